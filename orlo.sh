@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Set up, build, make the sample data and run the game or the tests.
+#   ./orlo.sh play   install what is missing, build, make the sample data, start the game
+#   ./orlo.sh test   install what is missing, build with sanitizers, run every test
+#   ./orlo.sh build  install what is missing and build the game only
+set -euo pipefail
+cd "$(dirname "$0")"
+top=$(pwd)
+
+die() { echo "orlo.sh: $*" >&2; exit 1; }
+
+packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+          libsdl2-dev libfreetype-dev fonts-liberation clang libclang-rt-14-dev)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "orlo.sh: installing ${missing[*]}"
+  [ "$(id -u)" -eq 0 ] || die "missing packages (${missing[*]}); run as root or install them"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq || die "apt-get update failed"
+  apt-get install -y -qq "${missing[@]}" || die "could not install ${missing[*]}"
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build_game() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLO_TESTS=OFF -DORLO_BENCH=OFF >/dev/null \
+    || die "configure failed"
+  cmake --build build -j "$jobs" || die "build failed"
+}
+
+make_sample() {
+  local out="$top/build/sample"
+  "$top/build/bin/orlo-sample" "$out" || die "the sample data builder failed"
+}
+
+case "${1:-}" in
+  play)
+    install_missing
+    build_game
+    make_sample
+    if [ -x build/bin/Orlo ]; then
+      exec build/bin/Orlo
+    fi
+    echo "orlo.sh: the sample data set is in build/sample; the game program is not built yet"
+    ;;
+  test)
+    install_missing
+    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLO_SANITIZE=ON -DORLO_TESTS=ON -DORLO_BENCH=ON \
+      >/dev/null || die "configure failed"
+    cmake --build build-test -j "$jobs" || die "build failed"
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+    ctest --test-dir build-test --output-on-failure -j "$jobs" || die "tests failed"
+    if [ -x build-test/run-extra-tests.sh ]; then
+      build-test/run-extra-tests.sh || die "extra tests failed"
+    fi
+    echo "orlo.sh: all tests passed"
+    ;;
+  build)
+    install_missing
+    build_game
+    ;;
+  *)
+    echo "usage: $0 play|test|build" >&2
+    exit 2
+    ;;
+esac

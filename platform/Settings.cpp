@@ -1,0 +1,73 @@
+#include "platform/Settings.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/IniFile.h"
+
+namespace platform {
+
+namespace {
+std::mutex g_settingsLock;  // one writer at a time on the settings files
+}
+
+std::filesystem::path ConfigDirectory() {
+  if (const char* d = std::getenv("ORLO_CONFIG_DIR"); d && *d) return d;
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return std::filesystem::path(x) / "orlo";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".config" / "orlo";
+  return std::filesystem::path(".config") / "orlo";
+}
+
+static std::filesystem::path RegistryFile() { return ConfigDirectory() / "registry.ini"; }
+static std::filesystem::path WinIniFile() { return ConfigDirectory() / "win.ini"; }
+
+namespace Registry {
+
+std::optional<std::string> GetString(std::string_view key, std::string_view name) {
+  std::lock_guard<std::mutex> lock(g_settingsLock);
+  return IniFile(RegistryFile()).Get(key, name);
+}
+
+std::optional<uint32_t> GetDword(std::string_view key, std::string_view name) {
+  auto s = GetString(key, name);
+  if (!s || s->empty()) return std::nullopt;
+  char* end = nullptr;
+  unsigned long v = std::strtoul(s->c_str(), &end, 0);
+  if (end == s->c_str() || *end != '\0') return std::nullopt;
+  return static_cast<uint32_t>(v);
+}
+
+bool SetString(std::string_view key, std::string_view name, std::string_view value) {
+  std::lock_guard<std::mutex> lock(g_settingsLock);
+  IniFile ini(RegistryFile());
+  ini.Set(key, name, value);
+  return ini.Save();
+}
+
+bool SetDword(std::string_view key, std::string_view name, uint32_t value) {
+  return SetString(key, name, std::to_string(value));
+}
+
+bool DeleteValue(std::string_view key, std::string_view name) {
+  std::lock_guard<std::mutex> lock(g_settingsLock);
+  IniFile ini(RegistryFile());
+  if (!ini.Get(key, name)) return false;
+  ini.Remove(key, name);
+  return ini.Save();
+}
+
+}  // namespace Registry
+
+std::string GetProfileString(std::string_view section, std::string_view key, std::string_view def) {
+  std::lock_guard<std::mutex> lock(g_settingsLock);
+  return IniFile(WinIniFile()).GetString(section, key, def);
+}
+
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value) {
+  std::lock_guard<std::mutex> lock(g_settingsLock);
+  IniFile ini(WinIniFile());
+  ini.Set(section, key, value);
+  return ini.Save();
+}
+
+}  // namespace platform

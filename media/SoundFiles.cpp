@@ -16,7 +16,9 @@ void Put32(std::vector<uint8_t>& v, uint32_t x) {
   Put16(v, uint16_t(x));
   Put16(v, uint16_t(x >> 16));
 }
-void PutId(std::vector<uint8_t>& v, const char* id) { v.insert(v.end(), id, id + 4); }
+void PutId(std::vector<uint8_t>& v, const char* id) {
+  for (int i = 0; i < 4; ++i) v.push_back(uint8_t(id[i]));
+}
 uint32_t Get32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 

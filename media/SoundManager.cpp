@@ -66,11 +66,11 @@ int CSoundManager::PlayAt(std::string_view name, int priority, int volume, int x
   const int64_t dx = int64_t(x) - listenerX_, dy = int64_t(y) - listenerY_;
   const int64_t d2 = dx * dx + dy * dy;
   if (d2 >= int64_t(radius_) * radius_) return -1;
-  const int dist = int(std::sqrt(double(d2)));
+  const int64_t dist = int64_t(std::sqrt(double(d2)));
   int factor = 100, pan = 0;
   if (dist >= 6) {
     // dist < radius here, so radius > 6.
-    factor = std::clamp(100 + (6 - dist) * 25 / (radius_ - 6), 0, 100);
+    factor = int(std::clamp<int64_t>(100 + (6 - dist) * 25 / (int64_t(radius_) - 6), 0, 100));
     double a = dx == 0 ? (dy > 0 ? kHalfPi : -kHalfPi) : std::atan2(double(dy), double(dx));
     a -= kQuarterPi;
     if (a < -kPi) a += 2 * kPi;

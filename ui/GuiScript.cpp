@@ -87,7 +87,8 @@ void CGuiScript::Warn(const std::string& message) const { platform::LogWarning(s
 int CGuiScript::Load(const std::filesystem::path& installFolder) {
   // The name comes from data (a reference of another script): it must stay
   // inside the install folder's System folder.
-  auto path = platform::ResolvePath(installFolder, "System\\" + name_);
+  auto system = platform::ResolvePath(installFolder, "System");
+  auto path = system ? platform::ResolvePath(*system, name_) : std::nullopt;
   if (!path) {
     ClearData();
     Error("'" + (installFolder / "System" / name_).string() + "': file not found...");

@@ -248,6 +248,7 @@ void CInterfaceMsgTable::ParseLine(std::string_view line) {
 }
 
 void CInterfaceMsgTable::LoadText(std::string_view text, const MsgTableNames& names) {
+  Clear();  // a second load replaces the first, it does not fill the gaps
   names_ = &names;
   section_ = -1;
   size_t pos = 0;

@@ -47,8 +47,8 @@ class CInterfaceMsgTable {
     int itemCode = 0;
   };
 
-  // Reads install folder + "System\SCR_MSG.CFG". Nothing happens when the
-  // file cannot be opened.
+  // Reads install folder + "System\SCR_MSG.CFG", replacing what an earlier
+  // load read. Nothing happens when the file cannot be opened.
   void Load(const std::filesystem::path& installFolder, const MsgTableNames& names);
   // Reads the file at `path` (the file name is used in messages).
   void LoadFile(const std::filesystem::path& path, const MsgTableNames& names);

@@ -213,6 +213,17 @@ TEST(MsgTableFile, LoadsFromTheInstallFolderAndMissingFileIsQuiet) {
   ASSERT_TRUE(w.Write(dir / "SYSTEM" / "scr_msg.cfg"));
   table.Load(dir.path(), TestNames());
   EXPECT_EQ(table.GetDefaultOrderText(2), "Arr\xEAter");
+  // Loading again replaces the table; a missing file leaves it alone.
+  data::CMsgTableWriter other;
+  other.Section("ORDRE_DEFAUT");
+  ASSERT_TRUE(other.Entry("AVANCER", "CurMove", "Avancer"));
+  ASSERT_TRUE(other.Write(dir / "SYSTEM" / "scr_msg.cfg"));
+  table.Load(dir.path(), TestNames());
+  EXPECT_EQ(table.GetDefaultOrderText(2), "");
+  EXPECT_EQ(table.GetDefaultOrderText(1), "Avancer");
+  std::filesystem::remove(dir / "SYSTEM" / "scr_msg.cfg");
+  table.Load(dir.path(), TestNames());
+  EXPECT_EQ(table.GetDefaultOrderText(1), "Avancer");
   EXPECT_TRUE(log.Quiet());
 }
 

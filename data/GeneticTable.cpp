@@ -35,6 +35,23 @@ void CGeneticTable::Resize(int rowCount, int rowSize) {
   rows_.assign(static_cast<size_t>(rowCount), std::vector<GeneticEntry>(static_cast<size_t>(rowSize)));
 }
 
+uint16_t Genetic_PickChild(const CGeneticTable& table, int firstRow, int secondRow, uint32_t draw) {
+  const GeneticEntry* first = table.Row(firstRow);
+  const GeneticEntry* second = table.Row(secondRow);
+  if (!first) return 0;
+  const int m = table.RowSize();
+  uint64_t total = 0;
+  for (int e = 0; e < m; ++e) total += first[e].weight + (second ? second[e].weight : 0u);
+  if (total == 0) return 0;
+  const uint64_t r = draw % total;
+  uint64_t running = 0;
+  for (int e = 0; e < m; ++e) {
+    running += first[e].weight + (second ? second[e].weight : 0u);
+    if (running > r) return second ? second[e].childType : first[e].childType;
+  }
+  return 0;  // not reached: the running sum ends at the total
+}
+
 bool Genetic_ReadBytes(const std::vector<uint8_t>& bytes, const std::string& name, CGeneticTable& out,
                        std::string* error) {
   if (bytes.size() < 8) return Fail(error, name + ": too short for a crossing table header");

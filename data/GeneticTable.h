@@ -40,6 +40,15 @@ class CGeneticTable {
   std::vector<std::vector<GeneticEntry>> rows_;
 };
 
+// The offspring of parents of types `firstRow` and `secondRow`: per entry
+// index the child type of the second row (of the first when the second row
+// does not exist) weighted by the sum of both rows' weights there; `draw` is
+// the caller's random value (the world's synchronised generator in a network
+// game), taken modulo the total weight. The entry whose weight range holds
+// the draw wins, so an entry of weight 0 is never picked. 0 when the first
+// row does not exist or the total weight is 0.
+uint16_t Genetic_PickChild(const CGeneticTable& table, int firstRow, int secondRow, uint32_t draw);
+
 // Reads the file into `out`. On any error (missing file, negative sizes,
 // sizes that do not fit the file) `out` is left as it was, `error` says why
 // (with the file name) and the result is false. Trailing bytes after the

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "data/GeneticTable.h"
 #include "data/GeneticTableWriter.h"
 #include "platform/File.h"
@@ -89,6 +92,32 @@ TEST(GeneticTable, TrailingBytesAreIgnoredWithAWarning) {
   EXPECT_TRUE(data::Genetic_ReadBytes(bytes, "OrloGenetic.gen", t));
   EXPECT_EQ(t.RowCount(), 2);
   EXPECT_TRUE(log.AnyWarningHas("OrloGenetic.gen"));
+}
+
+TEST(GeneticTable, PickFollowsTheSummedWeights) {
+  CGeneticTable t;
+  t.Resize(2, 3);
+  // Row 1: types 11, 12, 13 weighted 0, 2, 1. Row 2: types 21, 22, 23 weighted 1, 0, 0.
+  const data::GeneticEntry row1[] = {{11, 0}, {12, 2}, {13, 1}};
+  const data::GeneticEntry row2[] = {{21, 1}, {22, 0}, {23, 0}};
+  std::copy(std::begin(row1), std::end(row1), t.Row(1));
+  std::copy(std::begin(row2), std::end(row2), t.Row(2));
+  struct PickCase {
+    int first, second;
+    uint32_t draw;
+    uint16_t child;
+  };
+  const PickCase cases[] = {
+      {1, 0, 0, 12}, {1, 0, 1, 12}, {1, 0, 2, 13}, {1, 0, 3, 12},  // weight 0 is never drawn
+      {1, 2, 0, 21}, {1, 2, 1, 22}, {1, 2, 2, 22}, {1, 2, 3, 23},
+      {1, 2, 4, 21}, {0, 1, 0, 0},  {3, 1, 0, 0},  {2, 9, 5, 21},
+  };
+  for (const PickCase& c : cases)
+    EXPECT_EQ(data::Genetic_PickChild(t, c.first, c.second, c.draw), c.child)
+        << c.first << "," << c.second << "," << c.draw;
+  CGeneticTable zero;
+  zero.Resize(1, 2);
+  EXPECT_EQ(data::Genetic_PickChild(zero, 1, 1, 7), 0);
 }
 
 TEST(GeneticTable, MissingFile) {

@@ -48,17 +48,6 @@ class LineReader {
   size_t pos_ = 0;
 };
 
-int ReadInt(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-  int64_t v = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = std::min<int64_t>(v * 10 + (s[i] - '0'), 1ll << 31);
-  v = negative ? -v : v;
-  return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 }  // namespace
 
 CGuiScript::CGuiScript(std::string name) : name_(std::move(name)), source_(name_) {}
@@ -163,7 +152,7 @@ void CGuiScript::OpenBlock(std::string_view line) {
     if (block_ < 0) Warn("unknown button set '" + std::string(rest) + "'");
     kind_ = kBS;
   } else if (kind == "RT") {
-    int number = ReadInt(rest);
+    int number = ReadNumber(rest);
     block_ = number >= 0 ? number : -1;
     kind_ = kRT;
     currentText_ = -1;

@@ -137,6 +137,8 @@ class CGuiScript {
   // Index 0-17 of the line's value keyword and the text after its "=", or -1.
   static int ValueKeyword(std::string_view line, std::string_view& value);
 
+  static int ReadNumber(std::string_view s);
+
   void ClearData();
   int Run(std::string_view text);
   void OpenBlock(std::string_view line);

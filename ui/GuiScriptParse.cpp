@@ -70,7 +70,10 @@ int ScanList(std::string_view s, uint32_t* out, int count) {
   return n;
 }
 
-int ReadInt(std::string_view s) {
+}  // namespace
+
+// A decimal number as atoi reads it (blanks, a sign, digits), kept in range.
+int CGuiScript::ReadNumber(std::string_view s) {
   size_t i = 0;
   while (i < s.size() && IsSpace(s[i])) ++i;
   bool negative = false;
@@ -80,8 +83,6 @@ int ReadInt(std::string_view s) {
   v = negative ? -v : v;
   return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
-
-}  // namespace
 
 std::optional<std::string> CGuiScript::Quoted(std::string_view value, const char* field) {
   size_t open = value.find('"');
@@ -161,7 +162,7 @@ void CGuiScript::ParseButtonLine(ButtonSet& set, std::string_view line) {
     if (keyword == kY) {
       ScanList(value, set.y.data(), 3);
     } else {
-      int max = ReadInt(value);
+      int max = ReadNumber(value);
       if (max < 0 || max > kMaxSetCapacity) {
         Warn(setName + ": MAX " + std::to_string(max) + " outside 0.." + std::to_string(kMaxSetCapacity));
         max = std::clamp(max, 0, kMaxSetCapacity);
@@ -217,7 +218,7 @@ void CGuiScript::ParseEntryField(ButtonSet& set, int keyword, std::string_view v
   GuiButtonEntry& entry = table.entries[index];
   switch (keyword) {
     case kPos:
-      entry.pos = ReadInt(value);
+      entry.pos = ReadNumber(value);
       break;
     case kIcon:
       entry.icon = Quoted(value, "ICON");
@@ -331,7 +332,7 @@ void CGuiScript::ParsePathLine(std::string_view line) {
   if (paths_.empty()) paths_.emplace_back();
   GuiPathRecord& record = paths_.back();
   if (keyword == kIdx) {
-    record.idx = ReadInt(value);
+    record.idx = ReadNumber(value);
   } else {
     record.name = Quoted(value, "NAME");
   }
@@ -345,14 +346,14 @@ void CGuiScript::ParseRefLine(std::string_view line) {
   if (refs_.empty()) refs_.emplace_back();
   GuiRefRecord& record = refs_.back();
   if (keyword == kIdx) {
-    record.idx = ReadInt(value);
+    record.idx = ReadNumber(value);
   } else if (section_ == kAlpha) {
     record.kind = GuiRefRecord::kText;
     record.text = Quoted(value, "VAL");
   } else {
     record.kind = GuiRefRecord::kNumber;
     record.text.reset();
-    record.number = ReadInt(value);
+    record.number = ReadNumber(value);
   }
 }
 

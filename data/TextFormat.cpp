@@ -71,19 +71,19 @@ bool ParseConversion(std::string_view s, Conversion& c) {
   return true;
 }
 
-std::string Spec(const Conversion& c, const char* lengthAndType) {
-  std::string spec = "%" + c.flags;
-  if (c.width >= 0) spec += std::to_string(c.width);
-  if (c.precision >= 0) spec += "." + std::to_string(c.precision);
-  spec += lengthAndType;
-  return spec;
+std::string Pattern(const Conversion& c, const char* lengthAndType) {
+  std::string pattern = "%" + c.flags;
+  if (c.width >= 0) pattern += std::to_string(c.width);
+  if (c.precision >= 0) pattern += "." + std::to_string(c.precision);
+  pattern += lengthAndType;
+  return pattern;
 }
 
 // Width and precision are at most 999, so 2048 bytes hold any result.
 template <typename T>
 void AppendNumber(std::string& out, const Conversion& c, const char* lengthAndType, T value) {
   char buffer[2048];
-  int n = std::snprintf(buffer, sizeof buffer, Spec(c, lengthAndType).c_str(), value);
+  int n = std::snprintf(buffer, sizeof buffer, Pattern(c, lengthAndType).c_str(), value);
   if (n > 0) out.append(buffer, std::min<size_t>(static_cast<size_t>(n), sizeof buffer - 1));
 }
 

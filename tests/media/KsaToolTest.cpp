@@ -12,13 +12,15 @@
 
 #include "media/SoundFiles.h"
 #include "platform/File.h"
+#include "platform/Paths.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 std::filesystem::path Tool() {
+  // Tools and tests share one output folder.
   const char* bin = std::getenv("ORLO_BIN_DIR");
-  return std::filesystem::path(bin ? bin : ".") / "ksa";
+  return (bin ? std::filesystem::path(bin) : platform::ProgramDirectory()) / "ksa";
 }
 
 // Runs ksa with `args`, its error output going to `errPath`; the exit code.

@@ -152,42 +152,40 @@ void MixerCore::Mix(int16_t* out, uint32_t frames, DueCallbacks& due) {
 }
 
 void MixerCore::DriveByClock() {
-  std::lock_guard<std::recursive_mutex> lock(pumpMutex_);
+  std::lock_guard<std::mutex> lock(pumpMutex_);
   clockDriven_ = true;
   lastMs_ = TickCount();
 }
 
 void MixerCore::Sync() {
-  std::lock_guard<std::recursive_mutex> lock(pumpMutex_);
-  // A notification that queries its buffer lands here again: the outer pass mixes.
-  if (!clockDriven_ || syncing_) return;
-  const uint32_t now = TickCount();
-  elapsedMs_ += uint32_t(now - lastMs_);
-  lastMs_ = now;
-  const uint64_t target = elapsedMs_ * output_.rate / 1000;
-  if (target <= framesMixed_) return;
-  uint64_t todo = target - framesMixed_;
-  // A clock that jumps hours ahead is not worth hours of mixing: the rest is skipped.
-  const uint64_t cap = uint64_t(output_.rate) * 10;
-  if (todo > cap) {
-    framesMixed_ += todo - cap;
-    todo = cap;
-  }
-  constexpr uint32_t kChunk = 1024;
-  int16_t chunk[kChunk * 2];
   DueCallbacks due;
-  syncing_ = true;
-  while (todo > 0) {
-    const uint32_t n = uint32_t(std::min<uint64_t>(todo, kChunk));
-    Mix(chunk, n, due);
-    framesMixed_ += n;
-    todo -= n;
-    Observe(chunk, n);
-    // Callbacks run outside the mixer's lock.
-    for (auto& f : due) f();
-    due.clear();
+  {
+    std::lock_guard<std::mutex> lock(pumpMutex_);
+    if (!clockDriven_) return;
+    const uint32_t now = TickCount();
+    elapsedMs_ += uint32_t(now - lastMs_);
+    lastMs_ = now;
+    const uint64_t target = elapsedMs_ * output_.rate / 1000;
+    if (target <= framesMixed_) return;
+    uint64_t todo = target - framesMixed_;
+    // A clock that jumps hours ahead is not worth hours of mixing: the rest is skipped.
+    const uint64_t cap = uint64_t(output_.rate) * 10;
+    if (todo > cap) {
+      framesMixed_ += todo - cap;
+      todo = cap;
+    }
+    constexpr uint32_t kChunk = 1024;
+    int16_t chunk[kChunk * 2];
+    while (todo > 0) {
+      const uint32_t n = uint32_t(std::min<uint64_t>(todo, kChunk));
+      Mix(chunk, n, due);
+      framesMixed_ += n;
+      todo -= n;
+      Observe(chunk, n);
+    }
   }
-  syncing_ = false;
+  // Notifications run outside every mixer lock, so they may call their buffer.
+  for (auto& f : due) f();
 }
 
 void MixerCore::SetObserver(Observer observer) {

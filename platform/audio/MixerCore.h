@@ -84,9 +84,8 @@ class MixerCore {
   std::vector<std::shared_ptr<Voice>> voices_;  // kept in creation order
   std::vector<int32_t> acc_;
 
-  std::recursive_mutex pumpMutex_;
+  std::mutex pumpMutex_;
   bool clockDriven_ = false;
-  bool syncing_ = false;
   uint32_t lastMs_ = 0;
   uint64_t elapsedMs_ = 0;
   uint64_t framesMixed_ = 0;

@@ -2,7 +2,8 @@
 // One playable buffer of the mixer: a block of PCM bytes with its own
 // frequency, volume, pan, play position and loop state. Duplicates share the
 // bytes and keep their own state. A streaming buffer may also carry position
-// notifications, called from the mixing thread when the play cursor passes them.
+// notifications, called when the play cursor passes them: on the mixing thread
+// (or the thread whose call moved the null backend on), outside the mixer's locks.
 
 #include <cstdint>
 #include <functional>

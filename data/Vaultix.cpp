@@ -131,7 +131,9 @@ int CVaultix::OpenArchive(const std::filesystem::path& path) {
   try {
     directory_ = std::make_unique<CVaultix>(kVaultixVersion);
     auto record = std::make_unique<RawRecord>();
-    for (;;) {
+    // An archive of no members is a header alone; anything after it is a directory.
+    bool empty = header_.memberCount == 0 && fileLength_ == kVaultixHeaderSize;
+    while (!empty) {
       if (!ReadEntry(reader, *record)) return FailOpen(kVaultixCorrupted);
       const uint8_t* r = record->bytes;
       uint32_t nameLength = GetU32(r);

@@ -147,3 +147,24 @@ TEST(VaultixWriter, PacksAFolderWithBackslashNames) {
   EXPECT_EQ(std::string(buf, got), "TREE");
   EXPECT_FALSE(w.AddFolder(src / "missing", &err));
 }
+
+TEST(VaultixWriter, AnEmptyArchiveIsAHeaderAlone) {
+  testsupport::TempDir dir;
+  CVaultixWriter w;
+  ASSERT_TRUE(w.Write(dir / "empty.big"));
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(dir / "empty.big", bytes));
+  ASSERT_EQ(bytes.size(), 32u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data())), "Vaultix 1.00");
+  EXPECT_EQ(bytes[24], 32);  // data start
+  CVaultix v(kVaultixVersion);
+  ASSERT_EQ(v.OpenArchive(dir / "empty.big"), kVaultixOk);
+  EXPECT_EQ(v.MemberCount(), 0u);
+  EXPECT_EQ(v.FirstMember(), nullptr);
+  int h = 0;
+  EXPECT_EQ(v.OpenMember("ANY", &h), kVaultixNoMember);
+  // A header that counts members but has no directory is damaged.
+  bytes[16] = 1;
+  ASSERT_TRUE(platform::WriteWholeFile(dir / "empty.big", bytes));
+  EXPECT_EQ(v.OpenArchive(dir / "empty.big"), kVaultixCorrupted);
+}

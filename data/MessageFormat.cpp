@@ -38,6 +38,13 @@ std::string AsText(const MsgArg& a) {
   return buf;
 }
 
+std::string WithConversion(const std::string& spec, const char* length, char conv = 0) {
+  std::string out = spec;
+  out.append(length);
+  if (conv) out.push_back(conv);
+  return out;
+}
+
 // Runs snprintf with a spec we built and checked ourselves.
 template <class T>
 std::string Run(const std::string& spec, T value) {
@@ -85,7 +92,10 @@ std::string Msg_FormatArgs(std::string_view format, const std::vector<MsgArg>& a
     }
     char conv = format[i++];
     if (width) spec += std::to_string(width);
-    if (precision >= 0) spec += "." + std::to_string(precision);
+    if (precision >= 0) {
+      spec += '.';
+      spec += std::to_string(precision);
+    }
     const MsgArg& arg = conv == '%' ? kNone : next < args.size() ? args[next] : kNone;
     switch (conv) {
       case '%':
@@ -93,20 +103,20 @@ std::string Msg_FormatArgs(std::string_view format, const std::vector<MsgArg>& a
         continue;
       case 'd':
       case 'i':
-        out += Run(spec + "lld", AsSigned(arg));
+        out += Run(WithConversion(spec, "lld"), AsSigned(arg));
         break;
       case 'u':
       case 'o':
       case 'x':
       case 'X':
-        out += Run(spec + "ll" + conv, AsUnsigned(arg));
+        out += Run(WithConversion(spec, "ll", conv), AsUnsigned(arg));
         break;
       case 'c':
-        out += Run(spec + "c", static_cast<int>(static_cast<unsigned char>(AsSigned(arg))));
+        out += Run(WithConversion(spec, "c"), static_cast<int>(static_cast<unsigned char>(AsSigned(arg))));
         break;
       case 's': {
         std::string text = AsText(arg);
-        out += Run(spec + "s", text.c_str());
+        out += Run(WithConversion(spec, "s"), text.c_str());
         break;
       }
       case 'f':
@@ -115,7 +125,7 @@ std::string Msg_FormatArgs(std::string_view format, const std::vector<MsgArg>& a
       case 'E':
       case 'g':
       case 'G':
-        out += Run(spec + conv, AsDouble(arg));
+        out += Run(WithConversion(spec, "", conv), AsDouble(arg));
         break;
       default:
         // %n, %p and unknown conversions print as written and take nothing.

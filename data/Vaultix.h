@@ -116,6 +116,8 @@ class CVaultix {
   std::array<uint32_t, kVaultixSlotCount> positions_{};
   platform::File file_;
   uint64_t fileLength_ = 0;
+  static constexpr uint64_t kUnknownPosition = ~uint64_t{0};
+  uint64_t filePosition_ = kUnknownPosition;  // where the file stands after our last read
   CVaultixHash hash_;
 };
 

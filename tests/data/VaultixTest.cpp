@@ -326,3 +326,25 @@ TEST_F(VaultixTest, FlatInterfaceWorksOnTheSelectedObject) {
   EXPECT_EQ(Vaultix_FreeAll(), kVaultixOk);
   EXPECT_EQ(Vaultix_OpenFile("a.txt", &h), kVaultixBadParameter);
 }
+
+// A mixing table of zeros puts names that share their first letter into one
+// bucket: lookups must still walk the bucket and find each.
+TEST_F(VaultixTest, CollidingNamesAreAllFound) {
+  std::vector<std::pair<std::string, size_t>> members;
+  for (int i = 0; i < 50; ++i) members.push_back({"S" + std::to_string(i) + ".WSK", static_cast<size_t>(i + 1)});
+  fs::path p = MakeArchive("collide.big", members);
+  CVaultix v(kVaultixVersion);
+  std::array<uint8_t, 256> zeros{};
+  v.SetHashMixingTable(zeros);
+  ASSERT_EQ(v.OpenArchive(p), kVaultixOk);
+  for (int i = 0; i < 50; ++i) {
+    int h = -1;
+    ASSERT_EQ(v.OpenMember("s" + std::to_string(i) + ".wsk", &h), kVaultixOk) << i;
+    uint32_t size = 0;
+    v.GetMemberSize(h, &size);
+    EXPECT_EQ(size, static_cast<uint32_t>(i + 1));
+    v.CloseMember(h);
+  }
+  int h = -1;
+  EXPECT_EQ(v.OpenMember("S50.WSK", &h), kVaultixNoMember);
+}

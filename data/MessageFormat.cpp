@@ -38,22 +38,22 @@ std::string AsText(const MsgArg& a) {
   return buf;
 }
 
-std::string WithConversion(const std::string& spec, const char* length, char conv = 0) {
-  std::string out = spec;
+std::string WithConversion(const std::string& directive, const char* length, char conv = 0) {
+  std::string out = directive;
   out.append(length);
   if (conv) out.push_back(conv);
   return out;
 }
 
-// Runs snprintf with a spec we built and checked ourselves.
+// Runs snprintf with a directive we built and checked ourselves.
 template <class T>
-std::string Run(const std::string& spec, T value) {
+std::string Run(const std::string& directive, T value) {
   char small[256];
-  int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+  int n = std::snprintf(small, sizeof small, directive.c_str(), value);
   if (n < 0) return {};
   if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
   std::string big(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(big.data(), big.size(), spec.c_str(), value);
+  std::snprintf(big.data(), big.size(), directive.c_str(), value);
   big.resize(static_cast<size_t>(n));
   return big;
 }
@@ -73,8 +73,8 @@ std::string Msg_FormatArgs(std::string_view format, const std::vector<MsgArg>& a
       continue;
     }
     size_t start = i++;
-    std::string spec = "%";
-    while (i < format.size() && format[i] != '\0' && std::strchr("-+ #0", format[i])) spec += format[i++];
+    std::string directive = "%";
+    while (i < format.size() && format[i] != '\0' && std::strchr("-+ #0", format[i])) directive += format[i++];
     int width = 0, precision = -1;
     while (i < format.size() && format[i] >= '0' && format[i] <= '9')
       width = std::min(kMaxFieldWidth, width * 10 + (format[i++] - '0'));
@@ -91,10 +91,10 @@ std::string Msg_FormatArgs(std::string_view format, const std::vector<MsgArg>& a
       break;
     }
     char conv = format[i++];
-    if (width) spec += std::to_string(width);
+    if (width) directive += std::to_string(width);
     if (precision >= 0) {
-      spec += '.';
-      spec += std::to_string(precision);
+      directive += '.';
+      directive += std::to_string(precision);
     }
     const MsgArg& arg = conv == '%' ? kNone : next < args.size() ? args[next] : kNone;
     switch (conv) {
@@ -103,20 +103,20 @@ std::string Msg_FormatArgs(std::string_view format, const std::vector<MsgArg>& a
         continue;
       case 'd':
       case 'i':
-        out += Run(WithConversion(spec, "lld"), AsSigned(arg));
+        out += Run(WithConversion(directive, "lld"), AsSigned(arg));
         break;
       case 'u':
       case 'o':
       case 'x':
       case 'X':
-        out += Run(WithConversion(spec, "ll", conv), AsUnsigned(arg));
+        out += Run(WithConversion(directive, "ll", conv), AsUnsigned(arg));
         break;
       case 'c':
-        out += Run(WithConversion(spec, "c"), static_cast<int>(static_cast<unsigned char>(AsSigned(arg))));
+        out += Run(WithConversion(directive, "c"), static_cast<int>(static_cast<unsigned char>(AsSigned(arg))));
         break;
       case 's': {
         std::string text = AsText(arg);
-        out += Run(WithConversion(spec, "s"), text.c_str());
+        out += Run(WithConversion(directive, "s"), text.c_str());
         break;
       }
       case 'f':
@@ -125,7 +125,7 @@ std::string Msg_FormatArgs(std::string_view format, const std::vector<MsgArg>& a
       case 'E':
       case 'g':
       case 'G':
-        out += Run(WithConversion(spec, "", conv), AsDouble(arg));
+        out += Run(WithConversion(directive, "", conv), AsDouble(arg));
         break;
       default:
         // %n, %p and unknown conversions print as written and take nothing.

@@ -20,7 +20,11 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
 void PutName(std::vector<uint8_t>& b, const char* name) { b.insert(b.end(), name, name + std::strlen(name) + 1); }
 
 // Two members, "A.TXT" = "hello" and "DIR\B" = "xyz", written byte by byte.
-std::vector<uint8_t> HandMadeArchive() {
+// With `junk`, the fields the reader ignores hold what an old packer's memory
+// held there (record offset 4, the carried values, the header's reserved word),
+// and the continuation is any nonzero value.
+std::vector<uint8_t> HandMadeArchive(bool junk = false) {
+  const uint32_t j = junk ? 0xDEADBEEF : 0;
   std::vector<uint8_t> b;
   const char banner[16] = "Vaultix 1.00";
   b.insert(b.end(), banner, banner + 16);
@@ -29,10 +33,11 @@ std::vector<uint8_t> HandMadeArchive() {
   Put32(b, 32 + (32 + 6) + (32 + 6));  // data start
   Put32(b, 0);                         // reserved
   // "A.TXT": name length 6, size 5, value16 5, offset 0, another follows.
-  Put32(b, 6), Put32(b, 0), Put32(b, 5), Put32(b, 0), Put32(b, 5), Put32(b, 0), Put32(b, 0), Put32(b, 1);
+  Put32(b, 6), Put32(b, j), Put32(b, 5), Put32(b, j), Put32(b, 5), Put32(b, j), Put32(b, 0),
+      Put32(b, junk ? 0x08A41C20 : 1);
   PutName(b, "A.TXT");
   // "DIR\B": size 3 at offset 5, the last record.
-  Put32(b, 6), Put32(b, 0), Put32(b, 3), Put32(b, 0), Put32(b, 3), Put32(b, 0), Put32(b, 5), Put32(b, 0);
+  Put32(b, 6), Put32(b, j), Put32(b, 3), Put32(b, j), Put32(b, 3), Put32(b, j), Put32(b, 5), Put32(b, 0);
   PutName(b, "DIR\\B");
   for (char c : std::string("helloxyz")) b.push_back(static_cast<uint8_t>(c));
   return b;
@@ -76,7 +81,7 @@ std::string ReadAll(CVaultix& v, int handle) {
 }  // namespace
 
 TEST_F(VaultixTest, ReadsHandMadeArchiveAndWriterProducesTheSameBytes) {
-  fs::path p = Write("hand.big", HandMadeArchive());
+  fs::path p = Write("hand.big", HandMadeArchive(true));
   CVaultix v(kVaultixVersion);
   ASSERT_EQ(v.OpenArchive(p), kVaultixOk);
   EXPECT_EQ(v.MemberCount(), 2u);

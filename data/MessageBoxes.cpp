@@ -136,8 +136,8 @@ int Msg_AskYesNo(const char* format, ...) { ORLO_MSG_BODY(kMbYesNo | kMbIconQues
 int Msg_WarnOkCancel(const char* format, ...) { ORLO_MSG_BODY(kMbOkCancel | kMbIconWarning, format); }
 int Msg_Box(unsigned flags, const char* format, ...) { ORLO_MSG_BODY(flags, format); }
 
-int Msg_BoxIdArgs(unsigned flags, unsigned id, const std::vector<MsgArg>& args) {
+int Msg_BoxIdArgs(unsigned flags, unsigned id, std::span<const data::TextArg> args) {
   std::string format;
   if (!Msg_LoadString(id, &format)) return 0;
-  return Msg_ShowText(flags, App_GetName(), Msg_FormatArgs(format, args, kMsgTextLimit));
+  return Msg_ShowText(flags, App_GetName(), data::FormatTextCut(kMsgTextLimit + 1, format, args));
 }

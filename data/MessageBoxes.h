@@ -10,7 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "data/MessageFormat.h"
+#include <initializer_list>
+#include <span>
+
+#include "data/TextFormat.h"
 
 // Box flags: buttons in the low four bits, icon in the next four.
 inline constexpr unsigned kMbOk = 0x00;
@@ -67,26 +70,29 @@ int Msg_BoxV(unsigned flags, const char* format, va_list args);
 
 // The string-table twins: the entry is the format; an id without a text
 // shows nothing and returns 0. The entry's conversions take the arguments in
-// order, checked at run time (see MessageFormat.h).
-int Msg_BoxIdArgs(unsigned flags, unsigned id, const std::vector<MsgArg>& args);
+// order, checked at run time (see TextFormat.h).
+int Msg_BoxIdArgs(unsigned flags, unsigned id, std::span<const data::TextArg> args);
+inline int Msg_BoxIdArgs(unsigned flags, unsigned id, std::initializer_list<data::TextArg> args) {
+  return Msg_BoxIdArgs(flags, id, std::span<const data::TextArg>(args.begin(), args.size()));
+}
 
 template <class... Args>
 int Msg_BoxId(unsigned flags, unsigned id, const Args&... args) {
-  return Msg_BoxIdArgs(flags, id, {MakeMsgArg(args)...});
+  return Msg_BoxIdArgs(flags, id, {data::TextArg(args)...});
 }
 template <class... Args>
 int Msg_ErrorId(unsigned id, const Args&... args) {
-  return Msg_BoxIdArgs(kMbOk | kMbIconError, id, {MakeMsgArg(args)...});
+  return Msg_BoxIdArgs(kMbOk | kMbIconError, id, {data::TextArg(args)...});
 }
 template <class... Args>
 int Msg_WarningId(unsigned id, const Args&... args) {
-  return Msg_BoxIdArgs(kMbOk | kMbIconWarning, id, {MakeMsgArg(args)...});
+  return Msg_BoxIdArgs(kMbOk | kMbIconWarning, id, {data::TextArg(args)...});
 }
 template <class... Args>
 int Msg_AskYesNoId(unsigned id, const Args&... args) {
-  return Msg_BoxIdArgs(kMbYesNo | kMbIconQuestion, id, {MakeMsgArg(args)...});
+  return Msg_BoxIdArgs(kMbYesNo | kMbIconQuestion, id, {data::TextArg(args)...});
 }
 template <class... Args>
 int Msg_WarnOkCancelId(unsigned id, const Args&... args) {
-  return Msg_BoxIdArgs(kMbOkCancel | kMbIconWarning, id, {MakeMsgArg(args)...});
+  return Msg_BoxIdArgs(kMbOkCancel | kMbIconWarning, id, {data::TextArg(args)...});
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "data/MessageBoxes.h"
-#include "data/MessageFormat.h"
 #include "tests/data/BoxRecorder.h"
 
 using platform::MbButtons;
@@ -81,36 +80,31 @@ TEST(MessageBoxes, StringTableTwins) {
   EXPECT_EQ(Msg_ErrorId(58782u), 0);  // the installed source replaces the built-in one
   Msg_SetStringSource(previous);
   ASSERT_EQ(rec.boxes.size(), 3u);
-  EXPECT_EQ(rec.boxes[1].text, "Type TROLL unknown (12) %n");
+  EXPECT_EQ(rec.boxes[1].text, "Type TROLL unknown (12) %s%n");
   EXPECT_EQ(rec.boxes[1].buttons, MbButtons::YesNo);
   EXPECT_EQ(rec.boxes[2].text.size(), kMsgTextLimit);
 }
 
-TEST(MessageFormat, ConversionsTakeArgumentsInOrderWhateverTheirType) {
+TEST(MessageFormat, IdTextsTakeCheckedArgumentsAndAreCut) {
+  // The string-table twins format through the checked formatter: a
+  // conversion without a fitting argument is shown as written.
   struct Case {
     const char* format;
-    std::vector<MsgArg> args;
+    std::vector<data::TextArg> args;
     const char* expect;
   } cases[] = {
-      {"%s=%d", {std::string("a"), 5LL}, "a=5"},
-      {"%5d|%-4s|%03u", {42LL, std::string("ab"), 7ULL}, "   42|ab  |007"},
-      {"%x %X %o %c", {255LL, 255LL, 8LL, 65LL}, "ff FF 10 A"},
+      {"%s=%d", {"a", 5}, "a=5"},
+      {"%5d|%-4s|%03u", {42, "ab", 7u}, "   42|ab  |007"},
       {"%.2f %g", {1.5, 0.25}, "1.50 0.25"},
-      {"%ld %lu %hd", {1LL, 2ULL, 3LL}, "1 2 3"},
-      {"%d", {std::string("text")}, "0"},
-      {"%s", {12LL}, "12"},
-      {"%s %s", {}, " "},
-      {"100%% %", {}, "100% %"},
-      {"%p %n %*d", {1LL}, "%p %n %*d"},
-      {"%.3s", {std::string("abcdef")}, "abc"},
+      {"%d", {"text"}, "%d"},
+      {"%s %s", {}, "%s %s"},
+      {"%p %n %*d", {1}, "%p %n %*d"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
-    EXPECT_EQ(Msg_FormatArgs(c.format, c.args, 1023), c.expect);
+    EXPECT_EQ(data::FormatTextCut(kMsgTextLimit + 1, c.format, c.args), c.expect);
   }
-  EXPECT_EQ(Msg_FormatArgs("%99999999d", {1LL}, 1023).size(), 1023u);
-  EXPECT_EQ(Msg_FormatArgs("abcdef", {}, 3), "abc");
-  EXPECT_EQ(Msg_FormatArgs(std::string_view("a%\0d", 4), {}, 10), std::string("a%\0d", 4));
+  EXPECT_EQ(data::FormatTextCut(kMsgTextLimit + 1, std::string(5000, 'x'), {}).size(), kMsgTextLimit);
 }
 
 TEST(MessageBoxes, ExitRequestAndAppName) {

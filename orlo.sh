@@ -29,7 +29,7 @@ install_missing() {
   apt-get install -y -qq "${missing[@]}" || die "could not install ${missing[*]}"
 }
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${ORLO_JOBS:-$(nproc 2>/dev/null || echo 2)}  # ORLO_JOBS limits parallel work
 
 build_game() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLO_TESTS=OFF -DORLO_BENCH=OFF >/dev/null \

@@ -62,6 +62,12 @@ bool ParseConversion(std::string_view s, Conversion& c) {
     case 'o':
     case 'c':
     case 's':
+    case 'f':
+    case 'F':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G':
       c.type = s[i];
       break;
     default:
@@ -89,6 +95,9 @@ void AppendNumber(std::string& out, const Conversion& c, const char* lengthAndTy
 
 bool AppendConversion(std::string& out, const Conversion& c, const TextArg& arg) {
   const bool isText = arg.kind() == TextArg::Kind::Text;
+  const bool isReal = arg.kind() == TextArg::Kind::Real;
+  if (isReal != (c.type == 'f' || c.type == 'F' || c.type == 'e' || c.type == 'E' || c.type == 'g' || c.type == 'G'))
+    return false;
   switch (c.type) {
     case 's': {
       if (!isText) return false;
@@ -113,6 +122,18 @@ bool AppendConversion(std::string& out, const Conversion& c, const TextArg& arg)
       if (isText) return false;
       AppendNumber(out, c, "lld", static_cast<long long>(arg.AsSigned()));
       return true;
+    case 'f':
+    case 'F':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G': {
+      // The largest double has 309 digits: with width and precision under
+      // 1000 the result still fits the buffer.
+      const char type[] = {c.type, 0};
+      AppendNumber(out, c, type, arg.AsReal());
+      return true;
+    }
     default: {
       if (isText) return false;
       const char type[] = {'l', 'l', c.type, 0};

@@ -19,7 +19,7 @@ namespace data {
 // One argument: an integer (signed or unsigned) or a text.
 class TextArg {
  public:
-  enum class Kind { Signed, Unsigned, Text };
+  enum class Kind { Signed, Unsigned, Real, Text };
 
   TextArg(int v) : kind_(Kind::Signed), i_(v) {}
   TextArg(long v) : kind_(Kind::Signed), i_(v) {}
@@ -27,6 +27,7 @@ class TextArg {
   TextArg(unsigned v) : kind_(Kind::Unsigned), u_(v) {}
   TextArg(unsigned long v) : kind_(Kind::Unsigned), u_(v) {}
   TextArg(unsigned long long v) : kind_(Kind::Unsigned), u_(v) {}
+  TextArg(double v) : kind_(Kind::Real), d_(v) {}
   TextArg(const char* s) : kind_(Kind::Text), s_(s ? std::string_view(s) : std::string_view()) {}
   TextArg(std::string_view s) : kind_(Kind::Text), s_(s) {}
   TextArg(const std::string& s) : kind_(Kind::Text), s_(s) {}
@@ -34,17 +35,20 @@ class TextArg {
   Kind kind() const { return kind_; }
   int64_t AsSigned() const { return kind_ == Kind::Signed ? i_ : static_cast<int64_t>(u_); }
   uint64_t AsUnsigned() const { return kind_ == Kind::Unsigned ? u_ : static_cast<uint64_t>(i_); }
+  double AsReal() const { return d_; }
   std::string_view AsText() const { return s_; }
 
  private:
   Kind kind_;
   int64_t i_ = 0;
   uint64_t u_ = 0;
+  double d_ = 0;
   std::string_view s_;
 };
 
 // Formats `format` with `args`. Understood conversions: %d %i %u %x %X %o %c
-// (integer arguments) and %s (a text argument), with flags "-+ #0", a width
+// (integer arguments), %f %F %e %E %g %G (a real argument) and %s (a text
+// argument), with flags "-+ #0", a width
 // and a precision written as digits (at most 3 digits each), and the length
 // modifiers h, hh, l, ll, I64 (accepted and ignored: arguments carry their
 // own width). "%%" gives "%". A conversion whose argument is missing or of

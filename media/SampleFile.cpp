@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "data/ArchiveFile.h"
 #include "platform/Paths.h"
 
 bool CFolderSampleFile::Open(std::string_view name) {
@@ -34,4 +35,36 @@ uint32_t CFolderSampleFile::Seek(int64_t offset, int origin) {
 
 SampleFileFactory FolderSamples(std::filesystem::path root) {
   return [root = std::move(root)] { return std::make_unique<CFolderSampleFile>(root); };
+}
+
+namespace {
+
+class CArchiveSampleFile final : public CSampleFile {
+ public:
+  explicit CArchiveSampleFile(int archiveNumber) : file_(archiveNumber) {}
+  explicit CArchiveSampleFile(CVaultix* archive) : file_(archive) {}
+  bool Open(std::string_view name) override { return file_.Open(name); }
+  uint32_t GetLength() const override {
+    const uint64_t n = file_.GetLength();
+    return n <= std::numeric_limits<uint32_t>::max() ? uint32_t(n) : 0;
+  }
+  uint32_t Read(void* buffer, uint32_t count) override { return file_.Read(buffer, count); }
+  uint32_t Seek(int64_t offset, int origin) override {
+    const int64_t pos = file_.Seek(offset, origin);
+    return pos > 0 && pos <= int64_t(std::numeric_limits<uint32_t>::max()) ? uint32_t(pos) : 0;
+  }
+  void Close() override { file_.Close(); }
+
+ private:
+  CArchiveFile file_;
+};
+
+}  // namespace
+
+SampleFileFactory ArchiveSamples(int archiveNumber) {
+  return [archiveNumber] { return std::make_unique<CArchiveSampleFile>(archiveNumber); };
+}
+
+SampleFileFactory ArchiveSamples(CVaultix* archive) {
+  return [archive] { return std::make_unique<CArchiveSampleFile>(archive); };
 }

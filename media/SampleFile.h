@@ -42,3 +42,11 @@ class CFolderSampleFile final : public CSampleFile {
 };
 
 SampleFileFactory FolderSamples(std::filesystem::path root);
+
+class CVaultix;
+
+// Samples as members of an archive: by number, bound to the archive that the
+// global set mounts for it when each sample is opened (the game uses 0), or a
+// given archive that outlives the source.
+SampleFileFactory ArchiveSamples(int archiveNumber);
+SampleFileFactory ArchiveSamples(CVaultix* archive);

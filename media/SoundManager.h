@@ -42,7 +42,7 @@ class CSoundManager {
   void SetMasterVolume(int volume);
   int GetMasterVolume() const;
 
-  // Samples come from this source (archive 0 in the game; a folder in tools and tests).
+  // Samples come from this source: archive 0 unless told otherwise (a folder in tools and tests).
   void SetSampleSource(SampleFileFactory source) { source_ = std::move(source); }
 
   void SetListener(int x, int y) {
@@ -79,5 +79,5 @@ class CSoundManager {
   bool hasSavedWaveOut_ = false;
   uint8_t swap_ = 0;
   uint64_t serials_[kChannels] = {};  // buffer each name was loaded into
-  SampleFileFactory source_;
+  SampleFileFactory source_ = ArchiveSamples(0);
 };

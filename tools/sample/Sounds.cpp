@@ -1,346 +1,71 @@
-// Sample sounds: effects, voices and ambience made by synthesis (tones, noise
-// bursts, simple chords), encoded as KSA into archive 0 under the names that
-// the sound sets and the voice player build: "_N" + folder + name + ".KSA".
-#include <algorithm>
-#include <cmath>
+// Sample step: the sounds of archive 0. Effects, voices and ambience are made
+// by synthesis and encoded as KSA under the names that the sound sets and the
+// voice player build: "_N" + folder + name + ".KSA".
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "media/SoundFiles.h"
 #include "platform/File.h"
 #include "tools/sample/SampleStep.h"
+#include "tools/sample/SoundSynth.h"
 
 namespace {
 
-constexpr double kRate = 22050;
-constexpr double kTau = 6.283185307179586;
+using sample::synth::Recipe;
+using sample::synth::Terrain;
 
-// The sound folder prefix that the type database gives the sound sets.
-constexpr const char* kFolder = "SONS";
+// The sound folder prefix that the sample type database gives (its "REP:").
+constexpr const char* kFolder = "SONS\\";
 
-using Signal = std::vector<double>;
-
-Signal Silence(double seconds) { return Signal(size_t(seconds * kRate), 0.0); }
-
-// Deterministic noise, so the sample set is the same on every run.
-class Noise {
- public:
-  explicit Noise(uint32_t seed) : s_(seed ? seed : 0x9E3779B9u) {}
-  double Next() {
-    s_ ^= s_ << 13;
-    s_ ^= s_ >> 17;
-    s_ ^= s_ << 5;
-    return double(s_) / 2147483648.0 - 1.0;
-  }
-
- private:
-  uint32_t s_;
+struct Wanted {
+  std::string member;  // archive member name
+  Recipe recipe;
 };
 
-double Envelope(double t, double attack, double decay) {
-  if (t < attack) return t / attack;
-  return std::exp(-(t - attack) / decay);
-}
+std::string Member(const std::string& name) { return std::string("_N") + kFolder + name + ".KSA"; }
 
-// Adds a tone with harmonics `partials` (relative amplitudes) into `out` from `start`.
-void AddTone(Signal& out, double start, double seconds, double freq, double amp, double attack, double decay,
-             std::vector<double> partials = {1.0}, double glide = 0) {
-  const size_t from = size_t(start * kRate), n = size_t(seconds * kRate);
-  double phase = 0;
-  for (size_t i = 0; i < n && from + i < out.size(); ++i) {
-    const double t = i / kRate;
-    const double f = freq * (1 + glide * t / seconds);
-    phase += kTau * f / kRate;
-    double v = 0;
-    for (size_t h = 0; h < partials.size(); ++h) v += partials[h] * std::sin(phase * double(h + 1));
-    out[from + i] += amp * Envelope(t, attack, decay) * v;
-  }
-}
-
-// Noise through a one-pole low-pass (cutoff 0..1), shaped by an envelope.
-void AddNoise(Signal& out, double start, double seconds, double amp, double cutoff, double attack, double decay,
-              uint32_t seed) {
-  Noise noise(seed);
-  const size_t from = size_t(start * kRate), n = size_t(seconds * kRate);
-  double y = 0;
-  for (size_t i = 0; i < n && from + i < out.size(); ++i) {
-    y += cutoff * (noise.Next() - y);
-    out[from + i] += amp * Envelope(i / kRate, attack, decay) * y;
-  }
-}
-
-// Slowly swelling band of noise (wind, surf): `rate` swells a second.
-void AddSwell(Signal& out, double amp, double cutoff, double rate, double depth, uint32_t seed) {
-  Noise noise(seed);
-  double lo = 0, lo2 = 0;
-  const double seconds = out.size() / kRate;
-  // Whole cycles over the length, so the loop joins.
-  const double cycles = std::max(1.0, std::round(rate * seconds));
-  for (size_t i = 0; i < out.size(); ++i) {
-    lo += cutoff * (noise.Next() - lo);
-    lo2 += cutoff * (lo - lo2);
-    const double swell = 1 - depth * 0.5 * (1 + std::cos(kTau * cycles * i / double(out.size())));
-    out[i] += amp * swell * (lo - 0.5 * lo2) * 3;
-  }
-}
-
-// Short falling-and-rising chirps of a bird.
-void AddBird(Signal& out, double start, double freq, int chirps, double amp) {
-  for (int c = 0; c < chirps; ++c)
-    AddTone(out, start + c * 0.11, 0.07, freq * (1 + 0.08 * (c % 2)), amp, 0.005, 0.03, {1.0, 0.2}, -0.25);
-}
-
-// A frog's croak: a low buzz pulsed a few times.
-void AddCroak(Signal& out, double start, double freq, double amp) {
-  for (int p = 0; p < 4; ++p) AddTone(out, start + p * 0.045, 0.04, freq, amp, 0.004, 0.02, {1.0, 0.7, 0.5, 0.3, 0.2});
-}
-
-// A syllable: a buzzing source shaped by two vowel resonances.
-void AddSyllable(Signal& out, double start, double seconds, double pitch, double f1, double f2, double amp) {
-  const size_t from = size_t(start * kRate), n = size_t(seconds * kRate);
-  double phase = 0, b1 = 0, b1v = 0, b2 = 0, b2v = 0;
-  auto resonate = [](double x, double f, double& y, double& v) {
-    const double w = kTau * f / kRate;
-    v += w * (x - y) - 0.08 * v;
-    y += w * v;
-    return y;
+// Every sound of the set: the ambience rows of the type database, its voice
+// and work sounds by number, and the effects.
+std::vector<Wanted> WantedSounds() {
+  std::vector<Wanted> out;
+  struct Row {
+    const char* name;
+    Terrain terrain;
+    bool winter;
   };
-  for (size_t i = 0; i < n && from + i < out.size(); ++i) {
-    const double t = i / kRate;
-    const double p = pitch * (1 + 0.06 * std::sin(kTau * 5 * t) - 0.1 * t / seconds);
-    phase += p / kRate;
-    const double saw = 2 * (phase - std::floor(phase)) - 1;
-    const double v = 0.6 * resonate(saw, f1, b1, b1v) + 0.4 * resonate(saw, f2, b2, b2v);
-    const double env = std::min(1.0, t / 0.02) * std::min(1.0, (seconds - t) / 0.05);
-    out[from + i] += amp * env * v;
-  }
-}
-
-// Fades the ends in and out so that a loop or a cut never clicks.
-void Fade(Signal& s, double seconds) {
-  const size_t n = std::min(s.size() / 2, size_t(seconds * kRate));
-  for (size_t i = 0; i < n; ++i) {
-    const double g = double(i) / n;
-    s[i] *= g;
-    s[s.size() - 1 - i] *= g;
-  }
-}
-
-// Ends every sound on silence: a cut tail clicks.
-void FadeOut(Signal& s, double seconds) {
-  const size_t n = std::min(s.size(), size_t(seconds * kRate));
-  for (size_t i = 0; i < n; ++i) s[s.size() - 1 - i] *= double(i) / n;
-}
-
-PcmSound ToPcm(Signal s, double peak = 0.7) {
-  FadeOut(s, 0.01);
-  double max = 1e-9;
-  for (double v : s) max = std::max(max, std::fabs(v));
-  PcmSound pcm;
-  pcm.channels = 1;
-  pcm.rate = uint32_t(kRate);
-  pcm.samples.reserve(s.size());
-  for (double v : s) pcm.samples.push_back(int16_t(std::lround(v / max * peak * 32767)));
-  return pcm;
-}
-
-struct SampleSound {
-  std::string name;  // without folder and extension
-  std::function<Signal()> make;
-  double peak;
-};
-
-// Effects of units, buildings and the interface.
-std::vector<SampleSound> Effects() {
-  return {
-      {"CLIC01",
-       [] {
-         Signal s = Silence(0.08);
-         AddTone(s, 0, 0.08, 1800, 1, 0.001, 0.012, {1, 0.3});
-         return s;
-       },
-       0.5},
-      {"CONSTR01",
-       [] {  // hammer on wood: a knock and its ring
-         Signal s = Silence(0.35);
-         AddNoise(s, 0, 0.05, 1, 0.5, 0.001, 0.01, 11);
-         AddTone(s, 0, 0.3, 180, 0.8, 0.001, 0.06, {1, 0.5, 0.25});
-         return s;
-       },
-       0.8},
-      {"COUPE01",
-       [] {  // an axe in a trunk
-         Signal s = Silence(0.4);
-         AddNoise(s, 0, 0.12, 1, 0.35, 0.002, 0.03, 12);
-         AddTone(s, 0, 0.35, 110, 0.9, 0.002, 0.08, {1, 0.4});
-         return s;
-       },
-       0.8},
-      {"EPEE01",
-       [] {  // blades meeting: inharmonic ringing
-         Signal s = Silence(0.6);
-         AddNoise(s, 0, 0.03, 0.6, 0.9, 0.001, 0.008, 13);
-         for (double f : {1320.0, 1870.0, 2630.0}) AddTone(s, 0, 0.6, f, 0.4, 0.001, 0.15);
-         return s;
-       },
-       0.6},
-      {"EPEE02",
-       [] {
-         Signal s = Silence(0.5);
-         AddNoise(s, 0, 0.03, 0.6, 0.9, 0.001, 0.008, 14);
-         for (double f : {1180.0, 1710.0, 2950.0}) AddTone(s, 0, 0.5, f, 0.4, 0.001, 0.12);
-         return s;
-       },
-       0.6},
-      {"FLECHE01",
-       [] {  // an arrow: a quick rising swish
-         Signal s = Silence(0.3);
-         AddNoise(s, 0, 0.3, 1, 0.25, 0.12, 0.05, 15);
-         AddTone(s, 0, 0.25, 500, 0.2, 0.1, 0.05, {1}, 1.0);
-         return s;
-       },
-       0.5},
-      {"MAGIE01",
-       [] {  // a spell: a rising arpeggio of a major chord with shimmer
-         Signal s = Silence(1.0);
-         const double notes[] = {523.25, 659.25, 783.99, 1046.5};
-         for (int i = 0; i < 4; ++i) AddTone(s, i * 0.09, 1.0 - i * 0.09, notes[i], 0.5, 0.01, 0.35, {1, 0.2, 0.1});
-         AddNoise(s, 0, 1.0, 0.08, 0.9, 0.3, 0.3, 16);
-         Fade(s, 0.05);
-         return s;
-       },
-       0.6},
-      {"FANFARE01",
-       [] {  // a small victory chord, two steps
-         Signal s = Silence(1.2);
-         for (double f : {392.0, 493.88, 587.33}) AddTone(s, 0, 0.35, f, 0.4, 0.02, 0.5, {1, 0.5, 0.3, 0.2});
-         for (double f : {523.25, 659.25, 783.99}) AddTone(s, 0.35, 0.85, f, 0.45, 0.02, 0.6, {1, 0.5, 0.3, 0.2});
-         Fade(s, 0.08);
-         return s;
-       },
-       0.7},
-      {"ALARME01",
-       [] {  // a bell struck twice
-         Signal s = Silence(1.0);
-         for (double at : {0.0, 0.45}) {
-           for (double f : {880.0, 2090.0, 2840.0}) AddTone(s, at, 1.0 - at, f, f == 880 ? 0.6 : 0.25, 0.002, 0.25);
-         }
-         return s;
-       },
-       0.65},
-      {"EAU01",
-       [] {  // a splash
-         Signal s = Silence(0.6);
-         AddNoise(s, 0, 0.6, 1, 0.3, 0.01, 0.12, 17);
-         AddTone(s, 0.02, 0.2, 700, 0.3, 0.005, 0.05, {1}, -0.6);
-         return s;
-       },
-       0.6},
-      {"MORT01",
-       [] {  // a fall: a dull thump
-         Signal s = Silence(0.45);
-         AddTone(s, 0, 0.45, 70, 1, 0.003, 0.1, {1, 0.3}, -0.3);
-         AddNoise(s, 0, 0.1, 0.5, 0.15, 0.002, 0.03, 18);
-         return s;
-       },
-       0.8},
+  const Row rows[] = {
+      {"VENT01", Terrain::Forest, false},      {"OISEAU01", Terrain::Forest, false}, {"VAGUE01", Terrain::Sea, false},
+      {"GRENOUILLE01", Terrain::Marsh, false}, {"VENT02", Terrain::Mountain, false}, {"VENT03", Terrain::Forest, true},
+      {"VAGUE02", Terrain::Sea, true},         {"VENT04", Terrain::Mountain, true},
   };
-}
-
-// Ambience rows: forest, sea, marsh and mountain, each in summer and winter.
-std::vector<SampleSound> Ambience() {
-  auto forest = [](bool winter, uint32_t seed) {
-    Signal s = Silence(4.0);
-    AddSwell(s, winter ? 0.5 : 0.25, 0.05, 0.5, 0.6, seed);
-    const int birds = winter ? 1 : 4;
-    for (int b = 0; b < birds; ++b) AddBird(s, 0.4 + b * 0.85, 2600 + 350 * ((seed + b) % 4), 2 + (b % 3), 0.35);
-    Fade(s, 0.2);
-    return s;
-  };
-  auto sea = [](bool winter, uint32_t seed) {
-    Signal s = Silence(4.0);
-    AddSwell(s, 1, winter ? 0.12 : 0.08, 0.5, 0.9, seed);
-    Fade(s, 0.2);
-    return s;
-  };
-  auto marsh = [](bool winter, uint32_t seed) {
-    Signal s = Silence(3.0);
-    AddSwell(s, 0.15, 0.04, 0.34, 0.5, seed);
-    const int croaks = winter ? 1 : 5;
-    for (int c = 0; c < croaks; ++c) AddCroak(s, 0.2 + c * 0.55, 95 + 12 * (c % 3), 0.5);
-    Fade(s, 0.2);
-    return s;
-  };
-  auto mountain = [](bool winter, uint32_t seed) {
-    Signal s = Silence(4.0);
-    AddSwell(s, 1, winter ? 0.2 : 0.1, 0.75, 0.8, seed);
-    AddTone(s, 0, 4.0, winter ? 520 : 410, 0.05, 1.5, 2.0, {1}, 0.1);  // a thin whistle in the gusts
-    Fade(s, 0.2);
-    return s;
-  };
-  return {
-      {"FORET01", [=] { return forest(false, 21); }, 0.45},  {"FORET02", [=] { return forest(false, 22); }, 0.45},
-      {"MER01", [=] { return sea(false, 23); }, 0.5},        {"MARAIS01", [=] { return marsh(false, 24); }, 0.45},
-      {"MONT01", [=] { return mountain(false, 25); }, 0.45}, {"FORETH01", [=] { return forest(true, 26); }, 0.45},
-      {"MERH01", [=] { return sea(true, 27); }, 0.5},        {"MARAISH01", [=] { return marsh(true, 28); }, 0.4},
-      {"MONTH01", [=] { return mountain(true, 29); }, 0.45},
-  };
-}
-
-// Voices, numbered as the voice player names them ("%03d").
-std::vector<SampleSound> Voices() {
-  struct Voice {
-    double pitch;                // the speaker
-    std::vector<double> vowels;  // first resonance of each syllable
-  };
-  const Voice voices[] = {
-      {130, {700, 400}}, {130, {300, 650, 500}}, {135, {550}}, {125, {650, 300}},       // worker: yes, ready, hm, go
-      {105, {600, 600}}, {100, {350, 700}},      {110, {750}}, {100, {500, 400, 700}},  // fighter
-      {190, {400, 800}}, {200, {300, 500, 700}}, {185, {650}}, {195, {800, 350}},       // caster
-      {150, {500, 500}}, {145, {700, 300}},      {160, {400}}, {150, {600, 450}},       // boat crew
-  };
-  std::vector<SampleSound> out;
-  int number = 1;
-  for (const auto& v : voices) {
+  uint32_t seed = 21;
+  for (const auto& r : rows) out.push_back({Member(r.name), sample::synth::Ambience(r.terrain, r.winter, seed++)});
+  for (int n = 1; n <= 16; ++n) {
     char name[16];
-    std::snprintf(name, sizeof name, "%03d", number++);
-    out.push_back({name,
-                   [v] {
-                     Signal s = Silence(0.18 * v.vowels.size() + 0.15);
-                     for (size_t i = 0; i < v.vowels.size(); ++i) {
-                       AddSyllable(s, 0.05 + 0.18 * i, 0.16, v.pitch * (1 + 0.05 * (i % 2)), v.vowels[i],
-                                   v.vowels[i] * 2.4 + 300, 1.0);
-                     }
-                     return s;
-                   },
-                   0.7});
+    std::snprintf(name, sizeof name, "%03d", n);
+    out.push_back({Member(name), sample::synth::Voice(n)});
   }
+  for (auto& e : sample::synth::Effects()) out.push_back({Member(e.name), e});
   return out;
 }
 
 bool WriteSounds(const sample::SampleContext& ctx) {
-  const std::filesystem::path folder = ctx.archive0 / (std::string("_N") + kFolder);
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) {
-    std::fprintf(stderr, "sounds: cannot create %s: %s\n", folder.c_str(), ec.message().c_str());
-    return false;
-  }
-  for (const auto& list : {Effects(), Ambience(), Voices()}) {
-    for (const auto& s : list) {
-      std::vector<uint8_t> ksa;
-      if (int e = BuildKsa(ToPcm(s.make(), s.peak), ksa)) {
-        std::fprintf(stderr, "sounds: %s: codec error %d\n", s.name.c_str(), e);
-        return false;
-      }
-      const auto path = folder / (s.name + ".KSA");
-      if (!platform::WriteWholeFile(path, ksa)) {
-        std::fprintf(stderr, "sounds: cannot write %s\n", path.c_str());
-        return false;
-      }
+  for (const auto& w : WantedSounds()) {
+    std::string rel = w.member;
+    for (char& c : rel) c = c == '\\' ? '/' : c;
+    const auto path = ctx.archive0 / rel;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::vector<uint8_t> ksa;
+    if (int e = BuildKsa(sample::synth::Render(w.recipe), ksa)) {
+      std::fprintf(stderr, "sounds: %s: codec error %d\n", w.member.c_str(), e);
+      return false;
+    }
+    if (!platform::WriteWholeFile(path, ksa)) {
+      std::fprintf(stderr, "sounds: cannot write %s\n", path.c_str());
+      return false;
     }
   }
   return true;

@@ -20,9 +20,7 @@ inline const unsigned char* MovieHeader() {
   return header;
 }
 
-inline void InitDecoder(int format, int height) {
-  ASSERT_EQ(ZMVPI_Init(format, height, kWidth, MovieHeader()), 1);
-}
+inline void InitDecoder(int format, int height) { ASSERT_EQ(ZMVPI_Init(format, height, kWidth, MovieHeader()), 1); }
 
 struct Pic {
   int height;

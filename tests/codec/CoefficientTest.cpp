@@ -79,7 +79,9 @@ TEST(CodecCoefficients, EveryTokenStoresWhatItSays) {
       {"token 6: three zeros, +1", {0, 1, 6, 0}, {{0, 1}, {4, 1}}},
       {"token 7: three zeros, -1", {0, 1, 7, 0}, {{0, 1}, {4, -1}}},
       // r = 3: one zero, five two-bit values from three symbols (codes 0 1 | 2 3 | 1 x).
-      {"token 8, odd count", {0, 1, 8, 3, 0b0001, 0b1011, 0b0111, 0}, {{0, 1}, {2, 1}, {3, 2}, {4, -2}, {5, -1}, {6, 2}}},
+      {"token 8, odd count",
+       {0, 1, 8, 3, 0b0001, 0b1011, 0b0111, 0},
+       {{0, 1}, {2, 1}, {3, 2}, {4, -2}, {5, -1}, {6, 2}}},
       // r = 4: two zeros, two values from one symbol.
       {"token 8, even count", {0, 1, 8, 4, 0b1100, 0}, {{0, 1}, {3, -1}, {4, 1}}},
       // r = 12: four zeros, one four-bit value.
@@ -130,20 +132,20 @@ TEST(CodecCoefficients, TheNextBlockStartsRightAfter) {
 
 TEST(CodecCoefficients, DamagedStreamsFail) {
   std::vector<int> past = {0, 1};
-  for (int i = 0; i < 12; ++i) past.push_back(1);  // p = 61
+  for (int i = 0; i < 12; ++i) past.push_back(1);                  // p = 61
   past.insert(past.end(), {14, 14, 14, 11, 0, 0, 0, 0, 0, 0, 0});  // p = 64, then a value
   std::vector<int> endless = {0, 1};
   for (int i = 0; i < 400; ++i) endless.push_back(1);
   endless.insert(endless.end(), {2, 0, 0, 0, 0, 0, 0});
   const std::vector<int> cases[] = {
-      {},                   // nothing at all
-      {0},                  // half a DC
-      {0, 1},               // no token
-      {0, 1, 13, 0, 1},     // token 13 short of a value
-      {0, 1, 15, 3},        // literal short of a nibble
-      {0, 1, 8, 3, 0, 0},   // token 8 short of a symbol
-      past,                 // a value past the last position
-      endless,              // skips far past the end, then a value
+      {},                  // nothing at all
+      {0},                 // half a DC
+      {0, 1},              // no token
+      {0, 1, 13, 0, 1},    // token 13 short of a value
+      {0, 1, 15, 3},       // literal short of a nibble
+      {0, 1, 8, 3, 0, 0},  // token 8 short of a symbol
+      past,                // a value past the last position
+      endless,             // skips far past the end, then a value
   };
   for (const auto& symbols : cases) {
     const auto bytes = Pack(symbols);  // an odd count gets a padding nibble 0

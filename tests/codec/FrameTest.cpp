@@ -103,7 +103,8 @@ TEST_P(CodecFrame, SpiralIndexesPackTwoIntoThreeBytes) {
   vx6::CFrameRecordWriter w;
   for (uint16_t i : {0x105, 2, 3}) w.Spiral(i);
   const auto packed = w.Finish(50);
-  EXPECT_EQ(std::vector<uint8_t>(packed.begin() + 24, packed.begin() + 27), std::vector<uint8_t>(spiral.begin(), spiral.begin() + 3));
+  EXPECT_EQ(std::vector<uint8_t>(packed.begin() + 24, packed.begin() + 27),
+            std::vector<uint8_t>(spiral.begin(), spiral.begin() + 3));
   EXPECT_EQ(packed[27], 0x03);
 }
 

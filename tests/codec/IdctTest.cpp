@@ -76,12 +76,9 @@ TEST(CodecIdct, PassOrderFollowsTheMasksAsSignedBytes) {
     bool rowsFirst;
   } cases[] = {
       // Rows 0 and 7, columns 0 and 1: 0x81 is negative, so rows first.
-      {"rows 0x81, columns 0x03", {1, 57, 56, 0}, true},
-      {"rows 0x05, columns 0x23", {5, 16, 17, 0}, true},
-      {"rows 0x21, columns 0x07", {2, 40, 41, 0}, false},
-      {"rows 0xC1, columns 0xC1 (equal)", {63, 62, 55, 0}, false},
-      {"rows 0x41, columns 0x83", {7, 48, 49, 0}, false},
-      {"rows 0x83, columns 0x41", {56, 6, 14, 0}, true},
+      {"rows 0x81, columns 0x03", {1, 57, 56, 0}, true},  {"rows 0x05, columns 0x23", {5, 16, 17, 0}, true},
+      {"rows 0x21, columns 0x07", {2, 40, 41, 0}, false}, {"rows 0xC1, columns 0xC1 (equal)", {63, 62, 55, 0}, false},
+      {"rows 0x41, columns 0x83", {7, 48, 49, 0}, false}, {"rows 0x83, columns 0x41", {56, 6, 14, 0}, true},
   };
   for (const Case& k : cases) {
     int32_t c[64] = {}, rows[64], cols[64];
@@ -221,7 +218,8 @@ TEST(CodecIdct, StaysWithinTheStatedConstantsOfThePlainTransform) {
     const double allowed = tol.For(c);
     codec::Codec_Idct8x8(c, MaskOf(c));
     for (int i = 0; i < 64; ++i) {
-      ASSERT_LE(std::fabs(c[i] - ref[i]), allowed) << "block " << n << " pixel " << i << ": " << c[i] << " vs " << ref[i];
+      ASSERT_LE(std::fabs(c[i] - ref[i]), allowed)
+          << "block " << n << " pixel " << i << ": " << c[i] << " vs " << ref[i];
     }
   }
 }

@@ -104,8 +104,7 @@ TEST_P(CodecInterTree, QuadrantsAndCells) {
   codec::Codec_BuildOffsetTables(t);
   const InterCase cases[] = {
       // Bottom-right quadrant by 0x4040: the block's top-left 4 x 4, not its own.
-      {"quadrant 3 by vector",
-       [](auto& w) { w.Code("1110 100 100 100 01 000"), w.Vector(0x4040); },
+      {"quadrant 3 by vector", [](auto& w) { w.Code("1110 100 100 100 01 000"), w.Vector(0x4040); },
        [](int x, int y) { return x >= 4 && y >= 4 ? P(kBx + x - 4, kBy + y - 4) : P(kBx + x, kBy + y); }},
       // q0 spiral 0; q1 4x2 cells (2 spiral 2, 3 small vector far 2015); q2 2x4 cells
       // (4 same, 5 split into 2x2 cells 9 spiral 0 and 11 same); q3 2x2 cells
@@ -134,9 +133,10 @@ TEST_P(CodecInterTree, QuadrantsAndCells) {
       {"cells split into 2x2",
        [](auto& w) {
          w.Code("1110");
-         w.Code("101 111 11 0 0"), w.Spiral(0), w.Spiral(2);  // q0: cell 0 -> 2x2 0 (same), 1 (spiral 0); cell 1 spiral 2
+         w.Code("101 111 11 0 0"), w.Spiral(0),
+             w.Spiral(2);  // q0: cell 0 -> 2x2 0 (same), 1 (spiral 0); cell 1 spiral 2
          w.Code("110 111 0 11 110");
-         w.Spiral(9);  // q1: 2x4 cell 2 -> 2x2 cells 4 (spiral 9) and 6 (same); cell 3 same
+         w.Spiral(9);        // q1: 2x4 cell 2 -> 2x2 cells 4 (spiral 9) and 6 (same); cell 3 same
          w.Code("100 100");  // q2, q3 same place
        },
        [](int x, int y) {

@@ -90,11 +90,11 @@ TEST_P(CodecIntraTree, HalvesQuadrantsAndCells) {
        },
        [](int x, int y) {
          if (x >= 4) return T(kBx + y, 3 - (x - 4));
-         if (y < 2) return T(x, kBy + y);                        // cell 0: the block to the left
-         if (y < 4 && x < 2) return T(x, kBy + y - 2);            // 2x2 cell 2: the corner
-         if (y < 4) return T(1 - (x - 2), kBy + 1 - (y - 2));     // 2x2 cell 3: the corner turned
-         if (x < 2) return T(kBx + x, y - 4 + kBy - 8);           // cell 4: from above
-         return T((x - 2), kBy + (y - 4) % 2);                    // 2x2 cells 9 and 11: the corner
+         if (y < 2) return T(x, kBy + y);                      // cell 0: the block to the left
+         if (y < 4 && x < 2) return T(x, kBy + y - 2);         // 2x2 cell 2: the corner
+         if (y < 4) return T(1 - (x - 2), kBy + 1 - (y - 2));  // 2x2 cell 3: the corner turned
+         if (x < 2) return T(kBx + x, y - 4 + kBy - 8);        // cell 4: from above
+         return T((x - 2), kBy + (y - 4) % 2);                 // 2x2 cells 9 and 11: the corner
        }},
       // Quadrants: 0 by vector turned 180 degrees (flag bits 01, bit 15 set),
       // 1 as two 4x2 small vectors, 2 as two 2x4 small vectors, 3 as four 2x2 at the corner.

@@ -84,8 +84,8 @@ TEST(CodecTables, ColourDifferencesRoundTowardZero) {
   auto t = Built(16);
   const struct {
     int v, t1, t2;
-  } rows[] = {{0, 0, 0},     {-1, 0, 0},    {-2, -2, 0},      {-4, -5, -1},    {10, 16, 3},
-              {-256, -408, -85}, {511, 818, 170}, {-7, -10, -2}};
+  } rows[] = {{0, 0, 0},   {-1, 0, 0},        {-2, -2, 0},     {-4, -5, -1},
+              {10, 16, 3}, {-256, -408, -85}, {511, 818, 170}, {-7, -10, -2}};
   for (const auto& r : rows) {
     EXPECT_EQ(t->T1(r.v), r.t1) << r.v;
     EXPECT_EQ(t->T2(r.v), r.t2) << r.v;
@@ -126,7 +126,7 @@ TEST(CodecQuantiser, DcMultipliersFollowTheQuality) {
   const struct {
     uint32_t quality;
     int luma, chroma;
-  } rows[] = {{1, 510, 510}, {10, 160, 170}, {30, 54, 56}, {50, 32, 34}, {75, 16, 18},
+  } rows[] = {{1, 510, 510}, {10, 160, 170}, {30, 54, 56},  {50, 32, 34}, {75, 16, 18},
               {90, 16, 16},  {100, 16, 16},  {250, 16, 16}, {0, 510, 510}};
   codec::Quantiser q{};
   for (const auto& r : rows) {
@@ -141,9 +141,7 @@ TEST(CodecQuantiser, AboveOneHundredEveryStepIsEight) {
   codec::Quantiser q{};
   codec::Codec_SetQuality(q, 101);
   // Zigzag position 1 is natural position 1, 2 is natural 8, 63 is natural 63.
-  const struct {
-    int zig, natural;
-  } rows[] = {{1, 1}, {2, 8}, {5, 2}, {63, 63}};
+  const struct { int zig, natural; } rows[] = {{1, 1}, {2, 8}, {5, 2}, {63, 63}};
   for (const auto& r : rows) {
     EXPECT_EQ(q.mul[codec::kY][r.zig], (8 * codec::kAanScale[r.natural]) >> 13);
     EXPECT_EQ(q.mul[codec::kCr][r.zig], (8 * codec::kAanScale[r.natural]) >> 13);

@@ -16,8 +16,9 @@ using BlockWriter = std::function<void(vx6::CFrameRecordWriter&)>;
 
 // (x, y) of the source pixel that destination (x, y) of a W x H region takes.
 inline void Orient(int o, int w, int h, int x, int y, int& sx, int& sy) {
-  const int table[8][2] = {{x, y},         {w - 1 - x, y},         {x, h - 1 - y}, {w - 1 - x, h - 1 - y},
-                           {h - 1 - y, w - 1 - x}, {y, w - 1 - x}, {h - 1 - y, x}, {y, x}};
+  const int table[8][2] = {
+      {x, y},         {w - 1 - x, y}, {x, h - 1 - y}, {w - 1 - x, h - 1 - y}, {h - 1 - y, w - 1 - x},
+      {y, w - 1 - x}, {h - 1 - y, x}, {y, x}};
   sx = table[o][0], sy = table[o][1];
 }
 

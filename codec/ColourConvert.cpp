@@ -19,21 +19,35 @@ inline int ClampIndex(int32_t k) {
 
 }  // namespace
 
+namespace {
+
+inline uint16_t Pixel(const CodecTables& t, int32_t Y, int32_t U, int32_t V) {
+  // Y >> 4 is at most 2^27 in magnitude, so none of this overflows.
+  const int32_t y = (Y >> 4) + 128;
+  const int32_t t1 = t.redDiff[DiffIndex(V >> 4)];
+  const int32_t t2 = t.greenDiff[DiffIndex(U >> 4)];
+  const int32_t red = (t1 + y) >> 2;
+  const int32_t green = (y - (t1 >> 1) - t2) >> 2;
+  const int32_t blue = ((U >> 3) + y) >> 2;
+  return t.clampRed[ClampIndex(red)] | t.clampGreen[ClampIndex(green)] | t.clampBlue[ClampIndex(blue)];
+}
+
+}  // namespace
+
 void Codec_YuvBlockToRgb(const CodecTables& t, const CoeffBlock& block, uint8_t* dst, int rows) {
   rows = std::min(rows, 8);
+  uint16_t line[8];
+  if (block.mask[kY] == 0x0101 && block.mask[kCb] == 0x0101 && block.mask[kCr] == 0x0101) {
+    // Only DC values: the 64 pixels are one colour.
+    const uint16_t p = Pixel(t, block.c[kY][0], block.c[kCb][0], block.c[kCr][0]);
+    for (uint16_t& v : line) v = p;
+    for (int row = 0; row < rows; ++row) std::memcpy(dst + row * kRowBytes, line, sizeof line);
+    return;
+  }
   for (int row = 0; row < rows; ++row) {
-    uint16_t line[8];
     for (int col = 0; col < 8; ++col) {
       const int i = row * 8 + col;
-      const int32_t Y = block.c[kY][i], U = block.c[kCb][i], V = block.c[kCr][i];
-      // Y >> 4 is at most 2^27 in magnitude, so none of this overflows.
-      const int32_t y = (Y >> 4) + 128;
-      const int32_t t1 = t.redDiff[DiffIndex(V >> 4)];
-      const int32_t t2 = t.greenDiff[DiffIndex(U >> 4)];
-      const int32_t red = (t1 + y) >> 2;
-      const int32_t green = (y - (t1 >> 1) - t2) >> 2;
-      const int32_t blue = ((U >> 3) + y) >> 2;
-      line[col] = t.clampRed[ClampIndex(red)] | t.clampGreen[ClampIndex(green)] | t.clampBlue[ClampIndex(blue)];
+      line[col] = Pixel(t, block.c[kY][i], block.c[kCb][i], block.c[kCr][i]);
     }
     std::memcpy(dst + row * kRowBytes, line, sizeof line);
   }

@@ -2,10 +2,14 @@
 
 namespace codec {
 
-DecoderState& TheDecoder() {
-  static DecoderState state;
-  return state;
-}
+namespace {
+
+// Constant-initialised: no start-up code and no first-use guard.
+constinit DecoderState gState{};
+
+}  // namespace
+
+DecoderState& TheDecoder() { return gState; }
 
 namespace {
 

@@ -28,47 +28,48 @@ class ComponentDecoder {
     Store(static_cast<int8_t>((h << 4) | l));
     for (;;) {
       if (!in_.Read(token)) return false;
-      bool stored = true;
+      bool ok = true;
       switch (token) {
         case 0:
           return true;
-        case 1:
-          Skip(5), stored = false;
-          break;
-        case 2:
+        case 1:  // zeros only: never completes the component
+          Skip(5);
+          continue;
+        case 14:
+          Skip(1);
+          continue;
+        case 2:  // 1 to 3 zeros, then +1 (even tokens) or -1 (odd)
         case 3:
         case 4:
         case 5:
         case 6:
         case 7:
-          Skip((token >> 1)), stored = Store((token & 1) ? -1 : 1);
-          if (!stored) return false;
+          Skip(token >> 1);
+          ok = Store((token & 1) ? -1 : 1);
           break;
         case 8:
         case 9: {
           int r;
           if (!in_.Read(r)) return false;
           Skip((r >> 2) + 1);
-          if (!(token == 8 ? TwoBitValues((r & 3) + 2) : FourBitValues((r & 3) + 1))) return false;
+          ok = token == 8 ? TwoBitValues((r & 3) + 2) : FourBitValues((r & 3) + 1);
           break;
         }
         case 10:
-          if (!TwoBitValues(2)) return false;
+          ok = TwoBitValues(2);
           break;
         case 11:
         case 12:
         case 13:
-          if (!FourBitValues(token - 10)) return false;
+          ok = FourBitValues(token - 10);
           break;
-        case 14:
-          Skip(1), stored = false;
-          break;
-        case 15:
-          if (!in_.Read(h) || !in_.Read(l) || !Store(static_cast<int8_t>((h << 4) | l))) return false;
+        default:  // 15: a literal
+          ok = in_.Read(h) && in_.Read(l) && Store(static_cast<int8_t>((h << 4) | l));
           break;
       }
+      if (!ok) return false;
       // A value landing on the last position completes the component at once.
-      if (stored && p_ == 64) return true;
+      if (p_ == 64) return true;
     }
   }
 

@@ -21,25 +21,36 @@ class FrameDecoder {
     // The interface carries no record size: the record is taken to end where
     // its head says the coefficient stream ends, and every stream must lie
     // between the head and that end.
-    const uint32_t end = ReadLe32(frame + 20);
-    auto stream = [&](int field, size_t& size) -> const uint8_t* {
-      const uint32_t start = ReadLe32(frame + field);
-      if (start < kFrameHeadSize || start > end) {
-        size = 0;  // a stream outside the record is empty: its first read stops the frame
-        return frame;
-      }
-      size = end - start;
-      return frame + start;
-    };
     size_t size = 0;
-    const uint8_t* p = stream(4, size);
+    const uint8_t* p = Stream(frame, 4, size);
     flags_ = FlagReader(p, size);
-    p = stream(8, size);
+    p = Stream(frame, 8, size);
     vectors_ = VectorReader(p, size);
-    p = stream(12, size);
+    p = Stream(frame, 12, size);
     spiral_ = SpiralReader(p, size);
-    p = stream(16, size);
+  }
+
+  // The coefficient stream's read position starts afresh with every frame.
+  void Codec_PrepareStreams(const uint8_t* frame) {
+    size_t size = 0;
+    const uint8_t* p = Stream(frame, 16, size);
     coeffs_ = SymbolReader(p, size);
+  }
+
+  void Codec_DecodeIntraFrame() { Run(true); }
+  void Codec_DecodeInterFrame() { Run(false); }
+
+ private:
+  // A stream outside the record is empty: its first read stops the frame.
+  static const uint8_t* Stream(const uint8_t* frame, int field, size_t& size) {
+    const uint32_t end = ReadLe32(frame + 20);
+    const uint32_t start = ReadLe32(frame + field);
+    if (start < kFrameHeadSize || start > end) {
+      size = 0;
+      return frame;
+    }
+    size = end - start;
+    return frame + start;
   }
 
   void Run(bool intra) {
@@ -50,7 +61,6 @@ class FrameDecoder {
     }
   }
 
- private:
   bool Bit(unsigned& b) { return flags_.Bit(b); }
   bool Bits(int n, unsigned& v) { return flags_.Bits(n, v); }
 
@@ -260,7 +270,12 @@ void Codec_DecodeFrame(DecoderState& s, const uint8_t* frame, const uint8_t* pre
   const uint32_t magnitude = quality < 0 ? 0u - static_cast<uint32_t>(quality) : static_cast<uint32_t>(quality);
   Codec_SetQuality(s.quant, magnitude);
   FrameDecoder decoder(s, frame, previous, target);
-  decoder.Run(quality < 0);
+  decoder.Codec_PrepareStreams(frame);
+  if (quality < 0) {
+    decoder.Codec_DecodeIntraFrame();
+  } else {
+    decoder.Codec_DecodeInterFrame();
+  }
 }
 
 }  // namespace codec

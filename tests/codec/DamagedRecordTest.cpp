@@ -55,6 +55,11 @@ TEST(CodecDamage, StreamsOutsideTheRecordStopTheFrame) {
         if (field == 20 && value > end) continue;  // a host refuses a head that claims more than it has
         ExactPictures pics(kTreeHeight);
         pics.Decode(r);
+        // Without a flag word nothing at all is decoded.
+        const bool noFlags = (field == 4 && (value < 24 || value > end - 4)) || (field == 20 && value < 28);
+        if (noFlags) {
+          EXPECT_EQ(pics.target, ExactPictures(kTreeHeight).target) << field << " = " << value;
+        }
       }
     }
   }
@@ -77,7 +82,9 @@ TEST(CodecDamage, TruncatedRecordsDecodeUpToTheCut) {
       pics.Decode(r);
       // Whatever was written is what the whole record writes there.
       for (size_t i = 0; i < pics.target.size(); ++i) {
-        if (pics.target[i] != 0x0202) ASSERT_EQ(pics.target[i], full.target[i]) << cut << " at " << i;
+        if (pics.target[i] != 0x0202) {
+          ASSERT_EQ(pics.target[i], full.target[i]) << cut << " at " << i;
+        }
       }
     }
   }

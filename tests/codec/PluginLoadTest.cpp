@@ -45,7 +45,9 @@ TEST(CodecPlugin, LoadsByNameAndExportsItsThreeFunctions) {
   EXPECT_EQ(lib.Symbol("_ZN5codec10TheDecoderEv"), nullptr);
   EXPECT_EQ(lib.Symbol("_ZN5codec17Codec_DecodeFrameERNS_12DecoderStateEPKhS3_Ph"), nullptr);
 
-  // Freshly loaded: decoding before the first successful init changes nothing.
+  // Freshly loaded: cleanup succeeds, and decoding before the first
+  // successful init changes nothing.
+  EXPECT_EQ(cleanup(), 1);
   vx6::CFrameRecordWriter w;
   for (int b = 0; b < 80; ++b) w.Code("110"), w.Symbols({0, 10, 0, 0, 0, 0, 0, 0, 0});
   const auto record = w.Finish(-50);

@@ -1,49 +1,27 @@
 // The plug-in as the movie player meets it: a shared library opened by name
 // from the program's folder, with three C entry points and nothing else.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 #include "codec/Vx6Plugin.h"
+#include "platform/Plugin.h"
 #include "tools/vx6/FrameRecordWriter.h"
 
 namespace {
 
-class Library {
- public:
-  explicit Library(const std::string& path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
-  ~Library() {
-    if (handle_) dlclose(handle_);
-  }
-  void* Symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
-  bool Loaded() const { return handle_ != nullptr; }
-
- private:
-  void* handle_;
-};
-
-// The program's folder: where ctest says, else where this test program lives.
-std::string BinDir() {
-  if (const char* bin = std::getenv("ORLO_BIN_DIR")) return bin;
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-}
-
-std::string PluginPath() { return BinDir() + "/VX6_640x16.so"; }
-
 TEST(CodecPlugin, LoadsByNameAndExportsItsThreeFunctions) {
-  Library lib(PluginPath());
-  ASSERT_TRUE(lib.Loaded()) << PluginPath() << ": " << dlerror();
-  auto init = reinterpret_cast<ZmvpiInitFn>(lib.Symbol("ZMVPI_Init"));
-  auto decode = reinterpret_cast<ZmvpiDecodeFrameFn>(lib.Symbol("ZMVPI_DecodeFrame"));
-  auto cleanup = reinterpret_cast<ZmvpiCleanupFn>(lib.Symbol("ZMVPI_Cleanup"));
-  ASSERT_TRUE(init && decode && cleanup);
+  platform::Plugin lib;
+  // The name the movie player builds from the movie's width.
+  ASSERT_TRUE(lib.Load("VX6_640x16.DLL")) << lib.Error();
+  EXPECT_EQ(lib.Path().filename(), "VX6_640x16.so");
+  auto init = lib.FindFunction<int32_t(int32_t, int32_t, int32_t, const void*)>("ZMVPI_Init");
+  auto decode = lib.FindFunction<int32_t(const void*, const void*, void*)>("ZMVPI_DecodeFrame");
+  auto cleanup = lib.FindFunction<int32_t()>("ZMVPI_Cleanup");
+  ASSERT_TRUE(init && decode && cleanup) << lib.Error();
   // Internals stay inside.
-  EXPECT_EQ(lib.Symbol("_ZN5codec10TheDecoderEv"), nullptr);
-  EXPECT_EQ(lib.Symbol("_ZN5codec17Codec_DecodeFrameERNS_12DecoderStateEPKhS3_Ph"), nullptr);
+  EXPECT_EQ(lib.Find("_ZN5codec10TheDecoderEv"), nullptr);
+  EXPECT_EQ(lib.Find("_ZN5codec17Codec_DecodeFrameERNS_12DecoderStateEPKhS3_Ph"), nullptr);
 
   // Freshly loaded: cleanup succeeds, and decoding before the first
   // successful init changes nothing.
@@ -64,8 +42,8 @@ TEST(CodecPlugin, LoadsByNameAndExportsItsThreeFunctions) {
 }
 
 TEST(CodecPlugin, NoLibraryForOtherWidths) {
-  Library other(BinDir() + "/VX6_512x16.so");
-  EXPECT_FALSE(other.Loaded());
+  platform::Plugin other;
+  EXPECT_FALSE(other.Load("VX6_512x16.DLL"));
 }
 
 }  // namespace

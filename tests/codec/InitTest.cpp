@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "codec/DecoderState.h"
 #include "codec/Vx6Plugin.h"
 
 namespace {
@@ -32,9 +31,8 @@ TEST(Vx6Init, ChecksTheMovie) {
   }
 }
 
+// Before any init as well: see the plug-in loading test, which starts from a fresh library.
 TEST(Vx6Init, CleanupAlwaysSucceeds) {
-  codec::DecoderState fresh;  // as loaded: nothing built
-  EXPECT_FALSE(fresh.ready);
   EXPECT_EQ(ZMVPI_Cleanup(), 1);
   const Header good("ZMV6\0", 5);
   ASSERT_EQ(ZMVPI_Init(16, 8, 640, good.bytes), 1);

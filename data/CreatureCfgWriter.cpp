@@ -127,7 +127,6 @@ void CCreatureCfgWriter::Creature(std::string_view typeName, const CreatureTypeD
   }
   if (!inv.empty()) text_ += "  INVENTAIRE:" + inv + "\n";
   if (!c.sounds.empty()) Values("SOUND:", c.sounds, false);
-  OrderSounds(c.orderSounds);
   std::vector<int16_t> proj;
   for (int16_t p : c.projectiles)
     if (p) proj.push_back(p);
@@ -143,6 +142,9 @@ void CCreatureCfgWriter::Creature(std::string_view typeName, const CreatureTypeD
     if (!s.folder.empty()) text_ += " REP: " + s.folder;
     text_ += '\n';
   }
+  // After the animation sections: a WORK: order list would otherwise take
+  // an animation slot in the scan of action words.
+  OrderSounds(c.orderSounds);
 }
 
 void CCreatureCfgWriter::Steps(const ObjectTypeDef& o) {

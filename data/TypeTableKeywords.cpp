@@ -282,16 +282,28 @@ CTypeTable::Next CTypeTable::DispatchEntryKeyword(int code, std::string& tok) {
       }
       return out;
     case kBatoMort:
-      if (value(true, out) && boat && Contains(v, "GENERIQUE")) boat->wreckSprite = uint16_t(NumberAfter(v, 9));
+      if (value(true, out) && boat && Contains(v, "GENERIQUE")) {
+        const int32_t n = NumberAfter(v, 9);
+        if (n < 0 || n >= kGenericSpriteNames)
+          Warn("BATO_MORT:", "generic sprite " + std::to_string(n) + " outside 0-199 refused");
+        else
+          boat->wreckSprite = uint16_t(n);
+      }
       return out;
     case kSillageMv:
     case kSillageSt: {
       const bool moving = code == kSillageMv;
+      const char* keyword = moving ? "SILLAGE_MV:" : "SILLAGE_ST:";
       if (!value(true, out)) return out;
       if (boat) (moving ? boat->movingWake : boat->stillWake) = uint16_t(FindTypeName(v));
       if (!value(true, out)) return out;
-      if (boat && Contains(v, "GENERIQUE"))
-        (moving ? boat->movingWakeSprite : boat->stillWakeSprite) = uint16_t(NumberAfter(v, 9));
+      if (boat && Contains(v, "GENERIQUE")) {
+        const int32_t n = NumberAfter(v, 9);
+        if (n < 0 || n >= kGenericSpriteNames)
+          Warn(keyword, "generic sprite " + std::to_string(n) + " outside 0-199 refused");
+        else
+          (moving ? boat->movingWakeSprite : boat->stillWakeSprite) = uint16_t(n);
+      }
       return out;
     }
     case kHauteur:

@@ -1,0 +1,121 @@
+// Reading the sample Creature.cfg and the type queries the game makes per
+// object and frame. Each has a baseline in the same run: the raw read of the
+// same file, and the same number of plain array reads.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "data/PathNodePool.h"
+#include "data/Pose.h"
+#include "data/TypeTable.h"
+#include "platform/File.h"
+#include "tools/sample/SampleCatalog.h"
+
+namespace {
+
+const std::filesystem::path& SampleFile() {
+  static const std::filesystem::path path = [] {
+    auto p = std::filesystem::temp_directory_path() / "orlo-bench-creature.cfg";
+    platform::WriteWholeFile(p, sample::BuildSampleCreatureCfg());
+    return p;
+  }();
+  return path;
+}
+
+void BM_ReadFileBaseline(benchmark::State& state) {
+  std::vector<uint8_t> bytes;
+  for (auto _ : state) {
+    platform::ReadWholeFile(SampleFile(), bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_ReadFileBaseline);
+
+void BM_ParseSampleCreatureCfg(benchmark::State& state) {
+  for (auto _ : state) {
+    CTypeTable table(SampleFile());
+    table.Parse();
+    benchmark::DoNotOptimize(table.GetDim(1));
+  }
+}
+BENCHMARK(BM_ParseSampleCreatureCfg);
+
+// A frame's worth of objects: creatures, a boat and buildings in various poses.
+struct Obj {
+  int type, pose, gear;
+};
+std::vector<Obj> Objects() {
+  std::mt19937 rng(7);
+  const int types[] = {1, 2, 3, 4, 60, 106, 107, 109, 112, 246, 320, 455, 459};
+  std::vector<Obj> v;
+  for (int i = 0; i < 1000; ++i) {
+    const int t = types[rng() % std::size(types)];
+    const int pose = t >= 106 ? 153 + int(rng() % 3) : 1 + int(rng() % 96);
+    v.push_back({t, pose, t == 1 ? 43 : 0});
+  }
+  return v;
+}
+
+void BM_ArrayReadBaseline(benchmark::State& state) {
+  const auto objs = Objects();
+  std::vector<int16_t> table(1000, 3);
+  for (auto _ : state) {
+    int sum = 0;
+    for (const Obj& o : objs) sum += table[(o.type + o.pose) % 1000] + table[o.type % 1000] + table[o.pose];
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(objs.size()));
+}
+BENCHMARK(BM_ArrayReadBaseline);
+
+void BM_TypeQueriesPerObject(benchmark::State& state) {
+  CTypeTable table(SampleFile());
+  table.Parse();
+  Pose_BuildFrameTable(&table);
+  Tri_BuildTable();
+  const PoseFrameTable* frames = Pose_GetFrameTable();
+  const auto objs = Objects();
+  int work = 0;
+  for (auto _ : state) {
+    int64_t sum = 0;
+    for (const Obj& o : objs) {
+      sum += table.GetSpeed(o.type) + table.GetDim(o.type) + table.GetHeight(o.type);
+      sum += frames->Get(o.type, o.pose) + PoseKind(o.pose);
+      sum += table.GetStepFrame(o.type, o.pose) + table.GetStepSprite(o.type, o.pose);
+      sum += table.AdvanceCycleStep(o.type, o.pose, 30, work);
+      sum += Tri_PairIndex(o.type * 7, o.pose * 3);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(objs.size()));
+}
+BENCHMARK(BM_TypeQueriesPerObject);
+
+void BM_SpriteNamesPerObject(benchmark::State& state) {
+  CTypeTable table(SampleFile());
+  table.Parse();
+  const auto objs = Objects();
+  std::string name;
+  name.reserve(64);
+  for (auto _ : state) {
+    size_t sum = 0;
+    for (const Obj& o : objs) {
+      name.assign("0N");
+      int sprite = 0;
+      if (o.type >= 106)
+        table.BuildStepSpriteName(o.type, o.pose, name, sprite, 0);
+      else
+        table.BuildSpriteName(o.type, o.pose, name, o.gear);
+      sum += name.size();
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(objs.size()));
+}
+BENCHMARK(BM_SpriteNamesPerObject);
+
+}  // namespace

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "data/MessageBoxes.h"
 #include "data/TypeTable.h"
 #include "platform/File.h"
-#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 
 using namespace typedb;
@@ -66,10 +66,8 @@ std::unique_ptr<CTypeTable> LoadTypeTableAtStartup(const std::filesystem::path& 
   std::filesystem::path path = resolved ? *resolved : installFolder / "System" / "Creature.cfg";
   platform::File probe;
   if (!resolved || !probe.Open(path, platform::FileMode::Read)) {
-    std::string text = "Can't open ";
-    text += path.string();
-    platform::ShowMessageBox(text, "Orlo", platform::MbButtons::Ok, platform::MbIcon::Error);
-    platform::RequestExit();
+    Msg_Box(kMbOk, "Can't open %s", path.string().c_str());
+    App_RequestExit();
     return nullptr;
   }
   probe.Close();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 
 #include "data/TypeTable.h"
@@ -122,7 +123,10 @@ TEST(SampleTypes, CatalogNamesAreNonEmptyAndUnique) {
   std::set<int> typesWithSprites;
   for (const auto& s : sprites) {
     EXPECT_FALSE(s.file.empty());
-    EXPECT_TRUE(names.insert(s.file).second) << "twice: " << s.file;
+    // Archive names are compared in upper case.
+    std::string upper = s.file;
+    for (char& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_TRUE(names.insert(upper).second) << "twice: " << s.file;
     EXPECT_GE(s.frames, 1) << s.file;
     typesWithSprites.insert(s.typeId);
   }
@@ -133,12 +137,12 @@ TEST(SampleTypes, CatalogNamesAreNonEmptyAndUnique) {
     EXPECT_FALSE(s.file.empty());
     EXPECT_TRUE(soundNames.insert(s.file).second) << "twice: " << s.file;
   }
-  EXPECT_TRUE(names.count("0NCREA\\PA__ST1.Wsk"));
+  EXPECT_TRUE(names.count("0NCREA\\PA__ST1.WSK"));
   EXPECT_TRUE(names.count("2HBATIS\\HALLE.WSK "));
   EXPECT_TRUE(names.count("1EGEN\\FUMEE.WSK"));
   EXPECT_TRUE(names.count("0NBATO\\DRAK8.WSK"));
   EXPECT_TRUE(names.count("0HBATO\\EPAVE3.WSK"));
-  EXPECT_TRUE(names.count("1NRameGL 5G.WSK"));
+  EXPECT_TRUE(names.count("1NRAMEGL 5G.WSK"));
   EXPECT_TRUE(names.count("0EBATO\\COQUE 7.WSK"));
   EXPECT_TRUE(soundNames.count("_NSONS\\001.KSA"));
   EXPECT_TRUE(soundNames.count("_NSONS\\022.KSA"));

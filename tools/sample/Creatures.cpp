@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "data/CreatureCfgWriter.h"
+#include "data/TypeTable.h"
 #include "platform/File.h"
+#include "platform/Log.h"
 #include "tools/sample/SampleCatalog.h"
 #include "tools/sample/SampleStep.h"
 
@@ -19,7 +21,20 @@ bool WriteCreatureCfg(const sample::SampleContext& ctx) {
     std::fprintf(stderr, "orlo-sample: cannot write %s\n", path.c_str());
     return false;
   }
-  return true;
+  // Read it back with the game's reader: any warning fails the step.
+  int warnings = 0;
+  auto previous = platform::SetLogSink([&](platform::LogLevel level, std::string_view text) {
+    if (level != platform::LogLevel::Info) {
+      ++warnings;
+      std::fprintf(stderr, "orlo-sample: %.*s\n", int(text.size()), text.data());
+    }
+  });
+  {
+    CTypeTable table(path);
+    table.Parse();
+  }
+  platform::SetLogSink(previous);
+  return warnings == 0;
 }
 
 const sample::SampleStepRegistrar kCreatures("Creature.cfg", sample::kOrderTexts, WriteCreatureCfg);

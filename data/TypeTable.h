@@ -2,6 +2,7 @@
 // The type database: what the game knows about every type id, read once from
 // "Creature.cfg" and then only queried.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -55,7 +56,16 @@ class CTypeTable {
   static bool IsSectionWord(std::string_view token);
   static int FindSectionWord(std::string_view token);
   int32_t ReadEntryHeader(std::string& typeName, std::string& name, std::string& root, int32_t offset);
-  void NextEntry();
+  bool NextEntry();  // false when no further header was found
+  // From the entry position: the eight words after `actionWord` following
+  // the next ANIMATION:, or none when a keyword comes before the eighth.
+  std::optional<std::array<std::string, 8>> ReadAnimationBlock(std::string_view actionWord);
+  std::optional<std::array<std::string, 8>> ReadMoveAnimations() { return ReadAnimationBlock("MOVE:"); }
+  std::optional<std::array<std::string, 8>> ReadStandAnimations() { return ReadAnimationBlock("STAND:"); }
+  std::optional<std::array<std::string, 8>> ReadTurnAnimations() { return ReadAnimationBlock("ROT:"); }
+  std::optional<std::array<std::string, 8>> ReadParryAnimations() { return ReadAnimationBlock("PARADE:"); }
+  std::optional<std::array<std::string, 8>> ReadAttackAnimations() { return ReadAnimationBlock("ATTACK:"); }
+  std::optional<std::array<std::string, 8>> ReadFallAnimations() { return ReadAnimationBlock("TOMBER:"); }
   int32_t FindActionKeyword(int32_t& slot, int32_t offset);
   void NextActionKeyword();
   bool AtEnd() const;

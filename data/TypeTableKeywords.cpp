@@ -220,8 +220,8 @@ CTypeTable::Next CTypeTable::DispatchEntryKeyword(int code, std::string& tok) {
   Next out = Next::Continue;
   switch (code) {
     case kType:
-      NextEntry();
-      OpenEntry();
+      // Re-opening the same entry would wipe its animation slots.
+      if (NextEntry()) OpenEntry();
       return Next::Continue;
 #define NUM_STOP(K, APPLY)              \
   case K:                               \

@@ -69,15 +69,42 @@ int32_t CTypeTable::ReadEntryHeader(std::string& typeName, std::string& name, st
   return result;
 }
 
-void CTypeTable::NextEntry() {
+bool CTypeTable::NextEntry() {
   std::string t, n, r;
   int32_t offset = ReadEntryHeader(t, n, r, entryPosition_);
-  if (offset == 0) return;
+  if (offset == 0) return false;
   currentTypeName_ = t;
   currentName_ = n;
   currentRoot_ = r;
   entryPosition_ = offset;
   currentIndex_ = FindTypeName(currentTypeName_);
+  return true;
+}
+
+std::optional<std::array<std::string, 8>> CTypeTable::ReadAnimationBlock(std::string_view actionWord) {
+  if (!stream_) return std::nullopt;
+  const size_t savedPos = stream_->pos;
+  const bool savedEof = stream_->eof;
+  const std::string savedRaw = rawToken_;
+  std::optional<std::array<std::string, 8>> result;
+  Seek(entryPosition_);
+  std::string tok;
+  bool found = false;
+  while (!found && ReadToken(tok)) found = tok == "ANIMATION:";
+  if (found) {
+    found = false;
+    while (!found && ReadToken(tok)) found = tok == actionWord;
+  }
+  if (found) {
+    std::array<std::string, 8> words;
+    int n = 0;
+    while (n < 8 && ReadToken(tok) && !IsKeyword(tok)) words[n++] = tok;
+    if (n == 8) result = std::move(words);
+  }
+  stream_->pos = savedPos;
+  stream_->eof = savedEof;
+  rawToken_ = savedRaw;
+  return result;
 }
 
 int32_t CTypeTable::FindActionKeyword(int32_t& slot, int32_t offset) {

@@ -298,3 +298,14 @@ TEST(TypeTableReader, ConstructorReadsTheFirstHeaderAndCountsEntries) {
   EXPECT_EQ(t->table->CurrentRoot(), "FI");
   EXPECT_EQ(t->table->CountEntries(), 4);  // the header scan does not know comments
 }
+
+TEST(TypeTableReader, AnimationBlocksOfTheReaderInterface) {
+  auto t = LoadCfg(Cfg("ANIMATION: STAND: a b c d e f g h MOVE: a b c DIM: 1 2 3 4 5"), false);
+  auto stand = t->table->ReadStandAnimations();
+  ASSERT_TRUE(stand);
+  EXPECT_EQ((*stand)[7], "H");
+  EXPECT_FALSE(t->table->ReadMoveAnimations());
+  EXPECT_FALSE(t->table->ReadFallAnimations());
+  t->table->Parse();  // the reading position was left alone
+  EXPECT_EQ(t->table->GetDim(1), 1);
+}

@@ -1,9 +1,11 @@
 // Reading the sample Creature.cfg and the type queries the game makes per
 // object and frame. Each has a baseline in the same run: the raw read of the
-// same file, and the same number of plain array reads.
+// same file, and the same number of plain array reads; the "vs_baseline"
+// counters give the ratio measured back to back.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -15,6 +17,13 @@
 #include "tools/sample/SampleCatalog.h"
 
 namespace {
+
+template <class F>
+double TimeRuns(int64_t n, F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int64_t i = 0; i < n; ++i) f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 const std::filesystem::path& SampleFile() {
   static const std::filesystem::path path = [] {
@@ -35,12 +44,22 @@ void BM_ReadFileBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFileBaseline);
 
+void ParseOnce() {
+  CTypeTable table(SampleFile());
+  table.Parse();
+  benchmark::DoNotOptimize(table.GetDim(1));
+}
+
 void BM_ParseSampleCreatureCfg(benchmark::State& state) {
-  for (auto _ : state) {
-    CTypeTable table(SampleFile());
-    table.Parse();
-    benchmark::DoNotOptimize(table.GetDim(1));
-  }
+  for (auto _ : state) ParseOnce();
+  const int64_t n = std::max<int64_t>(state.iterations(), 4);
+  std::vector<uint8_t> bytes;
+  const double parse = TimeRuns(n, ParseOnce);
+  const double read = TimeRuns(n, [&] {
+    platform::ReadWholeFile(SampleFile(), bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  });
+  state.counters["vs_baseline"] = read > 0 ? parse / read : 0;
 }
 BENCHMARK(BM_ParseSampleCreatureCfg);
 
@@ -60,14 +79,16 @@ std::vector<Obj> Objects() {
   return v;
 }
 
+int64_t ArrayPass(const std::vector<Obj>& objs, const std::vector<int16_t>& table) {
+  int64_t sum = 0;
+  for (const Obj& o : objs) sum += table[(o.type + o.pose) % 1000] + table[o.type % 1000] + table[o.pose];
+  return sum;
+}
+
 void BM_ArrayReadBaseline(benchmark::State& state) {
   const auto objs = Objects();
   std::vector<int16_t> table(1000, 3);
-  for (auto _ : state) {
-    int sum = 0;
-    for (const Obj& o : objs) sum += table[(o.type + o.pose) % 1000] + table[o.type % 1000] + table[o.pose];
-    benchmark::DoNotOptimize(sum);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(ArrayPass(objs, table));
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(objs.size()));
 }
 BENCHMARK(BM_ArrayReadBaseline);
@@ -80,7 +101,7 @@ void BM_TypeQueriesPerObject(benchmark::State& state) {
   const PoseFrameTable* frames = Pose_GetFrameTable();
   const auto objs = Objects();
   int work = 0;
-  for (auto _ : state) {
+  auto pass = [&] {
     int64_t sum = 0;
     for (const Obj& o : objs) {
       sum += table.GetSpeed(o.type) + table.GetDim(o.type) + table.GetHeight(o.type);
@@ -90,8 +111,14 @@ void BM_TypeQueriesPerObject(benchmark::State& state) {
       sum += Tri_PairIndex(o.type * 7, o.pose * 3);
     }
     benchmark::DoNotOptimize(sum);
-  }
+  };
+  for (auto _ : state) pass();
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(objs.size()));
+  const std::vector<int16_t> plain(1000, 3);
+  const int64_t n = std::max<int64_t>(state.iterations(), 4);
+  const double queries = TimeRuns(n, pass);
+  const double baseline = TimeRuns(n, [&] { benchmark::DoNotOptimize(ArrayPass(objs, plain)); });
+  state.counters["vs_baseline"] = baseline > 0 ? queries / baseline : 0;
 }
 BENCHMARK(BM_TypeQueriesPerObject);
 

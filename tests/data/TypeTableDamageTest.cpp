@@ -335,3 +335,72 @@ TEST(TypeTableDamage, WhatTheBoundsKeep) {
   for (int slot = 0; slot < 16; ++slot) EXPECT_EQ(t->table->IsResourceSlotUsed(slot), 0);
   EXPECT_EQ(t->table->Shared()->progressions[1].size(), 300u);
 }
+
+// Word soup: random sequences of keywords, names, numbers and block words.
+TEST(TypeTableDamage, RandomWordSequences) {
+  std::vector<std::string> words(std::begin(kKeywords), std::end(kKeywords));
+  for (const char* w : {"ENDDEF",
+                        "ETAPE:",
+                        "NBRETAPE:",
+                        "FRAME:",
+                        "OBJET:",
+                        "CREATURE:",
+                        "VIE:",
+                        "DELAY:",
+                        "NEXTTETAPE:",
+                        "ACTEUR:",
+                        "BRUT:",
+                        "PRODUIT_FINI:",
+                        "NEXT:",
+                        "GENERIQUE3",
+                        "GENERIQUE250",
+                        "VALU4",
+                        "VALU-9",
+                        "CREATURE_002",
+                        "VATELIER",
+                        "BATO_DRAKAR",
+                        "RAME_G",
+                        "MARCHANDISE_00",
+                        "FREE_00",
+                        "X9BATISSE_XX_1",
+                        "EP",
+                        "EP:",
+                        "BRUT01",
+                        "BRUT01:",
+                        "DATA03:",
+                        "IA_PARAM99",
+                        "SORT3",
+                        "MAGICIEN",
+                        "RND",
+                        "NO",
+                        "OK",
+                        "LIFE",
+                        "(0.5)",
+                        "*/",
+                        "_NO_ANIME_",
+                        "0",
+                        "1",
+                        "7",
+                        "-4",
+                        "255",
+                        "99999",
+                        "MOVE_TO:",
+                        "TUER:",
+                        "WORK"})
+    words.emplace_back(w);
+  testsupport::TempDir dir;
+  const auto path = dir / "Creature.cfg";
+  typetest::CapturedLog quiet;
+  std::mt19937 rng(2024);
+  for (int file = 0; file < 300; ++file) {
+    std::string text = "CREATION_DES_CREATURES TYPE: CREATURE_001 NOM: A RACINE: AB";
+    const int n = 20 + int(rng() % 200);
+    for (int i = 0; i < n; ++i) text += ' ' + words[rng() % words.size()];
+    SCOPED_TRACE(text);
+    platform::WriteWholeFile(path, text);
+    CTypeTable t(path);
+    t.CountEntries();
+    t.Parse();
+    QueryEntries(t);
+  }
+}

@@ -128,6 +128,7 @@ TEST(SampleTypes, CatalogNamesAreNonEmptyAndUnique) {
     for (char& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
     EXPECT_TRUE(names.insert(upper).second) << "twice: " << s.file;
     EXPECT_GE(s.frames, 1) << s.file;
+    EXPECT_EQ(s.archive, s.zoom == 0 ? 1 : 0) << s.file;
     typesWithSprites.insert(s.typeId);
   }
   for (const auto& type : sample::SampleTypes())

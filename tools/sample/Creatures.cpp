@@ -32,6 +32,8 @@ bool WriteCreatureCfg(const sample::SampleContext& ctx) {
   {
     CTypeTable table(path);
     table.Parse();
+    std::printf("  %zu sprite names and %zu sound names for the art and sound steps\n",
+                sample::ListSampleSprites(table).size(), sample::ListSampleSounds(table).size());
   }
   platform::SetLogSink(previous);
   return warnings == 0;

@@ -56,8 +56,10 @@ struct SampleSprite {
   char season = 0;        // 'E', 'H', or 'N' (season-free); 0 when the name carries none
   int direction = 0;      // 1-8 when the name carries one
   int frames = 1;         // frames the file must hold at least
+  int archive = 0;        // the archive the game reads it from (0: ORLO00.BIG, 1: ORLO01.BIG)
 };
 
+// Sounds are read from archive 0.
 struct SampleSound {
   std::string file;     // archive member name ("_N" + folder + name)
   int number = -1;      // voice number, or -1 for an ambience sample

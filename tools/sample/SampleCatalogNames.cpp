@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "data/ArchiveSet.h"
 #include "data/Pose.h"
 #include "data/TypeTable.h"
 #include "tools/sample/SampleCatalog.h"
@@ -20,6 +21,8 @@ const char kSeasons[2] = {'E', 'H'};
 class SpriteList {
  public:
   void Add(SampleSprite s) {
+    // Sprites of a zoom level come from the archive the game picks for it.
+    s.archive = s.zoom >= 0 ? GetGraphicsArchive(s.zoom, s.season == 'H' ? 1 : 0) : 0;
     auto [it, fresh] = index_.emplace(s.file, list_.size());
     if (fresh) {
       list_.push_back(std::move(s));

@@ -182,3 +182,36 @@ void CFootprintTable::ResetMarks(int type, int pose) {
 void Footprint_Init(const CTypeTable* types) { Global() = std::make_unique<CFootprintTable>(types); }
 void Footprint_Free() { Global().reset(); }
 CFootprintTable* Footprint_Table() { return Global().get(); }
+
+namespace {
+// Before the shell makes the table, every query answers as for a type
+// without a footprint.
+const CFootprintTable& Table() {
+  static const CFootprintTable empty(nullptr);
+  return Global() ? *Global() : empty;
+}
+}  // namespace
+
+const FootprintRecord* Footprint_Get(int type, int pose) { return Table().Get(type, pose); }
+void Footprint_Set(int type, int pose, int width, int height, int anchorX, int anchorY, const int8_t* cells) {
+  if (Global()) Global()->Set(type, pose, width, height, anchorX, anchorY, cells);
+}
+void Footprint_GetSize(int type, int pose, int& width, int& height, bool treeFlag) {
+  Table().GetSize(type, pose, width, height, treeFlag);
+}
+const int8_t* Footprint_GetCells(int type, int pose) { return Table().GetCells(type, pose); }
+void Footprint_GetAnchor(int type, int pose, int& x, int& y) { Table().GetAnchor(type, pose, x, y); }
+void Footprint_GetRect(int type, int pose, int& left, int& top, int& right, int& bottom) {
+  Table().GetRect(type, pose, left, top, right, bottom);
+}
+void Footprint_GetSpriteRect(int type, int pose, int& left, int& top, int& right, int& bottom) {
+  Table().GetSpriteRect(type, pose, left, top, right, bottom);
+}
+int Footprint_GetCellKind(int type, int pose, int column, int row, bool door) {
+  return Table().GetCellKind(type, pose, column, row, door);
+}
+int Footprint_GetCell(int type, int pose, int column, int row) { return Table().GetCell(type, pose, column, row); }
+void Footprint_FindNearestCell(int type, int pose, int& x, int& y) { Table().FindNearestCell(type, pose, x, y); }
+void Footprint_ResetMarks(int type, int pose) {
+  if (Global()) Global()->ResetMarks(type, pose);
+}

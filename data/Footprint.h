@@ -53,3 +53,17 @@ class CFootprintTable {
 void Footprint_Init(const CTypeTable* types);
 void Footprint_Free();
 CFootprintTable* Footprint_Table();
+
+// The footprint functions of the world, on the process-wide table (neutral
+// answers before Footprint_Init).
+const FootprintRecord* Footprint_Get(int type, int pose);
+void Footprint_Set(int type, int pose, int width, int height, int anchorX, int anchorY, const int8_t* cells);
+void Footprint_GetSize(int type, int pose, int& width, int& height, bool treeFlag);
+const int8_t* Footprint_GetCells(int type, int pose);
+void Footprint_GetAnchor(int type, int pose, int& x, int& y);
+void Footprint_GetRect(int type, int pose, int& left, int& top, int& right, int& bottom);
+void Footprint_GetSpriteRect(int type, int pose, int& left, int& top, int& right, int& bottom);
+int Footprint_GetCellKind(int type, int pose, int column, int row, bool door);
+int Footprint_GetCell(int type, int pose, int column, int row);
+void Footprint_FindNearestCell(int type, int pose, int& x, int& y);
+void Footprint_ResetMarks(int type, int pose);

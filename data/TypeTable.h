@@ -355,3 +355,8 @@ class CTypeTable {
 // failure shows "Can't open %s" with the path, requests the exit and returns
 // null.
 std::unique_ptr<CTypeTable> LoadTypeTableAtStartup(const std::filesystem::path& installFolder);
+
+// The one type database of the game: the shell installs it after loading and
+// clears it before deleting it; everything else reads it through here.
+void TypeTable_SetInstance(CTypeTable* table);
+CTypeTable* TypeTable_Instance();

@@ -75,3 +75,10 @@ std::unique_ptr<CTypeTable> LoadTypeTableAtStartup(const std::filesystem::path& 
   table->Parse();
   return table;
 }
+
+namespace {
+CTypeTable* g_instance = nullptr;
+}  // namespace
+
+void TypeTable_SetInstance(CTypeTable* table) { g_instance = table; }
+CTypeTable* TypeTable_Instance() { return g_instance; }

@@ -191,8 +191,15 @@ TEST(Footprints, BoatsByDirectionAndEmptyBoxes) {
   EXPECT_EQ(t, b);
   fp.Set(5000, 0, 1, 1, 0, 0, hull);  // no slot for such a sprite id
   EXPECT_EQ(fp.Get(5000, 0), nullptr);
+  int w = 0, h = 0;
+  Footprint_GetSize(60, 1, w, h, false);  // before the table exists
+  EXPECT_EQ(w, 8);
   Footprint_Init(nullptr);
   ASSERT_NE(Footprint_Table(), nullptr);
+  Footprint_Set(60, 1, 2, 2, 0, 0, hull);
+  EXPECT_NE(Footprint_Get(60, 9), nullptr);
+  EXPECT_EQ(Footprint_GetCellKind(60, 1, 1, 1, true), 1);
   Footprint_Free();
+  EXPECT_EQ(Footprint_Get(60, 9), nullptr);
   EXPECT_EQ(Footprint_Table(), nullptr);
 }

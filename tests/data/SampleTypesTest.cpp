@@ -162,6 +162,9 @@ TEST(TypeTableStartup, LoadsFromTheInstallFolderOrAsksToExit) {
   ASSERT_NE(table, nullptr);
   EXPECT_STREQ(table->GetTypeName(2, false), "Warrior ");
   EXPECT_FALSE(platform::IsExitRequested());
+  TypeTable_SetInstance(table.get());
+  EXPECT_EQ(TypeTable_Instance(), table.get());
+  TypeTable_SetInstance(nullptr);
   table.reset();
 
   testsupport::TempDir empty;

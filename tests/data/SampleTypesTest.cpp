@@ -113,6 +113,24 @@ TEST(SampleTypes, ReadWithoutWarningAndAnswerEveryBand) {
   s.clear();
   EXPECT_EQ(q.BuildSpriteName(1, 33, s, 43), 1);
   EXPECT_EQ(s, "CREA\\PAAXWK1.Wsk");
+  EXPECT_EQ(q.Creature(4)->root, "LO");
+  EXPECT_EQ(q.Boat(60)->root, "BATO\\DRAK");
+  ASSERT_TRUE(q.Object(106)->stock);
+  const auto& stage = q.Object(106)->stock->stages.at(0);
+  EXPECT_EQ(stage.product, 782 + 78);
+  EXPECT_EQ(stage.rawInputs.at(0).item, 61);
+  EXPECT_EQ(stage.rawInputs.at(0).amount, 2);
+  EXPECT_EQ(q.Object(106)->stock->actorLists.at(0).ids, (std::vector<uint8_t>{1}));
+  int16_t amounts[79];
+  EXPECT_EQ(q.GetStockResourceAmounts(106, 0, amounts), 1);
+  EXPECT_EQ(amounts[0], 2);
+  s.clear();
+  EXPECT_EQ(q.BuildSpriteName(532, 0, s, 0), 1);
+  EXPECT_EQ(s, "MARCH\\PIERRE.WSK");
+  EXPECT_STREQ(q.GetTypeName(60, false), "Longship ");
+  EXPECT_EQ(q.GetTypeName(72, false), nullptr);  // boat parts have no shown name
+  EXPECT_EQ(q.GetCycleSounds(2)->at(0), 5);
+  EXPECT_EQ(q.GetStepSoundId(106, 154), 21);
 }
 
 TEST(SampleTypes, CatalogNamesAreNonEmptyAndUnique) {

@@ -55,8 +55,10 @@ struct SampleSprite {
   int zoom = -1;          // 0-2 when the name carries a zoom digit
   char season = 0;        // 'E', 'H', or 'N' (season-free); 0 when the name carries none
   int direction = 0;      // 1-8 when the name carries one
-  int frames = 1;         // frames the file must hold at least
-  int archive = 0;        // the archive the game reads it from (0: ORLO00.BIG, 1: ORLO01.BIG)
+  // Frames the longest pose it serves plays; a file with fewer pictures
+  // shows its last one for the rest (a corpse lies still for 250).
+  int frames = 1;
+  int archive = 0;  // the archive the game reads it from (0: ORLO00.BIG, 1: ORLO01.BIG)
 };
 
 // Sounds are read from archive 0.

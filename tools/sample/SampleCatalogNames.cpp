@@ -26,9 +26,13 @@ class SpriteList {
     auto [it, fresh] = index_.emplace(s.file, list_.size());
     if (fresh) {
       list_.push_back(std::move(s));
-    } else if (s.frames > list_[it->second].frames) {
-      list_[it->second].frames = s.frames;
+      return;
     }
+    // One file serving several poses: it names them all and plays the longest.
+    SampleSprite& old = list_[it->second];
+    if (s.frames > old.frames) old.frames = s.frames;
+    if (("/" + old.animation + "/").find("/" + s.animation + "/") == std::string::npos)
+      old.animation += "/" + s.animation;
   }
   std::vector<SampleSprite> Take() { return std::move(list_); }
 
@@ -66,18 +70,21 @@ void AddCreature(SpriteList& out, const CTypeTable& types, const SampleType& t) 
       for (int pose = 0; pose < kPoseCodes; ++pose) {
         std::string name = Prefix(zoom, 'N');
         if (!types.BuildSpriteName(t.typeId, pose, name, g)) continue;
+        // Gear that this pose does not show gives the bare file.
+        std::string bare = Prefix(zoom, 'N');
+        types.BuildSpriteName(t.typeId, pose, bare, 0);
+        const bool shown = g != 0 && name != bare;
         SampleSprite s;
         s.file = name;
         s.typeId = t.typeId;
         s.kind = t.kind;
         const int slot = PoseToSlot(pose);
         s.animation =
-            std::string(AnimationOfSlot(slot)) + (g ? std::string(" with ") + CTypeTable::ItemCodeWord(g) : "");
+            std::string(AnimationOfSlot(slot)) + (shown ? std::string(" with ") + CTypeTable::ItemCodeWord(g) : "");
         s.zoom = zoom;
         s.season = 'N';
         s.direction = PoseDirection(pose) + 1;
         s.frames = frames ? frames->Get(t.typeId, pose) : 1;
-        if (s.frames > 32) s.frames = 32;  // long poses loop over their pictures
         if (s.frames < 1) s.frames = 1;
         out.Add(std::move(s));
       }
@@ -86,6 +93,7 @@ void AddCreature(SpriteList& out, const CTypeTable& types, const SampleType& t) 
 }
 
 void AddBoat(SpriteList& out, const CTypeTable& types, const SampleType& t) {
+  const PoseFrameTable* frames = Pose_GetFrameTable();
   for (int zoom = 0; zoom < 3; ++zoom) {
     for (int d = 1; d <= 8; ++d) {
       std::string hull = Prefix(zoom, 'N');
@@ -93,7 +101,7 @@ void AddBoat(SpriteList& out, const CTypeTable& types, const SampleType& t) {
       for (char season : kSeasons) {
         std::string wreck = Prefix(zoom, season);
         if (types.BuildSpriteName(t.typeId, 88 + d, wreck, 0))
-          out.Add({wreck, t.typeId, t.kind, "sinking", zoom, season, d, 11});
+          out.Add({wreck, t.typeId, t.kind, "sinking", zoom, season, d, frames ? frames->Get(t.typeId, 88 + d) : 1});
         int wakeType = 0;
         std::string mv = Prefix(zoom, season);
         if (types.BuildMovingWakeName(t.typeId, d, mv, wakeType))
@@ -199,15 +207,16 @@ std::vector<SampleSound> ListSampleSounds(const CTypeTable& types) {
   };
   for (const SampleType& t : SampleTypes()) {
     const int id = t.typeId;
+    const std::string who = std::string(SampleKindName(t.kind)) + " " + t.typeName;
     if (const auto* s = types.GetCycleSounds(id))
-      for (int16_t n : *s) voice(n, std::string(t.name) + " voice");
+      for (int16_t n : *s) voice(n, who + " voice");
     for (int order = 0; order < 39; ++order)
       if (const auto* s = types.GetOrderSounds(id, order))
-        for (int16_t n : *s) voice(n, std::string(t.name) + " order voice");
+        for (int16_t n : *s) voice(n, who + " order voice");
     if (const auto* o = types.Object(id)) {
-      for (size_t i = 0; i < o->steps.size(); ++i) voice(o->steps[i].sound, std::string(t.name) + " step sound");
+      for (size_t i = 0; i < o->steps.size(); ++i) voice(o->steps[i].sound, who + " step sound");
       if (o->stock)
-        for (const auto& st : o->stock->stages) voice(st.sound, std::string(t.name) + " product sound");
+        for (const auto& st : o->stock->stages) voice(st.sound, who + " product sound");
     }
   }
   std::vector<SampleSound> out;

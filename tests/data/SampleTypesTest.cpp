@@ -180,6 +180,17 @@ TEST(TypeTableStartup, LoadsFromTheInstallFolderOrAsksToExit) {
   ASSERT_NE(table, nullptr);
   EXPECT_STREQ(table->GetTypeName(2, false), "Warrior ");
   EXPECT_FALSE(platform::IsExitRequested());
+  {
+    testsupport::TempDir nowhere;
+    EXPECT_EQ(sample::LoadSampleTypeTable(nowhere.path()), nullptr);
+    std::filesystem::create_directories(nowhere / "System");
+    platform::WriteWholeFile(nowhere / "System" / "Creature.cfg", sample::BuildSampleCreatureCfg());
+    table.reset();  // one type database at a time shares the item tables
+    auto loaded = sample::LoadSampleTypeTable(nowhere.path());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_STREQ(loaded->GetTypeName(3, false), "Druid ");
+    table = std::move(loaded);
+  }
   TypeTable_SetInstance(table.get());
   EXPECT_EQ(TypeTable_Instance(), table.get());
   TypeTable_SetInstance(nullptr);

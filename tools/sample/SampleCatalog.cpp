@@ -292,6 +292,13 @@ BoatTypeDef MakeBoat() {
 
 }  // namespace
 
+std::unique_ptr<CTypeTable> LoadSampleTypeTable(const std::filesystem::path& root) {
+  auto table = std::make_unique<CTypeTable>(root / "System" / "Creature.cfg");
+  if (!table->HasStream()) return nullptr;
+  table->Parse();
+  return table;
+}
+
 std::string BuildSampleCreatureCfg() {
   CCreatureCfgWriter w;
   w.Line("// Sample types of the Orlo data set, written by orlo-sample.");

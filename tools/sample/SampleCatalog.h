@@ -3,6 +3,8 @@
 // name the type database builds for them. The Creature.cfg step, the art step
 // and the sound step all work from here, so a name can never be missing.
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,5 +77,10 @@ std::vector<SampleSound> ListSampleSounds(const CTypeTable& types);
 
 // The sample System\Creature.cfg text.
 std::string BuildSampleCreatureCfg();
+
+// The type database of an install folder written by the Creature.cfg step
+// (which runs with the text files, before the art and sound steps); null
+// when the file cannot be read.
+std::unique_ptr<CTypeTable> LoadSampleTypeTable(const std::filesystem::path& root);
 
 }  // namespace sample

@@ -50,8 +50,11 @@ struct SampleType {
 const std::vector<SampleType>& SampleTypes();
 
 struct SampleSprite {
-  std::string file;  // archive member name, exactly as the game asks for it
-  int typeId = 0;    // the type it belongs to (generic sprites: 601 + n)
+  // Archive member name, exactly as the game asks for it (compared in upper
+  // case). Names built from display names keep their blanks, a trailing one
+  // included ("0EBATIS\\HALLE.WSK ", "0NRameG 1G.WSK"): stage them as they are.
+  std::string file;
+  int typeId = 0;  // the type it belongs to (generic sprites: 601 + n)
   SampleKind kind{};
   std::string animation;  // pose, animation or step it serves ("STAND dir 3", "step 1", ...)
   int zoom = -1;          // 0-2 when the name carries a zoom digit

@@ -52,7 +52,7 @@ const std::vector<SampleType>& SampleTypes();
 struct SampleSprite {
   // Archive member name, exactly as the game asks for it (compared in upper
   // case). Names built from display names keep their blanks, a trailing one
-  // included ("0EBATIS\\HALLE.WSK ", "0NRameG 1G.WSK"): stage them as they are.
+  // included ("0EBATIS\HALLE.WSK ", "0NRameG 1G.WSK"): stage them as they are.
   std::string file;
   int typeId = 0;  // the type it belongs to (generic sprites: 601 + n)
   SampleKind kind{};

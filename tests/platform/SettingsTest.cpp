@@ -30,7 +30,8 @@ TEST(Settings, RegistryRoundTripPersists) {
 TEST(Settings, PrivateProfileWriteKeepsOtherLines) {
   testsupport::TempDir dir;
   auto ini = dir / "Orlo.ini";
-  platform::WriteWholeFile(ini, std::string("; options\r\n[CONFIG]\r\nSoundFX=80\r\nMusic=60\r\n\r\n[OTHER]\r\nx=1\r\n"));
+  platform::WriteWholeFile(ini,
+                           std::string("; options\r\n[CONFIG]\r\nSoundFX=80\r\nMusic=60\r\n\r\n[OTHER]\r\nx=1\r\n"));
   EXPECT_EQ(platform::GetPrivateProfileInt(ini, "config", "soundfx", 0), 80);
   EXPECT_EQ(platform::GetPrivateProfileInt(ini, "CONFIG", "Resolution", 7), 7);
   ASSERT_TRUE(platform::WritePrivateProfileString(ini, "CONFIG", "Music", "40"));

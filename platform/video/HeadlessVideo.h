@@ -2,6 +2,7 @@
 // A screen without a device: keeps the presented frame in memory, takes
 // scripted mouse and keyboard input and never waits.
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -45,7 +46,7 @@ class HeadlessVideo final : public VideoBackend {
   bool PointerShown() const { return pointerShown_; }
   int PresentCount() const { return presents_; }
   const std::vector<Rect>& LastPresentRects() const { return lastRects_; }
-  int VerticalBlankWaits() const { return blankWaits_; }
+  int VerticalBlankWaits() const { return blankWaits_.load(); }
   // Modes that SetMode refuses (to test failures).
   void RefuseModes(bool refuse) { refuse_ = refuse; }
 
@@ -60,7 +61,7 @@ class HeadlessVideo final : public VideoBackend {
   std::unique_ptr<Bitmap16> framebuffer_;
   std::vector<Rect> lastRects_;
   int presents_ = 0;
-  int blankWaits_ = 0;
+  std::atomic<int> blankWaits_ = 0;  // the cursor's timer thread waits too
   std::mutex mutex_;
   std::deque<InputEvent> pending_;
 };

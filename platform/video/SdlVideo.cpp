@@ -205,7 +205,7 @@ class SdlVideo final : public VideoBackend {
       for (const Rect& r : dirty) upload(r.Intersect(frame.Bounds()));
     int ww = 0, wh = 0;
     SDL_GetRendererOutputSize(renderer_, &ww, &wh);
-    target_ = FitFrame(frame.width, frame.height, ww, wh);
+    target_ = FitFrameToOutput({frame.width, frame.height}, {ww, wh});
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_Rect dst{target_.left, target_.top, target_.Width(), target_.Height()};
@@ -284,23 +284,6 @@ class SdlVideo final : public VideoBackend {
 
   bool HasHardware() const override { return true; }
 
-  // Whole-number scaling when the frame fits at least once, else the
-  // largest size that keeps the frame's proportions; centred.
-  static Rect FitFrame(int fw, int fh, int ww, int wh) {
-    if (fw <= 0 || fh <= 0 || ww <= 0 || wh <= 0) return {};
-    int scale = std::min(ww / fw, wh / fh);
-    int w, h;
-    if (scale >= 1) {
-      w = fw * scale, h = fh * scale;
-    } else if (static_cast<int64_t>(ww) * fh <= static_cast<int64_t>(wh) * fw) {
-      w = ww, h = static_cast<int>(static_cast<int64_t>(fh) * ww / fw);
-    } else {
-      h = wh, w = static_cast<int>(static_cast<int64_t>(fw) * wh / fh);
-    }
-    int x = (ww - w) / 2, y = (wh - h) / 2;
-    return {x, y, x + w, y + h};
-  }
-
  private:
   Point ToFrame(int x, int y) const {
     // Window points to renderer output points (high-density screens differ).
@@ -326,6 +309,24 @@ class SdlVideo final : public VideoBackend {
 };
 
 }  // namespace
+
+Rect FitFrameToOutput(Size frame, Size output) {
+  const int fw = frame.width, fh = frame.height, ww = output.width, wh = output.height;
+  if (fw <= 0 || fh <= 0 || ww <= 0 || wh <= 0) return {};
+  // Whole-number scaling when the frame fits at least once, else the largest
+  // size that keeps its proportions; centred either way.
+  int scale = std::min(ww / fw, wh / fh);
+  int w, h;
+  if (scale >= 1) {
+    w = fw * scale, h = fh * scale;
+  } else if (static_cast<int64_t>(ww) * fh <= static_cast<int64_t>(wh) * fw) {
+    w = ww, h = static_cast<int>(static_cast<int64_t>(fh) * ww / fw);
+  } else {
+    h = wh, w = static_cast<int>(static_cast<int64_t>(fw) * wh / fh);
+  }
+  int x = (ww - w) / 2, y = (wh - h) / 2;
+  return {x, y, x + w, y + h};
+}
 
 std::unique_ptr<VideoBackend> CreateSdlVideo() {
   auto video = std::make_unique<SdlVideo>();

@@ -80,6 +80,10 @@ class VideoBackend {
 // Milliseconds from `nowMs` to the start of the next blank at `refreshHz`.
 uint32_t MsToNextBlank(uint32_t nowMs, int refreshHz);
 
+// Where a frame goes in an output of another size: scaled by a whole number
+// when it fits once, else shrunk keeping its proportions; centred.
+Rect FitFrameToOutput(Size frame, Size output);
+
 // Null (and a logged reason) when SDL video cannot start.
 std::unique_ptr<VideoBackend> CreateSdlVideo();
 

@@ -31,8 +31,8 @@ BENCHMARK(BM_PlainCopyOfAFrame);
 // The game's frame: the map's back buffer copied into the main window, that
 // window composed onto the screen, the screen presented.
 void ComposeFrame(benchmark::State& state, bool withDialogs) {
-  WindowSystem system(std::make_unique<HeadlessVideo>(std::vector<DisplayMode>{Mode565(kWidth, kHeight)},
-                                                      Mode565(kWidth, kHeight)));
+  WindowSystem system(
+      std::make_unique<HeadlessVideo>(std::vector<DisplayMode>{Mode565(kWidth, kHeight)}, Mode565(kWidth, kHeight)));
   Window main, panel, dialog;
   main.Create(nullptr, {0, 0, kWidth, kHeight}, ws::kPopup | ws::kVisible);
   if (withDialogs) {
@@ -57,8 +57,8 @@ BENCHMARK(BM_ComposeAndPresentFullFrameUnderPanelAndDialog);
 
 // A control redrawing its small rectangle: what dirty rectangles save.
 void BM_ComposeAndPresentSmallChange(benchmark::State& state) {
-  WindowSystem system(std::make_unique<HeadlessVideo>(std::vector<DisplayMode>{Mode565(kWidth, kHeight)},
-                                                      Mode565(kWidth, kHeight)));
+  WindowSystem system(
+      std::make_unique<HeadlessVideo>(std::vector<DisplayMode>{Mode565(kWidth, kHeight)}, Mode565(kWidth, kHeight)));
   Window main;
   main.Create(nullptr, {0, 0, kWidth, kHeight}, ws::kPopup | ws::kVisible);
   system.Present();

@@ -31,8 +31,7 @@ void Compositor::Compose(const Rect& screenRect, const std::vector<Window*>& top
   // The screen is black where no window is; a window that covers the whole
   // area makes clearing it first needless.
   bool covered = false;
-  for (Window* w : topLevels)
-    covered = covered || (w->IsShown() && w->Surface() && w->WindowRect().ContainsRect(area));
+  for (Window* w : topLevels) covered = covered || (w->IsShown() && w->Surface() && w->WindowRect().ContainsRect(area));
   if (!covered) FillPixels(frame_->View(), area, 0);
   for (Window* w : topLevels) ComposeWindow(*w, area, {0, 0});
   if (hook_) hook_(frame_->View(), area);

@@ -46,8 +46,8 @@ void WindowSystem::ConvertInput() {
         break;
       case InputEvent::Kind::Quit: {
         // Closing the output asks the first top-level window (the main one) to close.
-        Window* main = nullptr;
-        for (Window* w : topLevels_)
+        Window* main = main_;
+        for (Window* w : main_ ? std::vector<Window*>{} : topLevels_)
           if (!main || w->serial_ < main->serial_) main = w;
         if (main) {
           std::lock_guard lock(queueMutex_);

@@ -14,7 +14,8 @@ Message WindowSystem::Make(Window* w, uint32_t id, WParam wParam, LParam lParam)
 }
 
 bool WindowSystem::Post(Window* w, uint32_t message, WParam wParam, LParam lParam) {
-  Message m{w, message, wParam, lParam, TickCount(), cursor_};
+  // The pointer belongs to the main thread; others post without it.
+  Message m{w, message, wParam, lParam, TickCount(), IsMainThread() ? cursor_ : Point{}};
   std::lock_guard lock(queueMutex_);
   if (w && !alive_.count(w)) return false;
   posted_.push_back(m);

@@ -210,7 +210,7 @@ void Window::Show(bool show) {
   Send(msg::kShowWindow, show ? 1 : 0);
   if (!created_) return;
   if (show) {
-    if (!parent_ || parent_->IsVisible()) Invalidate(nullptr, true);
+    if (!parent_ || parent_->IsVisible()) InvalidateTree();
   } else {
     if (parent_) parent_->InvalidateParentUnder(rect_);
     if (system_->focus_ && system_->focus_->IsDescendantOf(this)) system_->SetFocusTo(nullptr);
@@ -272,6 +272,13 @@ void Window::Validate(const Rect* r) {
     erase_ = false;
   }
   // Part of the area cannot be taken out of a single rectangle; it stays.
+}
+
+void Window::InvalidateTree() {
+  // A window that comes into view paints itself and every shown child.
+  Invalidate(nullptr, true);
+  for (Window* child : children_)
+    if (child->IsShown()) child->InvalidateTree();
 }
 
 void Window::InvalidateParentUnder(const Rect& rectInParent) {

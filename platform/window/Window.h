@@ -131,6 +131,7 @@ class Window {
   Window* SurfaceOwner(Point& offset);
   void ComposeOnScreen(const Rect& screenRect);
   void InvalidateParentUnder(const Rect& rectInParent);
+  void InvalidateTree();
 
   WindowSystem* system_ = nullptr;
   bool created_ = false;

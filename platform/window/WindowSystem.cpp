@@ -81,6 +81,10 @@ void WindowSystem::Detach(Window& w) {
   std::erase_if(timers_, [&](const Timer& t) { return t.window == &w; });
   if (focus_ == &w) focus_ = nullptr;
   if (capture_ == &w) capture_ = nullptr;
+  if (main_ == &w) {
+    main_ = nullptr;
+    PostQuit(0);
+  }
   if (lastDownWindow_ == &w) lastDownWindow_ = nullptr, lastDownValid_ = false;
   for (ModalState* m : modal_)
     if (m->window == &w && !m->ended) m->ended = true, m->result = -1;

@@ -62,6 +62,11 @@ class WindowSystem {
   bool SaveScreenshot(const std::filesystem::path& path);
 
   // --- Windows
+  // The program's main window: closing the output asks it to close, and its
+  // destruction posts the quit message (exit code 0). Without one, the
+  // earliest-made top-level window is asked to close.
+  void SetMainWindow(Window* w) { main_ = w; }
+  Window* MainWindow() const { return main_; }
   // Top-level windows, bottom of the z-order first.
   const std::vector<Window*>& TopLevels() const { return topLevels_; }
   Window* WindowFromPoint(Point screen);
@@ -145,6 +150,7 @@ class WindowSystem {
   std::set<const Window*> alive_;  // guarded by queueMutex_
   Window* focus_ = nullptr;
   Window* capture_ = nullptr;
+  Window* main_ = nullptr;
   Point cursor_;
   int pointerCount_ = 0;
   bool keys_[vk::kCount] = {};

@@ -29,12 +29,17 @@ class HeadlessScreen {
   platform::HeadlessVideo& video() { return *video_; }
   platform::ManualClock& clock() { return clock_; }
 
-  // Dispatches every waiting message (not the quit message); returns how many.
+  // The quit message ended a Pump.
+  bool QuitSeen() const { return quitSeen_; }
+  // Dispatches every waiting message up to the quit message; returns how many.
   int Pump() {
     int n = 0;
     platform::Message m;
     while (system_->Peek(m)) {
-      if (m.id == platform::msg::kQuit && !m.window) break;
+      if (m.id == platform::msg::kQuit && !m.window) {
+        quitSeen_ = true;
+        break;
+      }
       system_->Dispatch(m);
       ++n;
     }
@@ -46,6 +51,7 @@ class HeadlessScreen {
   platform::Clock* previous_ = nullptr;
   platform::HeadlessVideo* video_ = nullptr;
   std::unique_ptr<platform::WindowSystem> system_;
+  bool quitSeen_ = false;
 };
 
 }  // namespace testsupport

@@ -280,3 +280,36 @@ TEST_F(WindowMessageTest, DestroyTellsTheWindowBeforeItsChildrenAndThenLetsItGo)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform;
+
+TEST(WindowMainTest, DestroyingTheMainWindowPostsQuitAndClosingTheOutputAsksIt) {
+  testsupport::HeadlessScreen screen(Mode565(40, 30));
+  Window first, main;
+  ASSERT_TRUE(first.Create(nullptr, {0, 0, 10, 10}, ws::kPopup | ws::kVisible));
+  ASSERT_TRUE(main.Create(nullptr, {0, 0, 40, 30}, ws::kPopup | ws::kVisible));
+  screen.system().SetMainWindow(&main);
+  screen.video().Quit();
+  screen.Pump();
+  EXPECT_TRUE(first.IsCreated());
+  EXPECT_FALSE(main.IsCreated());  // closed by the default handling, which destroys
+  EXPECT_TRUE(screen.QuitSeen());
+  EXPECT_EQ(screen.system().MainWindow(), nullptr);
+}
+
+TEST(WindowMainTest, ShowingAWindowPaintsItsShownChildrenToo) {
+  testsupport::HeadlessScreen screen(Mode565(40, 30));
+  Window top, shown, hidden;
+  ASSERT_TRUE(top.Create(nullptr, {0, 0, 40, 30}, ws::kPopup));
+  ASSERT_TRUE(shown.Create(&top, {0, 0, 10, 10}, ws::kChild | ws::kVisible));
+  ASSERT_TRUE(hidden.Create(&top, {10, 0, 20, 10}, ws::kChild));
+  screen.Pump();
+  top.Show(true);
+  EXPECT_FALSE(top.UpdateRect().IsEmpty());
+  EXPECT_FALSE(shown.UpdateRect().IsEmpty());
+  EXPECT_TRUE(hidden.UpdateRect().IsEmpty());
+}
+
+}  // namespace

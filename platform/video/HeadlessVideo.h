@@ -26,6 +26,7 @@ class HeadlessVideo final : public VideoBackend {
   void PollEvents(std::vector<InputEvent>& out) override;
   void ShowPointer(bool show) override { pointerShown_ = show; }
   void WarpPointer(Point p) override { MoveMouse(p); }
+  void CapturePointer(bool capture) override { pointerCaptured_ = capture; }
   uint32_t WaitVerticalBlank() override;
   bool HasHardware() const override { return false; }
 
@@ -44,6 +45,7 @@ class HeadlessVideo final : public VideoBackend {
   const DisplayMode& CurrentMode() const { return mode_; }
   bool IsFullScreen() const { return fullScreen_; }
   bool PointerShown() const { return pointerShown_; }
+  bool PointerCaptured() const { return pointerCaptured_; }
   int PresentCount() const { return presents_; }
   const std::vector<Rect>& LastPresentRects() const { return lastRects_; }
   int VerticalBlankWaits() const { return blankWaits_.load(); }
@@ -57,6 +59,7 @@ class HeadlessVideo final : public VideoBackend {
   DisplayMode mode_;
   bool fullScreen_ = false;
   bool pointerShown_ = true;
+  bool pointerCaptured_ = false;
   bool refuse_ = false;
   std::unique_ptr<Bitmap16> framebuffer_;
   std::vector<Rect> lastRects_;

@@ -276,6 +276,8 @@ class SdlVideo final : public VideoBackend {
     SDL_WarpMouseInWindow(window_, x, y);
   }
 
+  void CapturePointer(bool capture) override { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
+
   uint32_t WaitVerticalBlank() override {
     uint32_t wait = MsToNextBlank(TickCount(), mode_.refreshHz > 0 ? mode_.refreshHz : 60);
     SleepMs(wait);

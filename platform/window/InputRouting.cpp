@@ -75,7 +75,7 @@ void WindowSystem::SendToTopLevels(uint32_t message, WParam wParam) {
 }
 
 void WindowSystem::RouteMouse(const InputEvent& e) {
-  cursor_ = e.position;
+  SetPointer(e.position);
   const uint32_t now = e.time;
   if (e.kind == InputEvent::Kind::ButtonDown) buttons_[ButtonIndex(e.button)] = true;
   if (e.kind == InputEvent::Kind::ButtonUp) buttons_[ButtonIndex(e.button)] = false;

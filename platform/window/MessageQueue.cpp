@@ -10,12 +10,11 @@
 namespace platform {
 
 Message WindowSystem::Make(Window* w, uint32_t id, WParam wParam, LParam lParam) const {
-  return Message{w, id, wParam, lParam, TickCount(), cursor_};
+  return Message{w, id, wParam, lParam, TickCount(), CursorPos()};
 }
 
 bool WindowSystem::Post(Window* w, uint32_t message, WParam wParam, LParam lParam) {
-  // The pointer belongs to the main thread; others post without it.
-  Message m{w, message, wParam, lParam, TickCount(), IsMainThread() ? cursor_ : Point{}};
+  Message m{w, message, wParam, lParam, TickCount(), CursorPos()};
   std::lock_guard lock(queueMutex_);
   if (w && !alive_.count(w)) return false;
   posted_.push_back(m);

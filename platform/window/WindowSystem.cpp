@@ -53,7 +53,11 @@ RgbImage WindowSystem::Screenshot() {
 
 bool WindowSystem::SaveScreenshot(const std::filesystem::path& path) { return WriteTga(path, Screenshot()); }
 
-void WindowSystem::ComposeScreen(const Rect& screenRect) { compositor_.Compose(screenRect, topLevels_); }
+void WindowSystem::ComposeScreen(const Rect& screenRect) {
+  compositor_.Compose(screenRect, topLevels_);
+  // Every change of the tree recomposes, so this is where what lies under the pointer may change.
+  UpdateUnderPointer();
+}
 
 // --- Windows
 
@@ -81,6 +85,7 @@ void WindowSystem::Detach(Window& w) {
   std::erase_if(timers_, [&](const Timer& t) { return t.window == &w; });
   if (focus_ == &w) focus_ = nullptr;
   if (capture_ == &w) capture_ = nullptr;
+  if (underPointer_.load() == &w) underPointer_.store(nullptr);
   if (main_ == &w) {
     main_ = nullptr;
     PostQuit(0);
@@ -136,13 +141,26 @@ void WindowSystem::SetCaptureTo(Window* w) {
   if (w == capture_) return;
   Window* old = capture_;
   capture_ = w;
+  if ((old != nullptr) != (w != nullptr)) backend_->CapturePointer(w != nullptr);
   if (old) Send(old, msg::kCaptureChanged, 0, static_cast<LParam>(reinterpret_cast<intptr_t>(w)));
 }
 
 void WindowSystem::SetCursorPos(Point screen) {
-  cursor_ = screen;
+  SetPointer(screen);
   backend_->WarpPointer(screen);
 }
+
+Point WindowSystem::CursorPos() const {
+  uint64_t v = cursor_.load();
+  return {static_cast<int32_t>(v & 0xFFFFFFFFu), static_cast<int32_t>(v >> 32)};
+}
+
+void WindowSystem::SetPointer(Point p) {
+  cursor_.store(static_cast<uint32_t>(p.x) | (static_cast<uint64_t>(static_cast<uint32_t>(p.y)) << 32));
+  UpdateUnderPointer();
+}
+
+void WindowSystem::UpdateUnderPointer() { underPointer_.store(WindowFromPoint(CursorPos())); }
 
 int WindowSystem::ShowPointer(bool show) {
   pointerCount_ += show ? 1 : -1;

@@ -74,7 +74,11 @@ class WindowSystem {
   Window* Capture() const { return capture_; }
   // The top-level window that receives keys when no window has the focus.
   Window* ActiveWindow() const;
-  Point CursorPos() const { return cursor_; }
+  // The pointer in screen coordinates; any thread.
+  Point CursorPos() const;
+  // The deepest shown window under the pointer, kept current on the main
+  // thread; other threads (the cursor's timer) may compare it, never use it.
+  const Window* WindowUnderPointer() const { return underPointer_.load(); }
   void SetCursorPos(Point screen);
   // The pointer is shown while the display count is 0 or more; returns the new count.
   int ShowPointer(bool show);
@@ -151,7 +155,10 @@ class WindowSystem {
   Window* focus_ = nullptr;
   Window* capture_ = nullptr;
   Window* main_ = nullptr;
-  Point cursor_;
+  std::atomic<uint64_t> cursor_{0};  // x in the low half, y in the high half
+  std::atomic<const Window*> underPointer_{nullptr};
+  void SetPointer(Point p);
+  void UpdateUnderPointer();
   int pointerCount_ = 0;
   bool keys_[vk::kCount] = {};
   bool buttons_[3] = {};

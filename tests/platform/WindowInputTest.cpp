@@ -94,6 +94,21 @@ TEST_F(WindowInputTest, CaptureTakesEveryMouseMessageInItsOwnCoordinates) {
   EXPECT_EQ(Downs()[0].who, "top");
 }
 
+TEST_F(WindowInputTest, PointerPositionAndTheWindowUnderItAreKeptForOtherThreads) {
+  screen.video().MoveMouse({35, 35});
+  screen.Pump();
+  EXPECT_EQ(screen.system().CursorPos(), (Point{35, 35}));
+  EXPECT_EQ(screen.system().WindowUnderPointer(), &button);
+  button.Show(false);  // the tree changed under a still pointer
+  EXPECT_EQ(screen.system().WindowUnderPointer(), &panel);
+  panel.Destroy();
+  EXPECT_EQ(screen.system().WindowUnderPointer(), &top);
+  top.SetCapture();
+  EXPECT_TRUE(screen.video().PointerCaptured());
+  top.ReleaseCapture();
+  EXPECT_FALSE(screen.video().PointerCaptured());
+}
+
 TEST_F(WindowInputTest, DisabledWindowsAndTheirChildrenHearNothing) {
   panel.Enable(false);
   screen.video().Click({35, 35});

@@ -87,6 +87,8 @@ bool WindowSystem::NextPaint(Message& out) {
 // --- Timers
 
 bool WindowSystem::SetTimer(Window& w, uint32_t id, uint32_t period) {
+  // Shorter periods would fire on every pass; ten milliseconds is the floor.
+  period = std::max<uint32_t>(period, kMinTimerPeriodMs);
   const uint32_t now = TickCount();
   for (Timer& t : timers_) {
     if (t.window == &w && t.id == id) {
@@ -116,8 +118,8 @@ bool WindowSystem::NextTimer(Message& out, bool remove) {
   out = Make(next->window, msg::kTimer, next->id, 0);
   if (remove) {
     // Periods missed while nobody pumped collapse into this one message.
-    next->due += std::max<uint32_t>(next->period, 1);
-    if (static_cast<int32_t>(next->due - now) <= 0) next->due = now + std::max<uint32_t>(next->period, 1);
+    next->due += next->period;
+    if (static_cast<int32_t>(next->due - now) <= 0) next->due = now + next->period;
   }
   return true;
 }
@@ -141,6 +143,14 @@ bool WindowSystem::DefaultPumpPass() {
 int WindowSystem::RunModalLoop(Window& w, Window* disable) {
   ModalState state{&w};
   if (!w.IsCreated()) return -1;
+  // Ended before its loop began (a dialog that gives up while it sets itself up).
+  for (auto it = earlyEnds_.begin(); it != earlyEnds_.end(); ++it) {
+    if (it->first == &w) {
+      int result = it->second;
+      earlyEnds_.erase(it);
+      return result;
+    }
+  }
   const bool reenable = disable && disable->IsCreated() && disable->IsEnabled();
   if (reenable) disable->Enable(false);
   modal_.push_back(&state);
@@ -170,6 +180,7 @@ void WindowSystem::EndModalLoop(Window& w, int result) {
       return;
     }
   }
+  if (w.IsCreated()) earlyEnds_.emplace_back(&w, result);
 }
 
 bool WindowSystem::IsInModalLoop(const Window& w) const {

@@ -91,6 +91,7 @@ void WindowSystem::Detach(Window& w) {
     PostQuit(0);
   }
   if (lastDownWindow_ == &w) lastDownWindow_ = nullptr, lastDownValid_ = false;
+  std::erase_if(earlyEnds_, [&](const auto& e) { return e.first == &w; });
   for (ModalState* m : modal_)
     if (m->window == &w && !m->ended) m->ended = true, m->result = -1;
   auto& list = w.parent_ ? w.parent_->children_ : topLevels_;

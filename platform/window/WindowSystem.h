@@ -27,6 +27,8 @@ namespace platform {
 
 class WindowSystem {
  public:
+  static constexpr uint32_t kMinTimerPeriodMs = 10;
+
   // The screen starts in the backend's desktop mode (5-6-5 when the desktop
   // has another depth).
   explicit WindowSystem(std::unique_ptr<VideoBackend> backend);
@@ -182,6 +184,7 @@ class WindowSystem {
   PumpPass pumpPass_;
   std::function<void()> idle_;
   std::vector<ModalState*> modal_;
+  std::vector<std::pair<Window*, int>> earlyEnds_;
   int exitCode_ = 0;
   std::thread::id mainThread_;
 };

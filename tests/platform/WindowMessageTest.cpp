@@ -234,6 +234,27 @@ TEST_F(WindowMessageTest, QuitEndsEveryModalLoopAndReachesTheOuterLoop) {
   EXPECT_EQ(screen.system().Run(), 3);
 }
 
+TEST_F(WindowMessageTest, ADialogEndedBeforeItsLoopBeginsReturnsAtOnce) {
+  Window dialog;
+  ASSERT_TRUE(dialog.Create(nullptr, {0, 0, 20, 20}, ws::kPopup | ws::kVisible));
+  screen.system().EndModalLoop(dialog, 2);
+  EXPECT_EQ(screen.system().RunModalLoop(dialog), 2);
+  screen.system().SetIdleHandler([&] { screen.system().EndModalLoop(dialog, 3); });
+  EXPECT_EQ(screen.system().RunModalLoop(dialog), 3);  // the early end was used once
+}
+
+TEST_F(WindowMessageTest, TimerPeriodsHaveAFloor) {
+  Window a;
+  ASSERT_TRUE(a.Create(nullptr, {0, 0, 10, 10}, ws::kPopup));
+  Record(a, "a");
+  a.SetTimer(1, 0);
+  screen.Pump();
+  EXPECT_TRUE(log.empty());
+  screen.clock().Advance(WindowSystem::kMinTimerPeriodMs);
+  screen.Pump();
+  EXPECT_EQ(log.size(), 1u);
+}
+
 TEST_F(WindowMessageTest, DestroyingTheDialogEndsItsModalLoop) {
   Window dialog;
   ASSERT_TRUE(dialog.Create(nullptr, {0, 0, 20, 20}, ws::kPopup | ws::kVisible));

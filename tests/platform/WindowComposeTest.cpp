@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "platform/Thread.h"
 #include "platform/video/Blit.h"
 #include "tests/platform/HeadlessScreen.h"
 
@@ -161,6 +162,47 @@ TEST_F(WindowComposeTest, AnotherThreadDrawsIntoTheFrameUnderTheLockAndTheHookSe
   EXPECT_EQ(FramePixel(60, 40), 0xFFFF);
   screen.system().Present();
   EXPECT_EQ(Shown(60, 40), 0xFFFF);
+}
+
+TEST_F(WindowComposeTest, APeriodicTimerDrawsAPointerShapeOnTopWithoutTouchingWindows) {
+  // What the software pointer does: every period, wait for the blank, put
+  // back what it covered, draw itself at the pointer under the frame lock.
+  Window main;
+  ASSERT_TRUE(main.Create(nullptr, {0, 0, 64, 48}, ws::kPopup | ws::kVisible));
+  Paint(main, kRed);
+  screen.video().MoveMouse({10, 10});
+  screen.Pump();
+  auto saved = Bitmap16::Create(4, 4, PixelFormat::Rgb565);
+  Rect drawn;
+  int steps = 0;
+  PeriodicTimer timer(40, [&] {
+    ++steps;
+    screen.system().WaitVerticalBlank();
+    FrameAccess frame = screen.system().LockFrame();
+    if (!drawn.IsEmpty()) {
+      CopyPixels(frame.View(), drawn.TopLeft(), saved->View(), {0, 0, 4, 4});
+      frame.MarkChanged(drawn);
+    }
+    Point p = screen.system().CursorPos();
+    drawn = Rect::FromSize(p.x, p.y, 4, 4);
+    CopyPixels(saved->View(), {0, 0}, frame.View(), drawn);
+    FillPixels(frame.View(), drawn, 0xFFFF);
+    frame.MarkChanged(drawn);
+  });
+  screen.clock().Advance(40);
+  EXPECT_EQ(FramePixel(11, 11), 0xFFFF);
+  screen.video().MoveMouse({30, 20});
+  screen.Pump();
+  screen.clock().Advance(40);
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(screen.video().VerticalBlankWaits(), 2);
+  EXPECT_EQ(FramePixel(11, 11), P(kRed));  // put back
+  EXPECT_EQ(FramePixel(31, 21), 0xFFFF);
+  EXPECT_EQ(main.Surface()->At(31, 21), P(kRed));  // the window's own picture is untouched
+  screen.system().Present();
+  EXPECT_EQ(Shown(31, 21), 0xFFFF);
+  EXPECT_EQ(Shown(11, 11), P(kRed));
+  timer.Stop();
 }
 
 TEST_F(WindowComposeTest, ResizingKeepsThePictureThatStillFits) {

@@ -27,6 +27,8 @@ class HeadlessVideo final : public VideoBackend {
   void ShowPointer(bool show) override { pointerShown_ = show; }
   void WarpPointer(Point p) override { MoveMouse(p); }
   void CapturePointer(bool capture) override { pointerCaptured_ = capture; }
+  void SetTitle(const std::string& utf8) override { title_ = utf8; }
+  const std::string& Title() const { return title_; }
   uint32_t WaitVerticalBlank() override;
   bool HasHardware() const override { return false; }
 
@@ -60,6 +62,7 @@ class HeadlessVideo final : public VideoBackend {
   bool fullScreen_ = false;
   bool pointerShown_ = true;
   bool pointerCaptured_ = false;
+  std::string title_;
   bool refuse_ = false;
   std::unique_ptr<Bitmap16> framebuffer_;
   std::vector<Rect> lastRects_;

@@ -276,6 +276,11 @@ class SdlVideo final : public VideoBackend {
     SDL_WarpMouseInWindow(window_, x, y);
   }
 
+  void SetTitle(const std::string& utf8) override {
+    title_ = utf8;
+    if (window_) SDL_SetWindowTitle(window_, title_.c_str());
+  }
+
   void CapturePointer(bool capture) override { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
 
   uint32_t WaitVerticalBlank() override {
@@ -308,6 +313,7 @@ class SdlVideo final : public VideoBackend {
   DisplayMode mode_;
   Rect target_;
   bool windowedOnly_ = false;
+  std::string title_ = "Orlo";
 };
 
 }  // namespace

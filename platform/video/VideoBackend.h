@@ -73,6 +73,8 @@ class VideoBackend {
   virtual void WarpPointer(Point framePoint) = 0;
   // While a window holds the mouse capture, the pointer is followed outside the output too.
   virtual void CapturePointer(bool capture) = 0;
+  // The output's caption, UTF-8.
+  virtual void SetTitle(const std::string& utf8) = 0;
   // Milliseconds to sleep until the next vertical blank, from the clock.
   virtual uint32_t WaitVerticalBlank() = 0;
   // 1 when the output is a real device that draws for us, 0 otherwise.

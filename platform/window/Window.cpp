@@ -115,6 +115,11 @@ bool Window::Post(uint32_t message, WParam wParam, LParam lParam) {
   return system && system->Post(this, message, wParam, lParam);
 }
 
+void Window::SetText(std::string_view text) {
+  text_ = text;
+  if (created_ && system_->MainWindow() == this) system_->SetMainWindow(this);
+}
+
 Window* Window::TopLevel() {
   Window* w = this;
   while (w->parent_) w = w->parent_;

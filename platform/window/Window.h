@@ -79,7 +79,8 @@ class Window {
   void SetId(int id) { id_ = id; }
   uint32_t Style() const { return style_; }
   const std::string& Text() const { return text_; }
-  void SetText(std::string_view text) { text_ = text; }
+  // Windows-1252; the main window's caption is also the output's.
+  void SetText(std::string_view text);
 
   // Geometry: every window is all client area.
   Rect WindowRect() const { return rect_; }  // in the parent's client coordinates

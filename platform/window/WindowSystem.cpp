@@ -5,6 +5,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/text/Cp1252.h"
 
 namespace platform {
 
@@ -149,6 +150,11 @@ void WindowSystem::SetCaptureTo(Window* w) {
 void WindowSystem::SetCursorPos(Point screen) {
   SetPointer(screen);
   backend_->WarpPointer(screen);
+}
+
+void WindowSystem::SetMainWindow(Window* w) {
+  main_ = w;
+  if (w) backend_->SetTitle(Cp1252ToUtf8(w->Text()));
 }
 
 Point WindowSystem::CursorPos() const {

@@ -67,7 +67,8 @@ class WindowSystem {
   // The program's main window: closing the output asks it to close, and its
   // destruction posts the quit message (exit code 0). Without one, the
   // earliest-made top-level window is asked to close.
-  void SetMainWindow(Window* w) { main_ = w; }
+  // Its caption becomes the output's.
+  void SetMainWindow(Window* w);
   Window* MainWindow() const { return main_; }
   // Top-level windows, bottom of the z-order first.
   const std::vector<Window*>& TopLevels() const { return topLevels_; }

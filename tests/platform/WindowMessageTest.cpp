@@ -311,7 +311,9 @@ TEST(WindowMainTest, DestroyingTheMainWindowPostsQuitAndClosingTheOutputAsksIt) 
   Window first, main;
   ASSERT_TRUE(first.Create(nullptr, {0, 0, 10, 10}, ws::kPopup | ws::kVisible));
   ASSERT_TRUE(main.Create(nullptr, {0, 0, 40, 30}, ws::kPopup | ws::kVisible));
+  main.SetText("Orlo \xE9t\xE9");
   screen.system().SetMainWindow(&main);
+  EXPECT_EQ(screen.video().Title(), "Orlo \xC3\xA9t\xC3\xA9");
   screen.video().Quit();
   screen.Pump();
   EXPECT_TRUE(first.IsCreated());

@@ -35,6 +35,11 @@ bool Window::Create(Window* parent, const Rect& rect, uint32_t style, std::strin
   if (!(style & ws::kTransparent) && !MakeSurface({rect.Width(), rect.Height()})) return false;
   system_ = system;
   parent_ = parent;
+  owner_ = nullptr;
+  if ((style & ws::kPopup) && parent) {
+    owner_ = parent;
+    parent_ = nullptr;
+  }
   rect_ = rect;
   style_ = style;
   text_ = title;
@@ -70,6 +75,9 @@ bool Window::MakeSurface(Size size) {
 void Window::Destroy() {
   if (!created_) return;
   WindowSystem* system = system_;
+  for (Window* top : std::vector<Window*>(system->topLevels_))
+    if (top->owner_ == this) top->Destroy();
+  if (!created_) return;
   // The window hears of its end before its children, as the children go first.
   Send(msg::kDestroy);
   if (!created_) return;
@@ -113,6 +121,18 @@ LResult Window::Send(uint32_t message, WParam wParam, LParam lParam) {
 bool Window::Post(uint32_t message, WParam wParam, LParam lParam) {
   WindowSystem* system = system_ ? system_ : WindowSystem::Current();
   return system && system->Post(this, message, wParam, lParam);
+}
+
+void Window::SetOwner(Window* owner) {
+  if (owner == this || (owner && owner->IsOwnedBy(this))) return;  // no cycles
+  owner_ = owner;
+  if (created_ && !parent_) BringToTop();
+}
+
+bool Window::IsOwnedBy(const Window* w) const {
+  for (const Window* o = owner_; o; o = o->owner_)
+    if (o == w) return true;
+  return false;
 }
 
 void Window::SetText(std::string_view text) {

@@ -44,10 +44,13 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   // `rect` is in the parent's client coordinates (screen coordinates for a
-  // window without parent). False, with a logged reason, when there is no
-  // window system, the window exists already or its surface cannot be made.
+  // window without parent). A popup given a parent is a top-level window
+  // owned by it: above it in z-order and destroyed with it. False, with a
+  // logged reason, when there is no window system, the window exists
+  // already or its surface cannot be made.
   bool Create(Window* parent, const Rect& rect, uint32_t style, std::string_view title = {}, int id = 0);
-  // Children first, then kDestroy to this window, then OnFinalMessage.
+  // Owned windows first, then kDestroy to this window, then its children,
+  // then OnFinalMessage.
   void Destroy();
   bool IsCreated() const { return created_; }
 
@@ -65,9 +68,10 @@ class Window {
   // Tree and identity.
   Window* Parent() const { return parent_; }
   Window* Owner() const { return owner_; }
-  void SetOwner(Window* owner) { owner_ = owner; }
+  void SetOwner(Window* owner);
   Window* TopLevel();
   bool IsDescendantOf(const Window* ancestor) const;
+  bool IsOwnedBy(const Window* owner) const;
   // Bottom of the z-order first.
   const std::vector<Window*>& Children() const { return children_; }
   Window* FindChild(int id) const;

@@ -106,14 +106,26 @@ bool WindowSystem::IsAlive(const Window* w) const {
   return alive_.count(w) != 0;
 }
 
+bool WindowSystem::IsTopMost(const Window& w) {
+  // An owned window shares its owner's layer.
+  for (const Window* o = &w; o; o = o->owner_)
+    if (o->style_ & ws::kTopMost) return true;
+  return false;
+}
+
 void WindowSystem::RaiseInOrder(Window& w) {
   auto& list = w.parent_ ? w.parent_->children_ : topLevels_;
   std::erase(list, &w);
-  // Top-most top-level windows stay above the others.
+  if (w.parent_) {
+    list.push_back(&w);
+    return;
+  }
+  // Top-most windows stay above the others; owned windows stay above their owner.
   auto pos = list.end();
-  if (!w.parent_ && !(w.style_ & ws::kTopMost))
-    pos = std::find_if(list.begin(), list.end(), [](Window* o) { return (o->style_ & ws::kTopMost) != 0; });
+  if (!IsTopMost(w)) pos = std::find_if(list.begin(), list.end(), [](Window* o) { return IsTopMost(*o); });
   list.insert(pos, &w);
+  for (Window* owned : std::vector<Window*>(topLevels_))
+    if (owned->owner_ == &w) RaiseInOrder(*owned);
 }
 
 Window* WindowSystem::WindowFromPoint(Point screen) {

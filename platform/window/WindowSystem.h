@@ -148,6 +148,7 @@ class WindowSystem {
   void SetFocusTo(Window* w);
   void SetCaptureTo(Window* w);
   void RaiseInOrder(Window& w);
+  static bool IsTopMost(const Window& w);
   Message Make(Window* w, uint32_t id, WParam wParam, LParam lParam) const;
 
   std::unique_ptr<VideoBackend> backend_;

@@ -50,6 +50,32 @@ TEST_F(WindowComposeTest, WindowsComposeInZOrderWithTopMostAbove) {
   EXPECT_EQ(FramePixel(20, 20), P(kGreen));
 }
 
+TEST_F(WindowComposeTest, OwnedPopupsStayAboveTheirOwnerAndGoWithIt) {
+  Window main, dialog, inner, other;
+  ASSERT_TRUE(main.Create(nullptr, {0, 0, 64, 48}, ws::kPopup | ws::kVisible | ws::kTopMost));
+  ASSERT_TRUE(other.Create(nullptr, {0, 0, 64, 48}, ws::kPopup | ws::kVisible));  // under the top-most main
+  ASSERT_TRUE(dialog.Create(&main, {10, 10, 40, 40}, ws::kPopup | ws::kVisible));
+  ASSERT_TRUE(inner.Create(&dialog, {20, 20, 30, 30}, ws::kPopup | ws::kVisible));
+  EXPECT_EQ(dialog.Parent(), nullptr);
+  EXPECT_EQ(dialog.Owner(), &main);
+  EXPECT_EQ(dialog.ScreenRect(), (Rect{10, 10, 40, 40}));  // popups are placed on the screen
+  Paint(main, kRed);
+  Paint(other, kBlue);
+  Paint(dialog, kGreen);
+  Paint(inner, kBlue);
+  EXPECT_EQ(FramePixel(5, 5), P(kRed));
+  EXPECT_EQ(FramePixel(15, 15), P(kGreen));
+  EXPECT_EQ(FramePixel(25, 25), P(kBlue));
+  main.BringToTop();  // its owned windows come along above it
+  EXPECT_EQ(FramePixel(15, 15), P(kGreen));
+  EXPECT_EQ(FramePixel(25, 25), P(kBlue));
+  EXPECT_EQ(screen.system().TopLevels().back(), &inner);
+  main.Destroy();
+  EXPECT_FALSE(dialog.IsCreated());
+  EXPECT_FALSE(inner.IsCreated());
+  EXPECT_EQ(FramePixel(15, 15), P(kBlue));
+}
+
 TEST_F(WindowComposeTest, ChildrenAreCutToTheirParentAndMoveWithIt) {
   Window top, child;
   ASSERT_TRUE(top.Create(nullptr, {0, 0, 30, 30}, ws::kPopup | ws::kVisible));

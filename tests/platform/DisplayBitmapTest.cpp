@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/video/Blit.h"
 #include "platform/video/Tga.h"
+#include "platform/window/Canvas.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -133,6 +134,56 @@ TEST(DisplayBitmapTest, DamagedTgaIsRefusedWithAReason) {
     EXPECT_FALSE(DecodeTga(c.bytes, out, error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace platform;
+
+TEST(DisplayCanvasTest, OriginAndClipPlaceEveryOperation) {
+  auto bmp = Bitmap16::Create(10, 10, PixelFormat::Rgb565);
+  Canvas c(bmp->View(), {2, 3}, {0, 0, 5, 5});  // canvas (0,0) is bitmap (2,3)
+  c.Fill({-10, -10, 100, 100}, Rgb(255, 255, 255));
+  EXPECT_EQ(bmp->At(2, 3), 0xFFFF);
+  EXPECT_EQ(bmp->At(6, 7), 0xFFFF);
+  EXPECT_EQ(bmp->At(7, 7), 0);
+  EXPECT_EQ(bmp->At(1, 3), 0);
+  EXPECT_EQ(c.Touched(), (Rect{0, 0, 5, 5}));
+
+  bmp->Fill(0);
+  c.TakeTouched();
+  c.Line({0, 0}, {4, 4}, Rgb(255, 0, 0));  // a diagonal, both ends drawn
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(bmp->At(2 + i, 3 + i), 0xF800) << i;
+  EXPECT_EQ(c.Touched(), (Rect{0, 0, 5, 5}));
+  c.Line({-3, 1}, {10, 1}, Rgb(0, 255, 0));  // cut to the clip
+  EXPECT_EQ(bmp->At(1, 4), 0);
+  EXPECT_EQ(bmp->At(2, 4), 0x07E0);
+  EXPECT_EQ(bmp->At(7, 4), 0);
+
+  auto out = Bitmap16::Create(3, 3, PixelFormat::Rgb565);
+  c.CopyTo(out->View(), {0, 0}, {-1, -1, 2, 2});  // what lies outside the canvas is not read
+  EXPECT_EQ(out->At(0, 0), 0);
+  EXPECT_EQ(out->At(1, 1), 0xF800);  // canvas (0,0)
+  EXPECT_EQ(out->At(2, 2), 0x07E0);  // canvas (1,1), under the second line
+
+  c.SetClip({1, 1, 2, 2});
+  bmp->Fill(0);
+  c.Fill({0, 0, 5, 5}, Rgb(255, 255, 255));
+  EXPECT_EQ(bmp->At(3, 4), 0xFFFF);
+  EXPECT_EQ(bmp->At(2, 3), 0);
+  c.ResetClip();
+  EXPECT_EQ(c.Clip(), (Rect{0, 0, 5, 5}));
+}
+
+TEST(DisplayCanvasTest, AnEmptyCanvasDrawsNothing) {
+  Canvas c;
+  EXPECT_TRUE(c.IsEmpty());
+  c.Fill({0, 0, 5, 5}, 0xFFFFFF);
+  c.Line({0, 0}, {3, 3}, 0xFFFFFF);
+  c.TextOut({0, 0}, "x");
+  EXPECT_TRUE(c.Touched().IsEmpty());
 }
 
 }  // namespace

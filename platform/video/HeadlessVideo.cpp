@@ -125,6 +125,12 @@ void HeadlessVideo::Type(const std::string& cp1252) {
   Push(std::move(e));
 }
 
+void HeadlessVideo::TypeKey(uint32_t vk, const std::string& cp1252) {
+  Key(vk, true);
+  Type(cp1252);
+  Key(vk, false);
+}
+
 void HeadlessVideo::Wheel(Point p, int notches) {
   InputEvent e;
   e.kind = InputEvent::Kind::Wheel;

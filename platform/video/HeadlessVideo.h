@@ -38,7 +38,10 @@ class HeadlessVideo final : public VideoBackend {
   void Click(Point p, MouseButton b = MouseButton::Left);
   void Key(uint32_t vk, bool down, bool repeat = false);
   void PressKey(uint32_t vk);
+  // Text typed without a key press (as an input method gives it).
   void Type(const std::string& cp1252);
+  // A key press that types `cp1252`, then its release.
+  void TypeKey(uint32_t vk, const std::string& cp1252);
   void Wheel(Point p, int notches);
   void Quit();
 

@@ -2,6 +2,7 @@
 // capture or to the deepest visible window under the pointer, keys go to the
 // focus (or the active top-level window).
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/Clock.h"
@@ -31,7 +32,8 @@ uint32_t DoubleMessage(MouseButton b) {
 void WindowSystem::ConvertInput() {
   raw_.clear();
   backend_->PollEvents(raw_);
-  for (const InputEvent& e : raw_) {
+  for (size_t i = 0; i < raw_.size(); ++i) {
+    const InputEvent& e = raw_[i];
     switch (e.kind) {
       case InputEvent::Kind::MouseMove:
       case InputEvent::Kind::ButtonDown:
@@ -40,9 +42,17 @@ void WindowSystem::ConvertInput() {
         RouteMouse(e);
         break;
       case InputEvent::Kind::KeyDown:
+        // The text a press typed comes right after it; it goes with the press.
+        if (i + 1 < raw_.size() && raw_[i + 1].kind == InputEvent::Kind::Text) {
+          RouteKey(e, &raw_[i + 1].text);
+          ++i;
+        } else {
+          RouteKey(e, nullptr);
+        }
+        break;
       case InputEvent::Kind::KeyUp:
       case InputEvent::Kind::Text:
-        RouteKey(e);
+        RouteKey(e, nullptr);
         break;
       case InputEvent::Kind::Quit: {
         // Closing the output asks the first top-level window (the main one) to close.
@@ -125,7 +135,7 @@ void WindowSystem::RouteMouse(const InputEvent& e) {
   input_.push_back(m);
 }
 
-void WindowSystem::RouteKey(const InputEvent& e) {
+void WindowSystem::RouteKey(const InputEvent& e, const std::string* typed) {
   Window* target = focus_ ? focus_ : ActiveWindow();
   if (e.kind == InputEvent::Kind::KeyDown || e.kind == InputEvent::Kind::KeyUp) {
     bool down = e.kind == InputEvent::Kind::KeyDown;
@@ -134,16 +144,42 @@ void WindowSystem::RouteKey(const InputEvent& e) {
     if (!target || !target->IsEnabledChain()) return;
     // lParam: repeat count 1, bit 30 the previous state, bit 31 a release.
     LParam info = 1 | (wasDown ? (1L << 30) : 0) | (down ? 0 : (1L << 31));
+    Message m = Make(target, down ? msg::kKeyDown : msg::kKeyUp, e.key, info);
+    m.time = e.time;
+    m.serial = ++inputSerial_;
+    std::string chars = typed ? *typed : std::string();
+    // Keys that stand for a character of their own type it.
+    if (down && chars.empty() &&
+        (e.key == vk::kReturn || e.key == vk::kBack || e.key == vk::kTab || e.key == vk::kEscape))
+      chars.assign(1, static_cast<char>(e.key));
     std::lock_guard lock(queueMutex_);
-    input_.push_back(Make(target, down ? msg::kKeyDown : msg::kKeyUp, e.key, info));
-    // Keys that stand for a character of their own also give it.
-    if (down && (e.key == vk::kReturn || e.key == vk::kBack || e.key == vk::kTab || e.key == vk::kEscape))
-      input_.push_back(Make(target, msg::kChar, e.key, 1));
+    input_.push_back(m);
+    if (down && !chars.empty()) {
+      keyChars_.emplace_back(m.serial, std::move(chars));
+      if (keyChars_.size() > 64) keyChars_.pop_front();  // presses nobody translated
+    }
     return;
   }
   if (!target || !target->IsEnabledChain()) return;
   std::lock_guard lock(queueMutex_);
   for (char c : e.text) input_.push_back(Make(target, msg::kChar, static_cast<uint8_t>(c), 1));
+}
+
+bool WindowSystem::Translate(const Message& m) {
+  if (m.id != msg::kKeyDown || m.serial == 0 || !m.window) return false;
+  std::lock_guard lock(queueMutex_);
+  auto it = std::find_if(keyChars_.begin(), keyChars_.end(), [&](const auto& k) { return k.first == m.serial; });
+  if (it == keyChars_.end()) return false;
+  std::string chars = std::move(it->second);
+  keyChars_.erase(it);
+  if (!alive_.count(m.window)) return false;
+  // Ahead of any later input, in the order typed.
+  for (auto c = chars.rbegin(); c != chars.rend(); ++c) {
+    Message ch = Make(m.window, msg::kChar, static_cast<uint8_t>(*c), 1);
+    ch.time = m.time;
+    input_.push_front(ch);
+  }
+  return true;
 }
 
 }  // namespace platform

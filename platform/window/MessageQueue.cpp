@@ -133,6 +133,7 @@ bool WindowSystem::DefaultPumpPass() {
       exitCode_ = static_cast<int>(m.wParam);
       return false;
     }
+    Translate(m);
     Dispatch(m);
   }
   if (idle_) idle_();

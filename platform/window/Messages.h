@@ -82,7 +82,7 @@ constexpr uint32_t HighWord(uintptr_t v) { return static_cast<uint32_t>((v >> 16
 class Window;
 
 // One queued message. `point` is the pointer in screen coordinates and
-// `time` the clock when it was queued.
+// `time` the clock when it was queued; `serial` marks input messages.
 struct Message {
   Window* window = nullptr;
   uint32_t id = 0;
@@ -90,6 +90,7 @@ struct Message {
   LParam lParam = 0;
   uint32_t time = 0;
   Point point;
+  uint64_t serial = 0;
 };
 
 }  // namespace platform

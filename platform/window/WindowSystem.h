@@ -98,6 +98,10 @@ class WindowSystem {
   // Returns false when none waits. Without `remove` the message stays first.
   bool Peek(Message& out, bool remove = true);
   LResult Dispatch(const Message& m);
+  // Turns a key press into the characters it typed (kChar messages that come
+  // next); a press that an accelerator took is simply not translated.
+  // Returns true when characters were queued.
+  bool Translate(const Message& m);
 
   // --- Loops
   // One pass of the pump; false when the quit message was taken.
@@ -142,7 +146,7 @@ class WindowSystem {
   bool NextTimer(Message& out, bool remove);
   void ConvertInput();
   void RouteMouse(const InputEvent& e);
-  void RouteKey(const InputEvent& e);
+  void RouteKey(const InputEvent& e, const std::string* typed);
   void SendToTopLevels(uint32_t message, WParam wParam);
   Window* FindPaintable(Window& w);
   void SetFocusTo(Window* w);
@@ -171,6 +175,9 @@ class WindowSystem {
   std::deque<Message> posted_;
   std::deque<Message> input_;
   std::vector<InputEvent> raw_;
+  uint64_t inputSerial_ = 0;
+  // Characters typed by key presses, waiting for Translate.
+  std::deque<std::pair<uint64_t, std::string>> keyChars_;
 
   std::vector<Timer> timers_;
   uint64_t timerOrder_ = 0;

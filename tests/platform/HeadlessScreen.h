@@ -40,6 +40,7 @@ class HeadlessScreen {
         quitSeen_ = true;
         break;
       }
+      system_->Translate(m);
       system_->Dispatch(m);
       ++n;
     }

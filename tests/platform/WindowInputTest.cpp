@@ -147,8 +147,8 @@ TEST_F(WindowInputTest, DoubleClickNeedsTheStyleTimeAndPlace) {
 TEST_F(WindowInputTest, KeysGoToTheFocusWithCharactersForTextAndControlKeys) {
   panel.SetFocus();
   screen.video().Key(vk::kShift, true);
-  screen.video().PressKey('A');
-  screen.video().Type("\xE9");  // e acute in Windows-1252
+  screen.video().TypeKey('A', "A");
+  screen.video().Type("\xE9");  // e acute in Windows-1252, from an input method
   screen.video().PressKey(vk::kReturn);
   screen.Pump();
   std::vector<std::pair<uint32_t, WParam>> got;
@@ -157,12 +157,36 @@ TEST_F(WindowInputTest, KeysGoToTheFocusWithCharactersForTextAndControlKeys) {
     got.push_back({h.message, h.wParam});
   }
   std::vector<std::pair<uint32_t, WParam>> want = {
-      {msg::kKeyDown, vk::kShift},  {msg::kKeyDown, 'A'},      {msg::kKeyUp, 'A'},         {msg::kChar, 0xE9},
-      {msg::kKeyDown, vk::kReturn}, {msg::kChar, vk::kReturn}, {msg::kKeyUp, vk::kReturn},
+      {msg::kKeyDown, vk::kShift}, {msg::kKeyDown, 'A'},         {msg::kChar, 'A'},         {msg::kKeyUp, 'A'},
+      {msg::kChar, 0xE9},          {msg::kKeyDown, vk::kReturn}, {msg::kChar, vk::kReturn}, {msg::kKeyUp, vk::kReturn},
   };
   EXPECT_EQ(got, want);
   EXPECT_TRUE(screen.system().IsKeyDown(vk::kShift));
   EXPECT_EQ(screen.system().MouseFlags() & mk::kShift, mk::kShift);
+}
+
+TEST_F(WindowInputTest, AnUntranslatedPressTypesNothing) {
+  panel.SetFocus();
+  screen.video().TypeKey('Q', "q");
+  screen.video().PressKey(vk::kEscape);
+  screen.video().TypeKey('W', "w");
+  // An accelerator takes Q and Escape: they are dispatched but not translated.
+  Message m;
+  while (screen.system().Peek(m)) {
+    if (m.id == msg::kKeyDown && (m.wParam == 'Q' || m.wParam == vk::kEscape)) {
+      screen.system().Dispatch(m);
+      continue;
+    }
+    screen.system().Translate(m);
+    screen.system().Dispatch(m);
+  }
+  std::vector<std::pair<uint32_t, WParam>> got;
+  for (const Hit& h : log) got.push_back({h.message, h.wParam});
+  std::vector<std::pair<uint32_t, WParam>> want = {
+      {msg::kKeyDown, 'Q'}, {msg::kKeyUp, 'Q'}, {msg::kKeyDown, vk::kEscape}, {msg::kKeyUp, vk::kEscape},
+      {msg::kKeyDown, 'W'}, {msg::kChar, 'w'},  {msg::kKeyUp, 'W'},
+  };
+  EXPECT_EQ(got, want);
 }
 
 TEST_F(WindowInputTest, WithoutFocusKeysGoToTheTopmostTopLevelWindow) {

@@ -74,18 +74,18 @@ struct Font::Face {
   }
 };
 
-std::shared_ptr<Font> Font::Create(const FontSpec& spec) {
+std::shared_ptr<Font> Font::Create(const FontDesc& desc) {
   std::lock_guard lock(FreeTypeMutex());
   FT_Library lib = Library();
   if (!lib) return nullptr;
   std::shared_ptr<Font> font(new Font);
-  font->spec_ = spec;
+  font->desc_ = desc;
   font->face_ = std::make_unique<Face>();
-  const bool bold = spec.weight > 550;
-  std::string path = FontFileFor(spec.face, bold, spec.italic);
+  const bool bold = desc.weight > 550;
+  std::string path = FontFileFor(desc.face, bold, desc.italic);
   if (FT_New_Face(lib, path.c_str(), 0, &font->face_->ft) != 0) {
     font->face_->ft = nullptr;
-    LogError("cannot load font " + path + " for face " + spec.face);
+    LogError("cannot load font " + path + " for face " + desc.face);
     return nullptr;
   }
   FT_Face ft = font->face_->ft;
@@ -97,7 +97,7 @@ std::shared_ptr<Font> Font::Create(const FontSpec& spec) {
     winDescent = os2->usWinDescent;
   }
   const double cellUnits = std::max(1.0, winAscent + winDescent);
-  int height = spec.height;
+  int height = desc.height;
   if (height == 0) height = 16;  // the default font's cell
   int ppem;
   if (height < 0) {

@@ -18,7 +18,7 @@ constexpr int kLogPixelsY = 96;  // the screen's logical inch
 constexpr int kFontWeightNormal = 400;
 constexpr int kFontWeightBold = 700;
 
-struct FontSpec {
+struct FontDesc {
   std::string face = "Arial";
   int height = 0;
   int weight = kFontWeightNormal;
@@ -41,19 +41,19 @@ struct Glyph {
 class Font {
  public:
   // Null (and a logged reason) when no font file can be loaded.
-  static std::shared_ptr<Font> Create(const FontSpec& spec);
+  static std::shared_ptr<Font> Create(const FontDesc& desc);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  const FontSpec& Spec() const { return spec_; }
+  const FontDesc& Desc() const { return desc_; }
   int Height() const { return ascent_ + descent_; }  // cell height: one line
   int Ascent() const { return ascent_; }
   int Descent() const { return descent_; }
   int InternalLeading() const { return Height() - pixelsPerEm_; }
   int CharHeight() const { return pixelsPerEm_; }
   int AverageCharWidth() const;
-  bool IsBold() const { return spec_.weight > 550; }
+  bool IsBold() const { return desc_.weight > 550; }
 
   const Glyph& GetGlyph(uint8_t ch) const;
   int Advance(uint8_t ch) const { return GetGlyph(ch).advance; }
@@ -62,7 +62,7 @@ class Font {
  private:
   Font() = default;
   struct Face;
-  FontSpec spec_;
+  FontDesc desc_;
   std::unique_ptr<Face> face_;
   int pixelsPerEm_ = 0;
   int ascent_ = 0;

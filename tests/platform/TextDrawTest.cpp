@@ -142,3 +142,38 @@ TEST_F(TextDrawTest, CanvasDrawsTextInItsColoursAndReportsTheArea) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform;
+
+TEST(TextDrawMoreTest, TabsExpandToStopsOnlyWhenAsked) {
+  auto font = Font::Create({"Arial", -12, kFontWeightNormal, false});
+  ASSERT_NE(font, nullptr);
+  const int stop = font->AverageCharWidth() * 8;
+  auto expanded = LayoutLines(*font, "a\tb", 1000, dt::kExpandTabs);
+  ASSERT_EQ(expanded.size(), 1u);
+  const std::string& line = expanded[0];
+  int beforeB = font->TextWidth(line.substr(0, line.size() - 1));
+  EXPECT_GE(beforeB + font->Advance(' ') / 2, stop);
+  EXPECT_LT(beforeB, stop + font->Advance(' '));
+  EXPECT_EQ(LayoutLines(*font, "a\tb", 1000, 0), (std::vector<std::string>{"a b"}));
+}
+
+TEST(TextDrawMoreTest, BottomAlignedSingleLineEndsAtTheBoxBottom) {
+  auto font = Font::Create({"Arial", 14, kFontWeightNormal, false});
+  auto bmp = Bitmap16::Create(60, 40, PixelFormat::Rgb565);
+  Rect r{0, 0, 60, 40};
+  DrawTextBox(bmp->View(), bmp->View().Bounds(), *font, "Ag", r, dt::kSingleLine | dt::kBottom,
+              TextStyle{0xFFFF, true, 0x0001});
+  int lastRow = -1, firstRow = -1;
+  for (int y = 0; y < 40; ++y)
+    if (bmp->At(0, y) != 0) {
+      if (firstRow < 0) firstRow = y;
+      lastRow = y;
+    }
+  EXPECT_EQ(lastRow, 39);
+  EXPECT_EQ(firstRow, 40 - 14);
+}
+
+}  // namespace

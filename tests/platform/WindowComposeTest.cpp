@@ -253,3 +253,36 @@ TEST_F(WindowComposeTest, AWindowWhoseSurfaceCannotBeMadeIsNotCreated) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform;
+
+TEST(WindowTreeTest, CoordinatesMapBetweenWindowsAndTheScreen) {
+  testsupport::HeadlessScreen screen(Mode565(100, 100));
+  Window top, a, b, c;
+  ASSERT_TRUE(top.Create(nullptr, {10, 20, 90, 90}, ws::kPopup | ws::kVisible));
+  ASSERT_TRUE(a.Create(&top, {5, 5, 50, 50}, ws::kChild | ws::kVisible, "a", 101));
+  ASSERT_TRUE(b.Create(&a, {10, 10, 20, 20}, ws::kChild | ws::kVisible, "b", 102));
+  ASSERT_TRUE(c.Create(&top, {60, 0, 70, 10}, ws::kChild | ws::kVisible, "c", 103));
+  EXPECT_EQ(b.ScreenRect(), (Rect{25, 35, 35, 45}));
+  EXPECT_EQ(b.ClientToScreen(Point{1, 2}), (Point{26, 37}));
+  EXPECT_EQ(b.ScreenToClient(Point{26, 37}), (Point{1, 2}));
+  EXPECT_EQ(b.MapPointTo(c, {0, 0}), (Point{-45, 15}));
+  EXPECT_TRUE(b.IsDescendantOf(&top));
+  EXPECT_FALSE(c.IsDescendantOf(&a));
+  EXPECT_EQ(top.FindChild(103), &c);
+  EXPECT_EQ(top.FindChild(102), nullptr);  // children only, not grandchildren
+  EXPECT_EQ(top.ChildFromPoint({16, 16}, true), &a);
+  EXPECT_EQ(top.ChildFromPoint({75, 60}, true), &top);
+  EXPECT_EQ(top.ChildFromPoint({200, 0}, true), nullptr);
+  a.Show(false);
+  EXPECT_EQ(top.ChildFromPoint({16, 16}, true), &top);
+  EXPECT_EQ(top.ChildFromPoint({16, 16}, false), &a);
+  EXPECT_FALSE(b.IsVisible());
+  EXPECT_TRUE(b.IsShown());
+  EXPECT_EQ(b.TopLevel(), &top);
+  EXPECT_EQ(b.Text(), "b");
+}
+
+}  // namespace

@@ -13,6 +13,10 @@ packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
           libsdl2-dev libfreetype-dev fonts-liberation clang libclang-rt-14-dev)
 
 install_missing() {
+  if ! command -v dpkg-query >/dev/null; then
+    echo "orlo.sh: no dpkg here; assuming these are installed: ${packages[*]}" >&2
+    return 0
+  fi
   local missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -25,7 +29,7 @@ install_missing() {
   apt-get install -y -qq "${missing[@]}" || die "could not install ${missing[*]}"
 }
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${ORLO_JOBS:-$(nproc 2>/dev/null || echo 2)}  # ORLO_JOBS limits parallel work
 
 build_game() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLO_TESTS=OFF -DORLO_BENCH=OFF >/dev/null \
@@ -57,6 +61,13 @@ case "${1:-}" in
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
     ctest --test-dir build-test --output-on-failure -j "$jobs" || die "tests failed"
+    # The video decoder meets untrusted records: fuzz it for a minute (clang, libFuzzer).
+    CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja >/dev/null || die "fuzzer configure failed"
+    cmake --build build-fuzz -j "$jobs" || die "fuzzer build failed"
+    mkdir -p build-fuzz/corpus build-fuzz/artifacts
+    build-fuzz/vx6_fuzz_seeds build-fuzz/corpus || die "fuzzer seeds failed"
+    build-fuzz/fuzz_vx6_decode -max_total_time=60 -timeout=10 -artifact_prefix=build-fuzz/artifacts/ \
+      build-fuzz/corpus >build-fuzz/fuzz.log 2>&1 || { tail -40 build-fuzz/fuzz.log; die "the video decoder fuzzer failed (build-fuzz/artifacts)"; }
     if [ -x build-test/run-extra-tests.sh ]; then
       build-test/run-extra-tests.sh || die "extra tests failed"
     fi

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -117,6 +118,22 @@ TEST(Process, EmptyDocumentIsRefused) {
   auto r = platform::OpenDocument("");
   EXPECT_FALSE(r.started);
   EXPECT_FALSE(r.error.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Process, ChildGetsDefaultSignalsWhateverWeIgnore) {
+  struct sigaction ignore {
+  }, old{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &old);
+  // SIGPIPE is signal 13: bit 0x1000 of the child's ignored-signal mask.
+  auto r = platform::RunProcess(
+      "sh", {"-c", "m=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status); [ $(( 0x$m & 0x1000 )) -eq 0 ]"});
+  sigaction(SIGPIPE, &old, nullptr);
+  EXPECT_TRUE(r.Succeeded()) << r.error;
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace sample {
 namespace {
 
 // Folders the game and the editor read from or write to.
-constexpr const char* kFolders[] = {"System", "Scenario", "Custom", "ZQS", "Games", "Save"};
+// Custom\ holds custom maps and saved games; Campagne\ the campaign maps.
+constexpr const char* kFolders[] = {"System", "Scenario", "Custom", "Campagne", "ZQS"};
 
 // Names the install registers; fixed so every install of this build agrees.
 constexpr const char* kSemaphoreName = "ORLO_1_00_SINGLE_INSTANCE";

@@ -196,6 +196,7 @@ class SdlVideo final : public VideoBackend {
       fresh = true;
     }
     auto upload = [&](const Rect& r) {
+      if (r.IsEmpty()) return;
       SDL_Rect sr{r.left, r.top, r.Width(), r.Height()};
       SDL_UpdateTexture(texture_, &sr, frame.Row(r.top) + r.left, frame.pitch * 2);
     };
@@ -203,9 +204,15 @@ class SdlVideo final : public VideoBackend {
       upload(frame.Bounds());
     else
       for (const Rect& r : dirty) upload(r.Intersect(frame.Bounds()));
+    Show();
+  }
+
+  // Puts the texture (the last frame) on the output, scaled to fit.
+  void Show() {
+    if (!renderer_ || !texture_) return;
     int ww = 0, wh = 0;
     SDL_GetRendererOutputSize(renderer_, &ww, &wh);
-    target_ = FitFrameToOutput({frame.width, frame.height}, {ww, wh});
+    target_ = FitFrameToOutput({textureW_, textureH_}, {ww, wh});
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_Rect dst{target_.left, target_.top, target_.Width(), target_.Height()};

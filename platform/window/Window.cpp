@@ -32,8 +32,8 @@ bool Window::Create(Window* parent, const Rect& rect, uint32_t style, std::strin
     LogError("cannot create a window under a destroyed parent");
     return false;
   }
-  if (!(style & ws::kTransparent) && !MakeSurface({rect.Width(), rect.Height()})) return false;
   system_ = system;
+  if (!(style & ws::kTransparent) && !MakeSurface({rect.Width(), rect.Height()})) return false;
   parent_ = parent;
   owner_ = nullptr;
   if ((style & ws::kPopup) && parent) {
@@ -61,8 +61,7 @@ bool Window::MakeSurface(Size size) {
     surface_.reset();
     return true;  // nothing to show yet; made when the window gets a size
   }
-  WindowSystem* system = system_ ? system_ : WindowSystem::Current();
-  auto surface = Bitmap16::Create(size.width, size.height, system->ScreenFormat());
+  auto surface = Bitmap16::Create(size.width, size.height, system_->ScreenFormat());
   if (!surface) {
     LogError("window surface creation failed");
     return false;
@@ -73,14 +72,14 @@ bool Window::MakeSurface(Size size) {
 }
 
 void Window::Destroy() {
-  if (!created_) return;
+  // A handler that destroys its window again while it is going changes nothing.
+  if (!created_ || destroying_) return;
+  destroying_ = true;
   WindowSystem* system = system_;
   for (Window* top : std::vector<Window*>(system->topLevels_))
     if (top->owner_ == this) top->Destroy();
-  if (!created_) return;
   // The window hears of its end before its children, as the children go first.
   Send(msg::kDestroy);
-  if (!created_) return;
   for (Window* child : std::vector<Window*>(children_)) child->Destroy();
   Rect screen = ScreenRect();
   bool wasShown = IsVisible();
@@ -88,6 +87,7 @@ void Window::Destroy() {
   Rect inParent = rect_;
   system->Detach(*this);
   created_ = false;
+  destroying_ = false;
   surface_.reset();
   if (wasShown) {
     if (parent) parent->InvalidateParentUnder(inParent);
@@ -115,11 +115,12 @@ LResult Window::DefaultProc(uint32_t message, WParam, LParam) {
 }
 
 LResult Window::Send(uint32_t message, WParam wParam, LParam lParam) {
-  return system_ ? system_->Send(this, message, wParam, lParam) : 0;
+  return created_ ? system_->Send(this, message, wParam, lParam) : 0;
 }
 
 bool Window::Post(uint32_t message, WParam wParam, LParam lParam) {
-  WindowSystem* system = system_ ? system_ : WindowSystem::Current();
+  // The system knows whether this window still stands (any thread may ask).
+  WindowSystem* system = WindowSystem::Current();
   return system && system->Post(this, message, wParam, lParam);
 }
 

@@ -140,6 +140,7 @@ class Window {
 
   WindowSystem* system_ = nullptr;
   bool created_ = false;
+  bool destroying_ = false;
   Window* parent_ = nullptr;
   Window* owner_ = nullptr;
   std::vector<Window*> children_;

@@ -276,6 +276,43 @@ TEST_F(WindowMessageTest, TheApplicationsOwnPumpPassRunsInsideModalLoops) {
   EXPECT_EQ(passes, 4);
 }
 
+TEST_F(WindowMessageTest, DestroyingAgainWhileGoingChangesNothing) {
+  int destroys = 0;
+  Window a;
+  a.SetProcedure([&](Window& self, uint32_t m, WParam wp, LParam lp) -> LResult {
+    if (m == msg::kDestroy) {
+      ++destroys;
+      self.Destroy();
+      self.Send(msg::kClose);
+    }
+    return self.DefaultProc(m, wp, lp);
+  });
+  ASSERT_TRUE(a.Create(nullptr, {0, 0, 10, 10}, ws::kPopup | ws::kVisible));
+  a.Destroy();
+  EXPECT_EQ(destroys, 1);
+  EXPECT_FALSE(a.IsCreated());
+  EXPECT_EQ(a.Send(kPing), 0);  // a window that is gone answers nothing
+  // It can be made again.
+  ASSERT_TRUE(a.Create(nullptr, {0, 0, 10, 10}, ws::kPopup));
+  EXPECT_TRUE(a.Post(kPing));
+}
+
+TEST(WindowLifeTest, WindowsOutlivingTheirSystemAreGoneButSafe) {
+  Window a;
+  {
+    testsupport::HeadlessScreen screen(Mode565(20, 20));
+    ASSERT_TRUE(a.Create(nullptr, {0, 0, 10, 10}, ws::kPopup | ws::kVisible));
+  }
+  EXPECT_FALSE(a.IsCreated());
+  EXPECT_FALSE(a.Post(kPing));
+  EXPECT_EQ(a.Send(kPing), 0);
+  a.Show(true);
+  a.Invalidate();
+  EXPECT_FALSE(a.SetTimer(1, 100));
+  EXPECT_TRUE(a.GetCanvas().IsEmpty());
+  EXPECT_FALSE(a.Create(nullptr, {0, 0, 10, 10}, ws::kPopup));  // no system to make it in
+}
+
 TEST_F(WindowMessageTest, DestroyTellsTheWindowBeforeItsChildrenAndThenLetsItGo) {
   struct Deleting : Window {
     std::vector<std::string>* log;

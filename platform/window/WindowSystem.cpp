@@ -38,6 +38,9 @@ bool WindowSystem::IsMainThread() const { return std::this_thread::get_id() == m
 bool WindowSystem::SetDisplayMode(const DisplayMode& mode, bool fullScreen) {
   PixelFormat format;
   if (!FormatOfMode(mode, format)) format = PixelFormat::Rgb565;  // a desktop of another depth
+  // A frame that could never be made is refused before the output changes.
+  if (mode.width <= 0 || mode.height <= 0 || mode.width > Bitmap16::kMaxSide || mode.height > Bitmap16::kMaxSide)
+    return false;
   if (!backend_->SetMode(mode, fullScreen)) return false;
   if (!compositor_.Resize({mode.width, mode.height}, format)) return false;
   mode_ = mode;
@@ -85,7 +88,10 @@ void WindowSystem::Detach(Window& w) {
   }
   std::erase_if(timers_, [&](const Timer& t) { return t.window == &w; });
   if (focus_ == &w) focus_ = nullptr;
-  if (capture_ == &w) capture_ = nullptr;
+  if (capture_ == &w) {
+    capture_ = nullptr;
+    backend_->CapturePointer(false);
+  }
   if (underPointer_.load() == &w) underPointer_.store(nullptr);
   if (main_ == &w) {
     main_ = nullptr;

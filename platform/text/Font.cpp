@@ -97,7 +97,8 @@ std::shared_ptr<Font> Font::Create(const FontDesc& desc) {
     winDescent = os2->usWinDescent;
   }
   const double cellUnits = std::max(1.0, winAscent + winDescent);
-  int height = desc.height;
+  // Heights come from data files: keep them to sizes a screen can show.
+  int height = std::clamp(desc.height, -kMaxFontHeight, kMaxFontHeight);
   if (height == 0) height = 16;  // the default font's cell
   int ppem;
   if (height < 0) {
@@ -109,7 +110,7 @@ std::shared_ptr<Font> Font::Create(const FontDesc& desc) {
     font->ascent_ = static_cast<int>(std::lround(winAscent * height / cellUnits));
     font->descent_ = height - font->ascent_;
   }
-  font->pixelsPerEm_ = std::clamp(ppem, 1, 2000);
+  font->pixelsPerEm_ = std::clamp(ppem, 1, kMaxFontHeight);
   if (FT_Set_Pixel_Sizes(ft, 0, font->pixelsPerEm_) != 0) {
     LogError("cannot size font " + path);
     return nullptr;

@@ -17,6 +17,7 @@ namespace platform {
 constexpr int kLogPixelsY = 96;  // the screen's logical inch
 constexpr int kFontWeightNormal = 400;
 constexpr int kFontWeightBold = 700;
+constexpr int kMaxFontHeight = 1000;  // larger requests are cut to this
 
 struct FontDesc {
   std::string face = "Arial";

@@ -1,5 +1,7 @@
 #include "platform/window/Canvas.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -53,8 +55,42 @@ void Canvas::FillPixel(const Rect& r, uint16_t pixel) {
   Touch(d);
 }
 
+namespace {
+
+// Cuts the segment to `r` (Liang-Barsky); false when nothing is left.
+bool ClipSegment(Point& a, Point& b, const Rect& r) {
+  double t0 = 0, t1 = 1;
+  const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {static_cast<double>(a.x) - r.left, static_cast<double>(r.right - 1) - a.x,
+                       static_cast<double>(a.y) - r.top, static_cast<double>(r.bottom - 1) - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    double t = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  Point na{static_cast<int>(std::lround(a.x + t0 * dx)), static_cast<int>(std::lround(a.y + t0 * dy))};
+  Point nb{static_cast<int>(std::lround(a.x + t1 * dx)), static_cast<int>(std::lround(a.y + t1 * dy))};
+  a = na, b = nb;
+  return true;
+}
+
+}  // namespace
+
 void Canvas::Line(Point a, Point b, ColorRef c) {
   if (IsEmpty()) return;
+  // Short lines are stepped whole so their pixels do not depend on the clip;
+  // very long ones (from bad data) are cut first so the walk stays short.
+  const int64_t span =
+      std::max(std::llabs(static_cast<int64_t>(b.x) - a.x), std::llabs(static_cast<int64_t>(b.y) - a.y));
+  if (span > 4 * Bitmap16::kMaxSide && !ClipSegment(a, b, clip_)) return;
   const uint16_t pixel = PackColor(target_.format, c);
   int dx = std::abs(b.x - a.x), sx = a.x < b.x ? 1 : -1;
   int dy = -std::abs(b.y - a.y), sy = a.y < b.y ? 1 : -1;

@@ -187,3 +187,34 @@ TEST(DisplayCanvasTest, AnEmptyCanvasDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform;
+
+TEST(DisplayBitmapMoreTest, EveryTruncationOfATgaIsRefused) {
+  std::vector<uint8_t> good = EncodeTga(RgbImage{3, 2, std::vector<uint8_t>(18, 9)});
+  RgbImage out;
+  std::string error;
+  ASSERT_TRUE(DecodeTga(good, out, error));
+  for (size_t n = 0; n < good.size(); ++n) {
+    std::vector<uint8_t> cut(good.begin(), good.begin() + n);
+    EXPECT_FALSE(DecodeTga(cut, out, error)) << n;
+  }
+}
+
+TEST(DisplayBitmapMoreTest, AbsurdLinesAndFontHeightsFromDataStayBounded) {
+  auto bmp = Bitmap16::Create(8, 8, PixelFormat::Rgb565);
+  Canvas c(bmp->View());
+  c.Line({-2000000000, 3}, {2000000000, 3}, Rgb(255, 255, 255));
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(bmp->At(x, 3), 0xFFFF) << x;
+  EXPECT_EQ(bmp->At(0, 2), 0);
+  c.Line({-2000000000, -2000000000}, {-1999999999, 2000000000}, Rgb(255, 0, 0));  // never on the canvas
+  for (int h : {-2147483647 - 1, 2147483647}) {
+    auto f = Font::Create({"Arial", h, kFontWeightNormal, false});
+    ASSERT_NE(f, nullptr);
+    EXPECT_LE(f->Height(), 2 * kMaxFontHeight);
+  }
+}
+
+}  // namespace

@@ -5,8 +5,8 @@
 // and invalidation. A window's picture lives in its own 16-bit surface that
 // the compositor puts on the screen; a transparent window has none and draws
 // into its parent's. Window objects belong to their creators: Destroy ends
-// the window (children first) and the object may live on or delete itself in
-// OnFinalMessage. Windows are used from the main thread only; Post may be
+// the window (with its children and owned popups) and the object may live
+// on or delete itself in OnFinalMessage. Windows are used from the main thread only; Post may be
 // called from any thread.
 
 #include <functional>

@@ -272,20 +272,21 @@ Signal MountainSound(bool winter, uint32_t seed) {
 
 }  // namespace
 
-Recipe Voice(int number) {
-  struct Speaker {
+Recipe Voice(Speaker speaker, int variant) {
+  struct Line {
     double pitch;                // the speaker
     std::vector<double> vowels;  // first resonance of each syllable
   };
-  static const Speaker kSpeakers[] = {
-      {130, {700, 400}}, {130, {300, 650, 500}}, {135, {550}}, {125, {650, 300}},       // worker: yes, ready, hm, go
-      {105, {600, 600}}, {100, {350, 700}},      {110, {750}}, {100, {500, 400, 700}},  // fighter
-      {190, {400, 800}}, {200, {300, 500, 700}}, {185, {650}}, {195, {800, 350}},       // caster
-      {150, {500, 500}}, {145, {700, 300}},      {160, {400}}, {150, {600, 450}},       // boat crew
+  // Four lines a speaker: "yes", "ready", "hm", "go".
+  static const Line kLines[4][4] = {
+      {{130, {700, 400}}, {130, {300, 650, 500}}, {135, {550}}, {125, {650, 300}}},  // worker
+      {{105, {600, 600}}, {100, {350, 700}}, {110, {750}}, {100, {500, 400, 700}}},  // fighter
+      {{190, {400, 800}}, {200, {300, 500, 700}}, {185, {650}}, {195, {800, 350}}},  // caster
+      {{150, {500, 500}}, {145, {700, 300}}, {160, {400}}, {150, {600, 450}}},       // boat crew
   };
-  const int k = (number > 0 ? number - 1 : 0) % 16;
-  Speaker v = kSpeakers[k];
-  v.pitch *= 1 + 0.04 * ((number - 1) / 16 % 4);  // later numbers: a slightly higher voice
+  const int k = variant < 0 ? 0 : variant;
+  Line v = kLines[int(speaker)][k % 4];
+  v.pitch *= 1 + 0.04 * (k / 4 % 4);  // more lines: a slightly higher voice
   return {"",
           [v] {
             Signal s = Silence(0.18 * v.vowels.size() + 0.15);
@@ -296,6 +297,41 @@ Recipe Voice(int number) {
             return s;
           },
           0.7};
+}
+
+Recipe AnimalCall(int variant) {
+  const double pitch = 220 + 40 * (variant % 4);
+  const uint32_t seed = 40 + uint32_t(variant);
+  return {"",
+          [=] {
+            // A bleat: a wavering low buzz with a breath of noise.
+            Signal s = Silence(0.6);
+            AddTone(s, 0.02, 0.5, pitch, 0.7, 0.04, 0.25, {1, 0.6, 0.4, 0.25, 0.15}, -0.15);
+            AddTone(s, 0.02, 0.5, pitch * 1.01, 0.3, 0.04, 0.25, {1, 0.5}, -0.1);
+            AddNoise(s, 0.02, 0.4, 0.15, 0.3, 0.05, 0.15, seed);
+            return s;
+          },
+          0.6};
+}
+
+Recipe Chime(int variant) {
+  const double root = 660 * (1 + 0.06 * (variant % 3));
+  return {"",
+          [=] {
+            // Something made: two notes a fifth apart, like a small bell.
+            Signal s = Silence(0.8);
+            AddTone(s, 0, 0.8, root, 0.6, 0.003, 0.25, {1, 0.3, 0.15});
+            AddTone(s, 0.12, 0.68, root * 1.5, 0.5, 0.003, 0.25, {1, 0.3, 0.15});
+            return s;
+          },
+          0.6};
+}
+
+Recipe Effect(std::string_view name) {
+  for (auto& e : Effects()) {
+    if (e.name == name) return e;
+  }
+  return Effects().front();
 }
 
 Recipe Ambience(Terrain terrain, bool winter, uint32_t seed) {

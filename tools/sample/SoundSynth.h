@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "media/SoundFiles.h"
@@ -21,8 +22,17 @@ struct Recipe {
 
 // Effects of units, buildings and the interface, by name.
 std::vector<Recipe> Effects();
-// A voice of the speaker that the number picks: one to three syllables.
-Recipe Voice(int number);
+// The effect of that name (the first effect when there is none).
+Recipe Effect(std::string_view name);
+
+enum class Speaker { Worker, Fighter, Caster, Crew };
+// One line of a speaker: one to three syllables; variants 0-3 are different
+// lines, higher ones the same lines a little higher.
+Recipe Voice(Speaker speaker, int variant);
+// An animal's call.
+Recipe AnimalCall(int variant);
+// A short two-note chime: something was made.
+Recipe Chime(int variant);
 
 enum class Terrain { Forest, Sea, Marsh, Mountain };
 // An ambience sample that loops cleanly; `seed` varies it.

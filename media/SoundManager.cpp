@@ -200,12 +200,14 @@ class WaveWalker {
     pos_ += bytes;
     return pos_ <= length_ && (bytes == 0 || file_.Seek(int64_t(bytes), 1) == pos_);
   }
+  // A chunk's body with its pad byte: odd-sized chunks are followed by one.
+  uint64_t Body() const { return uint64_t(size_) + (size_ & 1); }
   // Steps over chunks until one with `id`; false when the member ends first.
   bool Find(const char* id) {
     while (!Is(id)) {
       if (counter_ >= length_) return false;
-      if (!Skip(size_)) return false;
-      counter_ += uint64_t(size_) + 8;
+      if (!Skip(Body())) return false;
+      counter_ += Body() + 8;
       if (!ReadHeader()) return false;
       pos_ += 8;
     }
@@ -237,8 +239,8 @@ int CSoundManager::LoadWave(std::string_view name) {
   uint8_t fmt[16];
   if (file->Read(fmt, 16) != 16) return kErrFormat;
   w.pos_ += 16;
-  if (!w.Skip(w.size_ - 16)) return kErrFormat;
-  w.counter_ += w.size_;
+  if (!w.Skip(w.Body() - 16)) return kErrFormat;
+  w.counter_ += w.Body();
   if (!w.ReadHeader()) return kErrFormat;
   w.counter_ += 8;
   w.pos_ += 8;

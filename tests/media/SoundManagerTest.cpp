@@ -219,7 +219,8 @@ TEST_F(SoundManagerTest, WaveFilesLoad) {
   WriteBytes("plain.wav", wav);
   // An 18-byte format chunk and an unknown chunk before it.
   std::vector<uint8_t> odd(wav.begin(), wav.begin() + 12);
-  const uint8_t list[] = {'L', 'I', 'S', 'T', 4, 0, 0, 0, 'a', 'b', 'c', 'd'};
+  // An odd-sized chunk, followed by its pad byte.
+  const uint8_t list[] = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
   odd.insert(odd.end(), std::begin(list), std::end(list));
   odd.insert(odd.end(), wav.begin() + 12, wav.begin() + 36);
   odd[12 + 12 + 4] = 18;

@@ -69,63 +69,94 @@ void MixerCore::StopLocked(Voice& v, DueCallbacks& due) {
   }
 }
 
+namespace {
+
+template <bool Stereo, bool Eight>
+inline void ReadFrame(const uint8_t* base, uint32_t frame, int32_t& l, int32_t& r) {
+  constexpr uint32_t kBytes = (Stereo ? 2 : 1) * (Eight ? 1 : 2);
+  const uint8_t* p = base + size_t(frame) * kBytes;
+  l = SampleAt < Eight ? 8 : 16 > (p);
+  r = Stereo ? SampleAt < Eight ? 8 : 16 > (p + (Eight ? 1 : 2)) : l;
+}
+
+struct Run {
+  const uint8_t* base;
+  uint64_t step;
+  int32_t gl, gr;
+};
+
+// Mixes while the frame after the current one still lies inside the buffer,
+// so no frame needs a wrap or end test.
+template <bool Stereo, bool Eight>
+void MixInside(const Run& run, uint64_t& pos, uint64_t insideEnd, int32_t* acc, uint32_t& i, uint32_t frames) {
+  for (; i < frames && pos < insideEnd; ++i) {
+    const uint32_t idx = uint32_t(pos >> 16);
+    const int32_t frac = int32_t(pos & 0xFFFF);
+    int32_t l, r;
+    ReadFrame<Stereo, Eight>(run.base, idx, l, r);
+    if (frac != 0) {
+      int32_t l2, r2;
+      ReadFrame<Stereo, Eight>(run.base, idx + 1, l2, r2);
+      l += int32_t((int64_t(l2 - l) * frac) >> 16);
+      r += int32_t((int64_t(r2 - r) * frac) >> 16);
+    }
+    acc[2 * i] += int32_t((int64_t(l) * run.gl) >> 16);
+    acc[2 * i + 1] += int32_t((int64_t(r) * run.gr) >> 16);
+    pos += run.step;
+  }
+}
+
+using InsideFn = void (*)(const Run&, uint64_t&, uint64_t, int32_t*, uint32_t&, uint32_t);
+using ReadFn = void (*)(const uint8_t*, uint32_t, int32_t&, int32_t&);
+
+}  // namespace
+
 void MixerCore::MixVoice(Voice& v, int32_t* acc, uint32_t frames, DueCallbacks& due) {
   const SoundData& d = *v.data;
   if (d.frames == 0) return;
   const uint64_t end = uint64_t(d.frames) << 16;
-  const uint64_t step = std::max<uint64_t>(1, (uint64_t(v.frequency) << 16) / output_.rate);
-  const uint32_t align = d.format.BlockAlign();
-  const bool stereoIn = d.format.channels == 2;
-  const bool eight = d.format.bits == 8;
-  const uint8_t* base = d.bytes.data();
-  const int32_t gl = v.gainLeft, gr = v.gainRight;
-  auto read = [&](uint32_t frame, int32_t& l, int32_t& r) {
-    const uint8_t* p = base + size_t(frame) * align;
-    if (eight) {
-      l = SampleAt<8>(p);
-      r = stereoIn ? SampleAt<8>(p + 1) : l;
-    } else {
-      l = SampleAt<16>(p);
-      r = stereoIn ? SampleAt<16>(p + 2) : l;
-    }
-  };
+  const uint64_t insideEnd = end - 65536;  // positions whose next frame exists
+  const Run run{d.bytes.data(), std::max<uint64_t>(1, (uint64_t(v.frequency) << 16) / output_.rate), v.gainLeft,
+                v.gainRight};
+  const bool stereo = d.format.channels == 2, eight = d.format.bits == 8;
+  const InsideFn inside = stereo ? (eight ? MixInside<true, true> : MixInside<true, false>)
+                                 : (eight ? MixInside<false, true> : MixInside<false, false>);
+  const ReadFn read = stereo ? (eight ? ReadFrame<true, true> : ReadFrame<true, false>)
+                             : (eight ? ReadFrame<false, true> : ReadFrame<false, false>);
   uint32_t segStart = uint32_t(v.pos >> 16);
-  for (uint32_t i = 0; i < frames; ++i) {
-    if (v.pos >= end) {
-      CollectPassed(v, segStart, d.frames, due);
-      if (!v.looping) {
-        v.pos = 0;
-        StopLocked(v, due);
-        return;
-      }
-      v.pos %= end;
-      segStart = 0;
-    }
-    const uint32_t idx = uint32_t(v.pos >> 16);
-    const int32_t frac = int32_t(v.pos & 0xFFFF);
-    int32_t l, r;
-    read(idx, l, r);
-    if (frac != 0) {
-      const uint32_t next = idx + 1 < d.frames ? idx + 1 : (v.looping ? 0 : idx);
-      int32_t l2, r2;
-      read(next, l2, r2);
-      l += int32_t((int64_t(l2 - l) * frac) >> 16);
-      r += int32_t((int64_t(r2 - r) * frac) >> 16);
-    }
-    acc[2 * i] += int32_t((int64_t(l) * gl) >> 16);
-    acc[2 * i + 1] += int32_t((int64_t(r) * gr) >> 16);
-    v.pos += step;
-  }
-  if (v.pos >= end) {
+  // At the end: a looping voice wraps, any other stops (and starts over from 0).
+  auto atEnd = [&]() {
     CollectPassed(v, segStart, d.frames, due);
+    segStart = 0;
     if (!v.looping) {
       v.pos = 0;
       StopLocked(v, due);
-      return;
+      return false;
     }
     v.pos %= end;
-    segStart = 0;
+    return true;
+  };
+  for (uint32_t i = 0; i < frames;) {
+    if (v.pos >= end && !atEnd()) return;
+    inside(run, v.pos, insideEnd, acc, i, frames);
+    if (i >= frames || v.pos >= end) continue;
+    // The last frame: its neighbour is the first one when looping, else itself.
+    const uint32_t idx = uint32_t(v.pos >> 16);
+    const int32_t frac = int32_t(v.pos & 0xFFFF);
+    int32_t l, r;
+    read(run.base, idx, l, r);
+    if (frac != 0) {
+      int32_t l2, r2;
+      read(run.base, v.looping ? 0 : idx, l2, r2);
+      l += int32_t((int64_t(l2 - l) * frac) >> 16);
+      r += int32_t((int64_t(r2 - r) * frac) >> 16);
+    }
+    acc[2 * i] += int32_t((int64_t(l) * run.gl) >> 16);
+    acc[2 * i + 1] += int32_t((int64_t(r) * run.gr) >> 16);
+    v.pos += run.step;
+    ++i;
   }
+  if (v.pos >= end && !atEnd()) return;
   CollectPassed(v, segStart, uint32_t(v.pos >> 16), due);
 }
 

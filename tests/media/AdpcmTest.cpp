@@ -54,6 +54,36 @@ TEST_F(AdpcmTest, HeaderLayoutAndThreeMonoSamples) {
   EXPECT_NE(ksa[33] >> 4, 0);
 }
 
+// Hand-made bytes: the decoder against the byte layout and the step arithmetic.
+TEST_F(AdpcmTest, DecodesHandMadeBytes) {
+  std::vector<uint8_t> ksa = {'Z',  'E',  'L', 'T', '_', 'K', 'S', 'A', '1', '.', '2', '0',  // magic, version
+                              3,    0,    0,   0,                                            // samples
+                              0x40, 0x1F, 0,   0,                                            // 8000 Hz
+                              100,  0,    0,   0,                                            // left predictor
+                              0,    0,    0,   0,                                            // right predictor
+                              0,    0,    0,   0,                                            // mono
+                              0x7F, 0x80};
+  uint32_t pcmSize = 0, rate = 0;
+  int stereo = 1;
+  ASSERT_EQ(Adpcm_ReadHeader(ksa.data(), uint32_t(ksa.size()), &pcmSize, &rate, &stereo), 0);
+  EXPECT_EQ(pcmSize, 6u);
+  EXPECT_EQ(rate, 8000u);
+  EXPECT_EQ(stereo, 0);
+  int16_t out[3] = {};
+  ASSERT_EQ(Adpcm_Decode(ksa.data(), uint32_t(ksa.size()), out), 0);
+  // 7 at step 7: +7+3+1+0; index 8 (step 16). 15: -(16+8+4+2); index 16 (step 34). 8: -(34/8).
+  EXPECT_EQ(out[0], 111);
+  EXPECT_EQ(out[1], 81);
+  EXPECT_EQ(out[2], 77);
+  // The same bytes as stereo: one frame, left 7 and right 15 from the right predictor.
+  ksa[12] = 1;
+  ksa[28] = 1;
+  ksa[24] = 0xF6, ksa[25] = 0xFF, ksa[26] = 0xFF, ksa[27] = 0xFF;  // -10
+  ASSERT_EQ(Adpcm_Decode(ksa.data(), uint32_t(ksa.size()), out), 0);
+  EXPECT_EQ(out[0], 111);
+  EXPECT_EQ(out[1], -10 - (7 + 3 + 1 + 0));
+}
+
 TEST_F(AdpcmTest, StereoPutsLeftInHighNibbleAndRightInLow) {
   // At frame 1 the left channel jumps up and the right one down.
   const std::vector<int16_t> pcm = {0, 0, 1000, -1000, 1000, -1000};

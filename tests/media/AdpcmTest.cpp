@@ -84,6 +84,29 @@ TEST_F(AdpcmTest, DecodesHandMadeBytes) {
   EXPECT_EQ(out[1], -10 - (7 + 3 + 1 + 0));
 }
 
+// The step index stays in 0..88 however the codes push it, and a hostile body
+// that keeps adding the largest step wraps the predictor instead of overflowing.
+TEST_F(AdpcmTest, StepIndexStaysInBoundsAndPredictorWraps) {
+  std::vector<int16_t> seed(2, 0);
+  auto ksa = Encode(seed, false);
+  ksa.resize(32);
+  ksa.insert(ksa.end(), 40000, 0x77);                           // 80000 codes of +7
+  ksa.insert(ksa.end(), 100, 0x00);                             // then 200 codes of 0
+  ksa[12] = 0x48, ksa[13] = 0x39, ksa[14] = 0x01, ksa[15] = 0;  // 80200 samples
+  StreamDatas s;
+  ASSERT_EQ(Adpcm_InitDecodeStream(ksa.data(), uint32_t(ksa.size()), &s), 0);
+  std::vector<int16_t> out(80200);
+  int16_t* p = out.data();
+  uint32_t left = 0;
+  ASSERT_EQ(Adpcm_DecodeStream(&p, &s, 80000, &left), 0);
+  EXPECT_EQ(s.leftIndex, 88);
+  EXPECT_EQ(s.leftStep, 32767);
+  ASSERT_EQ(Adpcm_DecodeStream(&p, &s, 200, &left), 0);
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(s.leftIndex, 0);
+  EXPECT_EQ(s.leftStep, 7);
+}
+
 TEST_F(AdpcmTest, StereoPutsLeftInHighNibbleAndRightInLow) {
   // At frame 1 the left channel jumps up and the right one down.
   const std::vector<int16_t> pcm = {0, 0, 1000, -1000, 1000, -1000};

@@ -1,0 +1,278 @@
+#include "gfx/Packing.h"
+
+#include <cstring>
+
+void Gfx_UnpackRle(const uint8_t* source, uint8_t* target, int length) {
+  if (!source || !target) return;
+  int done = 0;
+  while (done < length) {
+    int n = source[0];
+    const uint8_t v = source[1];
+    source += 2;
+    if (n > length - done) n = length - done;
+    std::memset(target + done, v, size_t(n));
+    done += n;
+  }
+}
+
+void Gfx_UnpackRlePal16(const uint8_t* source, uint16_t* target, const uint16_t* colours, int pixelCount) {
+  if (!source || !target || !colours) return;
+  int done = 0;
+  while (done < pixelCount) {
+    int n = source[0];
+    const uint16_t c = colours[source[1]];
+    source += 2;
+    if (n > pixelCount - done) n = pixelCount - done;
+    for (int k = 0; k < n; ++k) target[done + k] = c;
+    done += n;
+  }
+}
+
+namespace {
+
+// Reads control bits most significant first; a new word is read from the
+// stream when the current one is used up.
+struct BitReader {
+  const uint8_t* p;
+  uint32_t word = 0;
+  int left = 0;
+  inline int Bit() {
+    if (left == 0) {
+      word = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+      p += 4;
+      left = 32;
+    }
+    --left;
+    return int(word >> left) & 1;
+  }
+};
+
+}  // namespace
+
+int Gfx_UnpackLz(const uint8_t* source, uint8_t* target, int /*packedSize*/) {
+  if (!source || !target) return 0;
+  BitReader in{source};
+  uint8_t* out = target;
+  for (;;) {
+    if (in.Bit()) {
+      *out++ = *in.p++;
+      continue;
+    }
+    int length, distance;
+    if (in.Bit() == 0) {
+      const int b1 = in.Bit(), b0 = in.Bit();
+      length = 2 + 2 * b1 + b0;
+      distance = 256 - *in.p++;
+    } else {
+      const int w = in.p[0] | in.p[1] << 8;
+      in.p += 2;
+      distance = 8192 - (w >> 3);
+      if (w & 7) {
+        length = (w & 7) + 2;
+      } else {
+        const int c = *in.p++;
+        if (c == 0) break;
+        length = c + 2;
+      }
+    }
+    const uint8_t* from = out - distance;
+    for (int k = 0; k < length; ++k) out[k] = from[k];
+    out += length;
+  }
+  return int(out - target);
+}
+
+int64_t Gfx_UnpackLzChecked(const uint8_t* source, size_t sourceSize, uint8_t* target, size_t capacity) {
+  if (!source) return -1;
+  size_t pos = 0, written = 0;
+  uint32_t word = 0;
+  int left = 0;
+  auto bit = [&](int& b) {
+    if (left == 0) {
+      if (pos > sourceSize || sourceSize - pos < 4) return false;
+      word = uint32_t(source[pos]) | uint32_t(source[pos + 1]) << 8 | uint32_t(source[pos + 2]) << 16 |
+             uint32_t(source[pos + 3]) << 24;
+      pos += 4;
+      left = 32;
+    }
+    --left;
+    b = int(word >> left) & 1;
+    return true;
+  };
+  auto byte = [&](int& v) {
+    if (pos >= sourceSize) return false;
+    v = source[pos++];
+    return true;
+  };
+  for (;;) {
+    int b;
+    if (!bit(b)) return -1;
+    if (b) {
+      int v;
+      if (!byte(v) || written >= capacity) return -1;
+      if (target) target[written] = uint8_t(v);
+      ++written;
+      continue;
+    }
+    int length, distance;
+    if (!bit(b)) return -1;
+    if (b == 0) {
+      int b1, b0, o;
+      if (!bit(b1) || !bit(b0) || !byte(o)) return -1;
+      length = 2 + 2 * b1 + b0;
+      distance = 256 - o;
+    } else {
+      int lo, hi;
+      if (!byte(lo) || !byte(hi)) return -1;
+      const int w = lo | hi << 8;
+      distance = 8192 - (w >> 3);
+      if (w & 7) {
+        length = (w & 7) + 2;
+      } else {
+        int c;
+        if (!byte(c)) return -1;
+        if (c == 0) break;
+        length = c + 2;
+      }
+    }
+    if (size_t(distance) > written || capacity - written < size_t(length)) return -1;
+    if (target)
+      for (int k = 0; k < length; ++k) target[written + k] = target[written - distance + k];
+    written += size_t(length);
+  }
+  return int64_t(written);
+}
+
+bool Gfx_CheckRle(const uint8_t* source, size_t sourceSize, size_t length) {
+  if (!source && length) return false;
+  size_t done = 0, pos = 0;
+  while (done < length) {
+    if (pos > sourceSize || sourceSize - pos < 2) return false;
+    done += source[pos];
+    pos += 2;
+  }
+  return done == length;
+}
+
+// ---- packer ----
+
+namespace {
+
+int32_t* g_head = nullptr;
+int32_t* g_chain = nullptr;
+
+struct LzWriter {
+  uint8_t* out;
+  size_t ctrl = 0;  // reserved 4 bytes for the control word being filled
+  size_t end = 4;
+  uint32_t acc = 0;
+  int bits = 0;
+
+  void Store() {
+    out[ctrl] = uint8_t(acc);
+    out[ctrl + 1] = uint8_t(acc >> 8);
+    out[ctrl + 2] = uint8_t(acc >> 16);
+    out[ctrl + 3] = uint8_t(acc >> 24);
+  }
+  void Bit(int b) {
+    if (bits == 32) {
+      Store();
+      ctrl = end;
+      end += 4;
+      acc = 0;
+      bits = 0;
+    }
+    acc = (acc << 1) | uint32_t(b & 1);
+    ++bits;
+  }
+  void Byte(int v) { out[end++] = uint8_t(v); }
+  void Finish() {
+    if (bits < 32) acc <<= (32 - bits);
+    Store();
+  }
+};
+
+}  // namespace
+
+void Gfx_SetLzTables(int32_t* head, int32_t* chain) {
+  g_head = head;
+  g_chain = chain;
+}
+
+int Gfx_PackLz(const uint8_t* source, uint8_t* target, int length) {
+  if (!target || !g_head || !g_chain || (length > 0 && !source)) return 0;
+  for (int k = 0; k < 65536; ++k) g_head[k] = -1;
+  LzWriter w{target};
+  auto key = [&](int p) { return source[p] | source[p + 1] << 8; };
+  auto enter = [&](int p) {
+    if (p + 1 >= length) return;
+    const int k = key(p);
+    g_chain[p] = g_head[k];
+    g_head[k] = p;
+  };
+  int p = 0;
+  while (p < length) {
+    int best = 0, bestDistance = 0;
+    if (p + 1 < length) {
+      for (int q = g_head[key(p)]; q >= 0; q = g_chain[q]) {
+        if (p - q > 8192) break;  // the chain runs from the nearest to the oldest
+        int n = 0;
+        while (n < 258 && p + n < length && source[q + n] == source[p + n]) ++n;
+        if (p + n == length)
+          --n;  // a reference never takes in the last input byte
+        else if (n == 258)
+          n = 257;
+        if (n > best) {
+          best = n;
+          bestDistance = p - q;
+          if (n == 257) break;
+        }
+      }
+    }
+    enter(p);
+    if (best >= 3 || (best == 2 && bestDistance <= 256)) {
+      w.Bit(0);
+      if (best <= 5 && bestDistance <= 256) {
+        w.Bit(0);
+        w.Bit((best - 2) >> 1);
+        w.Bit((best - 2) & 1);
+        w.Byte((256 - bestDistance) & 255);
+      } else {
+        w.Bit(1);
+        const int word = ((8192 - bestDistance) << 3) & 0xFFFF;
+        if (best <= 9) {
+          const int v = word | (best - 2);
+          w.Byte(v & 255);
+          w.Byte(v >> 8);
+        } else {
+          w.Byte(word & 255);
+          w.Byte(word >> 8);
+          w.Byte(best - 2);
+        }
+      }
+      for (int k = 1; k < best; ++k) enter(p + k);
+      p += best;
+    } else {
+      w.Bit(1);
+      w.Byte(source[p]);
+      ++p;
+    }
+  }
+  w.Bit(0);
+  w.Bit(1);
+  w.Byte(0);
+  w.Byte(0);
+  w.Byte(0);
+  w.Finish();
+  return int(w.end);
+}
+
+std::vector<uint8_t> Gfx_PackLzToVector(const uint8_t* source, size_t length) {
+  std::vector<int32_t> head(65536), chain(length ? length : 1);
+  std::vector<uint8_t> out(Gfx_LzBound(length));
+  Gfx_SetLzTables(head.data(), chain.data());
+  const int n = Gfx_PackLz(source, out.data(), int(length));
+  Gfx_SetLzTables(nullptr, nullptr);
+  out.resize(size_t(n));
+  return out;
+}

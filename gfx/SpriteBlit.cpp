@@ -92,12 +92,16 @@ void Blit(int x, int y, int width, int height, int targetWidth, uint16_t* target
         if (level == 0) {
           i += n;
           u += du * n;
-        } else if (level == 31) {
-          for (; n > 0; --n, ++i, u += du) trow[i] = colourAt(u);
         } else if (Shadow && level == kLevelShadow) {
           for (; n > 0; --n, ++i, u += du) trow[i] = Halve(trow[i]);
+        } else if (level >= 31) {  // levels above 31 count as opaque
+          for (; n > 0; --n, ++i, u += du) trow[i] = colourAt(u);
         } else {
-          for (; n > 0; --n, ++i, u += du) PutLevel<false>(trow + i, colourAt(u), level);
+          const ChannelTables& bt = Gfx_BlendTable(level);  // one lookup per run
+          for (; n > 0; --n, ++i, u += du) {
+            const uint16_t d = trow[i];
+            trow[i] = uint16_t(colourAt(u) + bt.low[d & 0xFF] + bt.mid[(d >> 5) & 63] + bt.high[d >> 11]);
+          }
         }
       }
       runs.Skip(dw - i1);

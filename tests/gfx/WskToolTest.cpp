@@ -12,6 +12,7 @@
 #include "data/PixelFormat.h"
 #include "gfx/Image.h"
 #include "platform/File.h"
+#include "platform/Paths.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -19,8 +20,9 @@ extern char** environ;
 namespace {
 
 std::filesystem::path Tool() {
+  // The tool sits beside the test program unless the environment says otherwise.
   const char* bin = std::getenv("ORLO_BIN_DIR");
-  return bin ? std::filesystem::path(bin) / "wsk" : std::filesystem::path();
+  return (bin ? std::filesystem::path(bin) : platform::ProgramDirectory()) / "wsk";
 }
 
 int RunTool(std::vector<std::string> args) {

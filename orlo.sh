@@ -13,6 +13,10 @@ packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
           libsdl2-dev libfreetype-dev fonts-liberation clang libclang-rt-14-dev)
 
 install_missing() {
+  if ! command -v dpkg-query >/dev/null; then
+    echo "orlo.sh: no dpkg here; assuming these are installed: ${packages[*]}" >&2
+    return 0
+  fi
   local missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -25,7 +29,7 @@ install_missing() {
   apt-get install -y -qq "${missing[@]}" || die "could not install ${missing[*]}"
 }
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${ORLO_JOBS:-$(nproc 2>/dev/null || echo 2)}  # ORLO_JOBS limits parallel work
 
 build_game() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLO_TESTS=OFF -DORLO_BENCH=OFF >/dev/null \

@@ -2,10 +2,13 @@
 // Time. Everything that waits, blinks, repeats or times out reads this clock,
 // so tests can install a manual clock and advance it by hand.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
 namespace platform {
+
+class PeriodicTimer;
 
 class Clock {
  public:
@@ -35,10 +38,14 @@ class ManualClock final : public Clock {
   void SleepMs(uint32_t ms) override;
   void Set(uint32_t ms);
   void Advance(uint32_t ms);
+  // Blocks until at least `count` threads are inside SleepMs, so a test can
+  // advance past a sleeper's deadline without racing it.
+  void WaitForSleepers(size_t count);
 
   struct Impl;
 
  private:
+  friend class PeriodicTimer;  // timers under this clock register with it
   Impl* impl_;
 };
 

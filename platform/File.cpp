@@ -4,18 +4,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <string>
 
 namespace platform {
 
 const char* FileErrorText(FileError e) {
   switch (e) {
-    case FileError::None: return "no error";
-    case FileError::NotFound: return "file not found";
-    case FileError::AccessDenied: return "access denied";
-    case FileError::NotOpen: return "file not open";
-    case FileError::BadSeek: return "seek out of range";
-    case FileError::Io: return "input/output error";
+    case FileError::None:
+      return "no error";
+    case FileError::NotFound:
+      return "file not found";
+    case FileError::AccessDenied:
+      return "access denied";
+    case FileError::NotOpen:
+      return "file not open";
+    case FileError::BadSeek:
+      return "seek out of range";
+    case FileError::Io:
+      return "input/output error";
   }
   return "unknown error";
 }
@@ -23,12 +31,15 @@ const char* FileErrorText(FileError e) {
 static FileError FromErrno(int e) {
   switch (e) {
     case ENOENT:
-    case ENOTDIR: return FileError::NotFound;
+    case ENOTDIR:
+      return FileError::NotFound;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return FileError::AccessDenied;
-    default: return FileError::Io;
+    case EISDIR:
+      return FileError::AccessDenied;
+    default:
+      return FileError::Io;
   }
 }
 
@@ -53,9 +64,15 @@ bool File::Open(const std::filesystem::path& path, FileMode mode) {
   Close();
   int flags = O_CLOEXEC;
   switch (mode) {
-    case FileMode::Read: flags |= O_RDONLY; break;
-    case FileMode::ReadWrite: flags |= O_RDWR; break;
-    case FileMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case FileMode::Read:
+      flags |= O_RDONLY;
+      break;
+    case FileMode::ReadWrite:
+      flags |= O_RDWR;
+      break;
+    case FileMode::Create:
+      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      break;
   }
   int fd = ::open(path.c_str(), flags, 0644);
   if (fd < 0) {
@@ -156,9 +173,11 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& out)
 }
 
 bool WriteWholeFile(const std::filesystem::path& path, const void* data, size_t size) {
-  // Write beside the target and rename, so a failed write never leaves half a file.
+  // Write beside the target and rename, so a failed write never leaves half a
+  // file; the temporary name is unique so two writers never share it.
+  static std::atomic<unsigned> counter{0};
   std::filesystem::path tmp = path;
-  tmp += ".tmp";
+  tmp += "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
   {
     File f;
     if (!f.Open(tmp, FileMode::Create)) return false;

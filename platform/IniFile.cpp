@@ -27,8 +27,11 @@ IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path_, bytes)) return;
   std::string cur;
+  bool firstEnd = true;
   for (uint8_t b : bytes) {
     if (b == '\n') {
+      if (firstEnd) crlf_ = !cur.empty() && cur.back() == '\r';
+      firstEnd = false;
       if (!cur.empty() && cur.back() == '\r') cur.pop_back();
       lines_.push_back(cur);
       cur.clear();
@@ -82,25 +85,34 @@ int IniFile::GetInt(std::string_view section, std::string_view key, int def) con
   return static_cast<int>(n);
 }
 
-void IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
+static bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+bool IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
+  // A value with a line break would come back as other keys or sections.
+  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
+  std::string_view k = Trim(key), sec = Trim(section);
+  if (k.empty() || sec.empty() || k.find('=') != std::string_view::npos || k[0] == '[' || k[0] == ';' || k[0] == '#' ||
+      sec.find(']') != std::string_view::npos)
+    return false;
   std::string line = std::string(key) + "=" + std::string(value);
   int h = FindSection(section);
   if (h < 0) {
     if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.push_back("");
     lines_.push_back("[" + std::string(section) + "]");
     lines_.push_back(line);
-    return;
+    return true;
   }
-  int k = FindKey(h, key);
-  if (k >= 0) {
-    lines_[static_cast<size_t>(k)] = line;
-    return;
+  int at_key = FindKey(h, key);
+  if (at_key >= 0) {
+    lines_[static_cast<size_t>(at_key)] = line;
+    return true;
   }
   // After the section's last non-blank line.
   size_t at = static_cast<size_t>(h) + 1;
   for (size_t i = at; i < lines_.size() && !IsHeader(lines_[i], nullptr); ++i)
     if (!Trim(lines_[i]).empty()) at = i + 1;
   lines_.insert(lines_.begin() + static_cast<long>(at), line);
+  return true;
 }
 
 void IniFile::Remove(std::string_view section, std::string_view key) {
@@ -130,7 +142,7 @@ bool IniFile::Save() const {
   std::string text;
   for (const auto& l : lines_) {
     text += l;
-    text += '\n';
+    text += crlf_ ? "\r\n" : "\n";
   }
   return WriteWholeFile(path_, text);
 }
@@ -147,8 +159,7 @@ int GetPrivateProfileInt(const std::filesystem::path& file, std::string_view sec
 bool WritePrivateProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                                std::string_view value) {
   IniFile ini(file);
-  ini.Set(section, key, value);
-  return ini.Save();
+  return ini.Set(section, key, value) && ini.Save();
 }
 
 }  // namespace platform

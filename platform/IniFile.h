@@ -19,7 +19,10 @@ class IniFile {
   std::string GetString(std::string_view section, std::string_view key, std::string_view def) const;
   int GetInt(std::string_view section, std::string_view key, int def) const;
 
-  void Set(std::string_view section, std::string_view key, std::string_view value);
+  // false, and nothing changed, when a text would break the file's layout: a
+  // line break anywhere, '=' or a leading '[' / ';' in the key, ']' in the
+  // section, or an empty key or section.
+  bool Set(std::string_view section, std::string_view key, std::string_view value);
   void Remove(std::string_view section, std::string_view key);
   std::vector<std::string> Keys(std::string_view section) const;
 
@@ -36,6 +39,7 @@ class IniFile {
 
   std::filesystem::path path_;
   std::vector<std::string> lines_;
+  bool crlf_ = false;  // the file had CR LF line ends; a write keeps them
 };
 
 // Private profile files ("Orlo.ini"): one read or write per call, in place.

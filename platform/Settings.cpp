@@ -1,5 +1,7 @@
 #include "platform/Settings.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 
@@ -31,17 +33,23 @@ std::optional<std::string> GetString(std::string_view key, std::string_view name
 std::optional<uint32_t> GetDword(std::string_view key, std::string_view name) {
   auto s = GetString(key, name);
   if (!s || s->empty()) return std::nullopt;
+  // Decimal, or hexadecimal after "0x"; a sign or a value past 32 bits is
+  // no number of this kind.
+  const char* p = s->c_str();
+  int base = 10;
+  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) base = 16, p += 2;
+  if (!std::isxdigit(static_cast<unsigned char>(*p))) return std::nullopt;
+  errno = 0;
   char* end = nullptr;
-  unsigned long v = std::strtoul(s->c_str(), &end, 0);
-  if (end == s->c_str() || *end != '\0') return std::nullopt;
+  unsigned long long v = std::strtoull(p, &end, base);
+  if (*end != '\0' || errno == ERANGE || v > 0xFFFFFFFFull) return std::nullopt;
   return static_cast<uint32_t>(v);
 }
 
 bool SetString(std::string_view key, std::string_view name, std::string_view value) {
   std::lock_guard<std::mutex> lock(g_settingsLock);
   IniFile ini(RegistryFile());
-  ini.Set(key, name, value);
-  return ini.Save();
+  return ini.Set(key, name, value) && ini.Save();
 }
 
 bool SetDword(std::string_view key, std::string_view name, uint32_t value) {
@@ -66,8 +74,7 @@ std::string GetProfileString(std::string_view section, std::string_view key, std
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value) {
   std::lock_guard<std::mutex> lock(g_settingsLock);
   IniFile ini(WinIniFile());
-  ini.Set(section, key, value);
-  return ini.Save();
+  return ini.Set(section, key, value) && ini.Save();
 }
 
 }  // namespace platform

@@ -71,6 +71,8 @@ class Thread {
 // clock it runs on its own thread; under a ManualClock it runs inside
 // ManualClock::Advance. Stop (or the destructor) returns only after any
 // callback in progress has finished, and no callback starts afterwards.
+// The clock is the one current when the timer is made. A period of 0 counts
+// as 1 ms.
 class PeriodicTimer {
  public:
   PeriodicTimer(uint32_t periodMs, std::function<void()> callback);

@@ -94,3 +94,35 @@ TEST(Paths, ListDirectorySortsAndMarksFolders) {
   EXPECT_EQ(list[2].size, 3u);
   EXPECT_TRUE(platform::ListDirectory(dir / "none").empty());
 }
+
+TEST(File, ModesAndWholeFileWrites) {
+  testsupport::TempDir dir;
+  platform::File f;
+  EXPECT_FALSE(f.Open(dir / "none.bin", platform::FileMode::ReadWrite)) << "read-write needs an existing file";
+  EXPECT_EQ(f.LastError(), platform::FileError::NotFound);
+
+  ASSERT_TRUE(platform::WriteWholeFile(dir / "a.bin", std::string("hello")));
+  ASSERT_TRUE(f.Open(dir / "a.bin", platform::FileMode::ReadWrite));
+  EXPECT_EQ(f.Seek(1, platform::SeekFrom::Begin), 1);
+  EXPECT_EQ(f.Write("EL", 2), 2);
+  EXPECT_EQ(f.Length(), 5) << "read-write keeps the content";
+  f.Close();
+  EXPECT_EQ(f.Write("x", 1), -1);
+  EXPECT_EQ(f.LastError(), platform::FileError::NotOpen);
+
+  ASSERT_TRUE(f.Open(dir / "a.bin", platform::FileMode::Read));
+  EXPECT_EQ(f.Write("x", 1), -1) << "read-only handle";
+  char buf[5];
+  EXPECT_EQ(f.Seek(0, platform::SeekFrom::Begin), 0);
+  EXPECT_EQ(f.Read(buf, 5), 5);
+  EXPECT_EQ(std::string(buf, 5), "hELlo");
+  f.Close();
+
+  // A whole-file write into a missing folder fails and leaves nothing behind.
+  EXPECT_FALSE(platform::WriteWholeFile(dir / "no" / "b.bin", std::string("x")));
+  ASSERT_TRUE(platform::WriteWholeFile(dir / "a.bin", std::string("new")));
+  std::vector<uint8_t> all;
+  ASSERT_TRUE(platform::ReadWholeFile(dir / "a.bin", all));
+  EXPECT_EQ(std::string(all.begin(), all.end()), "new");
+  EXPECT_EQ(platform::ListDirectory(dir.path()).size(), 1u) << "no temporary file left";
+}

@@ -1,0 +1,272 @@
+// The System\ text files of the sample install: the GUI script INTERF.CFG
+// with its paths, references and the numbered interface texts, the order and
+// message table SCR_MSG.CFG, and the creature crossing table
+// OrloGenetic.gen. Each file is read back with the game's readers; any
+// warning fails the step.
+//
+// Texts are French in Windows-1252, as the game's data is.
+//
+// Creature types: the type database is written by its own step. Until the
+// two share one table of sample types, these files assume creature type ids
+// 1 to 4 (CREATURE_001 .. CREATURE_004: worker, fighter, caster, animal).
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/ExternalStrings.h"
+#include "data/GeneticTable.h"
+#include "data/GeneticTableWriter.h"
+#include "data/GuiScriptWriter.h"
+#include "data/InterfaceMsgTable.h"
+#include "data/MsgTableWriter.h"
+#include "platform/Log.h"
+#include "tools/sample/SampleStep.h"
+#include "ui/GuiScript.h"
+
+namespace {
+
+constexpr int kFirstSampleCreature = 1;
+constexpr int kSampleCreatureCount = 4;
+
+// Numbered interface texts used so far ('|' is a new line; %-conversions are
+// filled by the game through its safe formatter).
+const std::vector<std::pair<int, std::string>> kStrings = {
+    {0, "Orlo"},
+    {1, "OK"},
+    {2, "Supprimer la partie %s ?"},
+    {3, "Annuler"},
+    {4, "Quitter"},
+    {5, "Poste de travail"},
+    {6,
+     "La connexion \xE0 la partie a \xE9"
+     "chou\xE9."},
+    {7, "La partie a refus\xE9 votre demande."},
+    {8, "Connexion \xE0 la partie|%s..."},
+    {9, "%s (h\xF4te : %s)"},
+    {10,
+     "La session r\xE9seau est termin\xE9"
+     "e."},
+    {12, "Veuillez patienter..."},
+    {13, "En attente des autres joueurs..."},
+    {15, "La liaison avec l'h\xF4te est perdue."},
+    {19, "Fermer"},
+    {28, "%s|Carte : %d x %d|Joueurs : %d|%s"},
+    {29, "%s|Impossible de lire cette carte."},
+    {44, "Proposer la paix"},
+    {141, "Aucun lecteur de documents n'est install\xE9."},
+    {142, "Impossible d'ouvrir le document."},
+    {143, "Impossible de lancer le programme."},
+    {144, "Dossier des parties introuvable."},
+    {150, "Le jeu en r\xE9seau n'est pas disponible dans cette version."},
+    {151, "Carte : %d x %d|Joueurs : %d sur %d (places libres : %d)|%s"},
+    {153, "Impossible d'ouvrir la connexion."},
+};
+
+// Folder paths: 0 is the bitmap prefix of every skin (archive members).
+const std::vector<std::pair<int, std::string>> kPaths = {
+    {0, "Interface\\"},
+    {1, "Interface\\Info\\"},
+    {2, "Interface\\Objets\\"},
+    {3, "Interface\\Icones\\"},
+    {4, "Interface\\Ordres\\"},
+    {5, "Aide\\"},
+    {6, "Aide\\"},
+    {8, "Outils\\"},
+    {9, "Campagne\\"},
+    {10, "Campagne\\"},
+    {11, "Custom\\"},
+};
+
+const std::vector<data::CGuiScriptWriter::Reference> kReferences = {
+    {0, false, "Diplomatie", 0},
+    {1, false, "Message :", 0},
+    {2, false, "CREDITS.CFG", 0},
+    {3, false, "PANNEAU.CFG", 0},
+    {4, false, "aide.html", 0},
+    {5, false, "lisezmoi.html", 0},
+    {6, false, "_USE_DEFAULT_", 0},
+    {8, false, "orlo-setup", 0},
+    {9, false, "ter", 0},
+    {10, false, "cam", 0},
+    {11, false, "IcoCarte", 0},
+    {12, false, "IcoCamp", 0},
+    {13, true, "", 1},
+};
+
+// Order panel texts, by order code: cursor shape, then the order's text.
+struct OrderText {
+  const char* name;
+  const char* cursor;
+  const char* text;
+};
+const OrderText kOrders[] = {
+    {"AVANCER", "CurMove", "Avancer"},
+    {"STOP", "CurStop", "Arr\xEAter"},
+    {"CONSTRUIRE", "CurBuild", "Construire"},
+    {"ATTAQUER", "CurAttack", "Attaquer"},
+    {"GARDER", "CurGuard", "Garder"},
+    {"EXPLOITER", "CurWork", "Exploiter"},
+    {"REPARER", "CurRepair", "R\xE9parer"},
+    {"TRANSPORTER", "CurCarry", "Transporter"},
+    {"TRAVAILLER_DANS", "CurWorkIn", "Travailler dans"},
+    {"FORMATION_JOINDRE", "CurJoin", "Rejoindre la formation"},
+    {"FORMATION_EXTRAIRE", "CurSplit", "Quitter la formation"},
+    {"ACCOSTER", "CurLand", "Accoster"},
+    {"EMBARQUER", "CurBoard", "Embarquer"},
+    {"CHASSER", "CurHunt", "Chasser"},
+    {"PECHER", "CurFish",
+     "P\xEA"
+     "cher"},
+    {"ALLER_DANS", "CurEnter", "Entrer"},
+    {"SOUMETTRE", "CurSubmit", "Soumettre"},
+    {"FORMATION_DISSOUDRE", "CurDissolve", "Dissoudre la formation"},
+    {"LANCER_SORT", "CurSpell", "Lancer un sort"},
+};
+
+// General messages: voice number and text.
+const std::pair<int, const char*> kGeneral[16] = {
+    {1, "Vous \xEAtes attaqu\xE9 !"},
+    {2, "Un b\xE2timent est termin\xE9."},
+    {3, "Votre clan a une nouvelle capitale."},
+    {4,
+     "Une cr\xE9"
+     "ature est n\xE9"
+     "e."},
+    {5, "Les r\xE9serves sont pleines."},
+    {6,
+     "Un sort a \xE9t\xE9 d\xE9"
+     "couvert."},
+    {7, "L'hiver arrive."},
+    {8, "%s a quitt\xE9 la partie."},
+    {9, "L'\xE9t\xE9 revient."},
+    {10, "Un bateau est pr\xEAt."},
+    {11, "Un clan s'est soumis."},
+    {12, "%s accepte votre alliance."},
+    {13, "%s refuse votre alliance."},
+    {14, "Objectif atteint !"},
+    {15, "Objectif manqu\xE9."},
+    {16,
+     "La partie est sauvegard\xE9"
+     "e."},
+};
+
+std::string CreatureName(int id) {
+  char name[16];
+  std::snprintf(name, sizeof name, "CREATURE_%03d", id <= 32 ? id : id + 1);
+  return name;
+}
+
+bool WriteInterfaceScript(const std::filesystem::path& path) {
+  data::CGuiScriptWriter w;
+  if (!w.AddStrings(kStrings) || !w.AddPaths(kPaths) || !w.AddReferences(kReferences) || !w.Write(path)) {
+    std::fprintf(stderr, "orlo-sample: %s: %s\n", path.c_str(), w.LastError().c_str());
+    return false;
+  }
+  return true;
+}
+
+bool WriteMessageTable(const std::filesystem::path& path) {
+  data::CMsgTableWriter w;
+  bool ok = true;
+  w.Comment("Textes de l'interface : ordres, constructions et messages");
+  w.Section("AUCUNE_SELECTION");
+  ok &= w.Entry("DEFAUT", "CurNormal", "Aucune s\xE9lection");
+  ok &= w.Entry("CREATURE", "CurNormal",
+                "Cr\xE9"
+                "ature");
+  ok &= w.Entry("BATIMENT", "CurNormal", "B\xE2timent");
+  w.Section("ORDRE_DEFAUT");
+  for (const OrderText& o : kOrders) ok &= w.Entry(o.name, o.cursor, o.text);
+  w.Section("ORDRE_INTERFACE");
+  for (const OrderText& o : kOrders) {
+    const std::string cursor = o.cursor;
+    ok &= w.Entry(std::string(o.name) + "(1)", cursor + " " + cursor + "2", o.text);
+    ok &= w.Entry(std::string(o.name) + "(2)", cursor + "No " + cursor + "No2",
+                  std::string(o.text) + " (impossible ici)");
+  }
+  w.Section("CONSTRUIRE");
+  const char* items[kSampleCreatureCount] = {"__", "EP", "AR", "__"};
+  const char* texts[kSampleCreatureCount] = {"Former un ouvrier",
+                                             "Former un guerrier \xE0 l'\xE9p\xE9"
+                                             "e",
+                                             "Former un mage", "\xC9lever un animal"};
+  for (int i = 0; i < kSampleCreatureCount; ++i)
+    ok &= w.Entry(CreatureName(kFirstSampleCreature + i) + "(" + items[i] + ")", "", texts[i]);
+  w.Section("GENERAL");
+  for (int n = 0; n < 16; ++n) ok &= w.Entry(std::to_string(n), std::to_string(kGeneral[n].first), kGeneral[n].second);
+  if (!ok || !w.Write(path)) {
+    std::fprintf(stderr, "orlo-sample: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Each parent row favours its own type; the animal (type 4) breeds true.
+data::CGeneticTable SampleCrossings() {
+  data::CGeneticTable t;
+  t.Resize(kSampleCreatureCount, kSampleCreatureCount);
+  for (int r = 1; r <= kSampleCreatureCount; ++r) {
+    for (int e = 0; e < kSampleCreatureCount; ++e) {
+      const int child = kFirstSampleCreature + e;
+      uint16_t weight = child == r ? 6 : 2;
+      if ((r == 4) != (child == 4)) weight = 0;
+      t.Row(r)[e] = {static_cast<uint16_t>(child), weight};
+    }
+  }
+  return t;
+}
+
+// Reads the three files back as the game does; false on any warning.
+bool Verify(const std::filesystem::path& root) {
+  int warnings = 0;
+  auto old = platform::SetLogSink([&](platform::LogLevel level, std::string_view text) {
+    if (level != platform::LogLevel::Info) {
+      ++warnings;
+      std::fprintf(stderr, "orlo-sample: %.*s\n", static_cast<int>(text.size()), text.data());
+    }
+  });
+  ui::CGuiScript script("INTERF.CFG");
+  bool ok = script.Load(root) == 1;
+  data::CExternalStrings strings(script.GetString());
+  ok &= strings.EntryCount() == static_cast<int>(kStrings.size());
+  for (const auto& ref : kReferences) ok &= script.FindRefRecord(ref.idx) != nullptr;
+
+  data::MsgTableNames names;
+  names.typeName = [](int id) -> std::string_view {
+    static std::string name;
+    name = id == 0 ? "INERTE_OBET" : CreatureName(id);
+    return name;
+  };
+  names.itemShortName = [](int code) -> std::string_view {
+    static const char* kCodes[] = {"__", "MA", "EP", "HC", "CT", "RO", "AR"};
+    return code >= 0 && code < 7 ? kCodes[code] : "";
+  };
+  data::CInterfaceMsgTable table;
+  table.Load(root, names);
+  ok &= table.BuildCount() == kSampleCreatureCount && !table.GetGeneralText(15).empty() &&
+        !table.GetDefaultOrderText(35).empty();
+
+  data::CGeneticTable crossings;
+  ok &= data::Genetic_ReadFile(root / "System" / "OrloGenetic.gen", crossings) &&
+        crossings.RowCount() == kSampleCreatureCount;
+  platform::SetLogSink(old);
+  return ok && warnings == 0;
+}
+
+const sample::SampleStepRegistrar kTexts("text tables", sample::kOrderTexts, [](const sample::SampleContext& ctx) {
+  const auto system = ctx.root / "System";
+  std::error_code ec;
+  std::filesystem::create_directories(system, ec);
+  if (!WriteInterfaceScript(system / "INTERF.CFG") || !WriteMessageTable(system / "SCR_MSG.CFG") ||
+      !data::Genetic_WriteFile(system / "OrloGenetic.gen", SampleCrossings())) {
+    return false;
+  }
+  if (!Verify(ctx.root)) {
+    std::fprintf(stderr, "orlo-sample: the text tables do not read back cleanly\n");
+    return false;
+  }
+  return true;
+});
+
+}  // namespace

@@ -3,17 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "data/PathHelpers.h"
 #include "data/PixelFormat.h"
 #include "gfx/Packing.h"
 #include "gfx/RleEncoder.h"
-
-namespace {
-bool NameHas(const std::string& name, const char* ext) {
-  std::string upper(name);
-  for (char& c : upper) c = char(std::toupper(uint8_t(c)));
-  return upper.find(ext) != std::string::npos;
-}
-}  // namespace
 
 CImage::CImage(platform::Window* owner) { Init(owner); }
 
@@ -250,9 +243,9 @@ int CImage::GetCurrentFrame() const {
 }
 
 bool CImage::LoadFile(const std::string& name, int option, int shift, int ignored, int premultiply) {
-  if (NameHas(name, ".TGA")) return LoadTga(name, shift, ignored, premultiply);
-  if (NameHas(name, ".FLC")) return LoadFlc(name);
-  if (NameHas(name, ".WSK")) return LoadWskImage(name, option);
+  if (Path_IsTgaFile(name)) return LoadTga(name, shift, ignored, premultiply);
+  if (Path_IsFlcFile(name)) return LoadFlc(name);
+  if (Path_IsWskFile(name)) return LoadWskImage(name, option);
   return false;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/ArchiveFile.h"
+#include "data/PathHelpers.h"
 #include "data/PixelFormat.h"
 #include "gfx/WskFormat.h"
 #include "platform/File.h"
@@ -12,16 +14,8 @@ using namespace wsk;
 
 namespace {
 
-WskMemberReader g_memberReader = nullptr;
-
-bool IsWskName(std::string_view name) {
-  for (size_t k = 0; k + 4 <= name.size(); ++k) {
-    if (name[k] == '.' && std::toupper(uint8_t(name[k + 1])) == 'W' && std::toupper(uint8_t(name[k + 2])) == 'S' &&
-        std::toupper(uint8_t(name[k + 3])) == 'K')
-      return true;
-  }
-  return false;
-}
+// Whole members come from the mounted archives unless a test installs another reader.
+WskMemberReader g_memberReader = ReadArchiveMember;
 
 }  // namespace
 
@@ -56,7 +50,7 @@ bool CWskImage::Fail(std::string_view what, const std::string& why) {
 }
 
 bool CWskImage::LoadFile(int archive, std::string_view name, int streaming) {
-  if (!IsWskName(name)) return false;  // not an engine image name: keep what we had
+  if (!Path_IsWskFile(name)) return false;  // not an engine image name: keep what we had
   FreeData();
   ClearFields();
   streaming_ = streaming;  // the whole file is read in either case

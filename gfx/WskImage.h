@@ -25,8 +25,8 @@ struct WskFrameInfo {
   int32_t hotY = 0;
 };
 
-// Reads a whole archive member; the archive layer installs it. False when
-// the member is missing or unreadable.
+// Reads a whole archive member (by default from the mounted archive set);
+// false when the member is missing or unreadable.
 using WskMemberReader = bool (*)(int archive, std::string_view name, std::vector<uint8_t>& out);
 
 class CWskImage {

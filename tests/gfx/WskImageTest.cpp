@@ -4,11 +4,15 @@
 
 #include <vector>
 
+#include "data/ArchiveSet.h"
+#include "data/DataFolders.h"
 #include "data/PixelFormat.h"
+#include "data/VaultixWriter.h"
 #include "gfx/Packing.h"
 #include "gfx/WskFormat.h"
 #include "gfx/WskImage.h"
 #include "gfx/WskWriter.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -341,6 +345,7 @@ TEST(WskFile, ExtractFrame) {
 }
 
 TEST(WskFile, NonEngineNameKeepsTheImage) {
+  const WskMemberReader original = CWskImage::GetMemberReader();
   CWskImage img;
   ASSERT_TRUE(img.LoadFromMemory(HandMade()));
   EXPECT_FALSE(img.Load("picture.tga", 0));
@@ -355,7 +360,32 @@ TEST(WskFile, NonEngineNameKeepsTheImage) {
   });
   EXPECT_TRUE(img.LoadFile(1, "a.wsk", 0));
   EXPECT_FALSE(img.LoadFile(0, "a.wsk", 0));
-  CWskImage::SetMemberReader(nullptr);
+  CWskImage::SetMemberReader(original);
+}
+
+TEST(WskFile, LoadsFromTheMountedArchives) {
+  testsupport::ScopedConfigDir config;
+  testsupport::TempDir dir;
+  SetInstallFolder(dir.path().string() + "/");
+  const Bytes good = HandMade();
+  for (int number : {0, 1}) {
+    CVaultixWriter w;
+    ASSERT_TRUE(w.AddBytes(number ? "0NSprite.wsk" : "1NSprite.wsk", HandMade()));
+    ASSERT_TRUE(w.AddBytes("Broken.wsk", Bytes(good.begin(), good.begin() + 900)));
+    ASSERT_TRUE(w.Write(dir / (number ? "ORLO01.BIG" : "ORLO00.BIG")));
+  }
+  ASSERT_EQ(ArchiveSet_Create(), 1);
+  CWskImage img(GetGraphicsArchive(0, 0), "0NSprite.wsk", 0);
+  EXPECT_TRUE(img.IsLoaded()) << img.LastError();
+  EXPECT_EQ(img.GetFrameCount(), 2);
+  CWskImage other(GetGraphicsArchive(1, 0), "1nsprite.WSK", 0);
+  EXPECT_TRUE(other.IsLoaded()) << other.LastError();
+  CWskImage missing(0, "0NSprite.wsk", 0);
+  EXPECT_FALSE(missing.IsLoaded());
+  CWskImage broken(0, "Broken.wsk", 0);
+  EXPECT_FALSE(broken.IsLoaded());
+  EXPECT_FALSE(broken.LastError().empty());
+  ArchiveSet_Destroy();
 }
 
 // ---- damaged files ----

@@ -87,8 +87,7 @@ struct Checker {
     if (!data || size < kHeaderSize) return Fail("file shorter than its header");
     const int storageType = data[kHdrStorageType];
     if (storageType == 5 || storageType > 6) return Fail("unknown storage type " + std::to_string(storageType));
-    if (data[kHdrClanCount] != 0 && data[kHdrClanFirst] + data[kHdrClanCount] > 256)
-      return Fail("clan-colour range runs past the palette");
+    // A clan-colour range running past entry 255 is cut at 255 where it is used.
     if (data[kHdrFilePalette] && Get32(data + kHdrBlockList) != 0 &&
         !BlockList(Get32(data + kHdrBlockList), data[kHdrBlockCount], 0, "header"))
       return false;

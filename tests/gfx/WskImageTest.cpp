@@ -283,6 +283,14 @@ TEST(WskFile, ClanColours) {
   dark.ApplyClanColour(1, 1);
   EXPECT_EQ(dark.GetColourTable()[20], 0);
 
+  b = HandMade();
+  b[28] = 250;  // a range past entry 255 stops at 255
+  CWskImage past;
+  ASSERT_TRUE(past.LoadFromMemory(b));
+  past.ApplyClanColour(1, 2);
+  EXPECT_EQ(past.GetColourTable()[249], base[249]);
+  EXPECT_NE(past.GetColourTable()[255], base[255]);
+
   CWskImage inv;
   ASSERT_TRUE(inv.LoadFromMemory(HandMade()));
   inv.BuildInverseColourTable(300);
@@ -430,7 +438,6 @@ TEST(WskDamage, BadOffsetsAndChains) {
       {"unknown packing", [](Bytes& b) { P32(b, 864 + 36, 1); }},
       {"bad depth", [](Bytes& b) { b[864 + 12] = 12; }},
       {"pixels too short", [](Bytes& b) { P32(b, 864 + 20, 40); }},
-      {"clan range past 256", [](Bytes& b) { b[28] = 250; }},
       {"huge width", [](Bytes& b) { P32(b, 864 + 20, 0x7FFFFFFF); }},
       {"frame block list past the end",
        [](Bytes& b) {

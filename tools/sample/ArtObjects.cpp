@@ -182,13 +182,24 @@ FramePicture DrawResource(Resource kind, int amountStep, int season, int zoom) {
   return {std::move(c), -int(cx), -int(cy)};
 }
 
-FramePicture DrawTree(Tree kind, int frame, int frames, int season, int zoom) {
+FramePicture DrawTree(Tree kind, int state, int frame, int frames, int season, int zoom) {
   const double s = 1.0 / (1 << zoom);
   const int w = std::max(6, int(48 * s)), h = std::max(8, int(72 * s));
   Canvas c(w, h);
   const double cx = w / 2.0, cy = h - 6 * s;
   const double sway = frames > 1 ? std::sin(2 * kPi * frame / frames) * 1.2 * s : 0;
   c.Ellipse(cx + 6 * s, cy, 14 * s, 5 * s, kDark, 10);
+  if (state >= 1) {
+    // Felled: the trunk lies on the ground beside its stump; then the stump alone.
+    c.Ellipse(cx, cy - 2 * s, 4 * s, 2.5 * s, kTimber);
+    c.Ellipse(cx, cy - 3 * s, 3 * s, 1.5 * s, Rgb{200, 160, 110});
+    if (state == 1) {
+      c.Line(cx + 4 * s, cy - 1 * s, cx + 22 * s, cy - 8 * s, 4 * s, kTimber);
+      c.Ellipse(cx + 22 * s, cy - 10 * s, 7 * s, 5 * s, kind == Tree::Round ? kLeaf : kPine);
+    }
+    c.Outline(kDark);
+    return {std::move(c), -int(cx), -int(cy)};
+  }
   c.Line(cx, cy, cx + sway * 0.3, cy - 24 * s, 4 * s, kTimber);
   if (kind == Tree::Round) {
     if (season) {  // bare branches in winter
@@ -363,6 +374,63 @@ FramePicture DrawCursor(CursorShape shape, int frame) {
   c.Outline(black);
   // The hot spot of a cursor is its action point.
   return {std::move(c), -hx, -hy};
+}
+
+}  // namespace sample::art
+
+namespace sample::art {
+
+FramePicture DrawFire(int frame, int frames, int zoom) {
+  const double s = 1.0 / (1 << zoom);
+  const int w = std::max(4, int(32 * s)), h = std::max(6, int(40 * s));
+  Canvas c(w, h);
+  const double cx = w / 2.0, cy = h - 5 * s;
+  const double t = frames > 0 ? 2 * kPi * frame / frames : 0;
+  c.Line(cx - 9 * s, cy, cx + 9 * s, cy - 3 * s, 3 * s, kTimber);
+  c.Line(cx - 9 * s, cy - 3 * s, cx + 9 * s, cy, 3 * s, kTimber);
+  const double flame = (16 + 5 * std::sin(t)) * s;
+  c.Polygon({{cx - 7 * s, cy - 2 * s}, {cx + 7 * s, cy - 2 * s}, {cx + 2 * s * std::sin(t * 2), cy - flame}},
+            Rgb{240, 120, 30});
+  c.Polygon({{cx - 4 * s, cy - 2 * s}, {cx + 4 * s, cy - 2 * s}, {cx - 1 * s * std::sin(t), cy - flame * 0.6}},
+            Rgb{252, 220, 90});
+  c.Outline(kDark);
+  return {std::move(c), -int(cx), -int(cy)};
+}
+
+FramePicture DrawEmblem(int number) {
+  Canvas c(32, 32);
+  c.ClanPolygon({{4, 3}, {28, 3}, {28, 16}, {16, 29}, {4, 16}}, 11);
+  const Rgb mark{244, 232, 190};
+  switch (number % 4) {
+    case 0:
+      c.Ellipse(16, 13, 5, 5, mark);
+      break;  // sun
+    case 1:
+      c.Polygon({{16, 6}, {23, 20}, {9, 20}}, mark);
+      break;  // mountain
+    case 2:
+      c.Line(10, 8, 22, 22, 3, mark), c.Line(22, 8, 10, 22, 3, mark);
+      break;  // crossed blades
+    default:
+      c.Rect(14, 6, 18, 22, mark), c.Rect(9, 11, 23, 14, mark);
+      break;  // cross
+  }
+  c.Outline(kDark);
+  return {std::move(c), 0, 0};
+}
+
+FramePicture DrawGenericSprite(int number, int frame, int zoom) {
+  const double s = 1.0 / (1 << zoom);
+  const int w = std::max(4, int(24 * s)), h = std::max(4, int(24 * s));
+  Canvas c(w, h);
+  const double cx = w / 2.0, cy = h / 2.0;
+  const Rgb tone = Mix(Rgb{250, 230, 120}, Rgb{140, 200, 250}, (number * 53) % 256);
+  for (int k = 0; k < 6; ++k) {
+    const double a = k * kPi / 3 + frame * 0.3;
+    c.Line(cx, cy, cx + std::cos(a) * 9 * s, cy + std::sin(a) * 9 * s, 1.5 * s, tone);
+  }
+  c.Ellipse(cx, cy, 3 * s, 3 * s, Rgb{255, 255, 240});
+  return {std::move(c), -int(cx), -int(cy)};
 }
 
 }  // namespace sample::art

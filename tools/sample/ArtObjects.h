@@ -15,7 +15,8 @@ void BuildingFootprint(Building kind, int* width, int* height);
 enum class Resource { Stone, Wood, Ore };
 FramePicture DrawResource(Resource kind, int amountStep, int season, int zoom);
 enum class Tree { Round, Conifer };
-FramePicture DrawTree(Tree kind, int frame, int frames, int season, int zoom);
+// state 0 standing, 1 felled, 2 stump.
+FramePicture DrawTree(Tree kind, int state, int frame, int frames, int season, int zoom);
 enum class Good { Sack, Planks, Crate, Tool };
 FramePicture DrawGood(Good kind, int zoom);
 
@@ -29,6 +30,11 @@ FramePicture DrawWave(int pose, int frame, int frames, int zoom);
 
 enum class CursorShape { Arrow, Move, Attack, Harvest, Build, Forbidden, Magic, Board };
 FramePicture DrawCursor(CursorShape shape, int frame);
+
+FramePicture DrawFire(int frame, int frames, int zoom);
+// A clan blazon (32 x 32) with one of four marks.
+FramePicture DrawEmblem(int number);
+FramePicture DrawGenericSprite(int number, int frame, int zoom);
 
 // Several frames of one drawing into a file.
 template <typename Fn>

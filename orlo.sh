@@ -61,6 +61,13 @@ case "${1:-}" in
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
     ctest --test-dir build-test --output-on-failure -j "$jobs" || die "tests failed"
+    # The video decoder meets untrusted records: fuzz it for a minute (clang, libFuzzer).
+    CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja >/dev/null || die "fuzzer configure failed"
+    cmake --build build-fuzz -j "$jobs" || die "fuzzer build failed"
+    mkdir -p build-fuzz/corpus build-fuzz/artifacts
+    build-fuzz/vx6_fuzz_seeds build-fuzz/corpus || die "fuzzer seeds failed"
+    build-fuzz/fuzz_vx6_decode -max_total_time=60 -timeout=10 -artifact_prefix=build-fuzz/artifacts/ \
+      build-fuzz/corpus >build-fuzz/fuzz.log 2>&1 || { tail -40 build-fuzz/fuzz.log; die "the video decoder fuzzer failed (build-fuzz/artifacts)"; }
     if [ -x build-test/run-extra-tests.sh ]; then
       build-test/run-extra-tests.sh || die "extra tests failed"
     fi

@@ -371,6 +371,7 @@ FramePicture DrawCursor(CursorShape shape, int frame) {
       c.Polygon({{16, 5}, {26, 14}, {16, 14}}, white);
       break;
   }
+  if (frame % 2 == 1) c.Ellipse(hx + 2.5, hy + 2.5, 2.5, 2.5, gold);  // the second picture of a blinking pair
   c.Outline(black);
   // The hot spot of a cursor is its action point.
   return {std::move(c), -hx, -hy};

@@ -12,6 +12,10 @@ using wsk::Get16;
 using wsk::Put16;
 using wsk::Put32;
 
+namespace {
+constexpr size_t kMaxTgaPixels = size_t(16384) * 16384;
+}  // namespace
+
 bool CImage::FailLoad(const std::string& name, const std::string& why) {
   lastError_ = name + ": " + why;
   // Windows-1252 text, as the message boxes take it.
@@ -64,9 +68,14 @@ bool CImage::LoadTgaFromMemory(const std::vector<uint8_t>& file, const std::stri
   // Decode into fresh buffers first: a damaged file leaves the image as it was.
   const size_t count = size_t(width) * height;
   const size_t bpp = size_t(depth / 8);
+  // Sizes are checked against what the file can hold before anything is
+  // allocated: a run packet gives at most 128 pixels.
+  if (count > kMaxTgaPixels) return FailLoad(name, "picture too large");
+  if (imageType >= 9 && count > (size - pos) / (1 + bpp) * 128 + 128)
+    return FailLoad(name, "run-length data cut short");
   std::vector<uint8_t> pixels;
-  pixels.reserve(count * bpp);
   if (imageType >= 9) {
+    pixels.reserve(count * bpp);
     while (pixels.size() < count * bpp) {
       if (pos >= size) return FailLoad(name, "run-length data cut short");
       const int head = h[pos++];

@@ -17,11 +17,13 @@ bool IsLibraryForm(int storageType) { return storageType >= 2; }
 namespace {
 
 constexpr uint32_t kMaxSide = 32768;
+constexpr uint64_t kMaxCells = uint64_t(8192) * 8192;
 
 struct Checker {
   const uint8_t* data;
   size_t size;
   std::string* error;
+  uint64_t checked = 0;  // bytes of frame data looked at so far
 
   bool Fail(const std::string& why) {
     if (error) *error = why;
@@ -45,7 +47,8 @@ struct Checker {
     const uint8_t* f = data + at;
     if (Get16(f + kFrNumber) != number) return Fail(where + ": frame number out of order");
     const uint32_t width = Get32(f + kFrWidth), height = Get32(f + kFrHeight);
-    if (width > kMaxSide || height > kMaxSide) return Fail(where + ": picture size out of range");
+    if (width > kMaxSide || height > kMaxSide || uint64_t(width) * height > kMaxCells)
+      return Fail(where + ": picture size out of range");
     if (!BlockList(uint64_t(at) + Get32(f + kFrBlockList), f[kFrBlockCount], at, where)) return false;
     // Frames 2..n of the shared types show frame 1's data; they carry none.
     if (number > 1 && SharesFirstFrameData(storageType)) return true;
@@ -54,6 +57,10 @@ struct Checker {
     const uint64_t dataAt = Get32(f + kFrData);
     if (!Inside(dataAt, pixelSize + planeSize[0] + planeSize[1] + planeSize[2]))
       return Fail(where + ": frame data runs past the end");
+    // Frames laid out as the writers do it never share data; a file whose
+    // frames all point at one big block would make checking it slow.
+    checked += pixelSize + planeSize[0] + planeSize[1] + planeSize[2];
+    if (checked > 4 * uint64_t(size) + 65536) return Fail(where + ": frames share too much data");
     if (IsLibraryForm(storageType)) return true;  // the blitter's own form: stored as given
 
     const int bits = f[kFrBits];

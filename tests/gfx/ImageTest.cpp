@@ -156,7 +156,13 @@ TEST(ImageTga, DamagedFilesGiveAClearErrorAndChangeNothing) {
   Bytes idTooLong = TgaHeader(2, 24, 1, 1);
   idTooLong[0] = 200;
   idTooLong.resize(30, 0);
+  Bytes huge = TgaHeader(10, 32, 65535, 65535);
+  huge.insert(huge.end(), {0xFF, 1, 2, 3, 4});
+  Bytes big = TgaHeader(10, 24, 20000, 20000);
+  big.insert(big.end(), {0xFF, 1, 2, 3});
   const std::vector<Case> cases = {
+      {"a few bytes claiming four billion pixels", huge},
+      {"a few bytes claiming four hundred million pixels", big},
       {"header cut", Bytes(good.begin(), good.begin() + 10)},
       {"runs cut", Bytes(good.begin(), good.end() - 3)},
       {"runs cut inside a packet", Bytes(good.begin(), good.end() - 1)},

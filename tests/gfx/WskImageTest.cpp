@@ -478,6 +478,33 @@ TEST(WskDamage, PackedPixelsAreChecked) {
   EXPECT_FALSE(img.LoadFromMemory(b));
 }
 
+TEST(WskDamage, FramesSharingOneBlockAreRefusedQuickly) {
+  // Many frames whose data offsets all name the same large LZ block.
+  const int frames = 2000;
+  WskFileData f;
+  f.filePalette = true;
+  f.palette.assign(768, 0);
+  std::vector<uint8_t> px(64 * 64, 5), op;
+  f.frames.push_back(Wsk_MakeFrame8(64, 64, px, op, 0, 0, false));
+  for (int n = 1; n < frames; ++n) f.frames.push_back(Wsk_MakeFrame8(1, 1, {7}, op, 0, 0, false));
+  Bytes b = Wsk_Write(f);
+  CWskImage ok;
+  ASSERT_TRUE(ok.LoadFromMemory(b));
+  const uint32_t first = wsk::Get32(&b[16]);
+  const uint32_t data = wsk::Get32(&b[first + 40]);
+  uint32_t at = first;
+  for (int n = 0; n < frames; ++n) {
+    P32(b, at + 16, 64 * 64);
+    P32(b, at + 20, 64);
+    P32(b, at + 24, 64);
+    P32(b, at + 40, data);
+    at = wsk::Get32(&b[at + 44]);
+  }
+  CWskImage img;
+  EXPECT_FALSE(img.LoadFromMemory(b));
+  EXPECT_NE(img.LastError().find("share"), std::string::npos) << img.LastError();
+}
+
 TEST(WskDamage, StoredTotalSizeIsKeptInsideTheFile) {
   Bytes b = HandMade();
   P32(b, 8, 999999);

@@ -1,5 +1,6 @@
 #include "gfx/Packing.h"
 
+#include <algorithm>
 #include <cstring>
 
 void Gfx_UnpackRle(const uint8_t* source, uint8_t* target, int length) {
@@ -199,22 +200,53 @@ void Gfx_SetLzTables(int32_t* head, int32_t* chain) {
   g_chain = chain;
 }
 
-int Gfx_PackLz(const uint8_t* source, uint8_t* target, int length) {
-  if (!target || !g_head || !g_chain || (length > 0 && !source)) return 0;
-  for (int k = 0; k < 65536; ++k) g_head[k] = -1;
+namespace {
+
+// The caller's head table, refilled with -1 at every packing.
+struct PlainHeads {
+  int32_t* head;
+  void Reset() {
+    for (int k = 0; k < 65536; ++k) head[k] = -1;
+  }
+  int32_t Get(int key) const { return head[key]; }
+  void Set(int key, int32_t p) { head[key] = p; }
+};
+
+// Heads stamped with the packing they belong to, so a small input does not
+// pay for clearing all 65536 of them; the packed bytes are the same.
+struct StampedHeads {
+  std::vector<int32_t> head = std::vector<int32_t>(65536);
+  std::vector<uint32_t> stamp = std::vector<uint32_t>(65536, 0);
+  uint32_t current = 0;
+  void Reset() {
+    if (++current == 0) {
+      std::fill(stamp.begin(), stamp.end(), 0);
+      current = 1;
+    }
+  }
+  int32_t Get(int key) const { return stamp[key] == current ? head[key] : -1; }
+  void Set(int key, int32_t p) {
+    head[key] = p;
+    stamp[key] = current;
+  }
+};
+
+template <typename Heads>
+int PackCore(const uint8_t* source, uint8_t* target, int length, Heads& heads, int32_t* chain) {
+  heads.Reset();
   LzWriter w{target};
   auto key = [&](int p) { return source[p] | source[p + 1] << 8; };
   auto enter = [&](int p) {
     if (p + 1 >= length) return;
     const int k = key(p);
-    g_chain[p] = g_head[k];
-    g_head[k] = p;
+    chain[p] = heads.Get(k);
+    heads.Set(k, p);
   };
   int p = 0;
   while (p < length) {
     int best = 0, bestDistance = 0;
     if (p + 1 < length) {
-      for (int q = g_head[key(p)]; q >= 0; q = g_chain[q]) {
+      for (int q = heads.Get(key(p)); q >= 0; q = chain[q]) {
         if (p - q > 8192) break;  // the chain runs from the nearest to the oldest
         int n = 0;
         while (n < 258 && p + n < length && source[q + n] == source[p + n]) ++n;
@@ -267,12 +299,21 @@ int Gfx_PackLz(const uint8_t* source, uint8_t* target, int length) {
   return int(w.end);
 }
 
+}  // namespace
+
+int Gfx_PackLz(const uint8_t* source, uint8_t* target, int length) {
+  if (!target || !g_head || !g_chain || (length > 0 && !source)) return 0;
+  PlainHeads heads{g_head};
+  return PackCore(source, target, length, heads, g_chain);
+}
+
 std::vector<uint8_t> Gfx_PackLzToVector(const uint8_t* source, size_t length) {
-  std::vector<int32_t> head(65536), chain(length ? length : 1);
+  // Own tables, kept for the next call of this thread.
+  thread_local StampedHeads heads;
+  thread_local std::vector<int32_t> chain;
+  if (chain.size() < length) chain.resize(length);
   std::vector<uint8_t> out(Gfx_LzBound(length));
-  Gfx_SetLzTables(head.data(), chain.data());
-  const int n = Gfx_PackLz(source, out.data(), int(length));
-  Gfx_SetLzTables(nullptr, nullptr);
+  const int n = PackCore(length ? source : nullptr, out.data(), int(length), heads, chain.data());
   out.resize(size_t(n));
   return out;
 }

@@ -74,6 +74,13 @@ TEST(Lz, RoundTripsAndBound) {
     Bytes checked(in.size());
     EXPECT_EQ(Gfx_UnpackLzChecked(p.data(), p.size(), checked.data(), checked.size()), int64_t(in.size()));
     EXPECT_EQ(checked, in);
+    // The packer over the caller's own tables writes the same bytes.
+    std::vector<int32_t> head(65536, 7), chain(in.size() + 1, 7);
+    Bytes direct(Gfx_LzBound(in.size()));
+    Gfx_SetLzTables(head.data(), chain.data());
+    direct.resize(size_t(Gfx_PackLz(in.data(), direct.data(), int(in.size()))));
+    Gfx_SetLzTables(nullptr, nullptr);
+    EXPECT_EQ(direct, p);
   }
 }
 

@@ -245,6 +245,8 @@ int PackCore(const uint8_t* source, uint8_t* target, int length, Heads& heads, i
   int p = 0;
   while (p < length) {
     int best = 0, bestDistance = 0;
+    // No candidate can beat this: stopping here leaves the choice unchanged.
+    const int longest = std::min(257, length - p - 1);
     if (p + 1 < length) {
       for (int q = heads.Get(key(p)); q >= 0; q = chain[q]) {
         if (p - q > 8192) break;  // the chain runs from the nearest to the oldest
@@ -257,7 +259,7 @@ int PackCore(const uint8_t* source, uint8_t* target, int length, Heads& heads, i
         if (n > best) {
           best = n;
           bestDistance = p - q;
-          if (n == 257) break;
+          if (n >= longest) break;
         }
       }
     }

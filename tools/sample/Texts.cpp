@@ -6,9 +6,8 @@
 //
 // Texts are French in Windows-1252, as the game's data is.
 //
-// Creature types: the type database is written by its own step. Until the
-// two share one table of sample types, these files assume creature type ids
-// 1 to 4 (CREATURE_001 .. CREATURE_004: worker, fighter, caster, animal).
+// Creature types are those of the sample Creature.cfg: ids 1 to 4
+// (CREATURE_001 .. CREATURE_004: worker, fighter, caster, wolf).
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -186,7 +185,7 @@ bool WriteMessageTable(const std::filesystem::path& path) {
                   std::string(o.text) + " (impossible ici)");
   }
   w.Section("CONSTRUIRE");
-  const char* items[kSampleCreatureCount] = {"__", "EP", "AR", "__"};
+  const char* items[kSampleCreatureCount] = {"__", "EP", "MA", "__"};  // the items Creature.cfg gives them
   const char* texts[kSampleCreatureCount] = {"Former un ouvrier",
                                              "Former un guerrier \xE0 l'\xE9p\xE9"
                                              "e",

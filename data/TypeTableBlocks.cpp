@@ -1,0 +1,281 @@
+// Blocks of a building entry: its action cycle, stock, fabrication stages and
+// actor lists.
+
+#include <string>
+
+#include "data/CfgStream.h"
+#include "data/TypeTable.h"
+#include "data/TypeTableText.h"
+
+using namespace typedb;
+
+namespace {
+constexpr int kMaxStages = 100;
+constexpr int kMaxRawInputs = 20;
+constexpr int kMaxActorLists = 20;
+constexpr int kMaxActorIds = 100;
+constexpr int kMaxStock = 255;
+}  // namespace
+
+StockDef& CTypeTable::EnsureStock(ObjectTypeDef& o) {
+  if (!o.stock) o.stock.emplace();
+  return *o.stock;
+}
+
+CTypeTable::Next CTypeTable::ReadActionCycle(std::string& tok) {
+  ObjectTypeDef* obj = CurrentObject();
+  bool haveSteps = false;
+  int cur = -1;
+  std::string t, v;
+  while (ReadToken(t)) {
+    if (t == "ENDDEF") {
+      tok = t;
+      return Next::Redispatch;
+    }
+    if (stream_->eof) break;
+    // Every step keyword reads exactly one value, whatever it is.
+    auto one = [&]() { return ReadToken(v); };
+    CycleStep* step = (obj && haveSteps && cur >= 0 && cur < int(obj->steps.size())) ? &obj->steps[cur] : nullptr;
+    if (t == "NBRETAPE:") {
+      if (!one()) break;
+      const int32_t n = ParseNumber(v);
+      if (n < -4 || n > 250) {
+        Warn("NBRETAPE:", "step count " + std::to_string(n) + " refused (allowed -4 to 250)");
+      } else if (obj) {
+        obj->steps.assign(size_t(n + 5), CycleStep{});
+        obj->stepCount = uint8_t(n + 5);
+        haveSteps = true;
+      }
+    } else if (t == "ETAPE:") {
+      if (!one()) break;
+      const int32_t k = ParseNumber(v);
+      cur = -1;
+      if (obj && haveSteps) {
+        if (k < 0 || k >= int(obj->steps.size())) {
+          Warn("ETAPE:", "step " + std::to_string(k) + " beyond the " + std::to_string(obj->steps.size()) +
+                             " allocated steps refused");
+        } else {
+          cur = k;
+          obj->steps[k].sound = 0;
+        }
+      } else {
+        cur = k;
+      }
+    } else if (t == "SOUND:") {
+      if (!one()) break;
+      if (step) step->sound = int16_t(ParseNumber(v));
+    } else if (t == "ORDRE:") {
+      if (!one()) break;
+      if (step) step->order = uint8_t(FindOrderName(v));
+    } else if (t == "FRAME:") {
+      if (!one()) break;
+      if (Contains(v, "GENERIQUE")) {
+        const int32_t m = NumberAfter(v, 9);
+        if (m < 0 || m >= kGenericSpriteNames)
+          Warn("FRAME:", "generic sprite " + std::to_string(m) + " outside 0-199 refused");
+        else if (step)
+          step->frame = uint8_t(40 + m);
+      } else {
+        const int32_t n = ParseNumber(v);
+        if (n < 0 || n + 1 >= 40)
+          Warn("FRAME:", "frame " + std::to_string(n) + " outside 0-38 refused");
+        else if (step)
+          step->frame = uint8_t(n + 1);
+      }
+    } else if (t == "PRODUCTION:" || t == "UNINITTIMER:" || t == "DEAD:" || t == "NAVAL:" || t == "PERSO:") {
+      if (!one()) break;
+      if (step) {
+        if (t == "PRODUCTION:" && v == "ON") step->flags |= kStepProduction;
+        if (t == "UNINITTIMER:" && v == "YES") step->flags |= kStepKeepTimer;
+        if (t == "DEAD:" && v == "YES") step->flags |= kStepDead;
+        if (t == "NAVAL:" && v == "ON") step->flags |= kStepNaval;
+        if (t == "PERSO:" && v == "IN") step->flags |= kStepPerson;
+      }
+    } else if (t == "COLLISION:" || t == "CLIPPING:") {
+      if (!one()) break;
+      if (step && v == "NO") step->flags &= uint8_t(~(t == "COLLISION:" ? kStepCollision : kStepClipping));
+    } else if (t == "NEXTCETAPE:" || t == "NEXTTETAPE:" || t == "NEXTDETAPE:" || t == "WORKARMURE:" ||
+               t == "ARMEARMURE:" || t == "VWORK:" || t == "VARME:") {
+      if (!one()) break;
+      const uint8_t n = uint8_t(ParseNumber(v));
+      if (step) {
+        if (t == "NEXTCETAPE:") step->nextIfCivil = n;
+        if (t == "NEXTTETAPE:") step->nextOnTimer = n;
+        if (t == "NEXTDETAPE:") step->nextIfArmed = n;
+        if (t == "WORKARMURE:") step->workArmour = n;
+        if (t == "ARMEARMURE:") step->weaponArmour = n;
+        if (t == "VWORK:") step->workValue = n;
+        if (t == "VARME:") step->weaponValue = n;
+      }
+    } else if (t == "ETAPETYPE:") {
+      if (!one()) break;
+    } else if (t == "DELAY:") {
+      if (!one()) break;
+      if (step) step->delay = ParseNumber(v);
+    } else if (t == "CREATURE:") {
+      if (!one()) break;
+      if (step) step->creature = int16_t(Contains(v, "RND") ? kRandomCreature : FindTypeName(v));
+    } else if (t == "OBJET:") {
+      if (!one()) break;
+      if (step) step->item = int16_t(FindItemCodeIndex(v + ":"));
+    } else if (t == "VIE:") {
+      if (!one()) break;
+      if (step) step->life = int16_t(int64_t(ParseNumber(v)) * 255 / 100);
+    }
+    if (!stream_ || stream_->eof) break;
+  }
+  return Next::Continue;
+}
+
+CTypeTable::Next CTypeTable::ReadStock(std::string& tok) {
+  ObjectTypeDef* obj = CurrentObject();
+  std::vector<int16_t> entries;
+  Next out = Next::Continue;
+  std::string v;
+  while (ReadToken(v)) {
+    if (IsKeyword(v)) {
+      tok = v;
+      out = Next::Redispatch;
+      break;
+    }
+    const int id = FindTypeName(v);
+    if (int(entries.size()) < kMaxStock)
+      entries.push_back(int16_t(id != 0 ? id : kItemIdBase + FindItemCode(v)));
+    else if (int(entries.size()) == kMaxStock && obj)
+      Warn("STOCK:", "more than 255 entries, the rest passed over");
+    if (stream_->eof) break;
+  }
+  if (obj && !entries.empty()) EnsureStock(*obj).stock = std::move(entries);
+  return out;
+}
+
+CTypeTable::Next CTypeTable::ReadFabrication(std::string& tok) {
+  (void)tok;
+  ObjectTypeDef* obj = CurrentObject();
+  std::vector<FabricationStage> work(kMaxStages);
+  int cur = 0;
+  bool pending = false;
+  bool done = false;
+  std::string t, v;
+  while (!done) {
+    if (!pending && !ReadToken(t)) break;
+    pending = false;
+    bool afterProduct = false;
+    if (t == "ETAPE:") {
+      if (!ReadToken(v)) break;
+      const int32_t k = ParseNumber(v);
+      if (k < 0 || k >= kMaxStages)
+        Warn("DEFINE_CYCLE_FABRICATION", "stage " + std::to_string(k) + " outside 0-99 refused");
+      else
+        cur = k;
+      if (stream_->eof) break;
+      continue;
+    }
+    if (t == "PRODUIT_FINI:") {
+      if (!ReadToken(v)) break;
+      if (v == "MAGICIEN") {
+        work[cur].casterKind = 1;
+      } else if (v == "AMAGICIEN") {
+        work[cur].casterKind = 2;
+      } else {
+        const int id = FindTypeName(v);
+        work[cur].product = int16_t(id != 0 ? id : kItemIdBase + FindItemCode(v));
+        if (stream_->eof || !ReadToken(t)) break;
+        if (Contains(t, "VALU")) {
+          work[cur].productValue = uint8_t(NumberAfter(t, 4));
+        } else {
+          afterProduct = true;  // this word goes on through the tests below
+        }
+      }
+      if (!afterProduct) {
+        if (stream_->eof) break;
+        continue;
+      }
+    }
+    if (t == "NEXT:" || t == "VALUE_WORK_PRODUIT_FINI:" || t == "ARMUR_WORK_PRODUIT_FINI:" || t == "SOUND:") {
+      if (!ReadToken(v)) break;
+      const int32_t n = ParseNumber(v);
+      if (t == "NEXT:") work[cur].nextStage = uint8_t(n);
+      if (t == "VALUE_WORK_PRODUIT_FINI:") work[cur].workValue = uint8_t(n);
+      if (t == "ARMUR_WORK_PRODUIT_FINI:") work[cur].armourWorkValue = uint8_t(n);
+      if (t == "SOUND:") work[cur].sound = int16_t(n);
+    } else if (t == "BRUT:") {
+      RawInput next;
+      while (ReadToken(v)) {
+        if (v == "ENDDEF") {
+          done = true;
+          break;
+        }
+        if (IsKeyword(v)) {
+          t = v;
+          pending = true;
+          break;
+        }
+        if (Contains(v, "VALU")) {
+          next.amount = uint8_t(NumberAfter(v, 4));
+          if (int(work[cur].rawInputs.size()) < kMaxRawInputs)
+            work[cur].rawInputs.push_back(next);
+          else
+            Warn("BRUT:", "more than 20 raw inputs in stage " + std::to_string(cur) + ", the rest passed over");
+          next = RawInput{};
+        } else {
+          const int c = FindItemCode(v);
+          if (c > 0) next.item = int16_t(c);
+        }
+        if (stream_->eof) break;
+      }
+    } else if (t == "ENDDEF") {
+      break;
+    }
+    if (!stream_ || (stream_->eof && !pending)) break;
+  }
+  if (obj) EnsureStock(*obj).stages.assign(work.begin(), work.begin() + cur + 1);
+  return Next::Continue;
+}
+
+CTypeTable::Next CTypeTable::ReadActorLists(std::string& tok) {
+  (void)tok;
+  ObjectTypeDef* obj = CurrentObject();
+  std::vector<ActorList> lists;
+  std::string t;
+  bool pending = false;
+  bool done = false;
+  while (!done) {
+    if (!pending && !ReadToken(t)) break;
+    pending = false;
+    if (t == "ENDDEF") break;
+    if (t == "ACTEUR:") {
+      const bool room = int(lists.size()) < kMaxActorLists;
+      if (room)
+        lists.emplace_back();
+      else
+        Warn("DEFINE_ACTEUR_LISTE", "more than 20 actor lists, the rest passed over");
+      std::string v;
+      bool warned = false;
+      while (ReadToken(v)) {
+        if (v == "ENDDEF") {
+          done = true;
+          break;
+        }
+        if (IsKeyword(v)) {
+          t = v;
+          pending = true;
+          break;
+        }
+        if (room) {
+          auto& ids = lists.back().ids;
+          if (int(ids.size()) < kMaxActorIds) {
+            ids.push_back(uint8_t(FindTypeName(v)));
+          } else if (!warned) {
+            Warn("ACTEUR:", "more than 100 ids in one list, the rest passed over");
+            warned = true;
+          }
+        }
+        if (stream_->eof) break;
+      }
+    }
+    if (!stream_ || (stream_->eof && !pending)) break;
+  }
+  if (obj) EnsureStock(*obj).actorLists = std::move(lists);
+  return Next::Continue;
+}

@@ -1,0 +1,323 @@
+// Global blocks of Creature.cfg: item names, short names, interface strings
+// and attributes, progression arrays, fog ranks, generic sprite names, the
+// ambient sound sets and the emblem names.
+
+#include <string>
+
+#include "data/CfgStream.h"
+#include "data/TypeTable.h"
+#include "data/TypeTableSound.h"
+#include "data/TypeTableText.h"
+
+using namespace typedb;
+
+namespace {
+constexpr size_t kMaxShortName = 9;
+constexpr size_t kMaxDataValues = 300;
+constexpr size_t kMaxFogRows = 300;
+
+// "(0.5)" → 0.5; false for anything else. Read by hand so the result does not
+// depend on the locale.
+bool ParseGain(const std::string& t, float& out) {
+  if (t.size() < 3 || t.front() != '(' || t.back() != ')') return false;
+  double v = 0, scale = 1;
+  bool digits = false, dot = false, neg = false;
+  size_t i = 1;
+  if (t[i] == '-' || t[i] == '+') neg = t[i++] == '-';
+  for (; i + 1 < t.size(); ++i) {
+    char c = t[i];
+    if (c >= '0' && c <= '9') {
+      digits = true;
+      if (dot) {
+        scale /= 10;
+        v += (c - '0') * scale;
+      } else {
+        v = v * 10 + (c - '0');
+        if (v > 1e6) v = 1e6;
+      }
+    } else if (c == '.' && !dot) {
+      dot = true;
+    } else {
+      return false;
+    }
+  }
+  if (!digits) return false;
+  out = float(neg ? -v : v);
+  return true;
+}
+}  // namespace
+
+CTypeTable::Next CTypeTable::ReadItemNames(std::string& tok) {
+  (void)tok;
+  std::string t;
+  bool pending = false;
+  while (pending || ReadToken(t)) {
+    pending = false;
+    if (t == "ENDDEF") break;
+    if (IsItemCode(t)) {
+      const int row = FindItemCodeIndex(t);
+      std::string text;
+      bool end = false, cut = false;
+      std::string v;
+      while (ReadToken(v)) {
+        if (v == "ENDDEF") {
+          end = true;
+          break;
+        }
+        if (IsKeyword(v)) {
+          t = v;
+          pending = true;
+          break;
+        }
+        if (text.size() + rawToken_.size() + 1 <= kMaxTokenLength)
+          text += rawToken_ + " ";
+        else
+          cut = true;
+        if (stream_->eof) break;
+      }
+      if (cut) Warn("DEF_OBJ_NAME:", "text of item " + std::to_string(row) + " cut at 299 characters");
+      if (!text.empty()) shared_->items[row].text = text;
+      if (end) break;
+    }
+    if (!pending && stream_->eof) break;
+  }
+  return Next::Continue;
+}
+
+CTypeTable::Next CTypeTable::ReadItemShortNames(std::string& tok) {
+  (void)tok;
+  std::string t, v;
+  while (ReadToken(t)) {
+    if (t == "ENDDEF") break;
+    if (IsItemCode(t)) {
+      const int row = FindItemCodeIndex(t);
+      if (!ReadToken(v) || v == "ENDDEF") break;
+      if (v.size() > kMaxShortName) {
+        Warn("DEF_OBJ:", "short name '" + v + "' cut to 9 characters");
+        v.resize(kMaxShortName);
+      }
+      shared_->itemShortNames[row] = v;
+    }
+    if (stream_->eof) break;
+  }
+  return Next::Continue;
+}
+
+CTypeTable::Next CTypeTable::ReadItemInterface(std::string& tok) {
+  (void)tok;
+  std::string t;
+  int row = -1, count = 0;
+  while (ReadToken(t)) {
+    if (t == "ENDDEF") break;
+    if (IsItemCode(t)) {
+      row = FindItemCodeIndex(t);
+      count = 0;
+    } else if (row >= 0 && count < 3) {
+      shared_->items[row].interfaceStrings[count++] = t;
+    }
+    if (stream_->eof) break;
+  }
+  return Next::Continue;
+}
+
+CTypeTable::Next CTypeTable::ReadItemTypes(std::string& tok) {
+  std::string t;
+  int row = -1;
+  while (ReadToken(t)) {
+    if (t == "ENDDEF") {
+      tok = t;
+      return Next::Redispatch;
+    }
+    if (IsItemCode(t)) {
+      row = FindItemCodeIndex(t);
+    } else if (row >= 0) {
+      ItemKindDef& r = shared_->items[row];
+      static const char* const kCats[] = {"MAGIE", "AMAGIE", "ARME_NORMAL", "ARME_ESCRIME", "ARME_JET", "OUTIL"};
+      for (int k = 0; k < 6; ++k)
+        if (t == kCats[k]) r.category = uint8_t(k + 1);
+      if (Contains(t, "ASORT")) {
+        r.antiMagicProgressionIndex = uint8_t(NumberAfter(t, 5));
+        shared_->antiMagicArrayIndex = r.antiMagicProgressionIndex;
+      } else if (Contains(t, "SORT")) {
+        r.magicProgressionIndex = uint8_t(NumberAfter(t, 4));
+        shared_->magicArrayIndex = r.magicProgressionIndex;
+      }
+      if (Contains(t, "PRIX")) r.price = int16_t(NumberAfter(t, 4));
+      if (Contains(t, "INDEX_TABLE_MAGIE")) r.magicProgressionIndex = uint8_t(NumberAfter(t, 17));
+      static const char* const kUpgValues[] = {"UPG_VALUE_CIVILE", "UPG_VALUE_MELEE",  "UPG_VALUE_DISTANCE",
+                                               "UPG_VALUE_MAGIE",  "UPG_VALUE_AMAGIE", "UPG_VALUE_ARMURE"};
+      for (const char* w : kUpgValues)
+        if (Contains(t, w)) r.upgradeValueIndex = uint8_t(NumberAfter(t, std::char_traits<char>::length(w)));
+      static const char* const kUpg[] = {"UPG_CIVILE", "UPG_MELEE",  "UPG_DISTANCE",
+                                         "UPG_MAGIE",  "UPG_AMAGIE", "UPG_ARMURE"};
+      for (int k = 0; k < 6; ++k) {
+        if (Contains(t, kUpg[k])) {
+          r.upgradeCategory = uint8_t(k + 1);
+          r.upgradeProgressionIndex = uint8_t(NumberAfter(t, std::char_traits<char>::length(kUpg[k])));
+        }
+      }
+      if (Contains(t, "IA_PARAM")) r.aiParam = int8_t(NumberAfter(t, 8));
+      if (Contains(t, "IA_IMPO")) r.aiImportance = uint8_t(NumberAfter(t, 7));
+      if (t == "BRUT") r.category = kBrut;
+      if (t == "UNDEFINI") r.category = kUndefini;
+      if (t == "WORK") r.workFlag = 0;
+      if (t == "CLIPPING") r.clipping = 1;
+    }
+    if (stream_->eof) break;
+  }
+  return Next::Continue;
+}
+
+CTypeTable::Next CTypeTable::ReadDataArrays(std::string& tok) {
+  (void)tok;
+  std::string t;
+  int selected = -1;
+  std::vector<int16_t> values;
+  bool warned = false;
+  while (ReadToken(t)) {
+    if (t == "ENDDEF") break;
+    if (t.size() == 7 && t.compare(0, 4, "DATA") == 0 && t[6] == ':' && t[4] >= '0' && t[4] <= '1' && t[5] >= '0' &&
+        t[5] <= '9' && (t[4] - '0') * 10 + (t[5] - '0') < kProgressionArrays) {
+      if (selected >= 0 && !values.empty()) {
+        shared_->progressions[selected] = values;
+        values.clear();
+      }
+      selected = (t[4] - '0') * 10 + (t[5] - '0');
+      warned = false;
+    } else if (values.size() < kMaxDataValues) {
+      values.push_back(int16_t(ParseNumber(t)));
+    } else if (!warned) {
+      Warn("DEF_DATA_TYPE:", "more than 300 values in one array, the rest passed over");
+      warned = true;
+    }
+    if (stream_->eof) break;
+  }
+  if (selected >= 0 && !values.empty()) shared_->progressions[selected] = std::move(values);
+  return Next::Continue;
+}
+
+CTypeTable::Next CTypeTable::ReadFogRanks(std::string& tok) {
+  (void)tok;
+  std::vector<FogRankRow> rows;
+  uint8_t cell[4] = {};
+  int filled = 0;
+  bool warned = false;
+  std::string t;
+  while (ReadToken(t)) {
+    if (t == "ENDDEF") {
+      // Only a block of complete rows replaces the table.
+      if (filled == 0 && !rows.empty()) shared_->fogRows = std::move(rows);
+      return Next::Continue;
+    }
+    const int32_t n = ParseNumber(t);
+    if (n < 0) return Next::Continue;
+    cell[filled++] = uint8_t(n);
+    if (filled == 4) {
+      filled = 0;
+      if (rows.size() < kMaxFogRows) {
+        rows.push_back({cell[0], cell[1], cell[2], cell[3]});
+      } else if (!warned) {
+        Warn("DEF_FOG_RANG:", "more than 300 rows, the rest passed over");
+        warned = true;
+      }
+    }
+    if (stream_->eof) break;
+  }
+  return Next::Continue;
+}
+
+CTypeTable::Next CTypeTable::ReadGenericNames(std::string& tok) {
+  (void)tok;
+  std::string t;
+  int current = 0;
+  while (ReadToken(t)) {
+    if (t == "ENDDEF") break;
+    if (Contains(t, "GENERIQUE")) {
+      const int32_t n = NumberAfter(t, 9);
+      if (n < 0 || n >= kGenericSpriteNames) {
+        Warn("DEFINEGENERIQUE", "generic sprite " + std::to_string(n) + " outside 0-199 refused");
+        current = -1;
+      } else {
+        current = n;
+      }
+    } else if (current >= 0) {
+      shared_->genericSpriteNames[current] = t;
+    }
+    if (stream_->eof) break;
+  }
+  return Next::Continue;
+}
+
+CTypeTable::Next CTypeTable::ReadAmbientSoundSets(std::string& tok) {
+  (void)tok;
+  std::string t;
+  int base = 0;
+  bool pending = false;
+  while (pending || ReadToken(t)) {
+    pending = false;
+    if (t == "ENDDEF") break;
+    const bool key = IsKeyword(t) || (!t.empty() && t.back() == ':');
+    if (key) {
+      if (t == "REP:") {
+        std::string v;
+        if (!ReadToken(v)) break;
+        if (IsKeyword(v)) {
+          t = v;
+          pending = true;
+          continue;
+        }
+        shared_->ambient.folder = v;
+        if (auto* sink = GetAmbientSoundSink()) sink->SetFolder(v);
+      } else if (t == "ETE:") {
+        base = 0;
+      } else if (t == "HIVER:") {
+        base = 4;
+      } else if (t == "FORET:" || t == "MER:" || t == "MARAIS:" || t == "MONT:") {
+        const int k = t == "FORET:" ? 0 : t == "MER:" ? 1 : t == "MARAIS:" ? 2 : 3;
+        ReadSoundList(base + k);
+      }
+    }
+    if (!stream_ || stream_->eof) break;
+  }
+  return Next::Continue;
+}
+
+void CTypeTable::ReadSoundList(int row) {
+  IAmbientSoundSink* sink = GetAmbientSoundSink();
+  std::string t;
+  for (;;) {
+    const int32_t before = Tell();
+    if (!ReadToken(t)) return;
+    if (IsKeyword(t) || (!t.empty() && t.back() == ':')) {
+      Seek(before);
+      return;
+    }
+    float gain = 0;
+    if (ParseGain(t, gain)) {
+      if (row < kAmbientRows) shared_->ambient.gains[row] = gain;
+      if (sink && row < sink->RowCount()) sink->SetRowGain(row, gain);
+    } else {
+      auto& names = shared_->ambient.rows[row];
+      if (names.size() < size_t(kAmbientNamesPerRow)) names.push_back(t);
+      if (sink) sink->AddName(row, t);
+    }
+    if (stream_->eof) return;
+  }
+}
+
+CTypeTable::Next CTypeTable::ReadEmblemBlock(std::string& tok) {
+  (void)tok;
+  static const char* const kKeys[4] = {"BLASON_MAGIE_1:", "BLASON_MAGIE_2:", "BLASON_AMAGIE_1:", "BLASON_AMAGIE_2:"};
+  std::string t, v;
+  while (ReadToken(t)) {
+    if (t == "ENDDEF") break;
+    for (int k = 0; k < 4; ++k) {
+      if (t == kKeys[k]) {
+        if (!ReadToken(v)) return Next::Continue;
+        emblemNames_[k] = v;
+      }
+    }
+    if (stream_->eof) break;
+  }
+  return Next::Continue;
+}

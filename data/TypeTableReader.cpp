@@ -1,0 +1,252 @@
+// Reading Creature.cfg: entry headers, the main loop and the list readers
+// shared by several keywords.
+
+#include <string>
+
+#include "data/CfgStream.h"
+#include "data/TypeTable.h"
+#include "data/TypeTableSound.h"
+#include "data/TypeTableText.h"
+
+using namespace typedb;
+
+int32_t CTypeTable::ReadEntryHeader(std::string& typeName, std::string& name, std::string& root, int32_t offset) {
+  if (!stream_) return 0;
+  typeName.clear();
+  name.clear();
+  Seek(offset);
+  std::string tok;
+  if (!ReadToken(tok)) {
+    if (offset == 0) {
+      CloseStream();
+      currentIndex_ = 0;
+    }
+    return 0;
+  }
+  if (tok == "DEF_EDITEUR_ICON:") {
+    if (!ReadToken(tok)) return 0;
+    shared_->defaultEditorIcon = tok;
+  }
+  if (offset == 0 && tok != "CREATION_DES_CREATURES") {
+    CloseStream();
+    currentIndex_ = 0;
+    return 0;
+  }
+  // 1. up to TYPE:
+  for (;;) {
+    if (!ReadToken(tok)) return 0;
+    if (tok == "DEF_EDITEUR_ICON:") {
+      if (!ReadToken(tok)) return 0;
+      shared_->defaultEditorIcon = tok;
+      continue;
+    }
+    if (tok == "TYPE:") break;
+  }
+  const int32_t result = Tell();
+  // 2. the type name
+  if (!ReadToken(typeName)) return 0;
+  // 3. NOM: and the words of the name, case kept, a blank after each
+  bool got = true;
+  while ((got = ReadToken(tok)) && tok != "NOM:") {
+  }
+  if (!got) return result;
+  for (;;) {
+    if (!ReadToken(tok)) return result;
+    if (IsKeyword(tok)) break;
+    if (name.size() + rawToken_.size() + 1 > kMaxTokenLength) {
+      Warn("NOM:", "name longer than 299 characters cut");
+      continue;
+    }
+    name += rawToken_;
+    name += ' ';
+  }
+  // 4. RACINE: (the keyword that ended the name counts) and the root
+  while (tok != "RACINE:") {
+    if (!ReadToken(tok)) return result;
+  }
+  std::string r;
+  if (ReadToken(r)) root = r;
+  return result;
+}
+
+bool CTypeTable::NextEntry() {
+  std::string t, n, r;
+  int32_t offset = ReadEntryHeader(t, n, r, entryPosition_);
+  if (offset == 0) return false;
+  currentTypeName_ = t;
+  currentName_ = n;
+  currentRoot_ = r;
+  entryPosition_ = offset;
+  currentIndex_ = FindTypeName(currentTypeName_);
+  return true;
+}
+
+std::optional<std::array<std::string, 8>> CTypeTable::ReadAnimationBlock(std::string_view actionWord) {
+  if (!stream_) return std::nullopt;
+  const size_t savedPos = stream_->pos;
+  const bool savedEof = stream_->eof;
+  const std::string savedRaw = rawToken_;
+  std::optional<std::array<std::string, 8>> result;
+  Seek(entryPosition_);
+  std::string tok;
+  bool found = false;
+  while (!found && ReadToken(tok)) found = tok == "ANIMATION:";
+  if (found) {
+    found = false;
+    while (!found && ReadToken(tok)) found = tok == actionWord;
+  }
+  if (found) {
+    std::array<std::string, 8> words;
+    int n = 0;
+    while (n < 8 && ReadToken(tok) && !IsKeyword(tok)) words[n++] = tok;
+    if (n == 8) result = std::move(words);
+  }
+  stream_->pos = savedPos;
+  stream_->eof = savedEof;
+  rawToken_ = savedRaw;
+  return result;
+}
+
+int32_t CTypeTable::FindActionKeyword(int32_t& slot, int32_t offset) {
+  if (!stream_) return 0;
+  // A scan of its own: the reading position of the caller stays as it was.
+  const size_t savedPos = stream_->pos;
+  const bool savedEof = stream_->eof;
+  const std::string savedRaw = rawToken_;
+  Seek(offset);
+  int32_t result = 0;
+  std::string tok;
+  while (ReadToken(tok)) {
+    if (IsActionKeyword(tok)) {
+      slot = GetActionIndex(tok);
+      result = Tell();
+      break;
+    }
+  }
+  stream_->pos = savedPos;
+  stream_->eof = savedEof;
+  rawToken_ = savedRaw;
+  return result;
+}
+
+void CTypeTable::NextActionKeyword() { actionScanPosition_ = FindActionKeyword(actionSlot_, actionScanPosition_); }
+
+void CTypeTable::OpenEntry() {
+  rs_ = ReadState{};
+  rs_.typeId = currentIndex_;
+  const int id = currentIndex_;
+  auto take = [&](auto& vec, int index, Band band) {
+    if (index < 0 || index >= int(vec.size())) return;
+    rs_.band = band;
+    rs_.index = index;
+    vec[index].name = currentName_;
+    vec[index].root = currentRoot_;
+  };
+  if (id >= kFirstCreature && id <= kLastCreature) {
+    if (id < int(creatures_.size())) {
+      rs_.band = Band::Creature;
+      rs_.index = id;
+      auto& c = creatures_[id];
+      c.name = currentName_;
+      c.root = currentRoot_;
+      if (c.root.size() > 2) {
+        Warn("RACINE:", "creature root '" + c.root + "' cut to 2 characters");
+        c.root.resize(2);
+      }
+      c.actions.assign(kActionSlots, ActionAnimSlot{});
+    }
+  } else if (id >= kFirstBoat && id <= kLastBoat) {
+    take(boats_, id - kFirstBoat, Band::Boat);
+  } else if (id >= kFirstLeftOar && id <= kLastLeftOar) {
+    take(leftOars_, id - kFirstLeftOar, Band::LeftOar);
+  } else if (id >= kFirstRightOar && id <= kLastRightOar) {
+    take(rightOars_, id - kFirstRightOar, Band::RightOar);
+  } else if (id >= kFirstSail && id <= kLastSail) {
+    take(sails_, id - kFirstSail, Band::Sail);
+  } else if (id >= kFirstObject && id <= kLastObject) {
+    take(objects_, id - kFirstObject, Band::Object);
+  } else if (id >= kFirstGoods && id <= kLastGoods) {
+    take(goods_, id - kFirstGoods, Band::Goods);
+  } else if (id >= kFirstGeneric && id <= kLastGeneric) {
+    take(generics_, id - kFirstGeneric, Band::Generic);
+  }
+  actionSlot_ = 0;
+  actionScanPosition_ = entryPosition_;
+}
+
+void CTypeTable::Parse() {
+  if (!creatures_.empty()) return;
+  creatureSlotCount_ = 64;
+  creatures_.assign(kCreatureRecords, CreatureTypeDef{});
+  if (stream_) {
+    std::string t, n, r;
+    int32_t offset = ReadEntryHeader(t, n, r, 0);
+    if (offset != 0) {
+      currentTypeName_ = t;
+      currentName_ = n;
+      currentRoot_ = r;
+      entryPosition_ = offset;
+      currentIndex_ = FindTypeName(t);
+      OpenEntry();
+    } else {
+      rs_ = ReadState{};
+    }
+  }
+  readNext_ = true;
+  std::string tok;
+  while (stream_) {
+    if (readNext_) {
+      bool got = ReadToken(tok);
+      if (!got || stream_->eof) break;
+    }
+    readNext_ = true;
+    if (Contains(tok, "/*")) {
+      while (!Contains(tok, "*/")) {
+        if (!ReadToken(tok)) break;
+        if (tok == "TYPE:") entryPosition_ = Tell();
+        if (stream_->eof) break;
+      }
+    }
+    const size_t before = stream_->pos;
+    Next next = Dispatch(tok);
+    if (next == Next::Stop || !stream_) break;
+    // A handler that read nothing cannot hand the same word back forever.
+    if (next == Next::Redispatch && stream_->pos != before) readNext_ = false;
+    if (stream_->eof) break;
+  }
+  PostProcess();
+}
+
+void CTypeTable::ReadShortList(std::vector<int16_t>& list, int n) {
+  list.assign(n > 0 ? n : 0, 0);
+  int count = 0;
+  std::string tok;
+  for (;;) {
+    const int32_t before = Tell();
+    if (!ReadToken(tok)) return;
+    if (IsKeyword(tok) || (!tok.empty() && tok.back() == ':')) {
+      Seek(before);
+      return;
+    }
+    if (count < n) {
+      list[count++] = int16_t(ParseNumber(tok));
+    } else if (count == n) {
+      Warn("SOUND:", "more than " + std::to_string(n) + " values, the rest passed over");
+      ++count;
+    }
+    if (stream_->eof) return;
+  }
+}
+
+void CTypeTable::ReadNameLists(std::vector<std::vector<int16_t>>& lists, int n) {
+  if (lists.empty()) lists.assign(kOrderSoundSlots, {});
+  std::string tok;
+  while (ReadToken(tok)) {
+    if (tok == "ENDDEF") return;
+    std::string name = tok;
+    if (!name.empty() && name.back() == ':') name.pop_back();
+    const int k = OrderSoundIndex(name);
+    if (k >= 1 && k <= 9) ReadShortList(lists[k], n);
+    if (!stream_ || stream_->eof) return;
+  }
+}

@@ -1,0 +1,212 @@
+// The sample data set's Creature.cfg and its catalog of sprite and sound
+// names, and the shell's start-up load.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <set>
+
+#include "data/TypeTable.h"
+#include "platform/MessageBox.h"
+#include "tests/data/TypeTableTestUtil.h"
+#include "tools/sample/SampleCatalog.h"
+
+using typetest::LoadCfg;
+
+namespace {
+std::unique_ptr<typetest::Loaded> LoadSample() { return LoadCfg(sample::BuildSampleCreatureCfg()); }
+
+int Query(const CTypeTable& q, const std::string& what, int id) {
+  std::string s;
+  int a = 0, b = 0, c = 0;
+  if (what == "dim") return q.GetDim(id);
+  if (what == "speed") return q.GetSpeed(id);
+  if (what == "armour") return q.GetArmour(id);
+  if (what == "parry") return q.GetParry(id);
+  if (what == "blow") return q.GetBlowValue(id);
+  if (what == "stun") return q.GetStunDelay(id);
+  if (what == "kind") return q.GetCreatureKind(id);
+  if (what == "ai") return q.GetCreatureAi(id);
+  if (what == "price") return q.GetCreaturePrice(id);
+  if (what == "finish") return q.HasFinishAnimation(id);
+  if (what == "rowers") return q.GetBoatRowers(id);
+  if (what == "leftoar") return q.GetLeftOarType(id);
+  if (what == "sail") return q.GetSailType(id);
+  if (what == "building") return q.GetBoatBuildingType(id, 0, 0);
+  if (what == "delay") return q.GetDelay(id);
+  if (what == "warship") return q.IsWarship(id);
+  if (what == "cargo") return q.GetCargoTypeCount(id);
+  if (what == "capital") return q.IsCapital(id);
+  if (what == "housing") return q.GetHousing(id);
+  if (what == "stock") return q.GetStockCount(id);
+  if (what == "stockitem1") return q.GetStockItem(id, 1);
+  if (what == "order") return q.GetGlobalOrder(id);
+  if (what == "mobile") return q.IsMobile(id);
+  if (what == "magic") return q.GetMagicTerrain(id);
+  if (what == "step1delay") return q.GetStepDelay(id, 154);
+  if (what == "step1next") return q.AdvanceCycleStep(id, 154, 25, a);
+  if (what == "produces") return q.StepProduces(id, 154);
+  if (what == "stepsprite") return q.GetStepSprite(id, 155);
+  if (what == "tool") return q.GetToolItem(id);
+  if (what == "rawwork") return q.GetTotalRawWork(id);
+  if (what == "reservoir") return q.IsLifeReservoir(id);
+  if (what == "summer") return q.GetSeasonStep(id, 0);
+  if (what == "merch") return q.IsMerchandise(id);
+  if (what == "frames") return q.GetGenericFrameCount(id);
+  if (what == "flags") return q.GetGenericFlags(id);
+  if (what == "editor") return q.GetEditorFlag(id);
+  if (what == "raceai") return q.GetTypeByRaceAndAi(7, id);
+  if (what == "itemcat") return q.GetItemCategory(id);
+  if (what == "itemprice") return q.GetItemBuyPrice(id);
+  if (what == "slot") return q.GetRawMaterialSlot(id);
+  if (what == "resslot") return q.GetItemResourceSlot(id);
+  if (what == "level") return q.GetItemLevelFor(id, 12);
+  if (what == "magiclevel") return q.GetMagicLevelFor(id);
+  if (what == "upgvalue") return q.GetUpgradeValue(2, id);
+  if (what == "fog") return q.GetFogRank(id, a, b, c), a * 100 + b * 10 + c;
+  if (what == "rescount") return q.GetResourceCount();
+  if (what == "weak") return q.WeakList().empty() ? -1 : q.WeakList()[0];
+  if (what == "strong") return q.StrongList().empty() ? -1 : q.StrongList()[0];
+  if (what == "voice") return q.GetOrderSounds(id, 9) ? (*q.GetOrderSounds(id, 9))[0] : -1;
+  ADD_FAILURE() << "unknown query " << what;
+  return 0;
+}
+}  // namespace
+
+TEST(SampleTypes, ReadWithoutWarningAndAnswerEveryBand) {
+  auto t = LoadSample();
+  EXPECT_TRUE(t->log.warnings.empty()) << t->log.warnings.front();
+  const CTypeTable& q = *t->table;
+  struct Row {
+    const char* what;
+    int id, value;
+  };
+  const Row rows[] = {
+      {"dim", 1, 1},           {"speed", 2, 5},          {"armour", 2, 5},         {"parry", 3, 6},
+      {"blow", 4, 7},          {"stun", 1, 20},          {"kind", 4, 4},           {"ai", 3, 2},
+      {"price", 3, 90},        {"finish", 2, 2},         {"rowers", 60, 8},        {"leftoar", 60, 72},
+      {"sail", 60, 92},        {"building", 60, 113},    {"delay", 60, 60},        {"warship", 60, 1},
+      {"cargo", 60, 3},        {"armour", 60, 6},        {"capital", 112, 1},      {"housing", 109, 5},
+      {"stock", 107, 3},       {"stockitem1", 106, 860}, {"order", 106, 9},        {"mobile", 113, 1},
+      {"magic", 246, 1},       {"magic", 253, 1},        {"editor", 253, 0},       {"step1delay", 106, 20},
+      {"step1next", 106, 155}, {"produces", 106, 1},     {"stepsprite", 106, 601}, {"tool", 106, 43},
+      {"rawwork", 455, 30},    {"reservoir", 320, 1},    {"summer", 455, 153},     {"merch", 533, 1},
+      {"delay", 531, 200},     {"frames", 551, 6},       {"flags", 551, 1},        {"raceai", 1, 112},
+      {"itemcat", 2, 4},       {"itemprice", 2, 29},     {"slot", 62, 1},          {"resslot", 61, 0},
+      {"level", 2, 2},         {"magiclevel", 45, 3},    {"upgvalue", 2, 2},       {"fog", 15, 111},
+      {"rescount", 0, 2},      {"weak", 0, 1},           {"strong", 0, 3},         {"voice", 1, 4}};
+  for (const Row& r : rows) EXPECT_EQ(Query(q, r.what, r.id), r.value) << r.what << " of " << r.id;
+  std::string s;
+  q.GetInterfaceText(2, s);
+  EXPECT_EQ(s, "GUERRIER");
+  q.GetOrderPanelName(250, s);
+  EXPECT_EQ(s, "ORDRES_PORT");
+  q.GetIconName(106, s);
+  EXPECT_EQ(s, "ICO_ATELIER");
+  q.GetItemName(782 + 61, s);
+  EXPECT_EQ(s, "BOIS");
+  EXPECT_STREQ(q.GetTypeName(1, true), "Peasant ");
+  EXPECT_STREQ(q.GetItemText(78), "Planks ");
+  EXPECT_STREQ(q.GetGenericSpriteName(0), "GEN\\FUMEE.WSK");
+  EXPECT_EQ(q.EmblemName(0), "SORTS\\BLASON_M1.WSK");
+  EXPECT_EQ(q.Shared()->ambient.folder, "SONS\\");
+  s.clear();
+  EXPECT_EQ(q.BuildSpriteName(1, 33, s, 43), 1);
+  EXPECT_EQ(s, "CREA\\PAAXWK1.Wsk");
+  EXPECT_EQ(q.Creature(4)->root, "LO");
+  EXPECT_EQ(q.Boat(60)->root, "BATO\\DRAK");
+  ASSERT_TRUE(q.Object(106)->stock);
+  const auto& stage = q.Object(106)->stock->stages.at(0);
+  EXPECT_EQ(stage.product, 782 + 78);
+  EXPECT_EQ(stage.rawInputs.at(0).item, 61);
+  EXPECT_EQ(stage.rawInputs.at(0).amount, 2);
+  EXPECT_EQ(q.Object(106)->stock->actorLists.at(0).ids, (std::vector<uint8_t>{1}));
+  int16_t amounts[79];
+  EXPECT_EQ(q.GetStockResourceAmounts(106, 0, amounts), 1);
+  EXPECT_EQ(amounts[0], 2);
+  s.clear();
+  EXPECT_EQ(q.BuildSpriteName(532, 0, s, 0), 1);
+  EXPECT_EQ(s, "MARCH\\PIERRE.WSK");
+  EXPECT_STREQ(q.GetTypeName(60, false), "Longship ");
+  EXPECT_EQ(q.GetTypeName(72, false), nullptr);  // boat parts have no shown name
+  EXPECT_EQ(q.GetCycleSounds(2)->at(0), 5);
+  EXPECT_EQ(q.GetStepSoundId(106, 154), 21);
+}
+
+TEST(SampleTypes, CatalogNamesAreNonEmptyAndUnique) {
+  auto t = LoadSample();
+  const auto sprites = sample::ListSampleSprites(*t->table);
+  const auto sounds = sample::ListSampleSounds(*t->table);
+  std::set<std::string> names;
+  std::set<int> typesWithSprites;
+  for (const auto& s : sprites) {
+    EXPECT_FALSE(s.file.empty());
+    // Archive names are compared in upper case.
+    std::string upper = s.file;
+    for (char& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_TRUE(names.insert(upper).second) << "twice: " << s.file;
+    EXPECT_GE(s.frames, 1) << s.file;
+    EXPECT_EQ(s.archive, s.zoom == 0 ? 1 : 0) << s.file;
+    typesWithSprites.insert(s.typeId);
+  }
+  for (const auto& type : sample::SampleTypes())
+    EXPECT_TRUE(typesWithSprites.count(type.typeId)) << "no sprite for " << type.typeName;
+  std::set<std::string> soundNames;
+  for (const auto& s : sounds) {
+    EXPECT_FALSE(s.file.empty());
+    EXPECT_TRUE(soundNames.insert(s.file).second) << "twice: " << s.file;
+  }
+  EXPECT_TRUE(names.count("0NCREA\\PA__ST1.WSK"));
+  EXPECT_TRUE(names.count("2HBATIS\\HALLE.WSK "));
+  EXPECT_TRUE(names.count("1EGEN\\FUMEE.WSK"));
+  EXPECT_TRUE(names.count("0NBATO\\DRAK8.WSK"));
+  EXPECT_TRUE(names.count("0HBATO\\EPAVE3.WSK"));
+  EXPECT_TRUE(names.count("1NRAMEGL 5G.WSK"));
+  EXPECT_TRUE(names.count("0EBATO\\COQUE 7.WSK"));
+  EXPECT_TRUE(soundNames.count("_NSONS\\001.KSA"));
+  EXPECT_TRUE(soundNames.count("_NSONS\\022.KSA"));
+  EXPECT_TRUE(soundNames.count("_NSONS\\VAGUE01.KSA"));
+  // Type names of the catalog are the database's own names of the ids.
+  for (const auto& type : sample::SampleTypes())
+    EXPECT_EQ(CTypeTable::FindTypeName(type.typeName), type.typeId) << type.typeName;
+}
+
+TEST(TypeTableStartup, LoadsFromTheInstallFolderOrAsksToExit) {
+  testsupport::TempDir install;
+  std::filesystem::create_directories(install / "SYSTEM");
+  platform::WriteWholeFile(install / "SYSTEM" / "creature.cfg", sample::BuildSampleCreatureCfg());
+  platform::ClearExitRequest();
+  auto table = LoadTypeTableAtStartup(install.path());
+  ASSERT_NE(table, nullptr);
+  EXPECT_STREQ(table->GetTypeName(2, false), "Warrior ");
+  EXPECT_FALSE(platform::IsExitRequested());
+  {
+    testsupport::TempDir nowhere;
+    EXPECT_EQ(sample::LoadSampleTypeTable(nowhere.path()), nullptr);
+    std::filesystem::create_directories(nowhere / "System");
+    platform::WriteWholeFile(nowhere / "System" / "Creature.cfg", sample::BuildSampleCreatureCfg());
+    table.reset();  // one type database at a time shares the item tables
+    auto loaded = sample::LoadSampleTypeTable(nowhere.path());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_STREQ(loaded->GetTypeName(3, false), "Druid ");
+    table = std::move(loaded);
+  }
+  TypeTable_SetInstance(table.get());
+  EXPECT_EQ(TypeTable_Instance(), table.get());
+  TypeTable_SetInstance(nullptr);
+  table.reset();
+
+  testsupport::TempDir empty;
+  std::vector<platform::MessageBoxRequest> shown;
+  auto previous = platform::SetMessageBoxBackend([&](const platform::MessageBoxRequest& r) {
+    shown.push_back(r);
+    return platform::MbResult::Ok;
+  });
+  EXPECT_EQ(LoadTypeTableAtStartup(empty.path()), nullptr);
+  platform::SetMessageBoxBackend(previous);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text.rfind("Can't open ", 0), 0u);
+  EXPECT_NE(shown[0].text.find("Creature.cfg"), std::string::npos);
+  EXPECT_TRUE(platform::IsExitRequested());
+  platform::ClearExitRequest();
+}

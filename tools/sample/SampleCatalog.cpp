@@ -1,0 +1,391 @@
+// The sample types and the Creature.cfg text that defines them.
+
+#include "tools/sample/SampleCatalog.h"
+
+#include "data/CreatureCfgWriter.h"
+#include "data/TypeTable.h"
+
+using namespace typedb;
+
+namespace sample {
+
+const char* SampleKindName(SampleKind kind) {
+  static const char* const kNames[] = {"worker",        "fighter",    "caster",   "wild animal",    "boat",
+                                       "oar",           "raised oar", "sail",     "wake",           "boat hull",
+                                       "main building", "house",      "workshop", "storehouse",     "shore building",
+                                       "raw resource",  "tree",       "good",     "generic object", "generic sprite",
+                                       "emblem"};
+  return kNames[int(kind)];
+}
+
+const std::vector<SampleType>& SampleTypes() {
+  static const std::vector<SampleType> types = {
+      {1, "CREATURE_001", SampleKind::Worker, "Peasant", "a worker in a tunic, carrying an axe when at work"},
+      {2, "CREATURE_002", SampleKind::Fighter, "Warrior", "a fighter with helmet, shield and sword"},
+      {3, "CREATURE_003", SampleKind::Caster, "Druid", "a robed caster with a staff when casting"},
+      {4, "CREATURE_004", SampleKind::WildAnimal, "Wolf", "a grey wolf on four legs"},
+      {60, "BATO_DRAKAR", SampleKind::Boat, "Longship", "a long wooden hull with a dragon prow"},
+      {72, "RAME_G", SampleKind::Oar, "RameG", "one pair of left oars in the water"},
+      {73, "RAME_G_1", SampleKind::RaisedOar, "RameGL", "left oars raised"},
+      {82, "RAME_D", SampleKind::Oar, "RameD", "one pair of right oars in the water"},
+      {83, "RAME_D_1", SampleKind::RaisedOar, "RameDL", "right oars raised"},
+      {92, "VOILE", SampleKind::Sail, "Voile", "a square striped sail"},
+      {97, "SILLAGE_MV_01", SampleKind::Wake, "Sillage", "foam behind a moving boat"},
+      {101, "SILLAGE_ST_01", SampleKind::Wake, "Remous", "ripples around a still boat"},
+      {106, "VATELIER", SampleKind::Workshop, "BATIS\\ATELIER.WSK", "a workshop with a chimney, smoking at work"},
+      {107, "VENTROPO", SampleKind::Storehouse, "BATIS\\ENTREPOT.WSK", "a long storehouse with barrels"},
+      {109, "VFERME", SampleKind::House, "BATIS\\MAISON.WSK", "a small thatched house"},
+      {112, "VTEMPLE", SampleKind::MainBuilding, "BATIS\\HALLE.WSK", "the great hall, largest building"},
+      {113, "VBATISSE_XX_1", SampleKind::BoatHull, "BATO\\COQUE", "a longship hull on the slip"},
+      {246, "X9BATISSE_XX_1", SampleKind::ShoreBuilding, "BATIS\\PORT.WSK", "a wooden pier with a boathouse"},
+      {320, "RESSOURCE_001", SampleKind::RawResource, "RESS\\ROCHER.WSK", "grey rocks to quarry stone from"},
+      {321, "RESSOURCE_002", SampleKind::RawResource, "RESS\\BOIS.WSK", "a pile of felled logs"},
+      {455, "CHENE", SampleKind::Tree, "ARBRES\\CHENE.WSK", "an oak: trunk and round crown, then stump"},
+      {459, "SAPIN_1", SampleKind::Tree, "ARBRES\\SAPIN.WSK", "a fir: trunk and conical crown, then stump"},
+      {531, "MARCHANDISE_00", SampleKind::Good, "Wood", "a bundle of wood on the ground"},
+      {532, "MARCHANDISE_01", SampleKind::Good, "Stone", "a few cut stones on the ground"},
+      {533, "MARCHANDISE_02", SampleKind::Good, "Planks", "a stack of planks (the processed good)"},
+      {551, "FREE_00", SampleKind::GenericObject, "Fire", "a camp fire, flames going up and down"},
+  };
+  return types;
+}
+
+namespace {
+
+const int kVoiceFirst[5] = {0, 1, 5, 9, 13};  // by creature id 1-4
+
+CreatureTypeDef MakeCreature(int id) {
+  CreatureTypeDef c;
+  const SampleType* t = nullptr;
+  for (const auto& s : SampleTypes())
+    if (s.typeId == id) t = &s;
+  c.name = t->name;
+  static const char* const kRoots[5] = {"", "PA", "GU", "DR", "LO"};
+  c.root = kRoots[id];
+  c.actions.assign(kActionSlots, ActionAnimSlot{});
+  // Slots that look alike share their pictures: turning uses the standing
+  // frames, swimming the walk, diving the fall, parrying the stand.
+  const char* abbrev[12] = {"", "ST", "MV", "AT", "AT", "ST", "TB", "ST", "WK", "MT", "MV", "TB"};
+  for (int a = 1; a < 12; ++a) {
+    c.actions[a].abbreviation = abbrev[a];
+    c.actions[a].folder = "CREA\\";
+  }
+  c.size = 1;
+  static const uint8_t kSpeed[5] = {0, 4, 5, 4, 6};
+  static const uint8_t kArmour[5] = {0, 1, 5, 2, 2};
+  static const int16_t kPrice[5] = {0, 30, 60, 90, 0};
+  c.speed = kSpeed[id];
+  c.armour = kArmour[id];
+  c.price = kPrice[id];
+  c.parry = uint8_t(2 * id);
+  c.militaryRacial = uint8_t(id == 2 ? 8 : 3);
+  c.civilRacial = uint8_t(id == 1 ? 8 : 2);
+  c.standTestValue = uint8_t(10 + id);
+  c.counterBonus = uint8_t(id);
+  c.blowValue = uint8_t(3 + id);
+  c.stunDelay = 20;
+  c.ai = uint8_t(id - 1);
+  c.height = 24;
+  c.kindFlags = uint8_t((id == 4 ? kSauvageCombatant : kComplexe) << 2);
+  c.category = id == 1 ? 2 : id == 2 ? 1 : id == 3 ? 3 : 0;
+  if (id == 3) c.emblem = 1;
+  static const char* const kIface[5] = {"", "PAYSAN", "GUERRIER", "DRUIDE", "LOUP"};
+  c.interfaceText = kIface[id];
+  c.collectorText = kIface[id];
+  if (id != 4) {
+    c.orderPanelName = "ORDRES_UNITE";
+    c.interiorPanelName = "INT_UNITE";
+    c.exteriorPanelName = "EXT_UNITE";
+  }
+  auto give = [&](int code, int value) {
+    c.inventory[code] = uint8_t(code);
+    c.inventoryValue[code] = uint8_t(value);
+  };
+  if (id == 1) give(43, 1);  // axe
+  if (id == 2) give(2, 3);   // sword
+  if (id == 3) give(1, 2);   // staff
+  const int v = kVoiceFirst[id];
+  c.sounds = {int16_t(v), int16_t(v + 1), 0, 0, 0, 0, 0, 0};
+  c.orderSounds.assign(kOrderSoundSlots, {});
+  c.orderSounds[1] = {int16_t(v + 2), 0, 0, 0, 0, 0, 0, 0};                        // MOVE_TO
+  c.orderSounds[4] = {int16_t(v + 3), 0, 0, 0, 0, 0, 0, 0};                        // TUER
+  if (id == 1) c.orderSounds[5] = {int16_t(v + 3), int16_t(v), 0, 0, 0, 0, 0, 0};  // WORK
+  if (id == 3) c.projectiles[0] = 701;
+  return c;
+}
+
+ObjectTypeDef MakeObject(int id) {
+  ObjectTypeDef o;
+  for (const auto& s : SampleTypes())
+    if (s.typeId == id) o.name = s.name;
+  o.root = "";
+  o.size = 2;
+  o.winterStep = o.summerStep = o.race = o.aiType = -1;
+  o.steps.assign(1, CycleStep{});
+  o.stepCount = 1;
+  o.steps[0].frame = 1;
+  o.height = 40;
+  switch (id) {
+    case 106: {  // workshop: fetch wood, saw, smoke while the planks come out
+      o.size = 3;
+      o.globalOrder = 9;  // WORK
+      o.race = 0;
+      o.aiType = 3;
+      o.infoId = 3;
+      o.interfaceText = "ATELIER";
+      o.iconName = "ICO_ATELIER";
+      o.orderPanelName = "ORDRES_ATELIER";
+      o.sounds = {20, 0, 0, 0, 0, 0, 0, 0};
+      o.steps.assign(5, CycleStep{});
+      o.stepCount = 5;
+      auto& s0 = o.steps[0];
+      s0.frame = 1;
+      s0.nextIfCivil = 1;
+      s0.nextIfArmed = 1;
+      s0.order = 9;
+      auto& s1 = o.steps[1];
+      s1.frame = 2;
+      s1.delay = 20;
+      s1.nextOnTimer = 2;
+      s1.flags |= kStepProduction | kStepPerson;
+      s1.item = 43;
+      s1.workValue = 5;
+      s1.sound = 21;
+      auto& s2 = o.steps[2];
+      s2.frame = 40;  // generic sprite 0: smoke
+      s2.delay = 10;
+      s2.nextOnTimer = 0;
+      s2.workValue = 10;
+      o.stock.emplace();
+      o.stock->stock = {int16_t(kItemIdBase + 61), int16_t(kItemIdBase + 78)};
+      FabricationStage st;
+      st.rawInputs = {{61, 2}};
+      st.product = int16_t(kItemIdBase + 78);
+      st.productValue = 1;
+      st.workValue = 10;
+      st.sound = 22;
+      o.stock->stages = {st};
+      o.stock->actorLists = {ActorList{{1}}};
+      break;
+    }
+    case 107:
+      o.size = 3;
+      o.stockSize = 50;
+      o.flags = 8;
+      o.race = 0;
+      o.aiType = 4;
+      o.infoId = 4;
+      o.interfaceText = "ENTREPOT";
+      o.iconName = "ICO_ENTREPOT";
+      o.stock.emplace();
+      o.stock->stock = {int16_t(kItemIdBase + 61), int16_t(kItemIdBase + 62), int16_t(kItemIdBase + 78)};
+      break;
+    case 109:
+      o.housing = 5;
+      o.race = 0;
+      o.aiType = 2;
+      o.infoId = 2;
+      o.interfaceText = "MAISON";
+      o.iconName = "ICO_MAISON";
+      break;
+    case 112:
+      o.size = 4;
+      o.flags = 1 | 2;
+      o.housing = 10;
+      o.race = 40;  // any race
+      o.aiType = 1;
+      o.infoId = 1;
+      o.interfaceText = "HALLE";
+      o.iconName = "ICO_HALLE";
+      o.orderPanelName = "ORDRES_HALLE";
+      o.sounds = {23, 0, 0, 0, 0, 0, 0, 0};
+      break;
+    case 113:
+      o.mobile = 1;
+      o.infoId = 5;
+      o.interfaceText = "COQUE";
+      break;
+    case 246:
+      o.size = 3;
+      o.race = 0;
+      o.aiType = 5;
+      o.infoId = 6;
+      o.magicTerrain = 1;
+      o.interfaceText = "PORT";
+      o.orderPanelName = "ORDRES_PORT";
+      break;
+    case 320:
+    case 321: {
+      o.size = 2;
+      o.lifeReservoir = 1;
+      o.collectorText = id == 320 ? "CARRIER" : "BUCHERON";
+      o.steps.assign(2, CycleStep{});
+      o.stepCount = 2;
+      o.steps[0].frame = 1;
+      o.steps[0].item = int16_t(id == 320 ? 62 : 61);
+      o.steps[0].workValue = 20;
+      o.steps[0].order = 13;  // gathered
+      o.steps[1].frame = 2;
+      o.steps[1].flags |= kStepDead;
+      break;
+    }
+    case 455:
+    case 459: {
+      o.size = 1;
+      o.collectorText = "BUCHERON";
+      o.steps.assign(3, CycleStep{});
+      o.stepCount = 3;
+      o.steps[0].frame = 1;  // standing
+      o.steps[0].item = 61;
+      o.steps[0].workValue = 30;
+      o.steps[0].nextIfCivil = 1;
+      o.steps[1].frame = 2;  // felled
+      o.steps[1].nextIfCivil = 2;
+      o.steps[2].frame = 3;  // stump
+      o.steps[2].flags |= kStepDead;
+      o.summerStep = 0;
+      o.winterStep = 0;
+      break;
+    }
+    default:
+      break;
+  }
+  return o;
+}
+
+BoatTypeDef MakeBoat() {
+  BoatTypeDef b;
+  b.name = "Longship";
+  b.root = "BATO\\DRAK";
+  b.leftOars = 72;
+  b.raisedLeftOars = 73;
+  b.rightOars = 82;
+  b.raisedRightOars = 83;
+  b.sail = 92;
+  b.rowers = 8;
+  b.passengers = 12;
+  b.building = 113;
+  b.movingWake = 97;
+  b.movingWakeSprite = 11;
+  b.stillWake = 101;
+  b.stillWakeSprite = 12;
+  b.navigationItem = 44;  // UTIL02: an oar set
+  b.cargoTypes = {531, 532, 533};
+  b.wreckTypes = {531};
+  b.warship = 1;
+  b.armour = 6;
+  b.wreckSprite = 10;
+  b.collectorText = "DRAKKAR";
+  b.delay = 60;
+  b.orderPanelName = "ORDRES_BATEAU";
+  b.interfaceText = "DRAKKAR";
+  b.iconName = "ICO_DRAKKAR";
+  b.height = 30;
+  b.infoId = 7;
+  b.sounds = {30, 31, 0, 0, 0, 0, 0, 0};
+  b.orderSounds.assign(kOrderSoundSlots, {});
+  b.orderSounds[1] = {32, 0, 0, 0, 0, 0, 0, 0};
+  b.race = 0;
+  b.aiType = 6;
+  return b;
+}
+
+}  // namespace
+
+std::unique_ptr<CTypeTable> LoadSampleTypeTable(const std::filesystem::path& root) {
+  auto table = std::make_unique<CTypeTable>(root / "System" / "Creature.cfg");
+  if (!table->HasStream()) return nullptr;
+  table->Parse();
+  return table;
+}
+
+std::string BuildSampleCreatureCfg() {
+  CCreatureCfgWriter w;
+  w.Line("// Sample types of the Orlo data set, written by orlo-sample.");
+  for (const SampleType& t : SampleTypes()) {
+    const int id = t.typeId;
+    if (id >= 1 && id <= 59) {
+      w.Creature(t.typeName, MakeCreature(id));
+    } else if (id == 60) {
+      w.Boat(t.typeName, MakeBoat());
+    } else if (id >= 72 && id <= 105) {
+      BoatPartTypeDef p;
+      p.name = t.name;
+      w.BoatPart(t.typeName, p);
+    } else if (id >= 106 && id <= 530) {
+      w.Object(t.typeName, MakeObject(id));
+    } else if (id >= 531 && id <= 550) {
+      GoodsTypeDef g;
+      g.name = t.name;
+      static const char* const kRoots[3] = {"MARCH\\BOIS.WSK", "MARCH\\PIERRE.WSK", "MARCH\\PLANCHES.WSK"};
+      g.root = kRoots[id - 531];
+      g.merchandise = 1;
+      g.collectorText = "MARCHAND";
+      g.delay = 200;
+      w.Goods(t.typeName, g);
+    } else if (id >= 551 && id <= 600) {
+      GenericTypeDef g;
+      g.name = t.name;
+      g.root = "GEN\\FEU.WSK";
+      g.flags = 1;
+      g.frameCount = 6;
+      g.delay = 3;
+      w.Generic(t.typeName, g);
+    }
+  }
+  w.ItemTexts({{1, "Staff"}, {2, "Sword"}, {43, "Axe"}, {44, "Oars"}, {61, "Wood"}, {62, "Stone"}, {78, "Planks"}});
+  w.ItemShortNames({{43, "AX"}});
+  w.ItemInterfaces({{1, {"BATON", "I_BATON", "R_BATON"}},
+                    {2, {"EPEE", "I_EPEE", "R_EPEE"}},
+                    {43, {"HACHE", "I_HACHE", "R_HACHE"}},
+                    {61, {"BOIS", "I_BOIS", "R_BOIS"}},
+                    {62, {"PIERRE", "I_PIERRE", "R_PIERRE"}},
+                    {78, {"PLANCHES", "I_PLANCHES", "R_PLANCHES"}}});
+  auto row = [](int cat, int price) {
+    ItemKindDef r;
+    r.category = uint8_t(cat);
+    r.price = int16_t(price);
+    return r;
+  };
+  ItemKindDef staff = row(kMagie, 40);
+  staff.upgradeCategory = 4;
+  staff.upgradeProgressionIndex = 0;
+  staff.magicProgressionIndex = 0;
+  ItemKindDef sword = row(kArmeEscrime, 20);
+  sword.upgradeCategory = 2;
+  sword.upgradeProgressionIndex = 2;
+  sword.upgradeValueIndex = 3;
+  ItemKindDef axe = row(kOutil, 5);
+  axe.workFlag = 0;
+  axe.clipping = 1;
+  axe.upgradeCategory = 1;
+  axe.upgradeProgressionIndex = 4;
+  ItemKindDef wood = row(kBrut, 2);
+  wood.aiParam = 0;
+  wood.aiImportance = 5;
+  ItemKindDef stone = row(kBrut, 3);
+  stone.aiParam = 1;
+  stone.aiImportance = 3;
+  w.ItemTypes({{1, staff}, {2, sword}, {43, axe}, {44, row(kOutil, 4)}, {61, wood}, {62, stone}, {78, row(0, 8)}});
+  w.DataArrays({{0, {10, 20, 40, 80}}, {1, {10, 20, 40}}, {2, {5, 10, 20}}, {3, {1, 2, 3}}, {4, {5, 10}}});
+  w.FogRanks({{0, 0, 2, 3}, {10, 1, 1, 1}, {20, 2, 1, 0}});
+  w.GenericSpriteNames({{0, "GEN\\FUMEE.WSK"}, {10, "BATO\\EPAVE"}, {11, "BATO\\SILMV"}, {12, "BATO\\SILST"}});
+  AmbientSoundData snd;
+  snd.folder = "SONS\\";
+  snd.rows[0] = {"VENT01", "OISEAU01"};
+  snd.rows[1] = {"VAGUE01"};
+  snd.gains[1] = 0.8f;
+  snd.rows[2] = {"GRENOUILLE01"};
+  snd.rows[3] = {"VENT02"};
+  snd.rows[4] = {"VENT03"};
+  snd.rows[5] = {"VAGUE02"};
+  snd.rows[6] = {"VENT03"};
+  snd.rows[7] = {"VENT04"};
+  w.SoundSets(snd);
+  const std::string emblems[4] = {"SORTS\\BLASON_M1.WSK", "SORTS\\BLASON_M2.WSK", "SORTS\\BLASON_A1.WSK",
+                                  "SORTS\\BLASON_A2.WSK"};
+  w.Emblems(emblems);
+  return w.Text();
+}
+
+}  // namespace sample

@@ -1,0 +1,89 @@
+#pragma once
+// The one list of the sample data set's types, and of every sprite and sound
+// name the type database builds for them. The Creature.cfg step, the art step
+// and the sound step all work from here, so a name can never be missing.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CTypeTable;
+
+namespace sample {
+
+enum class SampleKind {
+  Worker,
+  Fighter,
+  Caster,
+  WildAnimal,
+  Boat,
+  Oar,
+  RaisedOar,
+  Sail,
+  Wake,
+  BoatHull,
+  MainBuilding,
+  House,
+  Workshop,
+  Storehouse,
+  ShoreBuilding,
+  RawResource,
+  Tree,
+  Good,
+  GenericObject,
+  GenericSprite,
+  Emblem,
+};
+
+const char* SampleKindName(SampleKind kind);
+
+struct SampleType {
+  int typeId;
+  const char* typeName;  // the database's name of the id
+  SampleKind kind;
+  const char* name;     // display name (NOM:)
+  const char* depicts;  // what the picture shows
+};
+
+// Every type the sample Creature.cfg defines, in id order.
+const std::vector<SampleType>& SampleTypes();
+
+struct SampleSprite {
+  // Archive member name, exactly as the game asks for it (compared in upper
+  // case). Names built from display names keep their blanks, a trailing one
+  // included ("0EBATIS\HALLE.WSK ", "0NRameG 1G.WSK"): stage them as they are.
+  std::string file;
+  int typeId = 0;  // the type it belongs to (generic sprites: 601 + n)
+  SampleKind kind{};
+  std::string animation;  // pose, animation or step it serves ("STAND dir 3", "step 1", ...)
+  int zoom = -1;          // 0-2 when the name carries a zoom digit
+  char season = 0;        // 'E', 'H', or 'N' (season-free); 0 when the name carries none
+  int direction = 0;      // 1-8 when the name carries one
+  // Frames the longest pose it serves plays; a file with fewer pictures
+  // shows its last one for the rest (a corpse lies still for 250).
+  int frames = 1;
+  int archive = 0;  // the archive the game reads it from (0: ORLO00.BIG, 1: ORLO01.BIG)
+};
+
+// Sounds are read from archive 0.
+struct SampleSound {
+  std::string file;     // archive member name ("_N" + folder + name)
+  int number = -1;      // voice number, or -1 for an ambience sample
+  std::string purpose;  // what plays it
+};
+
+// The names the database builds for the sample types, each once, in a
+// stable order.
+std::vector<SampleSprite> ListSampleSprites(const CTypeTable& types);
+std::vector<SampleSound> ListSampleSounds(const CTypeTable& types);
+
+// The sample System\Creature.cfg text.
+std::string BuildSampleCreatureCfg();
+
+// The type database of an install folder written by the Creature.cfg step
+// (which runs with the text files, before the art and sound steps); null
+// when the file cannot be read.
+std::unique_ptr<CTypeTable> LoadSampleTypeTable(const std::filesystem::path& root);
+
+}  // namespace sample

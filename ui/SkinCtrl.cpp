@@ -74,9 +74,7 @@ void SkinFont::Get(std::string& faceName, int& points, bool& bold, bool& isItali
 }
 
 CSkinCtrl::CSkinCtrl() = default;
-CSkinCtrl::~CSkinCtrl() {
-  if (IsCreated()) Destroy();
-}
+CSkinCtrl::~CSkinCtrl() = default;
 
 int CSkinCtrl::Attach(SkinBackBuffer* backBuffer) {
   backBuffer_ = backBuffer;

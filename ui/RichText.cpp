@@ -43,9 +43,9 @@ const CRichText::FontEntry* CRichText::AddFont(std::string_view face, int size, 
   f.face = std::string(face);
   f.size = size;
   f.style = style;
-  f.font = platform::Font::Create(
-      {f.face, SkinFont_Height(0, size), (style & kBold) ? platform::kFontWeightBold : platform::kFontWeightNormal,
-       (style & kItalic) != 0});
+  f.font = platform::Font::Create({f.face, SkinFont_Height(0, size),
+                                   (style & kBold) ? platform::kFontWeightBold : platform::kFontWeightNormal,
+                                   (style & kItalic) != 0});
   if (f.font) {
     f.height = f.font->Height();
     f.ascent = f.font->Ascent();
@@ -84,8 +84,7 @@ void CRichText::Layout() {
         lastFontHeight = run.font->height;
       }
       // Same order as painting: tab stop, spacing, image, text.
-      if (run.tab > 0 && line.justify == kLeft)
-        x = run.tab;
+      if (run.tab > 0 && line.justify == kLeft) x = run.tab;
       x += run.spc;
       if (run.image && run.image->Width() > 0) {
         any = true;
@@ -127,8 +126,7 @@ platform::ColorRef CRichText::ColourOf(int index) const {
   return 0;
 }
 
-void CRichText::PaintLine(platform::Canvas& canvas, SkinBackBuffer& buffer, int index, int x, int y,
-                          int width) const {
+void CRichText::PaintLine(platform::Canvas& canvas, SkinBackBuffer& buffer, int index, int x, int y, int width) const {
   if (index < 0 || index >= LineCount() || !laidOut_) return;
   const Line& line = lines_[static_cast<size_t>(index)];
   canvas.SetBackMode(platform::BackMode::Transparent);
@@ -174,8 +172,7 @@ void CRichText::PaintLine(platform::Canvas& canvas, SkinBackBuffer& buffer, int 
   }
 }
 
-int CRichText::PaintLines(platform::Canvas& canvas, SkinBackBuffer& buffer, int count, int x, int y,
-                          int width) const {
+int CRichText::PaintLines(platform::Canvas& canvas, SkinBackBuffer& buffer, int count, int x, int y, int width) const {
   const int n = (count < 0 || count > LineCount()) ? LineCount() : count;
   for (int i = 0; i < n; ++i) {
     PaintLine(canvas, buffer, i, x, y, width);

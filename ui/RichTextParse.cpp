@@ -290,7 +290,8 @@ void CRichText::SetText(const GuiTextRecord& style, std::string_view text) {
   size_t start = 0;
   for (size_t n = 0; n < count; ++n) {
     const size_t end = text.find(kEol, start);
-    std::string_view lineText = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::string_view lineText =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     start = end == std::string_view::npos ? text.size() : end + kEol.size();
     while (!lineText.empty() && IsBlank(lineText.front())) lineText.remove_prefix(1);
     int runs = 0;

@@ -31,7 +31,8 @@ std::string LastComponent(std::string_view path) {
 
 // A name the list may append to a folder: no separator, not "." or "..".
 bool IsPlainName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 // Every component after the root is a plain name.
@@ -39,7 +40,8 @@ bool PlainBelow(std::string_view rest) {
   size_t start = 0;
   while (start <= rest.size()) {
     const size_t end = rest.find('/', start);
-    const std::string_view part = rest.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    const std::string_view part =
+        rest.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (!IsPlainName(part)) return false;
     if (end == std::string_view::npos) break;
     start = end + 1;
@@ -49,13 +51,20 @@ bool PlainBelow(std::string_view rest) {
 
 const char* IconForKind(int kind) {
   switch (kind) {
-    case filekind::kRootList: return "StrtIc09";
-    case filekind::kFolder: return "StrtIc10";
-    case filekind::kRemovable: return "StrtIc15";
-    case filekind::kRemovableOther: return "StrtIc16";
-    case filekind::kNetwork: return "StrtIc13";
-    case filekind::kCdRom: return "StrtIc03";
-    default: return "StrtIc12";
+    case filekind::kRootList:
+      return "StrtIc09";
+    case filekind::kFolder:
+      return "StrtIc10";
+    case filekind::kRemovable:
+      return "StrtIc15";
+    case filekind::kRemovableOther:
+      return "StrtIc16";
+    case filekind::kNetwork:
+      return "StrtIc13";
+    case filekind::kCdRom:
+      return "StrtIc03";
+    default:
+      return "StrtIc12";
   }
 }
 }  // namespace
@@ -80,7 +89,7 @@ bool MatchFilePattern(std::string_view pattern, std::string_view name) {
   size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
   while (n < name.size()) {
     if (p < pattern.size() && (pattern[p] == '?' || std::tolower(static_cast<unsigned char>(pattern[p])) ==
-                                                       std::tolower(static_cast<unsigned char>(name[n])))) {
+                                                        std::tolower(static_cast<unsigned char>(name[n])))) {
       ++p, ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
@@ -109,7 +118,8 @@ int CSkinFileList::RootHolding(std::string_view path) const {
     const std::string& r = roots_[i].path;
     if (path == r) return static_cast<int>(i);
     const std::string prefix = r == "/" ? r : r + "/";
-    if (path.size() > prefix.size() && path.substr(0, prefix.size()) == prefix && PlainBelow(path.substr(prefix.size())))
+    if (path.size() > prefix.size() && path.substr(0, prefix.size()) == prefix &&
+        PlainBelow(path.substr(prefix.size())))
       return static_cast<int>(i);
   }
   return -1;
@@ -161,13 +171,14 @@ int CSkinFileList::ReadFolder() {
     for (size_t i = 0; i < roots_.size(); ++i) {
       const FileListRoot& r = roots_[i];
       if (!platform::DirectoryExists(r.path)) continue;  // a root that cannot be read is not listed
-      const int index = AddItem(r.label + " (" + r.path + ")", IconForKind(filekind::kFixed), kListColour,
-                                kListColour, 1);
+      const int index =
+          AddItem(r.label + " (" + r.path + ")", IconForKind(filekind::kFixed), kListColour, kListColour, 1);
       SetItemData(index, static_cast<uint32_t>(filekind::kFixed) << 16 | static_cast<uint32_t>(kFirstRootCode + i));
     }
   } else {
     const bool readable = platform::DirectoryExists(folder_);
-    const std::vector<platform::DirEntry> entries = readable ? platform::ListDirectory(folder_) : std::vector<platform::DirEntry>{};
+    const std::vector<platform::DirEntry> entries =
+        readable ? platform::ListDirectory(folder_) : std::vector<platform::DirEntry>{};
     std::vector<std::string> folders, files;
     for (const platform::DirEntry& e : entries) {
       if (e.name.empty() || e.name[0] == '.') continue;  // hidden entries stay hidden
@@ -184,7 +195,8 @@ int CSkinFileList::ReadFolder() {
     if (readable) {
       const int up = AddItem("..", "StrtIc11", kListColour, kListColour, 1);
       SetItemData(up, kFolderData);
-      for (const std::string& name : folders) SetItemData(AddItem(name, "StrtIc02", kListColour, kListColour, 1), kFolderData);
+      for (const std::string& name : folders)
+        SetItemData(AddItem(name, "StrtIc02", kListColour, kListColour, 1), kFolderData);
     }
     for (const std::string& name : files) {
       const int index = AddFile(name, "StrtIc08");

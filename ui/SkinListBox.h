@@ -52,9 +52,8 @@ class CSkinListBox : public CSkinImage {
              std::string_view firstUp, std::string_view secondUp, std::string_view thumbDown,
              std::string_view firstDown, std::string_view secondDown);
   int Create(const platform::Rect& rect, platform::Window* parent, int id, SkinBackBuffer* backBuffer,
-             std::string_view background, std::string_view thumbUp, std::string_view firstUp,
-             std::string_view secondUp, std::string_view thumbDown, std::string_view firstDown,
-             std::string_view secondDown);
+             std::string_view background, std::string_view thumbUp, std::string_view firstUp, std::string_view secondUp,
+             std::string_view thumbDown, std::string_view firstDown, std::string_view secondDown);
   void CreateFont(std::string_view face, int points, bool italic, bool bold) {
     font_.Create(face, points, italic, bold, fontRow_);
   }

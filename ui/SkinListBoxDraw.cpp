@@ -75,8 +75,8 @@ int CSkinListBox::PageDown(int redraw, int present) {
 void CSkinListBox::UpdateThumbFromTop() {
   thumbOffset_ = {0, 0};
   if (visibleRows_ >= count_ || travel_ <= 0) return;
-  thumbOffset_.y = std::clamp(static_cast<int>(static_cast<int64_t>(travel_) * top_ / (count_ - visibleRows_)), 0,
-                              travel_);
+  thumbOffset_.y =
+      std::clamp(static_cast<int>(static_cast<int64_t>(travel_) * top_ / (count_ - visibleRows_)), 0, travel_);
 }
 
 void CSkinListBox::UpdateTopFromThumb() {

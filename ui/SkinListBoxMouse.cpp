@@ -9,7 +9,8 @@ namespace ui {
 
 void CSkinListBox::Notify(int code) {
   if (platform::Window* parent = Parent())
-    parent->Send(platform::msg::kCommand, platform::MakeWParam(static_cast<uint32_t>(Id()), static_cast<uint32_t>(code)),
+    parent->Send(platform::msg::kCommand,
+                 platform::MakeWParam(static_cast<uint32_t>(Id()), static_cast<uint32_t>(code)),
                  reinterpret_cast<platform::LParam>(this));
 }
 
@@ -23,8 +24,8 @@ int CSkinListBox::RowAt(platform::Point p) const {
   const int pitch = GetRowPitch();
   if (pitch <= 0 || visibleRows_ <= 0) return -1;
   // A click in a row gap counts for the row above.
-  const platform::Rect area = platform::Rect::FromSize(rows_.left + xOffset_, rows_.top + yOffset_, rowWidth_,
-                                                       visibleRows_ * pitch);
+  const platform::Rect area =
+      platform::Rect::FromSize(rows_.left + xOffset_, rows_.top + yOffset_, rowWidth_, visibleRows_ * pitch);
   if (!area.Contains(p)) return -1;
   const int row = (p.y - area.top) / pitch;
   return row < visibleRows_ ? row : -1;

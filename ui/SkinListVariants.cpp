@@ -18,7 +18,8 @@ void CSkinTextList::SetText(const char* text, int redraw) {
   size_t start = 0;
   while (start < all.size()) {
     const size_t end = all.find('\n', start);
-    const std::string_view line = all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    const std::string_view line =
+        all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     AddItem(line, {}, kListColour, kListColour, redraw);
     if (end == std::string_view::npos) break;
     start = end + 1;

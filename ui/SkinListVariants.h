@@ -30,9 +30,8 @@ class CSkinLogList : public CSkinListBox {
              std::string_view firstUp, std::string_view secondUp, std::string_view thumbDown,
              std::string_view firstDown, std::string_view secondDown);
   int Create(const platform::Rect& rect, platform::Window* parent, int id, SkinBackBuffer* backBuffer,
-             std::string_view background, std::string_view thumbUp, std::string_view firstUp,
-             std::string_view secondUp, std::string_view thumbDown, std::string_view firstDown,
-             std::string_view secondDown);
+             std::string_view background, std::string_view thumbUp, std::string_view firstUp, std::string_view secondUp,
+             std::string_view thumbDown, std::string_view firstDown, std::string_view secondDown);
 
   void AddLine(platform::ColorRef colour, std::string_view text);
   void AddLineDefault(std::string_view text) { AddLine(kListColour, text); }

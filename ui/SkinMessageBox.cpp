@@ -17,8 +17,8 @@ const DialogTemplate& MessageBoxTemplate() {
                                 109,
                                 {
                                     DialogItem{CSkinMessageBox::kLabelId, DialogItemClass::Static, "", 16, 12, 366, 40},
-                                    DialogItem{CSkinMessageBox::kYesId, DialogItemClass::Static, "YES", 96, 68, 96, 28},
-                                    DialogItem{CSkinMessageBox::kNoId, DialogItemClass::Static, "NO", 206, 68, 96, 28},
+                                    DialogItem{CSkinMessageBox::kYesId, DialogItemClass::Static, "YES", 96, 68, 80, 24},
+                                    DialogItem{CSkinMessageBox::kNoId, DialogItemClass::Static, "NO", 206, 68, 80, 24},
                                 }};
   return t;
 }
@@ -41,8 +41,7 @@ platform::Size ImageSize(const CWskImage& image) {
 }
 }  // namespace
 
-CSkinMessageBox::CSkinMessageBox(platform::Window* parent, std::string_view text, int style,
-                                 std::string_view frameName)
+CSkinMessageBox::CSkinMessageBox(platform::Window* parent, std::string_view text, int style, std::string_view frameName)
     : CMenuDialog(kMessageBoxTemplate, parent), text_(text), frame_(frameName), style_(style) {
   Bind();
 }
@@ -61,19 +60,26 @@ void CSkinMessageBox::Bind() {
 int CSkinMessageBox::YesResult(int style) {
   switch (style) {
     case kOk:
-    case kOkCancel: return kIdOk;
-    case kYesNo: return 6;        // IDYES
-    case kRetryCancel: return 4;  // IDRETRY
-    default: return 0;
+    case kOkCancel:
+      return kIdOk;
+    case kYesNo:
+      return 6;  // IDYES
+    case kRetryCancel:
+      return 4;  // IDRETRY
+    default:
+      return 0;
   }
 }
 
 int CSkinMessageBox::NoResult(int style) {
   switch (style) {
     case kOkCancel:
-    case kRetryCancel: return kIdCancel;
-    case kYesNo: return 7;  // IDNO
-    default: return 0;
+    case kRetryCancel:
+      return kIdCancel;
+    case kYesNo:
+      return 7;  // IDNO
+    default:
+      return 0;
   }
 }
 
@@ -102,11 +108,20 @@ void CSkinMessageBox::CreateControls() {
   }
   int yesText = 0, noText = 0;
   switch (style_) {
-    case kOk: yesText = kStrOk; break;
-    case kOkCancel: yesText = kStrOk, noText = kStrCancel; break;
-    case kYesNo: yesText = kStrYes, noText = kStrNo; break;
-    case kRetryCancel: yesText = kStrRetry, noText = kStrCancel; break;
-    default: break;  // the template's captions stay
+    case kOk:
+      yesText = kStrOk;
+      break;
+    case kOkCancel:
+      yesText = kStrOk, noText = kStrCancel;
+      break;
+    case kYesNo:
+      yesText = kStrYes, noText = kStrNo;
+      break;
+    case kRetryCancel:
+      yesText = kStrRetry, noText = kStrCancel;
+      break;
+    default:
+      break;  // the template's captions stay
   }
   if (yesText) yes.CSkinCtrl::SetText(ExternalString(yesText), 0, 0);
   if (noText) no.CSkinCtrl::SetText(ExternalString(noText), 0, 0);

@@ -31,11 +31,11 @@ class CSkinScrollBar : public CSkinImage {
   CSkinScrollBar();
   ~CSkinScrollBar() override;
 
-  int Attach(SkinBackBuffer* backBuffer, std::string_view track, std::string_view firstUp,
-             std::string_view secondUp, std::string_view firstDown, std::string_view secondDown);
-  int Create(const platform::Rect& rect, platform::Window* parent, int id, SkinBackBuffer* backBuffer,
-             std::string_view track, std::string_view firstUp, std::string_view secondUp,
+  int Attach(SkinBackBuffer* backBuffer, std::string_view track, std::string_view firstUp, std::string_view secondUp,
              std::string_view firstDown, std::string_view secondDown);
+  int Create(const platform::Rect& rect, platform::Window* parent, int id, SkinBackBuffer* backBuffer,
+             std::string_view track, std::string_view firstUp, std::string_view secondUp, std::string_view firstDown,
+             std::string_view secondDown);
 
   void SetArrowPositions(platform::Point first, platform::Point second);
   virtual void SetRange(int minimum, int maximum, int redraw, int present);
@@ -93,9 +93,9 @@ class CSkinSlider : public CSkinScrollBar {
  public:
   CSkinSlider();
 
-  int Attach(SkinBackBuffer* backBuffer, std::string_view track, std::string_view thumbUp,
-             std::string_view thumbDown, std::string_view firstUp, std::string_view secondUp,
-             std::string_view firstDown, std::string_view secondDown);
+  int Attach(SkinBackBuffer* backBuffer, std::string_view track, std::string_view thumbUp, std::string_view thumbDown,
+             std::string_view firstUp, std::string_view secondUp, std::string_view firstDown,
+             std::string_view secondDown);
   int Create(const platform::Rect& rect, platform::Window* parent, int id, SkinBackBuffer* backBuffer,
              std::string_view track, std::string_view thumbUp, std::string_view thumbDown, std::string_view firstUp,
              std::string_view secondUp, std::string_view firstDown, std::string_view secondDown);

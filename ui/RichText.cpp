@@ -126,20 +126,34 @@ platform::ColorRef CRichText::ColourOf(int index) const {
   return 0;
 }
 
-void CRichText::PaintLine(platform::Canvas& canvas, SkinBackBuffer& buffer, int index, int x, int y, int width) const {
-  if (index < 0 || index >= LineCount() || !laidOut_) return;
+std::vector<int> CRichText::RunPositions(int index, int x, int width) const {
+  std::vector<int> xs;
+  if (index < 0 || index >= LineCount() || !laidOut_) return xs;
   const Line& line = lines_[static_cast<size_t>(index)];
-  canvas.SetBackMode(platform::BackMode::Transparent);
-  const int left = x;
   int px = line.justify == kCentre  ? x + (width - line.width) / 2
            : line.justify == kRight ? x + width - line.width - line.indent
                                     : x + line.indent;
+  for (const Run& run : line.runs) {
+    if (run.tab > 0 && line.justify == kLeft) px = x + line.indent + run.tab;
+    px += run.spc;
+    xs.push_back(px);
+    if (run.image) px += run.image->Width();
+    px += run.textWidth;
+  }
+  return xs;
+}
+
+void CRichText::PaintLine(platform::Canvas& canvas, SkinBackBuffer& buffer, int index, int x, int y, int width) const {
+  const std::vector<int> xs = RunPositions(index, x, width);
+  if (xs.empty()) return;
+  const Line& line = lines_[static_cast<size_t>(index)];
+  canvas.SetBackMode(platform::BackMode::Transparent);
   const int baseline = y + line.room + line.ascent;
   const int full = line.height + 2 * line.room;
   const platform::Font* selected = nullptr;
-  for (const Run& run : line.runs) {
-    if (run.tab > 0 && line.justify == kLeft) px = left + line.indent + run.tab;
-    px += run.spc;
+  for (size_t k = 0; k < line.runs.size(); ++k) {
+    const Run& run = line.runs[k];
+    int px = xs[k];
     if (run.image && run.image->Width() > 0) {
       const int ih = run.image->Height();
       int iy = baseline - ih;
@@ -159,15 +173,12 @@ void CRichText::PaintLine(platform::Canvas& canvas, SkinBackBuffer& buffer, int 
       }
       const platform::ColorRef c = ColourOf(run.colour);
       canvas.SetTextColor(c);
-      const int ty = baseline - run.font->ascent;
-      canvas.TextOut({px, ty}, run.text);
-      if (run.font->style & (kUnderline | kStrikeOut)) {
-        const int uy = (run.font->style & kUnderline) ? baseline + 1 : -1;
-        const int sy = (run.font->style & kStrikeOut) ? baseline - run.font->ascent / 3 : -1;
-        if (uy >= 0) canvas.Line({px, uy}, {px + run.textWidth - 1, uy}, c);
-        if (sy >= 0) canvas.Line({px, sy}, {px + run.textWidth - 1, sy}, c);
+      canvas.TextOut({px, baseline - run.font->ascent}, run.text);
+      if (run.font->style & kUnderline) canvas.Line({px, baseline + 1}, {px + run.textWidth - 1, baseline + 1}, c);
+      if (run.font->style & kStrikeOut) {
+        const int sy = baseline - run.font->ascent / 3;
+        canvas.Line({px, sy}, {px + run.textWidth - 1, sy}, c);
       }
-      px += run.textWidth;
     }
   }
 }

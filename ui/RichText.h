@@ -72,6 +72,9 @@ class CRichText {
   // `canvas` draws on the back buffer's display buffer; images go through
   // the back buffer (both keep their clip).
   void PaintLine(platform::Canvas& canvas, SkinBackBuffer& buffer, int index, int x, int y, int width) const;
+  // Where each run of line `index` starts (its image, then its text) when
+  // painted in the band x .. x + width; empty for a line that does not exist.
+  std::vector<int> RunPositions(int index, int x, int width) const;
   // The first `count` lines (all for -1) one under the other; returns how many.
   int PaintLines(platform::Canvas& canvas, SkinBackBuffer& buffer, int count, int x, int y, int width) const;
 

@@ -1,0 +1,112 @@
+// The generated sample art: tiles that join, corners that match the corner
+// files, figures that turn, clan colours in the clan range, files that read.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "data/PixelFormat.h"
+#include "gfx/WskDecode.h"
+#include "gfx/WskImage.h"
+#include "tools/sample/ArtFigures.h"
+#include "tools/sample/ArtObjects.h"
+#include "tools/sample/ArtTerrain.h"
+
+namespace {
+
+using namespace sample::art;
+
+TEST(SampleArt, TerrainDiamondsFillExactlyTheirShape) {
+  for (int zoom = 0; zoom < 3; ++zoom) {
+    const int w = DiamondWidth(zoom), h = DiamondHeight(zoom);
+    EXPECT_EQ(w, 48 >> zoom);
+    for (int frame : {0, 9, 16, 40, 71}) {
+      const Canvas c = DrawTerrainFrame(2, frame, 1, zoom);
+      ASSERT_EQ(c.Width(), w);
+      ASSERT_EQ(c.Height(), h);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const double d = std::fabs((x + 0.5 - w / 2.0) / (w / 2.0)) + std::fabs((y + 0.5 - h / 2.0) / (h / 2.0));
+          EXPECT_EQ(c.Level(x, y), d <= 1.0 ? 31 : 0) << zoom << " " << frame << " " << x << "," << y;
+        }
+    }
+  }
+}
+
+TEST(SampleArt, CornerFilesDescribeTheFrames) {
+  for (int set = 0; set < kTransitionSets; ++set) {
+    const auto bytes = MakeCornerFile(set);
+    ASSERT_EQ(bytes.size(), 4u + 4u * kTerrainFramesPerSet);
+    EXPECT_EQ(bytes[0], kTerrainFramesPerSet);
+    const TransitionSet& ts = GetTransitionSet(set);
+    std::set<int> masks;
+    for (int f = 0; f < kTerrainFramesPerSet; ++f) {
+      const auto c = TerrainFrameCorners(set, f);
+      int mask = 0;
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_TRUE(c[k] == ts.first || c[k] == ts.second);
+        if (c[k] != ts.first) mask |= 1 << k;
+      }
+      masks.insert(mask);
+      // Stored as corners 0, 1, 3, 2.
+      EXPECT_EQ(bytes[4 + 4 * f + 2], c[3]);
+      EXPECT_EQ(bytes[4 + 4 * f + 3], c[2]);
+    }
+    EXPECT_EQ(masks.size(), 16u);  // every shape has pictures
+  }
+}
+
+TEST(SampleArt, FilesReadBackWithClanRange) {
+  PixelFormat_SetDepth(16);
+  SpriteLib_Start();
+  const WskFileData files[] = {
+      MakeTerrainImage(0, 0, 1),
+      MakeFogImage(2),
+      MakeFigureImage(Figure::Fighter, Pose::Walk, 3, 6, 0),
+      MakeBoatImage(BoatPart::Sail, 5, 1, 1),
+      MakeBuildingImage(Building::Main, 1, 1, 2, 1, 0),
+      MakeAnimation(3, false, [](int f) { return DrawTree(Tree::Conifer, f, 0, 1, 0, 2); }),
+      MakeAnimation(8, false, [](int f) { return DrawCursor(CursorShape(f), 0); }),
+  };
+  for (const WskFileData& file : files) {
+    CWskImage img;
+    ASSERT_TRUE(img.LoadFromMemory(Wsk_Write(file))) << img.LastError();
+    for (int n = 1; n <= img.GetFrameCount(); ++n) {
+      img.GoToFrame(n);
+      DecodedFrame frame;
+      std::string why;
+      ASSERT_TRUE(Wsk_DecodeCurrentFrame(img, &frame, &why)) << why;
+    }
+  }
+  CWskImage fighter;
+  ASSERT_TRUE(fighter.LoadFromMemory(Wsk_Write(files[2])));
+  EXPECT_EQ(fighter.GetClanFirst(), kClanFirst);
+  EXPECT_EQ(fighter.GetClanCount(), kClanCount);
+  WskFrameInfo info;
+  fighter.GetFrameInfo(&info);
+  // The anchor is at the feet: the hot spot puts the picture above and around it.
+  EXPECT_LT(info.hotX, 0);
+  EXPECT_LT(info.hotY, -info.height / 2);
+  // The body is clan-coloured.
+  const Canvas c = DrawFigure(Figure::Worker, Pose::Stand, 0, 0, 1, 0).canvas;
+  int clan = 0;
+  for (int8_t v : c.Clan()) clan += v >= 0;
+  EXPECT_GT(clan, 40);
+}
+
+TEST(SampleArt, FiguresTurnAndWalk) {
+  std::set<std::vector<uint8_t>> seen;
+  for (int d = 0; d < 8; ++d) seen.insert(DrawFigure(Figure::Fighter, Pose::Stand, d, 0, 1, 0).canvas.Levels());
+  EXPECT_GE(seen.size(), 6u);  // directions look different (a few are mirror-alike in shape)
+  const auto a = DrawFigure(Figure::Worker, Pose::Walk, 2, 0, 4, 0).canvas.Levels();
+  const auto b = DrawFigure(Figure::Worker, Pose::Walk, 2, 1, 4, 0).canvas.Levels();
+  EXPECT_NE(a, b);  // legs swing
+  const auto dead = DrawFigure(Figure::Worker, Pose::Die, 2, 3, 4, 0).canvas;
+  int lowest = dead.Height(), highest = 0;
+  for (int y = 0; y < dead.Height(); ++y)
+    for (int x = 0; x < dead.Width(); ++x)
+      if (dead.Level(x, y) == 31) lowest = std::min(lowest, y), highest = std::max(highest, y);
+  EXPECT_LT(highest - lowest, dead.Height() / 2);  // lying down
+}
+
+}  // namespace

@@ -106,8 +106,8 @@ void CMenuDialog::DrawControlsInRect(const platform::Rect& paint) {
 void CMenuDialog::RedrawArea(const platform::Rect& paint) {
   SkinBackBuffer* b = BackBufferPtr();
   if (!b || paint.IsEmpty()) return;
-  const int x0 = b->clipX0, y0 = b->clipY0, x1 = b->clipX1, y1 = b->clipY1;
-  b->SetClipRect(paint.left, paint.top, paint.right - 1, paint.bottom - 1);
+  const int x0 = b->clipLeft, y0 = b->clipTop, x1 = b->clipRight, y1 = b->clipBottom;
+  b->SetClipRect(paint.left, paint.top, paint.right, paint.bottom);
   b->CopyRect(paint.left, paint.top, paint.Width(), paint.Height(), 1);
   DrawControlsInRect(paint);
   b->PresentRect(*this);

@@ -194,8 +194,8 @@ void CSkinDialog::DrawImagePart(const CWskImage& image, const platform::Window& 
   else if (flags & 4)
     y = r.bottom + dy - info.height;
   SkinBackBuffer& b = *backBuffer_;
-  const int x0 = b.clipX0, y0 = b.clipY0, x1 = b.clipX1, y1 = b.clipY1;
-  b.SetClipRect(x + sx, y + sy, x + sx + w - 1, y + sy + h - 1);
+  const int x0 = b.clipLeft, y0 = b.clipTop, x1 = b.clipRight, y1 = b.clipBottom;
+  b.SetClipRect(x + sx, y + sy, x + sx + w, y + sy + h);
   b.DrawImage(image, x, y);
   b.SetClipRect(x0, y0, x1, y1);
 }

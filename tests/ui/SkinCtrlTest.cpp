@@ -118,12 +118,14 @@ TEST_F(SkinCtrlFixture, BlitPresentsOnlyTheControlAndKeepsTheClip) {
   for (int y = 0; y < v.height; ++y)
     for (int x = 0; x < v.width; ++x) v.Row(y)[x] = 0xFFFF;
   EXPECT_EQ(dialog.push.BlitToParent(), 1);
-  EXPECT_EQ(b.ClipRect(), (platform::Rect{3, 4, 51, 61}));
+  EXPECT_EQ(b.ClipRect(), (platform::Rect{3, 4, 50, 60}));
   const platform::Bitmap16* surface = dialog.Surface();
   const platform::Rect r = dialog.push.GetRectInParent();
   EXPECT_EQ(surface->At(r.left, r.top), 0xFFFF);
-  EXPECT_EQ(surface->At(r.right - 1, r.bottom - 1), 0xFFFF);
-  EXPECT_NE(surface->At(r.right, r.top), 0xFFFF);
+  // The right and bottom bounds are presented too.
+  EXPECT_EQ(surface->At(r.right, r.bottom), 0xFFFF);
+  EXPECT_NE(surface->At(r.right + 1, r.top), 0xFFFF);
+  EXPECT_NE(surface->At(r.left, r.bottom + 1), 0xFFFF);
   EXPECT_NE(surface->At(r.left - 1, r.top), 0xFFFF);
 }
 

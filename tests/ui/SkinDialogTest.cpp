@@ -195,3 +195,66 @@ TEST_F(SkinDialogFixture, MapHeaderRead) {
 }
 
 }  // namespace
+
+namespace {
+
+struct KeyOwner : platform::Window {
+  std::vector<platform::WParam> keys;
+  platform::LResult OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) override {
+    if (message == platform::msg::kKeyDown) keys.push_back(wParam);
+    return DefaultProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(SkinDialogFixture, KeysOfAModelessDialogReachItsOwner) {
+  KeyOwner owner;
+  ASSERT_TRUE(owner.Create(nullptr, {0, 0, 320, 200}, platform::ws::kPopup | platform::ws::kVisible));
+  CTestDialog dialog(&owner);
+  ASSERT_EQ(dialog.Create(&owner), 1);
+  dialog.push.Send(platform::msg::kKeyDown, 'M');  // from a control, through the dialog
+  dialog.Send(platform::msg::kKeyDown, platform::vk::kEscape);
+  EXPECT_EQ(owner.keys, (std::vector<platform::WParam>{'M', platform::vk::kEscape}));
+  EXPECT_TRUE(dialog.IsShown());
+}
+
+struct PaintedLabel : ui::IDlgPaintable {
+  explicit PaintedLabel(const platform::Window& w) : window(w) {}
+  const platform::Window& PaintWindow() const override { return window; }
+  void Paint(platform::Canvas& dc, const platform::Rect& rect) override {
+    painted = rect;
+    dc.Fill(rect, platform::Rgb(255, 0, 0));
+  }
+  const platform::Window& window;
+  platform::Rect painted;
+};
+
+TEST_F(SkinDialogFixture, DialogKitPaintingGoesIntoTheBackBuffer) {
+  CTestDialog dialog(nullptr);
+  ASSERT_EQ(dialog.Create(nullptr), 1);
+  ui::SkinBackBuffer& b = *dialog.BackBufferPtr();
+  PaintedLabel label(dialog.repeat);
+  EXPECT_EQ(dialog.PaintLabel(label), 1);
+  EXPECT_EQ(label.painted, dialog.repeat.GetRectInParent());
+  const platform::Rect r = label.painted;
+  EXPECT_EQ(b.DisplayView().Row(r.top)[r.left], platform::PackPixel(b.DisplayView().format, 255, 0, 0));
+
+  // A pressed button shows its down image centred and the overlay moved by the shift.
+  CWskImage up, down, overlay;
+  dialog.LoadImageFile(up, "TstBtU");
+  dialog.LoadImageFile(down, "TstBtD");
+  dialog.LoadImageFile(overlay, "TstMark");
+  const platform::Rect p = dialog.push.GetRectInParent();  // 40 x 16; the mark is 8 x 8
+  dialog.DrawButton(up, down, overlay, dialog.push, false, 2);
+  const uint16_t markUp = b.DisplayView().Row(p.top + 4)[p.left + 16];
+  EXPECT_NE(markUp, b.DisplayView().Row(p.top + 3)[p.left + 16]);
+  dialog.DrawButton(up, down, overlay, dialog.push, true, 2);
+  EXPECT_EQ(b.DisplayView().Row(p.top + 6)[p.left + 18], markUp);
+  EXPECT_NE(b.DisplayView().Row(p.top + 5)[p.left + 18], markUp);
+  // Nothing for a hidden window.
+  dialog.push.Show(0, 0, 0);
+  b.DisplayView().Row(p.top + 6)[p.left + 18] = 0x1234;
+  dialog.DrawToggle(up, down, dialog.push, false);
+  EXPECT_EQ(b.DisplayView().Row(p.top + 6)[p.left + 18], 0x1234);
+}
+
+}  // namespace

@@ -136,6 +136,19 @@ const std::string* CMenuDialog::TooltipTextFor(const platform::Window* tool) con
   return nullptr;
 }
 
+void CMenuDialog::OnToolEvent(CSkinCtrl& tool, uint32_t message, platform::Point screen) {
+  if (message != platform::msg::kMouseMove) {
+    tip_.Cancel();
+    return;
+  }
+  std::string text;
+  if (const SkinToolTip* own = tool.OwnTooltip(); own && own->active)
+    text = own->text;
+  else if (const std::string* t = TooltipTextFor(&tool))
+    text = *t;
+  tip_.Hover(&tool, screen, text, this);
+}
+
 void CMenuDialog::OnCommand(platform::WParam wParam, platform::LParam lParam) {
   auto* from = reinterpret_cast<platform::Window*>(lParam);
   const int id = static_cast<int>(platform::LowWord(wParam));
@@ -212,6 +225,12 @@ platform::LResult CMenuDialog::OnMessage(uint32_t message, platform::WParam wPar
       return 0;
     case msg::kSetCursor:
       return 1;  // the game's own cursor stays
+    case msg::kMouseMove:
+      tip_.Cancel();  // off the tools
+      return 0;
+    case msg::kDestroy:
+      if (tip_.IsCreated()) tip_.Destroy();
+      return CSkinDialog::OnMessage(message, wParam, lParam);
     case msg::kCommand:
       OnCommand(wParam, lParam);
       return 0;

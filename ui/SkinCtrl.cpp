@@ -256,7 +256,12 @@ void CSkinCtrl::ActivateTooltip(int flag) {
   if (ownTooltip_) ownTooltip_->active = flag != 0;
 }
 
+void CSkinCtrl::NotifyToolHost(uint32_t message, platform::Point client) {
+  if (auto* host = dynamic_cast<ISkinToolHost*>(Parent())) host->OnToolEvent(*this, message, ClientToScreen(client));
+}
+
 void CSkinCtrl::RelayTooltipEvent(uint32_t message, platform::WParam, int x, int y) {
+  NotifyToolHost(message, {x, y});
   if (!ownTooltip_) return;
   ownTooltip_->lastMessage = message;
   ownTooltip_->lastScreenPoint = ClientToScreen(platform::Point{x, y});

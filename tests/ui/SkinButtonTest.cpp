@@ -146,3 +146,91 @@ TEST_F(SkinButtonFixture, ExternalStringOutOfRangeGivesAnEmptyCaption) {
 }
 
 }  // namespace
+
+namespace {
+
+uint16_t Pixel(const CTestDialog& d, int x, int y) { return d.BackBufferPtr()->DisplayView().Row(y)[x]; }
+uint16_t Packed(const CTestDialog& d, Colour c) {
+  return platform::PackPixel(d.BackBufferPtr()->DisplayView().format, c.r, c.g, c.b);
+}
+
+TEST_F(SkinButtonFixture, AlternateLooks) {
+  const Colour red{200, 0, 0}, blue{0, 0, 200}, green{0, 200, 0}, white{250, 250, 250};
+  archive_.Add("AltU", BoxImage(20, 20, red, red));
+  archive_.Add("AltD", BoxImage(20, 20, blue, blue));
+  archive_.Add("AltIcU", BoxImage(6, 6, green, green));
+  archive_.Add("AltIcD", BoxImage(6, 6, white, white));
+
+  // Icon button with an alternate set: pressed shows the alternate down button and icon.
+  ui::CSkinIconButton2 icon2;
+  ASSERT_EQ(icon2.Create("", {150, 10, 170, 30}, &dialog_, 130, dialog_.BackBufferPtr(), "TstBoxU", "TstBoxD", "", ""),
+            1);
+  icon2.AttachAlternate("AltU", "AltD");
+  icon2.SetBitmaps("", "", "", "", "AltIcU", "AltIcD", 0, 0);
+  icon2.SetAlternate(1, 1);
+  EXPECT_EQ(Pixel(dialog_, 151, 11), Packed(dialog_, red));
+  EXPECT_EQ(Pixel(dialog_, 160, 20), Packed(dialog_, green));
+  screen_.video().Button(platform::MouseButton::Left, true, Centre(icon2));
+  screen_.Pump();
+  EXPECT_EQ(Pixel(dialog_, 151, 11), Packed(dialog_, blue));
+  EXPECT_EQ(Pixel(dialog_, 160, 20), Packed(dialog_, white));
+  EXPECT_TRUE(icon2.IsDrawnPressed());
+  screen_.video().Button(platform::MouseButton::Left, false, Centre(icon2));
+  screen_.Pump();
+  EXPECT_EQ(dialog_.commands, (std::vector<int>{130}));
+  // Disabled: the normal looks.
+  icon2.SetState(0, 1);
+  EXPECT_NE(Pixel(dialog_, 151, 11), Packed(dialog_, red));
+
+  // Radio with an alternate set follows its checked flag.
+  ui::CSkinRadioButton2 radio2;
+  ASSERT_EQ(radio2.Create("", {150, 40, 170, 60}, &dialog_, 131, dialog_.BackBufferPtr(), "TstBoxU", "TstBoxD", "", ""),
+            1);
+  radio2.AttachAlternate("AltU", "AltD");
+  radio2.SetBitmaps("", "", "", "", "AltIcU", "AltIcD", 0, 0);
+  radio2.SetAlternate(1, 1);
+  EXPECT_EQ(Pixel(dialog_, 151, 41), Packed(dialog_, red));
+  radio2.SetCheck(1, 1, 0);
+  EXPECT_EQ(Pixel(dialog_, 151, 41), Packed(dialog_, blue));
+  EXPECT_EQ(Pixel(dialog_, 160, 50), Packed(dialog_, white));
+
+  // Text radio and text check with an alternate pair.
+  ui::CSkinIconTextRadio textRadio;
+  ASSERT_EQ(textRadio.Create("R", {150, 70, 200, 90}, &dialog_, 132, dialog_.BackBufferPtr(), "TstRadU", "TstRadD"), 1);
+  textRadio.AttachAlternate("AltU", "AltD");
+  textRadio.SetAlternate(1, 1);
+  EXPECT_EQ(Pixel(dialog_, 151, 71), Packed(dialog_, red));
+  ui::CSkinIconTextCheck textCheck;
+  ASSERT_EQ(textCheck.Create("C", {150, 100, 200, 120}, &dialog_, 133, dialog_.BackBufferPtr(), "TstRadU", "TstRadD"),
+            1);
+  textCheck.AttachAlternate("AltU", "AltD");
+  textCheck.SetAlternate(1, 0);
+  textCheck.SetCheck(1, 1, 0);
+  EXPECT_EQ(Pixel(dialog_, 151, 101), Packed(dialog_, blue));
+
+  // Icon-text button: the alternate images and colour while alternate is on.
+  ui::CSkinIconTextButton iconText;
+  ASSERT_EQ(iconText.Create("T", {150, 130, 170, 150}, &dialog_, 134, dialog_.BackBufferPtr(), "TstBtU", "TstBtD"), 1);
+  iconText.Attach(dialog_.BackBufferPtr(), "TstBtU", "TstBtD", "AltU", "AltD");
+  iconText.UseAlternateColor(1, 1);
+  EXPECT_TRUE(iconText.IsAlternate());
+  EXPECT_EQ(Pixel(dialog_, 151, 131), Packed(dialog_, red));
+}
+
+TEST_F(SkinButtonFixture, MovingRestoresTheOldPlaceAndDrawsAtTheNew) {
+  const platform::Rect old = dialog_.push.GetRectInParent();
+  const uint16_t face = Pixel(dialog_, old.left + 5, old.top + 5);
+  const uint16_t back = dialog_.BackBufferPtr()->BackgroundView().Row(old.top + 5)[old.left + 5];
+  ASSERT_NE(face, back);
+  dialog_.push.MoveTo(150, 100, 1);
+  EXPECT_EQ(Pixel(dialog_, old.left + 5, old.top + 5), back);
+  EXPECT_EQ(Pixel(dialog_, 155, 105), face);
+  EXPECT_EQ(dialog_.push.GetRectInParent(), (platform::Rect{150, 100, 190, 116}));
+  dialog_.push.Resize({20, 10}, 1);
+  EXPECT_EQ(dialog_.push.GetRectInParent(), (platform::Rect{150, 100, 170, 110}));
+  dialog_.push.SetRect({100, 110, 140, 126});
+  EXPECT_EQ(dialog_.push.GetRectInParent(), (platform::Rect{100, 110, 140, 126}));
+  EXPECT_EQ(Pixel(dialog_, 155, 105), dialog_.BackBufferPtr()->BackgroundView().Row(105)[155]);
+}
+
+}  // namespace

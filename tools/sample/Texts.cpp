@@ -72,8 +72,17 @@ const std::vector<std::pair<int, std::string>> kStrings = {
 // Folder paths: 0 is the bitmap prefix of every skin (archive members);
 // 1 to 4 are subfolders below it.
 const std::vector<std::pair<int, std::string>> kPaths = {
-    {0, "Interface\\"}, {1, "Info\\"},   {2, "Objets\\"},   {3, "Icones\\"},    {4, "Ordres\\"},  {5, "Aide\\"},
-    {6, "Aide\\"},      {8, "Outils\\"}, {9, "Campagne\\"}, {10, "Campagne\\"}, {11, "Custom\\"},
+    {0, "Interface\\"},  // the image folder
+    {1, "Info\\"},       // information panel pictures
+    {2, "Objets\\"},     // object pictures
+    {3, "Icones\\"},     // type icons
+    {4, "Ordres\\"},     // order and tab icons
+    {5, "Aide\\"},       // help document
+    {6, "Aide\\"},       // second document
+    {8, "Outils\\"},     // the outside program
+    {9, "Campagne\\"},   // disc games
+    {10, "Campagne\\"},  // disc games under the install folder
+    {11, "Custom\\"},    // custom and saved games
 };
 
 const std::vector<data::CGuiScriptWriter::Reference> kReferences = {

@@ -198,6 +198,33 @@ TEST_F(TestDialogFixture, EscapeWithoutCancelLeavesAModalDialogOpen) {
   screen_.system().SetIdleHandler(nullptr);
 }
 
+TEST_F(TestDialogFixture, EnterEndsAModalRunWithOneOnlyWhenAllowed) {
+  struct WithOk : CTestDialog {
+    using CTestDialog::CTestDialog;
+    int OnInitDialog() override {
+      CTestDialog::OnInitDialog();
+      EnableOK(1);
+      return 1;
+    }
+  } withOk(nullptr);
+  int idles = 0;
+  screen_.system().SetIdleHandler([&] {
+    if (++idles == 2) screen_.video().PressKey(platform::vk::kReturn);
+  });
+  EXPECT_EQ(withOk.DoModal(), ui::kIdOk);
+
+  CTestDialog plain(nullptr);  // Enter is not allowed: the run goes on until Escape
+  idles = 0;
+  screen_.system().SetIdleHandler([&] {
+    ++idles;
+    if (idles == 2) screen_.video().PressKey(platform::vk::kReturn);
+    if (idles == 5) screen_.video().PressKey(platform::vk::kEscape);
+  });
+  EXPECT_EQ(plain.DoModal(), ui::kIdCancel);
+  EXPECT_GE(idles, 5);
+  screen_.system().SetIdleHandler(nullptr);
+}
+
 TEST_F(TestDialogFixture, TooltipsShowAfterARestAndHideOnLeavingOrPressing) {
   CTestDialog dialog(nullptr);
   ASSERT_EQ(dialog.Create(nullptr), 1);

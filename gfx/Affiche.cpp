@@ -18,6 +18,7 @@ platform::Size Gfx_ScreenSize() {
 }
 
 CAffiche::CAffiche(platform::Window* owner) : CImage(owner) {
+  Gfx_InstallSpriteConverter();
   InitDrawState();
   PrepareDraw();
 }

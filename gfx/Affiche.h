@@ -16,6 +16,10 @@ class Canvas;
 }
 class CWskImage;
 
+// Lets engine images be built in the sprite-library form (storage types
+// 2, 3, 4 and 6). Drawing surfaces install it when made.
+void Gfx_InstallSpriteConverter();
+
 // Zoom level the surfaces start at; the shell sets it at start-up (1 for the
 // small installation, else 0).
 extern int g_nStartupDisplayZoom;

@@ -89,7 +89,23 @@ int SprDll_GetProcessorClass() {
   return SprDll_ClassOfFamily(family, mmx);
 }
 
-const char* SprDll_FileForClass(int processorClass) { return processorClass >= 4 ? "gfxdrv6.dll" : "gfxdrv5.dll"; }
+namespace {
+const char* g_olderName = nullptr;
+const char* g_newerName = nullptr;
+}  // namespace
+
+void SprDll_SetLibraryNames(const char* older, const char* newer) {
+  g_olderName = older;
+  g_newerName = newer;
+}
+
+const char* SprDll_FileForClass(int processorClass) {
+  if (processorClass >= 4) return g_newerName ? g_newerName : "gfxdrv6.dll";
+  return g_olderName ? g_olderName : "gfxdrv5.dll";
+}
+
+bool SprDll_HasEntry(int i) { return i >= 0 && i < kSprEntryCount && g_spr.entries[i] != nullptr; }
+int SprDll_ProcessorClass() { return g_spr.processorClass; }
 
 void SprDll_Unload() {
   g_spr.library.Unload();

@@ -35,6 +35,12 @@ void SprDll_SetProcessorProbe(int (*probe)(bool* mmx));
 int SprDll_ClassOfFamily(int family, bool mmx);
 // The library file chosen for a class.
 const char* SprDll_FileForClass(int processorClass);
+// Tests name other files for the two builds (null restores the usual names).
+void SprDll_SetLibraryNames(const char* older, const char* newer);
+// Entry i is bound.
+bool SprDll_HasEntry(int i);
+// The processor class found by the last SprDll_Open.
+int SprDll_ProcessorClass();
 void SprDll_GetErrorText(int code, char* buffer, size_t size);
 int SprDll_LastResult();
 const char* SprDll_KeptName();

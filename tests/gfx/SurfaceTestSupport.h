@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "data/PixelFormat.h"
+#include "gfx/Rle116.h"
+#include "gfx/SpriteLib.h"
 #include "gfx/WskImage.h"
 #include "gfx/WskWriter.h"
 #include "platform/video/Tga.h"
@@ -73,6 +75,34 @@ inline std::unique_ptr<CWskImage> MakePlainImage(int width, int height, const st
   EXPECT_FALSE(bytes.empty()) << why;
   auto image = std::make_unique<CWskImage>();
   EXPECT_TRUE(image->LoadFromMemory(std::move(bytes), "test image")) << image->LastError();
+  return image;
+}
+
+// Binds our sprite-blitter library for the current display format.
+inline void BindSpriteLibrary() {
+  SprDll_InstallHook();
+  SpriteLib_Start();
+  ASSERT_TRUE(SprDll_IsBound()) << SprDll_LastResult();
+}
+
+// An engine image of one frame in the interlaced RLE form (storage type 4).
+inline std::unique_ptr<CWskImage> MakeInterlacedImage(int width, int height, const std::vector<uint8_t>& indices,
+                                                      const std::vector<uint8_t>& opacity, int hotX, int hotY) {
+  WskFileData file;
+  file.palette = TestPalette();
+  file.storageType = 4;
+  WskFrameData frame;
+  frame.width = width;
+  frame.height = height;
+  frame.hotX = hotX;
+  frame.hotY = hotY;
+  frame.picture = Rle116_Encode(indices.data(), opacity.data(), width, height, file.palette.data(), width, height);
+  file.frames.push_back(frame);
+  std::string why;
+  auto bytes = Wsk_Write(file, &why);
+  EXPECT_FALSE(bytes.empty()) << why;
+  auto image = std::make_unique<CWskImage>();
+  EXPECT_TRUE(image->LoadFromMemory(std::move(bytes), "interlaced image")) << image->LastError();
   return image;
 }
 

@@ -1,6 +1,7 @@
 #include "gfx/WskFormat.h"
 
 #include "gfx/Packing.h"
+#include "gfx/Rle116.h"
 
 namespace wsk {
 
@@ -61,7 +62,18 @@ struct Checker {
     // frames all point at one big block would make checking it slow.
     checked += pixelSize + planeSize[0] + planeSize[1] + planeSize[2];
     if (checked > 4 * uint64_t(size) + 65536) return Fail(where + ": frames share too much data");
-    if (IsLibraryForm(storageType)) return true;  // the blitter's own form: stored as given
+    if (IsLibraryForm(storageType)) {
+      // The blitter's own form is drawn without bounds checks: its rows and
+      // runs must lie inside the picture block.
+      if (SpriteKindOf(f[kFrKind]) != kSpriteKindPlain) {
+        std::string why;
+        if (!Rle116_Validate(data + dataAt, size_t(pixelSize), &why)) return Fail(where + ": " + why);
+        return true;
+      }
+      const uint64_t plain = uint64_t(width) * height * uint64_t(f[kFrBits] > 8 ? 2 : 1);
+      if (Get32(f + kFrPacking) == 0 && pixelSize < plain) return Fail(where + ": pixel data too short");
+      return true;
+    }
 
     const int bits = f[kFrBits];
     if (bits != 8 && bits != 16 && bits != 24) return Fail(where + ": unsupported pixel depth");

@@ -106,8 +106,8 @@ void CMenuDialog::DrawControlsInRect(const platform::Rect& paint) {
 void CMenuDialog::RedrawArea(const platform::Rect& paint) {
   SkinBackBuffer* b = BackBufferPtr();
   if (!b || paint.IsEmpty()) return;
-  const int x0 = b->clipX0, y0 = b->clipY0, x1 = b->clipX1, y1 = b->clipY1;
-  b->SetClipRect(paint.left, paint.top, paint.right - 1, paint.bottom - 1);
+  const int x0 = b->clipLeft, y0 = b->clipTop, x1 = b->clipRight, y1 = b->clipBottom;
+  b->SetClipRect(paint.left, paint.top, paint.right, paint.bottom);
   b->CopyRect(paint.left, paint.top, paint.Width(), paint.Height(), 1);
   DrawControlsInRect(paint);
   b->PresentRect(*this);
@@ -134,6 +134,19 @@ const std::string* CMenuDialog::TooltipTextFor(const platform::Window* tool) con
   for (const CSkinCtrl* c : controls_)
     if (c == tool) return &c->GetTooltipText();
   return nullptr;
+}
+
+void CMenuDialog::OnToolEvent(CSkinCtrl& tool, uint32_t message, platform::Point screen) {
+  if (message != platform::msg::kMouseMove) {
+    tip_.Cancel();
+    return;
+  }
+  std::string text;
+  if (const SkinToolTip* own = tool.OwnTooltip(); own && own->active)
+    text = own->text;
+  else if (const std::string* t = TooltipTextFor(&tool))
+    text = *t;
+  tip_.Hover(&tool, screen, text, this);
 }
 
 void CMenuDialog::OnCommand(platform::WParam wParam, platform::LParam lParam) {
@@ -212,6 +225,12 @@ platform::LResult CMenuDialog::OnMessage(uint32_t message, platform::WParam wPar
       return 0;
     case msg::kSetCursor:
       return 1;  // the game's own cursor stays
+    case msg::kMouseMove:
+      tip_.Cancel();  // off the tools
+      return 0;
+    case msg::kDestroy:
+      if (tip_.IsCreated()) tip_.Destroy();
+      return CSkinDialog::OnMessage(message, wParam, lParam);
     case msg::kCommand:
       OnCommand(wParam, lParam);
       return 0;

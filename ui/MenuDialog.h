@@ -19,6 +19,7 @@
 
 #include "ui/SkinCtrl.h"
 #include "ui/SkinDialog.h"
+#include "ui/SkinToolTip.h"
 
 namespace ui {
 
@@ -42,7 +43,7 @@ struct MenuResultBlock {
 using ScenarioTextReader = std::function<std::string(const std::filesystem::path&)>;
 void SetScenarioTextReader(ScenarioTextReader reader);
 
-class CMenuDialog : public CSkinDialog {
+class CMenuDialog : public CSkinDialog, public ISkinToolHost {
  public:
   CMenuDialog(int templateId, platform::Window* parent);
   ~CMenuDialog() override;
@@ -79,6 +80,10 @@ class CMenuDialog : public CSkinDialog {
   // The tooltip text that a control's tool shows; null for a window that
   // is not a listed skinned control.
   const std::string* TooltipTextFor(const platform::Window* tool) const;
+  // Shows the tooltips of the listed controls (an own tooltip of a control
+  // first); the tip window belongs to the dialog.
+  void OnToolEvent(CSkinCtrl& tool, uint32_t message, platform::Point screen) override;
+  const CSkinTipWindow& TipWindow() const { return tip_; }
 
   // Quick read of a map file's header and player records.
   bool ReadScenarioPlayers(const std::filesystem::path& path);
@@ -104,6 +109,7 @@ class CMenuDialog : public CSkinDialog {
   std::deque<RadioGroup> groups_;  // stable: groups are handed out by pointer
   MenuResultBlock result_;
   std::string scenario_;
+  CSkinTipWindow tip_;
 };
 
 }  // namespace ui

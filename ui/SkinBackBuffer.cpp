@@ -1,78 +1,47 @@
 #include "ui/SkinBackBuffer.h"
 
-#include <algorithm>
-#include <string>
-
-#include "gfx/WskDecode.h"
 #include "gfx/WskImage.h"
-#include "platform/video/Blit.h"
-#include "platform/window/WindowSystem.h"
 
 namespace ui {
 
-int SkinBackBuffer::CreateSurfaces(int width, int height) {
-  if (auto* system = platform::WindowSystem::Current()) format_ = system->ScreenFormat();
-  display_ = platform::Bitmap16::Create(width, height, format_);
-  background_ = display_ ? platform::Bitmap16::Create(width, height, format_) : nullptr;
-  if (!background_) {
-    display_.reset();
-    return 0;
-  }
-  display_->Fill(0);
-  background_->Fill(0);
-  SetClipRect(0, 0, width - 1, height - 1);
-  return 2;
+SkinBackBuffer::SkinBackBuffer() {
+  SetGridSize(0, 0);
+  AllocGrid();  // nothing for a zero size
 }
 
-int SkinBackBuffer::SetClipRect(int x0, int y0, int x1, int y1) {
-  const int received = x0;
-  clipX0 = std::max(x0, 0);
-  clipY0 = std::max(y0, 0);
-  clipX1 = std::min(x1, Width() - 1);
-  clipY1 = std::min(y1, Height() - 1);
-  return received;
+int SkinBackBuffer::CreateSurfaces(int width, int height) {
+  const int result = CAffiche::CreateSurfaces(width, height, nullptr);
+  SetClipRect(0, 0, width, height);
+  return result;
+}
+
+void SkinBackBuffer::SetFillColor(int red, int green, int blue) {
+  fillColour[0] = static_cast<uint8_t>(blue);
+  fillColour[1] = static_cast<uint8_t>(green);
+  fillColour[2] = static_cast<uint8_t>(red);
 }
 
 void SkinBackBuffer::DrawImage(const CWskImage& image, int x, int y) {
-  if (!display_ || !image.IsLoaded()) return;
-  DecodedFrame frame;
-  std::string why;
-  if (!Wsk_DecodeCurrentFrame(image, &frame, &why)) return;
-  const platform::Rect target = platform::Rect::FromSize(x, y, frame.width, frame.height)
-                                    .Intersect(ClipRect())
-                                    .Intersect(display_->View().Bounds());
-  for (int ty = target.top; ty < target.bottom; ++ty) {
-    uint16_t* row = display_->Row(ty);
-    const int sy = ty - y;
-    for (int tx = target.left; tx < target.right; ++tx) {
-      const size_t s = static_cast<size_t>(sy) * frame.width + (tx - x);
-      if (frame.opacity[s] == 0) continue;
-      const uint8_t* bgr = &frame.bgr[s * 3];
-      row[tx] = platform::PackPixel(format_, bgr[2], bgr[1], bgr[0]);
-    }
-  }
+  if (!HasSurfaces() || !image.IsLoaded()) return;
+  // Attaching converts the image's colour table to the display depth, a
+  // cache of the image: the picture itself does not change.
+  AttachWskImage(const_cast<CWskImage*>(&image), nullptr);
+  PutImageCarado(x, y, 1, 31, 0);
+  AttachWskImage(nullptr, nullptr);
 }
 
-void SkinBackBuffer::CopyRect(int x, int y, int width, int height, int direction) {
-  if (!display_) return;
-  const platform::Rect r = platform::Rect::FromSize(x, y, width, height);
-  if (direction == 1)
-    platform::CopyPixels(display_->View(), {x, y}, background_->View(), r);
-  else
-    platform::CopyPixels(background_->View(), {x, y}, display_->View(), r);
-}
-
-void SkinBackBuffer::SaveBackground() {
-  if (!display_) return;
-  std::copy_n(display_->Pixels(), static_cast<size_t>(Width()) * Height(), background_->Pixels());
-}
-
-void SkinBackBuffer::PresentRect(platform::Window& window) const {
-  if (!display_ || !window.IsCreated()) return;
-  const platform::Rect r = ClipRect().Intersect(display_->View().Bounds());
-  if (r.IsEmpty()) return;
+void SkinBackBuffer::PresentRect(platform::Window& window) {
+  if (!HasSurfaces() || !window.IsCreated()) return;
   auto canvas = window.GetCanvas();
-  canvas.CopyFrom(r.TopLeft(), display_->View(), r);
+  CMap10::PresentRect(&canvas);
+}
+
+platform::PixelView SkinBackBuffer::DisplayView() const {
+  return GetDisplayBitmap() ? GetDisplayBitmap()->View() : platform::PixelView{};
+}
+
+platform::PixelView SkinBackBuffer::BackgroundView() const {
+  return GetBackgroundBitmap() ? GetBackgroundBitmap()->View() : platform::PixelView{};
 }
 
 }  // namespace ui

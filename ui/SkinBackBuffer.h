@@ -1,12 +1,13 @@
 #pragma once
-// The off-screen picture of a skinned dialog: a display buffer (what the
-// screen shows) and a background buffer (what controls restore under
-// themselves), both 16-bit, with an inclusive clip rectangle. Controls draw
-// engine images and texts into the display buffer and present rectangles of
-// it on the dialog's window.
+// The back buffer of a skinned dialog: a CMap10 with an empty map grid. Its
+// display buffer is the dialog's picture and its background buffer what
+// controls restore under themselves. Controls set the clip rectangle to
+// their own rectangle (right and bottom outside): drawing stays inside it,
+// and presenting shows it with its right column and bottom row, as the
+// surface presents its bounds included. The helpers below are the few
+// operations the toolkit uses, in the surface's own terms.
 
-#include <memory>
-
+#include "gfx/Map10.h"
 #include "platform/video/Bitmap16.h"
 #include "platform/window/Window.h"
 
@@ -14,48 +15,31 @@ class CWskImage;
 
 namespace ui {
 
-class SkinBackBuffer {
+class SkinBackBuffer : public CMap10 {
  public:
-  SkinBackBuffer() = default;
+  SkinBackBuffer();
 
-  // (Re)makes both buffers, black; returns 2 as the surfaces' creator does,
-  // 0 when the size is refused (then every operation does nothing).
+  // Both buffers of that size, black, clipped to the whole; 2 as the
+  // surface's creator answers (a refused size leaves empty buffers on which
+  // every operation does nothing).
   int CreateSurfaces(int width, int height);
-  bool HasSurfaces() const { return display_ != nullptr; }
-  int Width() const { return display_ ? display_->Width() : 0; }
-  int Height() const { return display_ ? display_->Height() : 0; }
+  bool HasSurfaces() const { return GetDisplayBitmap() != nullptr; }
+  int Width() const { return Display().width; }
+  int Height() const { return Display().height; }
+  // The area that drawing reaches.
+  platform::Rect ClipRect() const { return {clipLeft, clipTop, clipRight, clipBottom}; }
+  void SetFillColor(int red, int green, int blue);
 
-  // Clip rectangle, bounds included; negative origins become 0 and the far
-  // bounds are cut to the buffer. Returns the x0 received.
-  int SetClipRect(int x0, int y0, int x1, int y1);
-  int clipX0 = 0, clipY0 = 0, clipX1 = -1, clipY1 = -1;
-  platform::Rect ClipRect() const { return {clipX0, clipY0, clipX1 + 1, clipY1 + 1}; }
-
-  // Fill colour handed over by the dialog (red, green, blue).
-  void SetFillColor(int r, int g, int b) { fill_[0] = r, fill_[1] = g, fill_[2] = b; }
-
-  // Draws the image's current frame opaque into the display buffer with its
-  // top-left corner at x, y, cut to the clip rectangle; clear pixels are
-  // skipped. An empty image draws nothing.
+  // The image's current frame as the current sprite, drawn opaque into the
+  // display buffer with its top-left corner at x, y, within the clip.
   void DrawImage(const CWskImage& image, int x, int y);
-  // Direction 1: background to display; 0: display to background.
-  void CopyRect(int x, int y, int width, int height, int direction);
-  // The whole display buffer becomes the background.
-  void SaveBackground();
-  // Shows the clip rectangle of the display buffer on `window` at the same
-  // place (the window's client coordinates are the buffer's).
-  void PresentRect(platform::Window& window) const;
+  // Shows the clip rectangle of the display buffer on the window (whose
+  // client coordinates are the buffer's).
+  void PresentRect(platform::Window& window);
+  using CMap10::PresentRect;
 
-  // For text drawing through a canvas and for tests.
-  platform::PixelView DisplayView() const { return display_ ? display_->View() : platform::PixelView{}; }
-  platform::PixelView BackgroundView() const { return background_ ? background_->View() : platform::PixelView{}; }
-  platform::PixelFormat Format() const { return format_; }
-
- private:
-  std::unique_ptr<platform::Bitmap16> display_;
-  std::unique_ptr<platform::Bitmap16> background_;
-  platform::PixelFormat format_ = platform::PixelFormat::Rgb565;
-  int fill_[3] = {0, 0, 0};
+  platform::PixelView DisplayView() const;
+  platform::PixelView BackgroundView() const;
 };
 
 }  // namespace ui

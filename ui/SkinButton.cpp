@@ -103,9 +103,11 @@ void CSkinButton::OnRelease(Point p) {
 LResult CSkinButton::OnMessage(uint32_t message, WParam wParam, LParam lParam) {
   switch (message) {
     case msg::kLButtonDown:
+      NotifyToolHost(message, platform::UnpackPoint(lParam));
       OnPress();
       return 0;
     case msg::kLButtonUp:
+      NotifyToolHost(message, platform::UnpackPoint(lParam));
       OnRelease(platform::UnpackPoint(lParam));
       return 0;
     case msg::kMouseMove:
@@ -140,6 +142,7 @@ void CSkinRepeatButton::StartTimer() {
 LResult CSkinRepeatButton::OnMessage(uint32_t message, WParam wParam, LParam lParam) {
   switch (message) {
     case msg::kLButtonDown:
+      NotifyToolHost(message, platform::UnpackPoint(lParam));
       OnPress();
       if (drawnPressed_) {
         delay_ = 8;
@@ -149,6 +152,7 @@ LResult CSkinRepeatButton::OnMessage(uint32_t message, WParam wParam, LParam lPa
       }
       return 0;
     case msg::kLButtonUp:
+      NotifyToolHost(message, platform::UnpackPoint(lParam));
       if (pressed_) {
         pressed_ = 0;
         ReleaseCapture();

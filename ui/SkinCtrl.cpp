@@ -197,10 +197,10 @@ int CSkinCtrl::LoadBitmap(std::string_view baseName, CWskImage* image) {
 void CSkinCtrl::DrawImage(const CWskImage& image, int x, int y, bool clip) {
   if (!backBuffer_ || !image.IsLoaded()) return;
   SkinBackBuffer& b = *backBuffer_;
-  const int x0 = b.clipX0, y0 = b.clipY0, x1 = b.clipX1, y1 = b.clipY1;
+  const int x0 = b.clipLeft, y0 = b.clipTop, x1 = b.clipRight, y1 = b.clipBottom;
   if (clip) {
     const platform::Rect r = GetRectInParent();
-    b.SetClipRect(r.left, r.top, r.right - 1, r.bottom - 1);
+    b.SetClipRect(r.left, r.top, r.right, r.bottom);
   }
   WskFrameInfo info;
   image.GetFrameInfo(&info);
@@ -225,9 +225,9 @@ void CSkinCtrl::DrawImageAligned(const CWskImage& image, int flags, int dx, int 
 int CSkinCtrl::BlitToParent() {
   if (!backBuffer_ || !Parent()) return 0;
   SkinBackBuffer& b = *backBuffer_;
-  const int x0 = b.clipX0, y0 = b.clipY0, x1 = b.clipX1, y1 = b.clipY1;
+  const int x0 = b.clipLeft, y0 = b.clipTop, x1 = b.clipRight, y1 = b.clipBottom;
   const platform::Rect r = GetRectInParent();
-  b.SetClipRect(r.left, r.top, r.right - 1, r.bottom - 1);
+  b.SetClipRect(r.left, r.top, r.right, r.bottom);
   b.PresentRect(*Parent());
   b.SetClipRect(x0, y0, x1, y1);
   return 1;
@@ -256,7 +256,12 @@ void CSkinCtrl::ActivateTooltip(int flag) {
   if (ownTooltip_) ownTooltip_->active = flag != 0;
 }
 
+void CSkinCtrl::NotifyToolHost(uint32_t message, platform::Point client) {
+  if (auto* host = dynamic_cast<ISkinToolHost*>(Parent())) host->OnToolEvent(*this, message, ClientToScreen(client));
+}
+
 void CSkinCtrl::RelayTooltipEvent(uint32_t message, platform::WParam, int x, int y) {
+  NotifyToolHost(message, {x, y});
   if (!ownTooltip_) return;
   ownTooltip_->lastMessage = message;
   ownTooltip_->lastScreenPoint = ClientToScreen(platform::Point{x, y});

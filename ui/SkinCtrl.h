@@ -105,6 +105,16 @@ struct SkinToolTip {
   uint32_t lastTime = 0;
 };
 
+class CSkinCtrl;
+
+// A window whose skinned controls show tooltips through it (the menu
+// dialog): it hears the mouse messages over its controls.
+class ISkinToolHost {
+ public:
+  virtual ~ISkinToolHost() = default;
+  virtual void OnToolEvent(CSkinCtrl& tool, uint32_t message, platform::Point screen) = 0;
+};
+
 class CSkinCtrl : public platform::Window {
  public:
   CSkinCtrl();
@@ -170,6 +180,9 @@ class CSkinCtrl : public platform::Window {
   const platform::Rect& CachedClient() const { return client_; }
   // Sends WM_COMMAND with the id (notification 0) to the parent.
   void NotifyParent();
+  // Tells the parent's tooltip a mouse message (client point) without
+  // relaying it to the own tooltip.
+  void NotifyToolHost(uint32_t message, platform::Point client);
 
  private:
   SkinBackBuffer* backBuffer_ = nullptr;

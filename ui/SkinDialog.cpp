@@ -162,7 +162,10 @@ void CSkinDialog::DrawImageInControl(const CWskImage& image, const platform::Win
   WskFrameInfo info;
   image.GetFrameInfo(&info);
   platform::Rect r = window.ClientRect();
-  if (&window != this) r = r.Offset(window.MapPointTo(*this, {0, 0}).x, window.MapPointTo(*this, {0, 0}).y);
+  if (&window != this) {
+    const platform::Point o = window.MapPointTo(*this, {0, 0});
+    r = r.Offset(o.x, o.y);
+  }
   int x = r.left + dx, y = r.top + dy;
   if (flags & 2)
     x = r.left + dx + (r.Width() - info.width) / 2;
@@ -194,14 +197,45 @@ void CSkinDialog::DrawImagePart(const CWskImage& image, const platform::Window& 
   else if (flags & 4)
     y = r.bottom + dy - info.height;
   SkinBackBuffer& b = *backBuffer_;
-  const int x0 = b.clipX0, y0 = b.clipY0, x1 = b.clipX1, y1 = b.clipY1;
-  b.SetClipRect(x + sx, y + sy, x + sx + w - 1, y + sy + h - 1);
+  const int x0 = b.clipLeft, y0 = b.clipTop, x1 = b.clipRight, y1 = b.clipBottom;
+  b.SetClipRect(x + sx, y + sy, x + sx + w, y + sy + h);
   b.DrawImage(image, x, y);
   b.SetClipRect(x0, y0, x1, y1);
 }
 
 void CSkinDialog::BlitBackBuffer() {
   if (backBuffer_) backBuffer_->PresentRect(*this);
+}
+
+int CSkinDialog::PaintLabel(IDlgPaintable& label) {
+  if (!backBuffer_ || !backBuffer_->HasSurfaces()) return 0;
+  const platform::Window& w = label.PaintWindow();
+  const platform::Point o = w.MapPointTo(*this, {0, 0});
+  const platform::Rect r = w.ClientRect().Offset(o.x, o.y);
+  platform::Canvas dc(backBuffer_->DisplayView());
+  label.Paint(dc, r);
+  return 1;
+}
+
+int CSkinDialog::PaintGauge(IDlgPaintable& gauge) { return PaintLabel(gauge); }
+
+void CSkinDialog::DrawButton(const CWskImage& up, const CWskImage& down, const CWskImage& overlay,
+                             const platform::Window& button, bool pressed, int shift) {
+  if (!button.IsShown()) return;
+  constexpr int kCentred = 2 | 8;
+  if (!pressed) {
+    DrawImageInControl(up, button, kCentred, 0, 0);
+    DrawImageInControl(overlay, button, kCentred, 0, 0);
+  } else {
+    DrawImageInControl(down, button, kCentred, 0, 0);
+    DrawImageInControl(overlay, button, kCentred, shift, shift);
+  }
+}
+
+void CSkinDialog::DrawToggle(const CWskImage& up, const CWskImage& down, const platform::Window& control,
+                             bool pressed) {
+  if (!control.IsShown()) return;
+  DrawImageInControl(pressed ? down : up, control, 2 | 8, 0, 0);
 }
 
 void CSkinDialog::ScaleToDesign(int kind) {
@@ -249,7 +283,11 @@ bool CSkinDialog::PreTranslateKey(uint32_t message, platform::WParam wParam) {
 
 platform::LResult CSkinDialog::OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) {
   using namespace platform;
-  if (IsKeyboardMessage(message) && PreTranslateKey(message, wParam)) return 0;
+  if (IsKeyboardMessage(message)) {
+    if (PreTranslateKey(message, wParam)) return 0;
+    // Keys of a modeless dialog go on to its owner, so the game keeps its key commands.
+    if (!modal_ && Owner()) return Owner()->Send(message, wParam, lParam);
+  }
   switch (message) {
     case msg::kInitDialog:
       return OnInitDialog();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gfx/WskImage.h"
+#include "platform/window/Canvas.h"
 #include "platform/window/Window.h"
 #include "ui/DialogTemplate.h"
 #include "ui/SkinBackBuffer.h"
@@ -27,6 +28,16 @@ constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
 
 class CSkinDialog;
+
+// An owner-drawn control of the dialog kit as the dialog paints it: its
+// window, and its painting into a context on the back buffer within its
+// rectangle (dialog coordinates).
+class IDlgPaintable {
+ public:
+  virtual ~IDlgPaintable() = default;
+  virtual const platform::Window& PaintWindow() const = 0;
+  virtual void Paint(platform::Canvas& dc, const platform::Rect& rect) = 0;
+};
 
 // A doubly linked list of the open modeless dialogs. An entry unlinked by a
 // dialog's destructor keeps its link to the next entry, so a walk that
@@ -68,6 +79,18 @@ class CSkinDialog : public platform::Window {
   void DrawImagePart(const CWskImage& image, const platform::Window& window, int flags, int dx, int dy, int sx, int sy,
                      int w, int h);
   void BlitBackBuffer();
+
+  // Owner-drawn controls of the dialog kit, painted into the back buffer
+  // only (the dialog presents afterwards). 0 without a back buffer.
+  int PaintLabel(IDlgPaintable& label);
+  int PaintGauge(IDlgPaintable& gauge);
+  // A button: up image and overlay centred; pressed: the down image
+  // centred and the overlay moved right and down by `shift`. Nothing for a
+  // hidden window.
+  void DrawButton(const CWskImage& up, const CWskImage& down, const CWskImage& overlay, const platform::Window& button,
+                  bool pressed, int shift);
+  // A toggle: the up or the down image, centred.
+  void DrawToggle(const CWskImage& up, const CWskImage& down, const platform::Window& control, bool pressed);
 
   // Scaling of a template laid out for the design metrics.
   void ScaleToDesign(int kind);

@@ -59,6 +59,7 @@ void MemoryArchive::Add(const std::string& baseName, std::vector<uint8_t> bytes)
 bool MemoryArchive::Read(int archive, std::string_view name, std::vector<uint8_t>& out) {
   if (!g_current || archive != 0) return false;
   ++g_current->reads_;
+  g_current->lastName_ = std::string(name);
   auto it = g_current->members_.find(Upper(name));
   if (it == g_current->members_.end()) return false;
   out = it->second;

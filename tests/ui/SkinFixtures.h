@@ -32,12 +32,14 @@ class MemoryArchive {
   // `baseName` without prefix or extension.
   void Add(const std::string& baseName, std::vector<uint8_t> bytes);
   int Reads() const { return reads_; }
+  const std::string& LastName() const { return lastName_; }
 
  private:
   static bool Read(int archive, std::string_view name, std::vector<uint8_t>& out);
   std::map<std::string, std::vector<uint8_t>> members_;
   WskMemberReader previous_;
   int reads_ = 0;
+  std::string lastName_;
 };
 
 // Installs external strings for a test and removes them afterwards.

@@ -198,6 +198,65 @@ TEST_F(TestDialogFixture, EscapeWithoutCancelLeavesAModalDialogOpen) {
   screen_.system().SetIdleHandler(nullptr);
 }
 
+TEST_F(TestDialogFixture, EnterEndsAModalRunWithOneOnlyWhenAllowed) {
+  struct WithOk : CTestDialog {
+    using CTestDialog::CTestDialog;
+    int OnInitDialog() override {
+      CTestDialog::OnInitDialog();
+      EnableOK(1);
+      return 1;
+    }
+  } withOk(nullptr);
+  int idles = 0;
+  screen_.system().SetIdleHandler([&] {
+    if (++idles == 2) screen_.video().PressKey(platform::vk::kReturn);
+  });
+  EXPECT_EQ(withOk.DoModal(), ui::kIdOk);
+
+  CTestDialog plain(nullptr);  // Enter is not allowed: the run goes on until Escape
+  idles = 0;
+  screen_.system().SetIdleHandler([&] {
+    ++idles;
+    if (idles == 2) screen_.video().PressKey(platform::vk::kReturn);
+    if (idles == 5) screen_.video().PressKey(platform::vk::kEscape);
+  });
+  EXPECT_EQ(plain.DoModal(), ui::kIdCancel);
+  EXPECT_GE(idles, 5);
+  screen_.system().SetIdleHandler(nullptr);
+}
+
+TEST_F(TestDialogFixture, TooltipsShowAfterARestAndHideOnLeavingOrPressing) {
+  CTestDialog dialog(nullptr);
+  ASSERT_EQ(dialog.Create(nullptr), 1);
+  dialog.push.SetTooltipByIndex(21, 0);
+  dialog.check.SetTooltipText("Case", 1);
+  screen_.Pump();
+  screen_.video().MoveMouse(Centre(dialog.push));
+  screen_.Pump();
+  Advance(ui::CSkinTipWindow::kInitialMs - 10);
+  EXPECT_FALSE(dialog.TipWindow().IsShowing());
+  Advance(20);
+  ASSERT_TRUE(dialog.TipWindow().IsShowing());
+  EXPECT_EQ(dialog.TipWindow().ShownText(), "Centre");
+  // Off the tools: gone.
+  screen_.video().MoveMouse({dialog.ScreenRect().left + 190, dialog.ScreenRect().top + 130});
+  screen_.Pump();
+  EXPECT_FALSE(dialog.TipWindow().IsShowing());
+  // An own tooltip shows its own text; a press hides it.
+  screen_.video().MoveMouse(Centre(dialog.check));
+  screen_.Pump();
+  Advance(ui::CSkinTipWindow::kInitialMs);
+  ASSERT_TRUE(dialog.TipWindow().IsShowing());
+  EXPECT_EQ(dialog.TipWindow().ShownText(), "Case");
+  Click(dialog.check);
+  EXPECT_FALSE(dialog.TipWindow().IsShowing());
+  // A control without a text shows nothing.
+  screen_.video().MoveMouse(Centre(dialog.repeat));
+  screen_.Pump();
+  Advance(ui::CSkinTipWindow::kInitialMs * 2);
+  EXPECT_FALSE(dialog.TipWindow().IsShowing());
+}
+
 TEST(TestDialogSdl, OpensAndClosesUnderTheDummyDriver) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
   auto video = platform::CreateSdlVideo();

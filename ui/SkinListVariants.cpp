@@ -148,9 +148,9 @@ void CSkinRichList::Draw(int present) {
     const platform::Rect area{r.left + rows_.left + xOffset_, r.top + rows_.top + yOffset_,
                               r.left + rows_.right - xOffset_, r.top + rows_.bottom - yOffset_};
     if (doc_ && doc_->LaidOut() && !area.IsEmpty()) {
-      const int x0 = b->clipX0, y0 = b->clipY0, x1 = b->clipX1, y1 = b->clipY1;
+      const int x0 = b->clipLeft, y0 = b->clipTop, x1 = b->clipRight, y1 = b->clipBottom;
       const platform::Rect clip = area.Intersect(b->ClipRect());
-      b->SetClipRect(clip.left, clip.top, clip.right - 1, clip.bottom - 1);
+      b->SetClipRect(clip.left, clip.top, clip.right, clip.bottom);
       platform::Canvas canvas(b->DisplayView());
       canvas.SetClip(clip);
       int i = 0;

@@ -92,7 +92,9 @@ TEST_F(MessageBoxTest, CaptionsAndButtonsByStyle) {
     EXPECT_EQ(yes, c.yes);
     EXPECT_EQ(no, c.no);
     EXPECT_EQ(noShown, c.noShown) << c.style;
-    if (!c.noShown) EXPECT_EQ(yesRect.left, (boxRect.Width() - yesRect.Width()) / 2);  // one button, centred
+    if (!c.noShown) {
+      EXPECT_EQ(yesRect.left, (boxRect.Width() - yesRect.Width()) / 2);  // one button, centred
+    }
   }
 }
 

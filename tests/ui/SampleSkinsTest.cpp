@@ -85,6 +85,14 @@ TEST(SampleSkins, EverySkinNameLoadsFromArchiveZero) {
   for (const char* button : {"MenBt1", "MenBt3", "MenBt6", "StrtBt1", "StrtBt3", "IDlgBt1", "IDlgClo", "ItfBt1",
                              "ItfBt2", "ItfBt3", "ItfBt6", "MBBt1"})
     for (char state : {'U', 'D'}) names.push_back(ui::SkinCtrl_StateName(button, state));
+  // The scrolling controls, the file list's icons and the message box's frame.
+  for (const char* name : {"ItfSldV",  "MenSld1",  "StrtBox2", "StrtIc02", "StrtIc03", "StrtIc08", "StrtIc09",
+                           "StrtIc10", "StrtIc11", "StrtIc12", "StrtIc13", "StrtIc15", "StrtIc16", "MBTil1TL",
+                           "MBTil1T",  "MBTil1TR", "MBTil1L",  "MBTil1R",  "MBTil1BL", "MBTil1B",  "MBTil1BR"})
+    names.push_back(name);
+  for (const char* twoState :
+       {"ItfThbV", "ItfThbH", "ItfArVS", "ItfArVA", "ItfArHS", "ItfArHA", "StrtThb", "StrtArU", "StrtArD"})
+    for (char state : {'U', 'D'}) names.push_back(ui::SkinCtrl_StateName(twoState, state));
   for (const std::string& name : names) {
     CWskImage image;
     ui::CSkinCtrl ctrl;

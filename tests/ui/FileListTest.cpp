@@ -201,4 +201,38 @@ TEST_F(FileListTest, ClicksAndDoubleClicksNotifyAndWalk) {
   parent.Destroy();
 }
 
+TEST_F(FileListTest, HiddenExtensionsShowTheNameUpToItsFirstStop) {
+  testsupport::HeadlessScreen screen(platform::Mode565(320, 240));
+  Recorder parent;
+  ASSERT_TRUE(parent.Create(nullptr, {0, 0, 320, 240}, platform::ws::kPopup | platform::ws::kVisible));
+  ui::SkinBackBuffer buffer;
+  buffer.CreateSurfaces(320, 240);
+  ui::CSkinListBox plain;
+  ASSERT_EQ(list_.Create({0, 0, 150, 40}, &parent, 300, &buffer, "", "", "", "", "", "", ""), 1);
+  ASSERT_EQ(plain.Create({160, 0, 310, 40}, &parent, 301, &buffer, "", "", "", "", "", "", ""), 1);
+  for (ui::CSkinListBox* l : {static_cast<ui::CSkinListBox*>(&list_), &plain}) {
+    l->CreateFont("Arial", 10, false, false);
+    l->SetTextColor(0xFFFFFF);
+    l->SetRowsRect({0, 0, 150, 40});
+    l->UpdateLayout(0);
+  }
+  list_.showExtensions = 0;
+  list_.AddItem("my.game.sav", {}, ui::kListColour, ui::kListColour, 1);
+  plain.AddItem("my", {}, ui::kListColour, ui::kListColour, 1);
+  const platform::PixelView v = buffer.DisplayView();
+  int lit = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 150; ++x) {
+      EXPECT_EQ(v.Row(y)[x], v.Row(y)[x + 160]) << x << "," << y;
+      lit += v.Row(y)[x] != 0;
+    }
+  EXPECT_GT(lit, 0);
+  std::string stored;
+  list_.GetText(0, stored);
+  EXPECT_EQ(stored, "my.game.sav");
+  plain.Destroy();
+  list_.Destroy();
+  parent.Destroy();
+}
+
 }  // namespace

@@ -7,6 +7,13 @@
 
 namespace ui {
 
+namespace {
+// Widths and tops add up over runs and lines that the data may make huge:
+// they saturate instead of overflowing.
+constexpr int64_t kCoordLimit = 1 << 28;
+int Add(int a, int64_t b) { return static_cast<int>(std::clamp<int64_t>(a + b, -kCoordLimit, kCoordLimit)); }
+}  // namespace
+
 int CRichText::ImageEntry::Width() const {
   if (!image || !image->IsLoaded()) return 0;
   WskFrameInfo info;
@@ -85,7 +92,7 @@ void CRichText::Layout() {
       }
       // Same order as painting: tab stop, spacing, image, text.
       if (run.tab > 0 && line.justify == kLeft) x = run.tab;
-      x += run.spc;
+      x = Add(x, run.spc);
       if (run.image && run.image->Width() > 0) {
         any = true;
         const int h = run.image->Height();
@@ -94,10 +101,10 @@ void CRichText::Layout() {
           ascent = ascent < 0 ? h : ascent + (h - height) / 2;
           height = h;
         }
-        x += run.image->Width();
+        x = Add(x, run.image->Width());
       }
       run.textWidth = (run.font && run.font->font && !run.text.empty()) ? run.font->font->TextWidth(run.text) : 0;
-      x += run.textWidth;
+      x = Add(x, run.textWidth);
     }
     if (!any) {
       height = lastFontHeight;
@@ -107,7 +114,7 @@ void CRichText::Layout() {
     line.height = height;
     line.ascent = std::max(ascent, 0);
     line.top = top;
-    top += line.height + inter_ + 2 * line.room;
+    top = Add(top, int64_t{line.height} + inter_ + 2 * int64_t{line.room});
   }
   laidOut_ = true;
 }
@@ -115,7 +122,7 @@ void CRichText::Layout() {
 int CRichText::DocumentHeight() const {
   if (lines_.empty()) return 0;
   int h = 0;
-  for (const Line& l : lines_) h += l.height + 2 * l.room + inter_;
+  for (const Line& l : lines_) h = Add(h, int64_t{l.height} + 2 * int64_t{l.room} + inter_);
   return h - inter_;
 }
 
@@ -135,10 +142,10 @@ std::vector<int> CRichText::RunPositions(int index, int x, int width) const {
                                     : x + line.indent;
   for (const Run& run : line.runs) {
     if (run.tab > 0 && line.justify == kLeft) px = x + line.indent + run.tab;
-    px += run.spc;
+    px = Add(px, run.spc);
     xs.push_back(px);
-    if (run.image) px += run.image->Width();
-    px += run.textWidth;
+    if (run.image) px = Add(px, run.image->Width());
+    px = Add(px, run.textWidth);
   }
   return xs;
 }
@@ -164,7 +171,7 @@ void CRichText::PaintLine(platform::Canvas& canvas, SkinBackBuffer& buffer, int 
       else if (run.placement == kBottom)
         iy = y + full - run.imageOffset - ih;
       buffer.DrawImage(*run.image->image, px, iy);
-      px += run.image->Width();
+      px = Add(px, run.image->Width());
     }
     if (run.font && run.font->font && !run.text.empty()) {
       if (selected != run.font->font.get()) {
@@ -188,7 +195,7 @@ int CRichText::PaintLines(platform::Canvas& canvas, SkinBackBuffer& buffer, int 
   for (int i = 0; i < n; ++i) {
     PaintLine(canvas, buffer, i, x, y, width);
     const Line& l = lines_[static_cast<size_t>(i)];
-    y += l.height + 2 * l.room + inter_;
+    y = Add(y, int64_t{l.height} + 2 * int64_t{l.room} + inter_);
   }
   return n;
 }

@@ -25,13 +25,14 @@ Command Identify(std::string_view command, std::string_view& argument) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// An unsigned decimal after leading blanks; 0 when none. Capped so that a
-// long digit string cannot overflow.
+// An unsigned decimal after leading blanks; 0 when none. Capped (pixels
+// and indexes of this size mean nothing on a screen) so that a long digit
+// string cannot overflow.
 int ReadNumber(std::string_view s) {
   size_t i = 0;
   while (i < s.size() && IsBlank(s[i])) ++i;
   long long v = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = std::min(v * 10 + (s[i] - '0'), 1000000LL);
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = std::min(v * 10 + (s[i] - '0'), 32767LL);
   return static_cast<int>(v);
 }
 

@@ -163,6 +163,18 @@ TEST_F(ListDialogFixture, HeldArrowRepeatsFromTheThirdTickUntilTheBound) {
   Release(s, {4, 8});
 }
 
+TEST_F(ListDialogFixture, TrackPagingRepeatsUntilTheThumbReachesThePointer) {
+  Open();
+  auto& s = dialog_.slider;
+  s.SetPos(0, 1, 1);
+  Press(s, {100, 8});  // after the thumb
+  for (int i = 0; i < 7; ++i) Tick();
+  EXPECT_FALSE(s.IsPaging());  // the thumb came under the pointer
+  Release(s, {100, 8});
+  EXPECT_EQ(dialog_.notes, (std::vector<Note>{H(kSliderId, sb::kPageDown, 25), H(kSliderId, sb::kPageDown, 50),
+                                              H(kSliderId, sb::kPageDown, 75), H(kSliderId, sb::kPageDown, 100)}));
+}
+
 TEST_F(ListDialogFixture, ScrollBarStepsAndStopsAtItsBounds) {
   Open();
   auto& b = dialog_.scroll;

@@ -168,4 +168,18 @@ TEST_F(RichTextTest, DamagedTextsShowTheirErrorAndLoseNothingElse) {
   EXPECT_EQ(boxes_[0], "Rich Text '\"%s%n%d':\nNo matching quote found...");
 }
 
+TEST_F(RichTextTest, HugeNumbersSaturateInsteadOfOverflowing) {
+  std::string body;
+  for (int i = 0; i < 10000; ++i) body += "<ROOM 99999999999999999999>[SPC 4000000000;TAB 0]\"a\"[SPC 99999]\"b\"<EOL>";
+  text_.SetText(style_, body);
+  ASSERT_TRUE(text_.LaidOut());
+  EXPECT_EQ(text_.GetLine(0).room, 32767);
+  const auto& last = text_.GetLine(text_.LineCount() - 1);
+  EXPECT_GT(last.top, 0);
+  EXPECT_EQ(last.top, 1 << 28);  // 10000 lines of 65534 pixels and more
+  EXPECT_GT(text_.DocumentHeight(), 0);
+  EXPECT_GT(text_.GetLine(0).width, 0);
+  EXPECT_TRUE(boxes_.empty());
+}
+
 }  // namespace

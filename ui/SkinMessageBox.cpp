@@ -140,23 +140,24 @@ void CSkinMessageBox::DrawFrame() {
   const int needW = std::max(text.width, buttons * (button.width + 32));
   const int needH = text.height + button.height + 56;
 
+  platform::Size screen{640, 480};
+  if (auto* system = platform::WindowSystem::Current()) screen = system->ScreenSize();
   CWskImage tile;
   LoadBitmap(frame_, &tile);
   const platform::Size t = ImageSize(tile);
   int columns = 0, rows = 0;
   if (t.width > 0 && t.height > 0) {
-    columns = std::max((needW + t.width - 1) / t.width, 1);
-    rows = std::max((needH + t.height - 1) / t.height, 1);
+    // A text too large for the screen is cut by a box of the screen's size.
+    columns = std::clamp((needW + t.width - 1) / t.width, 1, std::max(screen.width / t.width, 1));
+    rows = std::clamp((needH + t.height - 1) / t.height, 1, std::max(screen.height / t.height, 1));
     box_ = {columns * t.width, rows * t.height};
   } else {
     // Without a tile the box is the template's size, or the text's when larger.
     const DialogTemplate& tpl = MessageBoxTemplate();
     const platform::Rect m = MapDialogRect({0, 0, tpl.cx, tpl.cy});
-    box_ = {std::max(needW, m.Width()), std::max(needH, m.Height())};
+    box_ = {std::clamp(needW, m.Width(), std::max(screen.width, m.Width())),
+            std::clamp(needH, m.Height(), std::max(screen.height, m.Height()))};
   }
-
-  platform::Size screen{640, 480};
-  if (auto* system = platform::WindowSystem::Current()) screen = system->ScreenSize();
   Move(platform::Rect::FromSize((screen.width - box_.width) / 2, (screen.height - box_.height) / 2, box_.width,
                                 box_.height),
        false);

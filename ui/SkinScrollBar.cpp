@@ -58,22 +58,23 @@ void CSkinScrollBar::SetPos(int position, int redraw, int present) {
 void CSkinScrollBar::SetLineStep(int step) {
   if (step < 0) step = -step;
   if (step == 0) step = 1;
-  lineStep_ = std::min(step, max_ - min_);
+  lineStep_ = static_cast<int>(std::min<int64_t>(step, int64_t{max_} - min_));
 }
 
 void CSkinScrollBar::StartRepeatTimer() {
   if (IsCreated() && SetTimer(kTimerId, kPeriodMs)) repeatTimer_ = 1;
 }
 
+// Positions, ranges and steps are worked in 64 bits: any int range is safe.
 int CSkinScrollBar::StepBack(int amount) {
   if (pos_ <= min_) return 0;
-  pos_ = std::max(pos_ - amount, min_);
+  pos_ = static_cast<int>(std::max<int64_t>(int64_t{pos_} - amount, min_));
   return 1;
 }
 
 int CSkinScrollBar::StepForward(int amount) {
   if (pos_ >= max_) return 0;
-  pos_ = std::min(pos_ + amount, max_);
+  pos_ = static_cast<int>(std::min<int64_t>(int64_t{pos_} + amount, max_));
   return 1;
 }
 

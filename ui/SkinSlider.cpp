@@ -54,23 +54,23 @@ int CSkinSlider::Travel() const {
 }
 
 void CSkinSlider::UpdateThumbFromPos() {
-  const int range = max_ - min_;
+  const int64_t range = int64_t{max_} - min_;
   thumbOffset_ = {0, 0};
   if (range <= 0) return;
   // Product first, truncated toward zero; 64 bits so wide ranges cannot overflow.
-  const int along = static_cast<int>(static_cast<int64_t>(pos_ - min_) * Travel() / range);
+  const int along = static_cast<int>((int64_t{pos_} - min_) * Travel() / range);
   (IsVertical() ? thumbOffset_.y : thumbOffset_.x) = along;
 }
 
 void CSkinSlider::UpdatePosFromThumb() {
-  const int range = max_ - min_;
+  const int64_t range = int64_t{max_} - min_;
   const int travel = Travel();
   if (range <= 0 || travel <= 0) {
     pos_ = min_;
     return;
   }
   const int along = IsVertical() ? thumbOffset_.y : thumbOffset_.x;
-  pos_ = std::clamp(static_cast<int>(min_ + static_cast<int64_t>(range) * along / travel), min_, max_);
+  pos_ = static_cast<int>(std::clamp<int64_t>(min_ + range * along / travel, min_, max_));
 }
 
 int CSkinSlider::HitTrack(platform::Point p) const {
@@ -101,7 +101,7 @@ void CSkinSlider::OnButtonDown(platform::Point p) {
     const int h = HitTrack(p);
     const bool paging = pagingBack_ || pagingForward_;
     if (h < 0 && !paging && pos_ > min_) {
-      pos_ = std::max(pos_ - page_, min_);
+      pos_ = static_cast<int>(std::max<int64_t>(int64_t{pos_} - page_, min_));
       UpdateThumbFromPos();
       repeatTicks_ = 0;
       pagingBack_ = 1;
@@ -109,7 +109,7 @@ void CSkinSlider::OnButtonDown(platform::Point p) {
       Draw(1);
       SendScroll(sb::kPageUp);
     } else if (h > 0 && !paging && pos_ < max_) {
-      pos_ = std::min(pos_ + page_, max_);
+      pos_ = static_cast<int>(std::min<int64_t>(int64_t{pos_} + page_, max_));
       UpdateThumbFromPos();
       repeatTicks_ = 0;
       pagingForward_ = 1;

@@ -149,4 +149,13 @@ TEST_F(MessageBoxTest, TextFromTheExternalStrings) {
   EXPECT_EQ(shown, "Depuis la table");
 }
 
+TEST_F(MessageBoxTest, ATextWiderThanTheScreenIsCutByTheBox) {
+  ui::CSkinMessageBox box(nullptr, std::string(500, 'W'), ui::CSkinMessageBox::kOk, "TstTil");
+  screen_.system().SetIdleHandler([&] { box.EndDialog(0); });
+  box.DoModal();
+  screen_.system().SetIdleHandler(nullptr);
+  EXPECT_EQ(box.GetBoxSize().width, 640);
+  EXPECT_EQ(box.GetBoxSize().height % 32, 0);
+}
+
 }  // namespace

@@ -105,7 +105,10 @@ bool MatchFilePattern(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-CSkinFileList::CSkinFileList() : roots_(DefaultFileListRoots()) { SetTypeCode(skintype::kFileList); }
+CSkinFileList::CSkinFileList() : roots_(DefaultFileListRoots()) {
+  SetTypeCode(skintype::kFileList);
+  SetTitleAndKind();  // the list of roots
+}
 
 int CSkinFileList::RootIndexOf(std::string_view path) const {
   for (size_t i = 0; i < roots_.size(); ++i)

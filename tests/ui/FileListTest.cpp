@@ -9,6 +9,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui/SkinFixtures.h"
 #include "ui/SkinFileList.h"
+#include "ui/SkinImage.h"
 
 namespace {
 
@@ -87,7 +88,12 @@ TEST_F(FileListTest, PatternsHaveALimit) {
 }
 
 TEST_F(FileListTest, WalksIntoFoldersAndBackToTheRoots) {
+  ui::CSkinImageLabel path;  // the folder line
+  list_.SetPathControl(&path, 1, 0);
+  EXPECT_EQ(path.GetText(), "Dossiers");
   list_.SetFolder(root_, 1);
+  EXPECT_EQ(path.GetText(), "Jeux (" + root_ + ")");
+  ASSERT_NE(path.Overlay(), nullptr);
   ASSERT_EQ(list_.EnterFolder("Saves"), 1);
   list_.ReadFolder();
   EXPECT_EQ(RowTexts(), (Rows{"..", "deep.sav"}));
@@ -102,6 +108,7 @@ TEST_F(FileListTest, WalksIntoFoldersAndBackToTheRoots) {
   EXPECT_EQ(title, "Dossiers");
   EXPECT_EQ(list_.GetFolderKind(), ui::filekind::kRootList);
   list_.ReadFolder();
+  EXPECT_EQ(path.GetText(), "Dossiers");
   EXPECT_EQ(RowTexts(), (Rows{"Jeux (" + root_ + ")"}));  // a root that does not exist is not listed
   uint32_t data = 0;
   list_.GetItemData(0, data);

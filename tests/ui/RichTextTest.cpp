@@ -182,4 +182,33 @@ TEST_F(RichTextTest, HugeNumbersSaturateInsteadOfOverflowing) {
   EXPECT_TRUE(boxes_.empty());
 }
 
+TEST_F(RichTextTest, ScrambledTextsParseLayOutAndPaintSafely) {
+  // Pieces of the syntax in random order: every text must parse (with or
+  // without an error box), lay out and paint without touching anything
+  // outside the buffer.
+  const char* pieces[] = {"<",        ">",      "[",      "]",         "\"",      ";",    ",",       "<EOL>",
+                          "FONT",     "COLOR",  "SPC",    "TAB",       "IMAGE",   "ROOM", "JUSTIFY", "CENTER",
+                          "RIGHT",    "BOLD",   "ITALIC", "\"Arial\"", "\"Gem\"", "12",   "-3",      "99999999",
+                          "COLORDEF", "BOTTOM", "TOP",    " ",         "x",       "%s%n", "EOL",     "\"Dot\""};
+  ui::SkinBackBuffer buffer;
+  ASSERT_EQ(buffer.CreateSurfaces(120, 60), 2);
+  platform::Canvas canvas(buffer.DisplayView());
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed ^= seed << 13;
+    seed ^= seed >> 17;
+    seed ^= seed << 5;
+    return seed;
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::string body;
+    const int count = 1 + static_cast<int>(next() % 24);
+    for (int k = 0; k < count; ++k) body += pieces[next() % std::size(pieces)];
+    text_.SetText(style_, body);
+    for (int i = -1; i <= text_.LineCount(); ++i) text_.PaintLine(canvas, buffer, i, -30, 50 - 7 * i, 150);
+    text_.PaintLines(canvas, buffer, -1, 5, -10, 100);
+  }
+  SUCCEED() << boxes_.size() << " error boxes";
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gfx/Image.h"
@@ -19,6 +20,11 @@ class CWskImage;
 // Lets engine images be built in the sprite-library form (storage types
 // 2, 3, 4 and 6). Drawing surfaces install it when made.
 void Gfx_InstallSpriteConverter();
+
+// Spell sprites' frame counts for the spell table (the shell installs it
+// before the table is read).
+int Gfx_CountWskFrames(int archive, const std::string& name);
+void Gfx_InstallSpellFrameCounter();
 
 // Zoom level the surfaces start at; the shell sets it at start-up (1 for the
 // small installation, else 0).

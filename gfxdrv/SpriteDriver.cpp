@@ -89,6 +89,7 @@ int32_t Draw(SprBlitParams* block, int32_t x, int32_t y, Mode mode) {
   if (mode == Mode::Masked ? !p.background : !p.colours) return 0;
   if (p.targetWidth <= 0 || p.clipLeft < 0 || p.clipTop < 0) return 0;
   const int h = Get16(p.data + 2);
+  const DecodeTable& table = Decoder();
   for (int j = 0; j < h; ++j) {
     const int ty = y + j;
     if (ty < p.clipTop) continue;
@@ -98,7 +99,7 @@ int32_t Draw(SprBlitParams* block, int32_t x, int32_t y, Mode mode) {
     int before = kRowStart;
     int tx = x;
     while (tx < p.clipRight) {
-      const Decoded d = Decode(before, *run++);
+      const Decoded d = table.entries[before][*run++];
       if (d.kind == kEnd) break;
       const int n = d.length;
       // The visible part of the run.

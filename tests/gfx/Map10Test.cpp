@@ -232,3 +232,38 @@ TEST(Map10HitTest, PlanePairsAndBoundaries) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Map10Masked, LayeredOverlayRestoresTheBackgroundThroughTheMask) {
+  Map m(64, 64);
+  m.clipLeft = 0, m.clipTop = 0, m.clipRight = 63, m.clipBottom = 63;
+  m.FillRect(0, 0, 64, 64, 0x00FF00, 0, 1);  // background green
+  std::vector<uint8_t> ix, op;
+  Paint(8, 8, ix, op, [](int x, int) { return std::pair{1, x < 4 ? 31 : 0}; });
+  auto base = MakePlainImage(8, 8, ix, op, 0, 0);
+  auto over = MakePlainImage(8, 8, ix, op, 0, 0);
+  int32_t box[2] = {-1, -1};
+  m.gridOriginX = 20, m.gridOriginY = 20;
+  m.DrawSpriteLayered(box, 0, 0, base.get(), 0, 0, over.get(), 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(box[0], 20 | 20 << 16);
+  EXPECT_EQ(box[1], 28 | 28 << 16);
+  EXPECT_EQ(m.At(21, 21), 0x07E0);  // the masked part shows the background
+  EXPECT_EQ(m.At(25, 21), 0);
+  EXPECT_EQ(m.clipRight, 63);  // the clip rectangle is put back
+  m.DrawSpriteLayered(box, 0, 0, nullptr, 0, 0, over.get(), 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(box[0], 0);
+  // A masked copy whose target runs off the buffer stays inside it.
+  m.AttachWskImage(over.get(), nullptr);
+  m.DrawMaskedSprite(0, 0, 60, 60, over.get());
+  m.DrawMaskedSprite(0, 0, -6, -6, over.get());
+  EXPECT_EQ(m.At(62, 62), 0x07E0);
+}
+
+TEST(Map10Primitives, TextGoesIntoTheDisplayBuffer) {
+  Map m(120, 30);
+  m.DrawText(2, 2, "Frame 12");
+  EXPECT_GT(m.CountNonZero(), 20);
+}
+
+}  // namespace

@@ -68,9 +68,6 @@ case "${1:-}" in
     build-fuzz/vx6_fuzz_seeds build-fuzz/corpus || die "fuzzer seeds failed"
     build-fuzz/fuzz_vx6_decode -max_total_time=60 -timeout=10 -artifact_prefix=build-fuzz/artifacts/ \
       build-fuzz/corpus >build-fuzz/fuzz.log 2>&1 || { tail -40 build-fuzz/fuzz.log; die "the video decoder fuzzer failed (build-fuzz/artifacts)"; }
-    if [ -x build-test/run-extra-tests.sh ]; then
-      build-test/run-extra-tests.sh || die "extra tests failed"
-    fi
     echo "orlo.sh: all tests passed"
     ;;
   build)

@@ -232,7 +232,7 @@ struct StampedHeads {
 };
 
 template <typename Heads>
-int PackCore(const uint8_t* source, uint8_t* target, int length, Heads& heads, int32_t* chain) {
+int PackCore(const uint8_t* source, uint8_t* target, int length, Heads& heads, int32_t* chain, int maxChain) {
   heads.Reset();
   LzWriter w{target};
   auto key = [&](int p) { return source[p] | source[p + 1] << 8; };
@@ -248,7 +248,8 @@ int PackCore(const uint8_t* source, uint8_t* target, int length, Heads& heads, i
     // No candidate can beat this: stopping here leaves the choice unchanged.
     const int longest = std::min(257, length - p - 1);
     if (p + 1 < length) {
-      for (int q = heads.Get(key(p)); q >= 0; q = chain[q]) {
+      int visited = 0;
+      for (int q = heads.Get(key(p)); q >= 0 && visited < maxChain; q = chain[q], ++visited) {
         if (p - q > 8192) break;  // the chain runs from the nearest to the oldest
         int n = 0;
         while (n < 258 && p + n < length && source[q + n] == source[p + n]) ++n;
@@ -306,8 +307,12 @@ int PackCore(const uint8_t* source, uint8_t* target, int length, Heads& heads, i
 int Gfx_PackLz(const uint8_t* source, uint8_t* target, int length) {
   if (!target || !g_head || !g_chain || (length > 0 && !source)) return 0;
   PlainHeads heads{g_head};
-  return PackCore(source, target, length, heads, g_chain);
+  return PackCore(source, target, length, heads, g_chain, INT32_MAX);
 }
+
+// Long chains of one key (wide transparent areas) cost most of the time of
+// a full search and rarely give a longer match.
+constexpr int kVectorChainLimit = 256;
 
 std::vector<uint8_t> Gfx_PackLzToVector(const uint8_t* source, size_t length) {
   // Own tables, kept for the next call of this thread.
@@ -315,7 +320,7 @@ std::vector<uint8_t> Gfx_PackLzToVector(const uint8_t* source, size_t length) {
   thread_local std::vector<int32_t> chain;
   if (chain.size() < length) chain.resize(length);
   std::vector<uint8_t> out(Gfx_LzBound(length));
-  const int n = PackCore(length ? source : nullptr, out.data(), int(length), heads, chain.data());
+  const int n = PackCore(length ? source : nullptr, out.data(), int(length), heads, chain.data(), kVectorChainLimit);
   out.resize(size_t(n));
   return out;
 }

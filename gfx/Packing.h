@@ -20,7 +20,9 @@ void Gfx_SetLzTables(int32_t* head, int32_t* chain);
 int Gfx_PackLz(const uint8_t* source, uint8_t* target, int length);
 inline size_t Gfx_LzBound(size_t length) { return length + 4 * ((length + 2 + 31) / 32) + 3; }
 
-// Conveniences for tools and loaders (they own their tables and buffers).
+// For tools: packs with tables of its own and a bounded candidate search, so
+// it is quick on pictures with wide transparent areas. The stream is the same
+// format; it can come out a little longer than Gfx_PackLz's full search.
 std::vector<uint8_t> Gfx_PackLzToVector(const uint8_t* source, size_t length);
 
 // Checked forms for outside data. The LZ check walks the stream without

@@ -11,6 +11,16 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// The full search over tables of our own, as a game tool would call it.
+Bytes PackDirect(const Bytes& in) {
+  std::vector<int32_t> head(65536, 7), chain(in.size() + 1, 7);
+  Bytes out(Gfx_LzBound(in.size()));
+  Gfx_SetLzTables(head.data(), chain.data());
+  out.resize(size_t(Gfx_PackLz(in.data(), out.data(), int(in.size()))));
+  Gfx_SetLzTables(nullptr, nullptr);
+  return out;
+}
+
 Bytes Unpack(const Bytes& packed, size_t expected) {
   Bytes out(expected + 16, 0xCD);
   const int n = Gfx_UnpackLz(packed.data(), out.data(), int(packed.size()));
@@ -25,13 +35,15 @@ TEST(Lz, HandMadeStreamExpands) {
 }
 
 TEST(Lz, PackerWritesTheExpectedBytes) {
-  EXPECT_EQ(Gfx_PackLzToVector(Bytes{0x41, 0x42, 0x41, 0x42, 0x41}.data(), 5),
-            (Bytes{0x00, 0x00, 0x80, 0xC2, 0x41, 0x42, 0xFE, 0x41, 0x00, 0x00, 0x00}));
+  const Bytes five = {0x41, 0x42, 0x41, 0x42, 0x41};
+  EXPECT_EQ(PackDirect(five), (Bytes{0x00, 0x00, 0x80, 0xC2, 0x41, 0x42, 0xFE, 0x41, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(Gfx_PackLzToVector(five.data(), five.size()), PackDirect(five));
   const Bytes zeros(300, 0);
-  const Bytes packed = Gfx_PackLzToVector(zeros.data(), zeros.size());
+  const Bytes packed = PackDirect(zeros);
   EXPECT_EQ(packed, (Bytes{0x00, 0x00, 0x00, 0xAD, 0x00, 0xF8, 0xFF, 0xFF, 0xF8, 0xFF, 0x27, 0x00, 0x00, 0x00, 0x00}));
   EXPECT_EQ(Unpack(packed, 300), zeros);
   EXPECT_EQ(Gfx_PackLzToVector(nullptr, 0).size(), 7u);
+  EXPECT_EQ(PackDirect({}).size(), 7u);
 }
 
 TEST(Lz, FarReferences) {
@@ -74,13 +86,10 @@ TEST(Lz, RoundTripsAndBound) {
     Bytes checked(in.size());
     EXPECT_EQ(Gfx_UnpackLzChecked(p.data(), p.size(), checked.data(), checked.size()), int64_t(in.size()));
     EXPECT_EQ(checked, in);
-    // The packer over the caller's own tables writes the same bytes.
-    std::vector<int32_t> head(65536, 7), chain(in.size() + 1, 7);
-    Bytes direct(Gfx_LzBound(in.size()));
-    Gfx_SetLzTables(head.data(), chain.data());
-    direct.resize(size_t(Gfx_PackLz(in.data(), direct.data(), int(in.size()))));
-    Gfx_SetLzTables(nullptr, nullptr);
-    EXPECT_EQ(direct, p);
+    // The full search over the caller's tables: also the identity.
+    const Bytes direct = PackDirect(in);
+    EXPECT_LE(direct.size(), Gfx_LzBound(in.size()));
+    EXPECT_EQ(Unpack(direct, in.size()), in);
   }
 }
 

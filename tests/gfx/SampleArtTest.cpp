@@ -110,3 +110,42 @@ TEST(SampleArt, FiguresTurnAndWalk) {
 }
 
 }  // namespace
+
+#include <map>
+
+#include "data/TypeTable.h"
+#include "platform/File.h"
+#include "tests/support/TempDir.h"
+#include "tools/sample/ArtSprites.h"
+#include "tools/sample/SampleCatalog.h"
+
+namespace {
+
+TEST(SampleArt, EveryKindOfCatalogNameGetsAPicture) {
+  testsupport::TempDir dir;
+  ASSERT_TRUE(platform::WriteWholeFile(dir / "Creature.cfg", sample::BuildSampleCreatureCfg()));
+  CTypeTable types(dir / "Creature.cfg");
+  types.Parse();
+  const std::vector<sample::SampleSprite> sprites = sample::ListSampleSprites(types);
+  ASSERT_FALSE(sprites.empty());
+  // One of each kind and animation is drawn; the names come from the shared list.
+  std::map<std::pair<int, std::string>, const sample::SampleSprite*> picks;
+  for (const auto& s : sprites) {
+    // The quarter-size pictures keep the test quick.
+    auto& pick = picks[std::make_pair(int(s.kind), s.animation.substr(0, 6))];
+    if (!pick || (s.zoom == 2 && pick->zoom != 2)) pick = &s;
+  }
+  for (const auto& [key, s] : picks) {
+    const WskFileData file = DrawCatalogSprite(*s);
+    CWskImage img;
+    ASSERT_TRUE(img.LoadFromMemory(Wsk_Write(file), s->file)) << s->file << ": " << img.LastError();
+    EXPECT_GE(img.GetFrameCount(), s->frames) << s->file;
+    const bool creature = s->kind == sample::SampleKind::Worker || s->kind == sample::SampleKind::Fighter ||
+                          s->kind == sample::SampleKind::Caster;
+    if (creature) {
+      EXPECT_EQ(img.GetClanCount(), kClanCount) << s->file;
+    }
+  }
+}
+
+}  // namespace

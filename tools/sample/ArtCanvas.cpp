@@ -212,6 +212,24 @@ WskFileData BuildPalettedFile(const std::vector<FramePicture>& frames, bool clan
     file.frames.push_back(
         Wsk_MakeFrame8(c.Width(), c.Height(), pixels, c.Levels(), frames[f].hotX, frames[f].hotY, true));
   }
+  // Frames that all show one picture are stored once: the shared storage
+  // type keeps each frame's hot spot and frame 1's data.
+  bool same = file.frames.size() > 1;
+  for (size_t k = 1; same && k < file.frames.size(); ++k) {
+    const WskFrameData& a = file.frames[0];
+    const WskFrameData& b = file.frames[k];
+    same = a.width == b.width && a.height == b.height && a.picture == b.picture && a.planes[0] == b.planes[0] &&
+           a.planes[1] == b.planes[1] && a.planes[2] == b.planes[2];
+  }
+  if (same) {
+    file.storageType = 1;
+    for (size_t k = 1; k < file.frames.size(); ++k) {
+      WskFrameData shown;
+      shown.hotX = file.frames[k].hotX;
+      shown.hotY = file.frames[k].hotY;
+      file.frames[k] = std::move(shown);
+    }
+  }
   return file;
 }
 

@@ -7,11 +7,13 @@
 
 #include "data/InterfaceMsgTable.h"
 #include "data/PixelFormat.h"
+#include "data/TypeTable.h"
 #include "gfx/WskImage.h"
 #include "platform/File.h"
 #include "platform/Log.h"
 #include "tools/sample/ArtFigures.h"
 #include "tools/sample/ArtObjects.h"
+#include "tools/sample/ArtSprites.h"
 #include "tools/sample/ArtTerrain.h"
 #include "tools/sample/SampleStep.h"
 #include "ui/GuiScript.h"
@@ -153,12 +155,30 @@ bool WriteCursors(const SampleContext& ctx) {
   return true;
 }
 
+// Every sprite name the type database builds for the sample types, from the
+// one shared list, read from the Creature.cfg the texts step wrote.
+bool WriteCatalogSprites(const SampleContext& ctx) {
+  CTypeTable types(ctx.root / "System" / "Creature.cfg");
+  types.Parse();
+  const std::vector<SampleSprite> sprites = ListSampleSprites(types);
+  if (sprites.empty()) {
+    std::fprintf(stderr, "art: the sample types name no sprites\n");
+    return false;
+  }
+  for (const SampleSprite& s : sprites) {
+    // Emblems and other names without a zoom digit go to the first archive.
+    const auto& folder = s.zoom < 0 ? ctx.archive0 : ArchiveFor(ctx, s.zoom);
+    if (!Emit(folder, s.file, DrawCatalogSprite(s))) return false;
+  }
+  return true;
+}
+
 bool WriteArt(const SampleContext& ctx) {
   // The art is made for a 5-6-5 display; palettes are stored as colours, so
   // the game converts them for whatever display it finds.
   PixelFormat_SetDepth(16);
   SpriteLib_Start();
-  return WriteTerrain(ctx) && WriteOverlays(ctx) && WriteCursors(ctx);
+  return WriteTerrain(ctx) && WriteOverlays(ctx) && WriteCursors(ctx) && WriteCatalogSprites(ctx);
 }
 
 SampleStepRegistrar g_art("art", kOrderContent, WriteArt);

@@ -1,0 +1,161 @@
+// The art step's sprites of the sample types: every name the type database
+// builds (the one list in SampleCatalog) gets a picture drawn for its kind,
+// animation, direction, season and zoom level.
+#include "tools/sample/ArtSprites.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "data/TypeTable.h"
+#include "tools/sample/ArtFigures.h"
+#include "tools/sample/ArtObjects.h"
+#include "tools/sample/SampleCatalog.h"
+
+namespace sample::art {
+namespace {
+
+bool Mentions(const char* text, std::initializer_list<const char*> words) {
+  std::string lower(text ? text : "");
+  for (char& c : lower) c = char(std::tolower(uint8_t(c)));
+  for (const char* w : words)
+    if (lower.find(w) != std::string::npos) return true;
+  return false;
+}
+
+const SampleType* TypeOf(int id) {
+  for (const SampleType& t : SampleTypes())
+    if (t.typeId == id) return &t;
+  return nullptr;
+}
+
+Pose PoseOf(const std::string& animation, bool gear) {
+  auto starts = [&](const char* w) { return animation.rfind(w, 0) == 0; };
+  if (starts("MOVE") || starts("NAGER")) return gear ? Pose::Carry : Pose::Walk;
+  if (starts("WORK")) return Pose::Work;
+  if (starts("ATTACK") || starts("ACHEVER")) return Pose::Strike;
+  if (starts("TOMBER") || starts("MORT") || starts("PLONGER")) return Pose::Die;
+  return gear ? Pose::Carry : Pose::Stand;
+}
+
+int Season(char letter) { return letter == 'H' ? 1 : 0; }
+int Zoom(int zoom) { return std::clamp(zoom, 0, 2); }
+int Dir(int direction) { return direction >= 1 ? direction - 1 : 0; }
+
+WskFileData Creature(const SampleSprite& s, const SampleType* t) {
+  const bool gear = s.animation.find(" with ") != std::string::npos;
+  Pose pose = PoseOf(s.animation, gear);
+  Figure figure = Figure::Worker;
+  switch (s.kind) {
+    case SampleKind::Fighter:
+      figure = Figure::Fighter;
+      break;
+    case SampleKind::Caster:
+      figure = Figure::Caster;
+      break;
+    case SampleKind::WildAnimal:
+      figure = t && Mentions(t->depicts, {"seal", "whale", "fish", "sea "}) ? Figure::SeaCreature : Figure::Animal;
+      break;
+    default:
+      break;
+  }
+  const bool dead = s.animation.rfind("MORT", 0) == 0;
+  return MakeAnimation(s.frames, true, [&](int f) {
+    // The dead pose holds the fallen picture on every frame.
+    return DrawFigure(figure, pose, Dir(s.direction), dead ? s.frames - 1 : f, s.frames, Zoom(s.zoom));
+  });
+}
+
+WskFileData Boat(const SampleSprite& s) {
+  BoatPart part = BoatPart::Hull;
+  switch (s.kind) {
+    case SampleKind::Oar:
+      part = s.typeId < 82 ? BoatPart::LeftOar : BoatPart::RightOar;
+      break;
+    case SampleKind::RaisedOar:
+      part = BoatPart::RaisedOar;
+      break;
+    case SampleKind::Sail:
+      part = BoatPart::Sail;
+      break;
+    case SampleKind::Wake:
+      part = BoatPart::Wake;
+      break;
+    default:
+      break;
+  }
+  return MakeBoatImage(part, Dir(s.direction), s.frames, Zoom(s.zoom));
+}
+
+WskFileData Object(const SampleSprite& s, const SampleType* t) {
+  const int season = Season(s.season), zoom = Zoom(s.zoom);
+  switch (s.kind) {
+    case SampleKind::MainBuilding:
+    case SampleKind::House:
+    case SampleKind::Workshop:
+    case SampleKind::Storehouse:
+    case SampleKind::ShoreBuilding: {
+      const Building b = s.kind == SampleKind::MainBuilding ? Building::Main
+                         : s.kind == SampleKind::House      ? Building::House
+                         : s.kind == SampleKind::Workshop   ? Building::Workshop
+                         : s.kind == SampleKind::Storehouse ? Building::Storehouse
+                                                            : Building::Shore;
+      return MakeBuildingImage(b, 1, 1, s.frames, season, zoom);
+    }
+    case SampleKind::BoatHull:
+      return MakeAnimation(s.frames, true,
+                           [&](int) { return DrawBoatPart(BoatPart::Hull, Dir(s.direction), 0, 1, zoom); });
+    case SampleKind::RawResource: {
+      const Resource r = t && Mentions(t->depicts, {"log", "wood"})   ? Resource::Wood
+                         : t && Mentions(t->depicts, {"ore", "iron"}) ? Resource::Ore
+                                                                      : Resource::Stone;
+      // Frame 1 the full pile, later frames smaller.
+      return MakeAnimation(s.frames, false, [&](int f) { return DrawResource(r, f * 3, season, zoom); });
+    }
+    case SampleKind::Tree: {
+      const Tree kind = t && Mentions(t->depicts, {"fir", "pine", "conical"}) ? Tree::Conifer : Tree::Round;
+      // Frames: standing, felled, stump.
+      return MakeAnimation(s.frames, false, [&](int f) { return DrawTree(kind, std::min(f, 2), 0, 1, season, zoom); });
+    }
+    case SampleKind::Good: {
+      const Good g = t && Mentions(t->depicts, {"plank"})   ? Good::Planks
+                     : t && Mentions(t->depicts, {"stone"}) ? Good::Crate
+                     : t && Mentions(t->depicts, {"tool"})  ? Good::Tool
+                                                            : Good::Sack;
+      return MakeAnimation(s.frames, false, [&](int) { return DrawGood(g, zoom); });
+    }
+    case SampleKind::GenericObject:
+      return MakeAnimation(std::max(s.frames, 4), false,
+                           [&](int f) { return DrawFire(f, std::max(s.frames, 4), zoom); });
+    case SampleKind::Emblem:
+      return MakeAnimation(1, true,
+                           [&](int) { return DrawEmblem(s.animation.empty() ? 0 : s.animation.back() - '1'); });
+    default:
+      return MakeAnimation(s.frames, false, [&](int f) { return DrawGenericSprite(s.typeId, f, zoom); });
+  }
+}
+
+}  // namespace
+
+WskFileData DrawCatalogSprite(const SampleSprite& s) {
+  const SampleType* t = TypeOf(s.typeId);
+  switch (s.kind) {
+    case SampleKind::Worker:
+    case SampleKind::Fighter:
+    case SampleKind::Caster:
+    case SampleKind::WildAnimal:
+      return Creature(s, t);
+    case SampleKind::Boat:
+    case SampleKind::Oar:
+    case SampleKind::RaisedOar:
+    case SampleKind::Sail:
+    case SampleKind::Wake:
+      return Boat(s);
+    default:
+      return Object(s, t);
+  }
+}
+
+}  // namespace sample::art

@@ -154,6 +154,7 @@ class CAffiche : public CImage {
   int PutImageCarado(int x, int y, int toDisplay, int level, int type);
   int DrawTranslucentSprite(int x, int y, const uint16_t* colours);
   int DrawCursorSprite(int x, int y);
+  int DrawPlainCursor(int x, int y);
   void DrawMaskedSprite(int x, int y, int tx, int ty, CWskImage* image, int a = 0, int b = 0, int c = 0, int d = 0);
   std::vector<uint16_t> ExpandSpriteTo16(int red, int green, int blue);
   void ExpandSpriteInto(uint16_t* target, int red, int green, int blue);

@@ -94,6 +94,10 @@ class CAffiche : public CImage {
   void ClearBuffers();
   void RestoreDisplay();
   void MoveRect(int sx, int sy, int tx, int ty, int width, int height, int toBackground, int ignored = 0);
+  // The display buffer placed at (x, y) on a drawing target, cut to the clip
+  // rectangle, from (sx, sy); and stretched onto the owner window.
+  void PresentToDC(platform::Canvas* dc, int x, int y, int sx, int sy);
+  void StretchToWindow(int x, int y, int width, int height, int sx, int sy);
 
   const SurfaceRecord& Display() const { return display_; }
   const SurfaceRecord& Background() const { return background_; }

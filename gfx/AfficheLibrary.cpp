@@ -53,7 +53,10 @@ int CAffiche::PutImageCarado(int x, int y, int toDisplay, int level, int type) {
   const bool ready = FillBlitParams(p, toDisplay, false);
   const int clip = ClipTest(x, y, x + sprite_.width, y + sprite_.height);
   g_ClipMargins = ClipMargins{};
-  if (clip == 0 || !ready) return 0;
+  if (clip == 0) return 0;
+  // A library sprite needs its 8-bit data (a deeper picture has none): an
+  // error for the caller, nothing drawn.
+  if (!ready) return kSprDrawFailed;
   if (level <= 20) return Spr_AffTrs(&p, x, y);
   switch (type) {
     case 0:

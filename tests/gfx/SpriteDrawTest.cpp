@@ -61,6 +61,15 @@ TEST(SpriteDraw, LibraryLevelsAndTypes) {
   EXPECT_EQ(m.CountNonZero(), 16);
 }
 
+TEST(SpriteDraw, ALibrarySpriteWithoutIndexDataIsAnError) {
+  BindSpriteLibrary();
+  Map m(16, 16);
+  std::vector<uint16_t> pixels(16, 0xFFFF);
+  m.SetSpriteData(reinterpret_cast<uint8_t*>(pixels.data()), 4, 4, 16, 32, 0, nullptr, 0, 116, nullptr, nullptr);
+  EXPECT_EQ(m.PutImageCarado(2, 2, 1, 31, 0), kSprDrawFailed);
+  EXPECT_EQ(m.CountNonZero(), 0);
+}
+
 TEST(SpriteDraw, GreyTableFromTheRedComponent) {
   BindSpriteLibrary();
   std::vector<uint8_t> ix(1, 1), op(1, 31);

@@ -185,7 +185,9 @@ class CAffiche : public CImage {
   int clipLeft = 0, clipTop = 0, clipRight = 1024, clipBottom = 768;
   int zoomLevel = 0;  // 0 full size, 1 half, 2 quarter
   int lowestZoom = 0, highestZoom = 2;
-  uint8_t fillColour[3] = {200, 200, 14};  // blue, green, red
+  struct FillColour {
+    uint8_t blue = 200, green = 200, red = 14;
+  } fillColour;
   int applyHotSpot = 1;
   int gridOriginX = 0, gridOriginY = 0;
   int noPresent = 0;

@@ -256,3 +256,14 @@ TEST(AfficheBuffers, PresentToDCCutsToTheClipRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AfficheBuffers, ClearBuffersUsesTheFillColour) {
+  Surface s(8, 8);
+  s.ClearBuffers();
+  EXPECT_EQ(s.At(7, 7), Color_MakePixel16(14, 200, 200));
+  EXPECT_EQ(s.BackAt(0, 0), Color_MakePixel16(14, 200, 200));
+}
+
+}  // namespace

@@ -42,8 +42,10 @@ inline uint16_t Blend(uint16_t source, uint16_t target, int level) {
   if (level >= 31) return source;
   if (level <= 0) return target;
   const Rgb s = Split(source), t = Split(target);
-  const Rgb o{(s.r * level + t.r * (31 - level)) / 31, (s.g * level + t.g * (31 - level)) / 31,
-              (s.b * level + t.b * (31 - level)) / 31};
+  // x / 31 for x up to 63 * 31, exactly, without a division.
+  auto div31 = [](int x) { return (x * 2115) >> 16; };
+  const Rgb o{div31(s.r * level + t.r * (31 - level)), div31(s.g * level + t.g * (31 - level)),
+              div31(s.b * level + t.b * (31 - level))};
   return Join(o, 0);
 }
 

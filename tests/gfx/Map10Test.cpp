@@ -267,3 +267,48 @@ TEST(Map10Primitives, TextGoesIntoTheDisplayBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string>& Requested() {
+  static std::vector<std::string> names;
+  return names;
+}
+std::vector<uint8_t>& OverlayBytes() {
+  static std::vector<uint8_t> bytes;
+  return bytes;
+}
+bool OverlayReader(int archive, std::string_view name, std::vector<uint8_t>& out) {
+  Requested().push_back(std::to_string(archive) + ":" + std::string(name));
+  out = OverlayBytes();
+  return !out.empty();
+}
+
+TEST(Map10Overlays, FramesByValueAndNamesBySeasonAndZoom) {
+  WskFileData file;
+  file.palette = TestPalette();
+  for (int f = 0; f < 5; ++f) {
+    std::vector<uint8_t> ix(4, uint8_t(f + 1)), op(4, 31);
+    file.frames.push_back(Wsk_MakeFrame8(2, 2, ix, op, 0, 0, false));
+  }
+  OverlayBytes() = Wsk_Write(file);
+  Requested().clear();
+  const WskMemberReader previous = CWskImage::GetMemberReader();
+  CWskImage::SetMemberReader(OverlayReader);
+  {
+    Map m(16, 16);
+    m.DrawSpriteFrame(0, 0, 515);  // overlay 2, frame 4, into the background
+    ASSERT_FALSE(Requested().empty());
+    EXPECT_NE(Requested()[0].find(":0EWSKSC.wsk"), std::string::npos);
+    EXPECT_EQ(m.GetCurrentFrame(), 4);
+    EXPECT_EQ(m.Background().pixels[0], 0xFFFF);  // frame 4 is drawn in index 4, white
+    m.DrawSpriteFrame(0, 0, -3);                  // overlay 0, frame -2: stays at its frame
+    EXPECT_EQ(m.GetCurrentFrame(), 1);
+    m.SetSeason(1);
+    m.ReloadOverlays(2);
+    EXPECT_NE(Requested().back().find(":2HWSKCP.wsk"), std::string::npos);
+  }
+  CWskImage::SetMemberReader(previous);
+}
+
+}  // namespace

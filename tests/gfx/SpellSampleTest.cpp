@@ -75,4 +75,19 @@ TEST(SpellSample, ReadsWithoutAWarningAgainstItsSprites) {
   CWskImage::SetMemberReader(previous);
 }
 
+TEST(SpellSample, EveryCutOfTheFileLoadsSafely) {
+  const std::string text = sample::BuildSampleScriptMagie();
+  testsupport::TempDir dir;
+  const auto path = dir.path() / "ScriptMagie.cfg";
+  for (size_t n = 0; n < text.size(); n += 5) {
+    std::string cut = text.substr(0, n);
+    if (n % 3 == 0 && n > 0) cut[n / 2] = 'X';  // a damaged word too
+    ASSERT_TRUE(platform::WriteWholeFile(path, cut));
+    testsupport::LogCapture log;
+    CSpellTable table(path);
+    EXPECT_LE(table.BlockCount(), 3);
+    EXPECT_LE(table.PowerCount(), 3);
+  }
+}
+
 }  // namespace

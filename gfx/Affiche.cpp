@@ -42,9 +42,7 @@ void CAffiche::InitDrawState() {
   clipRight = 1024;
   clipBottom = 768;
   gridOriginX = gridOriginY = 0;
-  fillColour[0] = 200;
-  fillColour[1] = 200;
-  fillColour[2] = 14;
+  fillColour = FillColour{};
   zoomLevel = lowestZoom = g_nStartupDisplayZoom;
   highestZoom = 2;
 }
@@ -156,7 +154,7 @@ int CAffiche::FillRect(int x, int y, int width, int height, uint32_t colour, int
 
 void CAffiche::ClearBuffers() {
   if (!display_.pixels || !background_.pixels) return;
-  const uint16_t pixel = Color_MakePixel16(fillColour[2], fillColour[1], fillColour[0]);
+  const uint16_t pixel = Color_MakePixel16(fillColour.red, fillColour.green, fillColour.blue);
   std::fill_n(background_.pixels, size_t(background_.width) * background_.height, pixel);
   RestoreDisplay();
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gfx/Image.h"
@@ -19,6 +20,11 @@ class CWskImage;
 // Lets engine images be built in the sprite-library form (storage types
 // 2, 3, 4 and 6). Drawing surfaces install it when made.
 void Gfx_InstallSpriteConverter();
+
+// Spell sprites' frame counts for the spell table (the shell installs it
+// before the table is read).
+int Gfx_CountWskFrames(int archive, const std::string& name);
+void Gfx_InstallSpellFrameCounter();
 
 // Zoom level the surfaces start at; the shell sets it at start-up (1 for the
 // small installation, else 0).
@@ -88,6 +94,10 @@ class CAffiche : public CImage {
   void ClearBuffers();
   void RestoreDisplay();
   void MoveRect(int sx, int sy, int tx, int ty, int width, int height, int toBackground, int ignored = 0);
+  // The display buffer placed at (x, y) on a drawing target, cut to the clip
+  // rectangle, from (sx, sy); and stretched onto the owner window.
+  void PresentToDC(platform::Canvas* dc, int x, int y, int sx, int sy);
+  void StretchToWindow(int x, int y, int width, int height, int sx, int sy);
 
   const SurfaceRecord& Display() const { return display_; }
   const SurfaceRecord& Background() const { return background_; }
@@ -148,6 +158,7 @@ class CAffiche : public CImage {
   int PutImageCarado(int x, int y, int toDisplay, int level, int type);
   int DrawTranslucentSprite(int x, int y, const uint16_t* colours);
   int DrawCursorSprite(int x, int y);
+  int DrawPlainCursor(int x, int y);
   void DrawMaskedSprite(int x, int y, int tx, int ty, CWskImage* image, int a = 0, int b = 0, int c = 0, int d = 0);
   std::vector<uint16_t> ExpandSpriteTo16(int red, int green, int blue);
   void ExpandSpriteInto(uint16_t* target, int red, int green, int blue);
@@ -174,7 +185,9 @@ class CAffiche : public CImage {
   int clipLeft = 0, clipTop = 0, clipRight = 1024, clipBottom = 768;
   int zoomLevel = 0;  // 0 full size, 1 half, 2 quarter
   int lowestZoom = 0, highestZoom = 2;
-  uint8_t fillColour[3] = {200, 200, 14};  // blue, green, red
+  struct FillColour {
+    uint8_t blue = 200, green = 200, red = 14;
+  } fillColour;
   int applyHotSpot = 1;
   int gridOriginX = 0, gridOriginY = 0;
   int noPresent = 0;

@@ -1,6 +1,7 @@
 // Grid lines of the isometric cells, drawn into the background buffer.
 #include "gfx/Affiche.h"
 #include "platform/window/Canvas.h"
+#include "platform/window/Window.h"
 
 void CAffiche::DrawIsoGrid(platform::Canvas* /*dc*/, bool diagonalsOnly) {
   if (!backgroundBitmap_) return;
@@ -22,4 +23,20 @@ void CAffiche::DrawIsoGrid(platform::Canvas* /*dc*/, bool diagonalsOnly) {
   const platform::ColorRef straight = platform::Rgb(150, 150, 150);
   for (int x = -a; x < X; x += a) canvas.Line({x, 0}, {x, Y}, straight);
   for (int y = -2 * b; y < Y; y += 2 * b) canvas.Line({0, y}, {X, y}, straight);
+}
+
+void CAffiche::PresentToDC(platform::Canvas* dc, int x, int y, int sx, int sy) {
+  if (noPresent || !dc || !displayBitmap_) return;
+  int16_t r[4] = {int16_t(x), int16_t(y), int16_t(x + display_.width - 1), int16_t(y + display_.height - 1)};
+  if (!ClipToClipRect(r)) return;
+  dc->CopyFrom({r[0], r[1]}, displayBitmap_->View(),
+               platform::Rect::FromSize(sx + r[0] - x, sy + r[1] - y, r[2] - r[0] + 1, r[3] - r[1] + 1));
+}
+
+void CAffiche::StretchToWindow(int x, int y, int width, int height, int sx, int sy) {
+  platform::Window* owner = GetOwner();
+  if (noPresent || !owner || !displayBitmap_) return;
+  platform::WindowCanvas canvas = owner->GetCanvas();
+  canvas.StretchFrom(owner->ClientRect(), displayBitmap_->View(),
+                     platform::Rect::FromSize(sx + x, sy + y, width, height));
 }

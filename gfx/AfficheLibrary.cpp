@@ -53,7 +53,10 @@ int CAffiche::PutImageCarado(int x, int y, int toDisplay, int level, int type) {
   const bool ready = FillBlitParams(p, toDisplay, false);
   const int clip = ClipTest(x, y, x + sprite_.width, y + sprite_.height);
   g_ClipMargins = ClipMargins{};
-  if (clip == 0 || !ready) return 0;
+  if (clip == 0) return 0;
+  // A library sprite needs its 8-bit data (a deeper picture has none): an
+  // error for the caller, nothing drawn.
+  if (!ready) return kSprDrawFailed;
   if (level <= 20) return Spr_AffTrs(&p, x, y);
   switch (type) {
     case 0:
@@ -87,13 +90,53 @@ int CAffiche::DrawTranslucentSprite(int x, int y, const uint16_t* colours) {
 }
 
 int CAffiche::DrawCursorSprite(int x, int y) {
-  if (!IsLibraryKind(sprite_.kind)) {
-    // Plain shapes are blitted, clipped to the surface like any sprite.
-    return PutImageCarado(x, y, 1, 31, 0);
-  }
+  if (!IsLibraryKind(sprite_.kind)) return DrawPlainCursor(x, y);
   SprBlitParams p;
   if (!FillBlitParams(p, 1, true)) return 0;
   return Spr_AffCurs(&p, x, y);
+}
+
+// The cursor's timer thread draws while the main thread may be drawing too:
+// plain shapes are drawn here without the shared clip margins, lit tables or
+// decode buffer, at full size, within the clip rectangle and the surface.
+int CAffiche::DrawPlainCursor(int x, int y) {
+  const int w = sprite_.width, h = sprite_.height;
+  uint16_t* target = display_.pixels;
+  if (!target || w <= 0 || h <= 0) return 0;
+  const size_t cells = size_t(w) * size_t(h);
+  const bool indexed = sprite_.data8 && sprite_.colours;
+  if (!indexed && !sprite_.pixels16) return 0;
+  std::vector<uint8_t> unpacked;
+  if (sprite_.packing != 0 && !ExpandPacked(unpacked, indexed ? 1 : 2)) return 0;
+  const uint8_t* index = indexed ? (unpacked.empty() ? sprite_.data8 : unpacked.data()) : nullptr;
+  const uint16_t* deep =
+      indexed ? nullptr : (unpacked.empty() ? sprite_.pixels16 : reinterpret_cast<uint16_t*>(unpacked.data()));
+  // Levels per pixel from plane 0 (runs or bytes); opaque without one.
+  std::vector<uint8_t> levels(cells, 31);
+  const uint8_t* plane = sprite_.planes[0];
+  if (plane && sprite_.planeRaw[0]) {
+    std::memcpy(levels.data(), plane, cells);
+  } else if (plane) {
+    size_t at = 0;
+    for (int i = 0; i + 1 < sprite_.planeSize[0] && at < cells; i += 2) {
+      const size_t n = std::min(size_t(plane[i]), cells - at);
+      std::memset(&levels[at], plane[i + 1], n);
+      at += n;
+    }
+  }
+  const int left = std::max({clipLeft, 0, x}), top = std::max({clipTop, 0, y});
+  const int right = std::min({clipRight, display_.width, x + w}),
+            bottom = std::min({clipBottom, display_.height, y + h});
+  for (int ty = top; ty < bottom; ++ty)
+    for (int tx = left; tx < right; ++tx) {
+      const size_t k = size_t(ty - y) * w + size_t(tx - x);
+      const uint8_t level = levels[k];
+      if (level == 0) continue;
+      const uint16_t colour = indexed ? sprite_.colours[index[k]] : deep[k];
+      uint16_t& t = target[size_t(ty) * display_.width + tx];
+      t = level >= 31 ? colour : Gfx_BlendPixel(colour, t, level);
+    }
+  return 0;
 }
 
 void CAffiche::DrawMaskedSprite(int x, int y, int tx, int ty, CWskImage* image, int, int, int, int) {

@@ -258,3 +258,43 @@ void CMap10::PresentRect(platform::Canvas* dc) {
       break;
   }
 }
+
+void CMap10::DrawSpriteLayered(int32_t box[2], int px, int py, CWskImage* base, int opx, int opy, CWskImage* overlay,
+                               int left, int top, int width, int height, int dx, int dy) {
+  box[0] = box[1] = 0;
+  if (!base || !overlay) return;
+  int x = 0, y = 0;
+  MapToScreen(px, py, &x, &y, 0);
+  x += gridOriginX;
+  y += gridOriginY;
+  WskFrameInfo info;
+  base->GetFrameInfo(&info);
+  const int type = base->GetStorageType();
+  const bool library = type == 2 || type == 3 || type == 4 || type == 6;
+  const int z = library ? 0 : Z();
+  int l = x + ((left + info.hotX) >> z);
+  int t = y + ((top + info.hotY) >> z);
+  int r = l + ((width + info.width) >> z);
+  int b = t + ((height + info.height) >> z);
+  if (dx < 0) l += dx;
+  if (dy < 0) t += dy;
+  if (dx > 0) r += dx;
+  if (dy > 0) b += dy;
+  l = std::max(l, clipLeft);
+  t = std::max(t, clipTop);
+  r = std::min(r, clipRight);
+  b = std::min(b, clipBottom);
+  if (!(l < r && t < b)) return;
+  const int saved[4] = {clipLeft, clipTop, clipRight, clipBottom};
+  SetClipRect(l, t, r, b);
+  WskFrameInfo over;
+  overlay->GetFrameInfo(&over);
+  int ox = 0, oy = 0;
+  MapToScreen(opx, opy, &ox, &oy, 0);
+  ox += gridOriginX + (over.hotX >> z);
+  oy += gridOriginY + (over.hotY >> z);
+  DrawMaskedSprite(ox + dx, oy + dy, ox, oy, overlay);
+  clipLeft = saved[0], clipTop = saved[1], clipRight = saved[2], clipBottom = saved[3];
+  box[0] = int32_t(uint32_t(uint16_t(l)) | uint32_t(uint16_t(t)) << 16);
+  box[1] = int32_t(uint32_t(uint16_t(r)) | uint32_t(uint16_t(b)) << 16);
+}

@@ -44,6 +44,19 @@ inline Decoded Decode(int before, uint8_t byte) {
   return {kEnd, 0};  // every byte matches one code; kept for completeness
 }
 
+// The same as a table: one lookup per control byte.
+struct DecodeTable {
+  Decoded entries[5][256];
+  DecodeTable() {
+    for (int b = 0; b < 5; ++b)
+      for (int v = 0; v < 256; ++v) entries[b][v] = Decode(b, uint8_t(v));
+  }
+};
+inline const DecodeTable& Decoder() {
+  static const DecodeTable table;
+  return table;
+}
+
 inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 inline uint32_t Get32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;

@@ -44,7 +44,9 @@ int SprDll_ProcessorClass();
 void SprDll_GetErrorText(int code, char* buffer, size_t size);
 int SprDll_LastResult();
 const char* SprDll_KeptName();
-// Installs SprDll_Open as the library start-up of SpriteLib_Start.
+// Installs SprDll_Open as the library start-up of SpriteLib_Start and no
+// sprite-table reset: the shell, which has both, sets its hooks with
+// SpriteLib_SetHooks({SprDll_Open, its reset}) instead.
 void SprDll_InstallHook();
 
 int Spr_Aff(SprBlitParams* p, int x, int y);

@@ -42,8 +42,10 @@ inline uint16_t Blend(uint16_t source, uint16_t target, int level) {
   if (level >= 31) return source;
   if (level <= 0) return target;
   const Rgb s = Split(source), t = Split(target);
-  const Rgb o{(s.r * level + t.r * (31 - level)) / 31, (s.g * level + t.g * (31 - level)) / 31,
-              (s.b * level + t.b * (31 - level)) / 31};
+  // x / 31 for x up to 63 * 31, exactly, without a division.
+  auto div31 = [](int x) { return (x * 2115) >> 16; };
+  const Rgb o{div31(s.r * level + t.r * (31 - level)), div31(s.g * level + t.g * (31 - level)),
+              div31(s.b * level + t.b * (31 - level))};
   return Join(o, 0);
 }
 
@@ -89,6 +91,7 @@ int32_t Draw(SprBlitParams* block, int32_t x, int32_t y, Mode mode) {
   if (mode == Mode::Masked ? !p.background : !p.colours) return 0;
   if (p.targetWidth <= 0 || p.clipLeft < 0 || p.clipTop < 0) return 0;
   const int h = Get16(p.data + 2);
+  const DecodeTable& table = Decoder();
   for (int j = 0; j < h; ++j) {
     const int ty = y + j;
     if (ty < p.clipTop) continue;
@@ -98,7 +101,7 @@ int32_t Draw(SprBlitParams* block, int32_t x, int32_t y, Mode mode) {
     int before = kRowStart;
     int tx = x;
     while (tx < p.clipRight) {
-      const Decoded d = Decode(before, *run++);
+      const Decoded d = table.entries[before][*run++];
       if (d.kind == kEnd) break;
       const int n = d.length;
       // The visible part of the run.

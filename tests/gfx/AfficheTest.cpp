@@ -3,6 +3,7 @@
 #include "gfx/Affiche.h"
 #include "gfx/Map10.h"
 #include "gfx/PixelRoutines.h"
+#include "platform/window/Canvas.h"
 #include "tests/gfx/SurfaceTestSupport.h"
 
 using namespace surfacetest;
@@ -228,6 +229,41 @@ TEST(AfficheFrames, AttachingNoImageForgetsTheFrame) {
   s.DrawSprite(0, 0);
   EXPECT_EQ(s.CountNonZero(), 0);
   EXPECT_FALSE(s.HasSpritePixels());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AfficheBuffers, PresentToDCCutsToTheClipRectangle) {
+  Surface s(32, 32);
+  s.FillRect(0, 0, 32, 32, 0xFFFFFF, 0, 0);
+  s.clipLeft = 10, s.clipTop = 10, s.clipRight = 19, s.clipBottom = 19;
+  auto target = platform::Bitmap16::Create(64, 64, platform::PixelFormat::Rgb565);
+  target->Fill(0);
+  platform::Canvas dc(target->View());
+  s.PresentToDC(&dc, 4, 4, 0, 0);
+  int n = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) n += target->At(x, y) != 0;
+  EXPECT_EQ(n, 100);
+  EXPECT_NE(target->At(10, 10), 0);
+  EXPECT_EQ(target->At(20, 10), 0);
+  s.noPresent = 1;
+  target->Fill(0);
+  s.PresentToDC(&dc, 4, 4, 0, 0);
+  EXPECT_EQ(target->At(10, 10), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AfficheBuffers, ClearBuffersUsesTheFillColour) {
+  Surface s(8, 8);
+  s.ClearBuffers();
+  EXPECT_EQ(s.At(7, 7), Color_MakePixel16(14, 200, 200));
+  EXPECT_EQ(s.BackAt(0, 0), Color_MakePixel16(14, 200, 200));
 }
 
 }  // namespace

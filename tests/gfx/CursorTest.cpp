@@ -175,6 +175,17 @@ TEST_F(CursorTest, ShapesLargerThanTheBoxAreCutToTheBox) {
   EXPECT_EQ(Pixel(300, 200), 0);
 }
 
+TEST_F(CursorTest, EdgesAndTheShapeSizeOfNoShape) {
+  CCursor cursor(&main, {32, 32}, "Arrow", "Interface\\", 40);
+  MoveTo({636, 476});  // the far corner lies beyond the window: still over it
+  EXPECT_TRUE(cursor.IsOverWindow());
+  EXPECT_EQ(Pixel(639, 479), 0xFFFF);
+  ASSERT_EQ(cursor.SetShape("Attack"), 1);
+  ASSERT_EQ(cursor.SetShape(nullptr), 1);
+  EXPECT_EQ(cursor.CurrentShape(), cursor.DefaultImage());
+  EXPECT_EQ(cursor.ShapeSize(), (platform::Size{10, 10}));  // kept from the previous shape
+}
+
 TEST_F(CursorTest, AMissingDefaultShapeDrawsNothing) {
   CCursor cursor(&main, {32, 32}, "Nothing", "Interface\\", 40);
   MoveTo({100, 100});
@@ -202,6 +213,20 @@ TEST_F(CursorTest, TimedTextShowsAndExpiresAfterTwoSeconds) {
       if (surface.Display().pixels[y * 320 + x] == 0xFFFF) lowest = y;
   EXPECT_LE(lowest, 199 - 25);
   EXPECT_GT(lowest, 150);
+
+  // A long text wraps inside the clip rectangle less 25 pixels a side.
+  surface.FillRect(0, 0, 320, 200, 0, 0, 0);
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "word ";
+  line.SetText(text, 0);
+  line.Draw(&main, &surface);
+  int left = 320, right = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x)
+      if (surface.Display().pixels[y * 320 + x] == 0xFFFF) left = std::min(left, x), right = std::max(right, x);
+  EXPECT_GE(left, 25);
+  EXPECT_LE(right, 319 - 25);
+  EXPECT_GT(right - left, 150);
 
   // A text with priority holds the line against texts without it.
   line.SetText("First", 1);

@@ -232,3 +232,83 @@ TEST(Map10HitTest, PlanePairsAndBoundaries) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Map10Masked, LayeredOverlayRestoresTheBackgroundThroughTheMask) {
+  Map m(64, 64);
+  m.clipLeft = 0, m.clipTop = 0, m.clipRight = 63, m.clipBottom = 63;
+  m.FillRect(0, 0, 64, 64, 0x00FF00, 0, 1);  // background green
+  std::vector<uint8_t> ix, op;
+  Paint(8, 8, ix, op, [](int x, int) { return std::pair{1, x < 4 ? 31 : 0}; });
+  auto base = MakePlainImage(8, 8, ix, op, 0, 0);
+  auto over = MakePlainImage(8, 8, ix, op, 0, 0);
+  int32_t box[2] = {-1, -1};
+  m.gridOriginX = 20, m.gridOriginY = 20;
+  m.DrawSpriteLayered(box, 0, 0, base.get(), 0, 0, over.get(), 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(box[0], 20 | 20 << 16);
+  EXPECT_EQ(box[1], 28 | 28 << 16);
+  EXPECT_EQ(m.At(21, 21), 0x07E0);  // the masked part shows the background
+  EXPECT_EQ(m.At(25, 21), 0);
+  EXPECT_EQ(m.clipRight, 63);  // the clip rectangle is put back
+  m.DrawSpriteLayered(box, 0, 0, nullptr, 0, 0, over.get(), 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(box[0], 0);
+  // A masked copy whose target runs off the buffer stays inside it.
+  m.AttachWskImage(over.get(), nullptr);
+  m.DrawMaskedSprite(0, 0, 60, 60, over.get());
+  m.DrawMaskedSprite(0, 0, -6, -6, over.get());
+  EXPECT_EQ(m.At(62, 62), 0x07E0);
+}
+
+TEST(Map10Primitives, TextGoesIntoTheDisplayBuffer) {
+  Map m(120, 30);
+  m.DrawText(2, 2, "Frame 12");
+  EXPECT_GT(m.CountNonZero(), 20);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string>& Requested() {
+  static std::vector<std::string> names;
+  return names;
+}
+std::vector<uint8_t>& OverlayBytes() {
+  static std::vector<uint8_t> bytes;
+  return bytes;
+}
+bool OverlayReader(int archive, std::string_view name, std::vector<uint8_t>& out) {
+  Requested().push_back(std::to_string(archive) + ":" + std::string(name));
+  out = OverlayBytes();
+  return !out.empty();
+}
+
+TEST(Map10Overlays, FramesByValueAndNamesBySeasonAndZoom) {
+  WskFileData file;
+  file.palette = TestPalette();
+  for (int f = 0; f < 5; ++f) {
+    std::vector<uint8_t> ix(4, uint8_t(f + 1)), op(4, 31);
+    file.frames.push_back(Wsk_MakeFrame8(2, 2, ix, op, 0, 0, false));
+  }
+  OverlayBytes() = Wsk_Write(file);
+  Requested().clear();
+  const WskMemberReader previous = CWskImage::GetMemberReader();
+  CWskImage::SetMemberReader(OverlayReader);
+  {
+    Map m(16, 16);
+    m.DrawSpriteFrame(0, 0, 515);  // overlay 2, frame 4, into the background
+    ASSERT_FALSE(Requested().empty());
+    EXPECT_NE(Requested()[0].find(":0EWSKSC.wsk"), std::string::npos);
+    EXPECT_EQ(m.GetCurrentFrame(), 4);
+    EXPECT_EQ(m.Background().pixels[0], 0xFFFF);  // frame 4 is drawn in index 4, white
+    m.DrawSpriteFrame(0, 0, -3);                  // overlay 0, frame -2: stays at its frame
+    EXPECT_EQ(m.GetCurrentFrame(), 1);
+    m.SetSeason(1);
+    m.ReloadOverlays(2);
+    EXPECT_NE(Requested().back().find(":2HWSKCP.wsk"), std::string::npos);
+  }
+  CWskImage::SetMemberReader(previous);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/Map10.h"
+#include "gfx/Packing.h"
 #include "gfx/PixelRoutines.h"
 #include "tests/gfx/SurfaceTestSupport.h"
 
@@ -60,6 +61,15 @@ TEST(SpriteDraw, LibraryLevelsAndTypes) {
   EXPECT_EQ(m.CountNonZero(), 16);
 }
 
+TEST(SpriteDraw, ALibrarySpriteWithoutIndexDataIsAnError) {
+  BindSpriteLibrary();
+  Map m(16, 16);
+  std::vector<uint16_t> pixels(16, 0xFFFF);
+  m.SetSpriteData(reinterpret_cast<uint8_t*>(pixels.data()), 4, 4, 16, 32, 0, nullptr, 0, 116, nullptr, nullptr);
+  EXPECT_EQ(m.PutImageCarado(2, 2, 1, 31, 0), kSprDrawFailed);
+  EXPECT_EQ(m.CountNonZero(), 0);
+}
+
 TEST(SpriteDraw, GreyTableFromTheRedComponent) {
   BindSpriteLibrary();
   std::vector<uint8_t> ix(1, 1), op(1, 31);
@@ -93,6 +103,25 @@ TEST(SpriteDraw, LightAndFadeOfPlainSprites) {
   const uint16_t p = packedFade.At(1, 1);
   EXPECT_NE(p, 0);
   EXPECT_LE(Color_GetRed(p), ((10 * 31) >> 5) * 8);
+}
+
+TEST(SpriteDraw, PackedSpritesLargerThanTheDecodeBufferGrowIt) {
+  // 700 x 500 pixels: more than the 640 x 480 the shared buffer starts with.
+  const int w = 700, h = 500;
+  std::vector<uint8_t> pixels(size_t(w) * h, 4);
+  const std::vector<uint8_t> packed = Gfx_PackLzToVector(pixels.data(), pixels.size());
+  std::vector<uint8_t> opacity(size_t(w) * h, 31);
+  std::vector<uint8_t> planes[3];
+  Wsk_BuildPlanes(w, h, opacity, planes);
+  const auto palette = TestPalette();
+  uint16_t colours[256];
+  Color_ConvertPalette16(palette.data(), colours, 256);
+  Map m(64, 64);
+  m.SetSpriteData(const_cast<uint8_t*>(packed.data()), w, h, 8, int(packed.size()), 2, planes[0].data(),
+                  int(planes[0].size()), 0, palette.data(), colours);
+  m.DrawSpriteLit(-300, -200, 31, 20, 0);
+  EXPECT_NE(m.At(63, 63), 0);
+  EXPECT_NE(m.At(0, 0), 0);
 }
 
 TEST(SpriteDraw, SpecialModes) {

@@ -16,9 +16,9 @@ int SkinBackBuffer::CreateSurfaces(int width, int height) {
 }
 
 void SkinBackBuffer::SetFillColor(int red, int green, int blue) {
-  fillColour[0] = static_cast<uint8_t>(blue);
-  fillColour[1] = static_cast<uint8_t>(green);
-  fillColour[2] = static_cast<uint8_t>(red);
+  fillColour.blue = static_cast<uint8_t>(blue);
+  fillColour.green = static_cast<uint8_t>(green);
+  fillColour.red = static_cast<uint8_t>(red);
 }
 
 void SkinBackBuffer::DrawImage(const CWskImage& image, int x, int y) {

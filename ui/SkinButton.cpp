@@ -18,6 +18,39 @@ void CSkinButton::LoadNamed(std::string_view name, std::string& kept, CWskImage&
   kept = std::string(name);
 }
 
+void CSkinButton::SwitchAlternate(int& alternate, int on, int redraw) {
+  if ((on != 0) == (alternate != 0)) return;
+  alternate = on != 0;
+  if (redraw) Draw(1);
+}
+
+bool CSkinButton::OnCheckClick(uint32_t message, WParam wParam, LParam lParam, int& checked, CheckClick how) {
+  const Point p = platform::UnpackPoint(lParam);
+  switch (message) {
+    case msg::kLButtonDown:
+      if (!pressed_ && (how.toggle || !checked) && (how.pressWhileDisabled || IsEnabledState())) {
+        SetCapture();
+        pressed_ = 1;
+      }
+      break;
+    case msg::kLButtonUp:
+      if (pressed_) {
+        ReleaseCapture();
+        pressed_ = 0;
+        if (Inside(p) && (how.toggle || !checked)) {
+          checked = how.toggle ? !checked : 1;
+          Draw(1);
+          if (how.notifyWhileDisabled || IsEnabledState()) NotifyParent();
+        }
+      }
+      break;
+    default:
+      return false;
+  }
+  RelayTooltipEvent(message, wParam, p.x, p.y);
+  return true;
+}
+
 int CSkinButton::Attach(SkinBackBuffer* backBuffer, std::string_view up, std::string_view down,
                         std::string_view disabled) {
   CSkinImage::Attach(backBuffer, up);

@@ -42,6 +42,19 @@ class CSkinButton : public CSkinImage {
   // Draws `icon` centred (odd differences round up), clipped to the control.
   void DrawCentred(const CWskImage& icon);
   void LoadNamed(std::string_view name, std::string& kept, CWskImage& image);
+  // Turns an alternate look on or off, redrawing when asked and changed.
+  void SwitchAlternate(int& alternate, int on, int redraw);
+
+  // How a radio or check takes a click: a check inverts on every release
+  // inside, a radio only sets itself when unchecked.
+  struct CheckClick {
+    bool toggle = false;
+    bool pressWhileDisabled = false;
+    bool notifyWhileDisabled = false;
+  };
+  // Handles the press and release of a radio or check; false for any
+  // other message.
+  bool OnCheckClick(uint32_t message, platform::WParam wParam, platform::LParam lParam, int& checked, CheckClick how);
 
   CWskImage down_;
   CWskImage disabled_;

@@ -22,6 +22,21 @@ ListState& List() {
   static ListState state;
   return state;
 }
+
+// Where an image of `info`'s size lands in `r`: flag 2 centres and 1 right-aligns
+// it across, 8 centres and 4 bottom-aligns it down; then shifted by dx, dy.
+platform::Point AlignedOrigin(const platform::Rect& r, const WskFrameInfo& info, int flags, int dx, int dy) {
+  platform::Point o{r.left + dx, r.top + dy};
+  if (flags & 2)
+    o.x = r.left + dx + (r.Width() - info.width) / 2;
+  else if (flags & 1)
+    o.x = r.right + dx - info.width;
+  if (flags & 8)
+    o.y = r.top + dy + (r.Height() - info.height) / 2;
+  else if (flags & 4)
+    o.y = r.bottom + dy - info.height;
+  return o;
+}
 }  // namespace
 
 OpenDialogList::Entry* OpenDialogList::Add(CSkinDialog* dialog) {
@@ -166,15 +181,7 @@ void CSkinDialog::DrawImageInControl(const CWskImage& image, const platform::Win
     const platform::Point o = window.MapPointTo(*this, {0, 0});
     r = r.Offset(o.x, o.y);
   }
-  int x = r.left + dx, y = r.top + dy;
-  if (flags & 2)
-    x = r.left + dx + (r.Width() - info.width) / 2;
-  else if (flags & 1)
-    x = r.right + dx - info.width;
-  if (flags & 8)
-    y = r.top + dy + (r.Height() - info.height) / 2;
-  else if (flags & 4)
-    y = r.bottom + dy - info.height;
+  const auto [x, y] = AlignedOrigin(r, info, flags, dx, dy);
   // The box lands exactly there: the frame offset is cancelled.
   DrawImage(image, x - info.hotX, y - info.hotY);
 }
@@ -187,15 +194,7 @@ void CSkinDialog::DrawImagePart(const CWskImage& image, const platform::Window& 
   platform::Rect r = window.ClientRect();
   const platform::Point o = window.MapPointTo(*this, {0, 0});
   r = r.Offset(o.x, o.y);
-  int x = r.left + dx, y = r.top + dy;
-  if (flags & 2)
-    x = r.left + dx + (r.Width() - info.width) / 2;
-  else if (flags & 1)
-    x = r.right + dx - info.width;
-  if (flags & 8)
-    y = r.top + dy + (r.Height() - info.height) / 2;
-  else if (flags & 4)
-    y = r.bottom + dy - info.height;
+  const auto [x, y] = AlignedOrigin(r, info, flags, dx, dy);
   SkinBackBuffer& b = *backBuffer_;
   const int x0 = b.clipLeft, y0 = b.clipTop, x1 = b.clipRight, y1 = b.clipBottom;
   b.SetClipRect(x + sx, y + sy, x + sx + w, y + sy + h);

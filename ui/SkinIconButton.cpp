@@ -5,7 +5,6 @@ namespace ui {
 using platform::LParam;
 using platform::LResult;
 using platform::WParam;
-namespace msg = platform::msg;
 
 CSkinIconButton::CSkinIconButton() { SetTypeCode(skintype::kIconButton); }
 
@@ -62,13 +61,23 @@ void LoadAlternate(CSkinCtrl& ctrl, std::string_view name, std::string& kept, CW
   ctrl.LoadBitmap(name, &image);
   kept = std::string(name);
 }
+
+void AttachAlternateSet(CSkinCtrl& ctrl, SkinAlternateSet& alt, std::string_view buttonUp,
+                        std::string_view buttonDown) {
+  LoadAlternate(ctrl, buttonUp, alt.buttonUpName, alt.buttonUp);
+  LoadAlternate(ctrl, buttonDown, alt.buttonDownName, alt.buttonDown);
+}
+
+void LoadAlternateIcons(CSkinCtrl& ctrl, SkinAlternateSet& alt, std::string_view iconUp, std::string_view iconDown) {
+  LoadAlternate(ctrl, iconUp, alt.iconUpName, alt.iconUp);
+  LoadAlternate(ctrl, iconDown, alt.iconDownName, alt.iconDown);
+}
 }  // namespace
 
 CSkinIconButton2::CSkinIconButton2() { SetTypeCode(skintype::kIconButton2); }
 
 int CSkinIconButton2::AttachAlternate(std::string_view buttonUp, std::string_view buttonDown) {
-  LoadAlternate(*this, buttonUp, alt_.buttonUpName, alt_.buttonUp);
-  LoadAlternate(*this, buttonDown, alt_.buttonDownName, alt_.buttonDown);
+  AttachAlternateSet(*this, alt_, buttonUp, buttonDown);
   return 1;
 }
 
@@ -76,17 +85,12 @@ int CSkinIconButton2::SetBitmaps(std::string_view up, std::string_view down, std
                                  std::string_view disabledDown, std::string_view altIconUp,
                                  std::string_view altIconDown, int redraw, int blit) {
   SetIconBitmaps(up, down, disabled, disabledDown, 0, 0);
-  LoadAlternate(*this, altIconUp, alt_.iconUpName, alt_.iconUp);
-  LoadAlternate(*this, altIconDown, alt_.iconDownName, alt_.iconDown);
+  LoadAlternateIcons(*this, alt_, altIconUp, altIconDown);
   if (redraw) Draw(blit);
   return 1;
 }
 
-void CSkinIconButton2::SetAlternate(int on, int redraw) {
-  if ((on != 0) == (alt_.alternate != 0)) return;
-  alt_.alternate = on != 0;
-  if (redraw) Draw(1);
-}
+void CSkinIconButton2::SetAlternate(int on, int redraw) { SwitchAlternate(alt_.alternate, on, redraw); }
 
 void CSkinIconButton2::Draw(int blit) {
   CSkinCtrl::Draw(0);
@@ -131,37 +135,14 @@ void CSkinRadioButton::DrawChecked(const SkinAlternateSet* alt, int blit) {
 void CSkinRadioButton::Draw(int blit) { DrawChecked(nullptr, blit); }
 
 LResult CSkinRadioButton::OnMessage(uint32_t message, WParam wParam, LParam lParam) {
-  const platform::Point p = platform::UnpackPoint(lParam);
-  switch (message) {
-    case msg::kLButtonDown:
-      if (!pressed_ && !checked_ && IsEnabledState()) {
-        SetCapture();
-        pressed_ = 1;
-      }
-      RelayTooltipEvent(message, wParam, p.x, p.y);
-      return 0;
-    case msg::kLButtonUp:
-      if (pressed_) {
-        ReleaseCapture();
-        pressed_ = 0;
-        if (Inside(p) && !checked_) {
-          checked_ = 1;
-          Draw(1);
-          if (IsEnabledState()) NotifyParent();
-        }
-      }
-      RelayTooltipEvent(message, wParam, p.x, p.y);
-      return 0;
-    default:
-      return CSkinButton::OnMessage(message, wParam, lParam);
-  }
+  if (OnCheckClick(message, wParam, lParam, checked_, {})) return 0;
+  return CSkinButton::OnMessage(message, wParam, lParam);
 }
 
 CSkinRadioButton2::CSkinRadioButton2() { SetTypeCode(skintype::kRadioButton2); }
 
 int CSkinRadioButton2::AttachAlternate(std::string_view buttonUp, std::string_view buttonDown) {
-  LoadAlternate(*this, buttonUp, alt_.buttonUpName, alt_.buttonUp);
-  LoadAlternate(*this, buttonDown, alt_.buttonDownName, alt_.buttonDown);
+  AttachAlternateSet(*this, alt_, buttonUp, buttonDown);
   return 1;
 }
 
@@ -169,45 +150,18 @@ int CSkinRadioButton2::SetBitmaps(std::string_view up, std::string_view down, st
                                   std::string_view disabledDown, std::string_view altIconUp,
                                   std::string_view altIconDown, int redraw, int blit) {
   SetIconBitmaps(up, down, disabled, disabledDown, 0, 0);
-  LoadAlternate(*this, altIconUp, alt_.iconUpName, alt_.iconUp);
-  LoadAlternate(*this, altIconDown, alt_.iconDownName, alt_.iconDown);
+  LoadAlternateIcons(*this, alt_, altIconUp, altIconDown);
   if (redraw) Draw(blit);
   return 1;
 }
 
-void CSkinRadioButton2::SetAlternate(int on, int redraw) {
-  if ((on != 0) == (alt_.alternate != 0)) return;
-  alt_.alternate = on != 0;
-  if (redraw) Draw(1);
-}
+void CSkinRadioButton2::SetAlternate(int on, int redraw) { SwitchAlternate(alt_.alternate, on, redraw); }
 
 CSkinCheckButton::CSkinCheckButton() { SetTypeCode(skintype::kCheckButton); }
 
 LResult CSkinCheckButton::OnMessage(uint32_t message, WParam wParam, LParam lParam) {
-  const platform::Point p = platform::UnpackPoint(lParam);
-  switch (message) {
-    case msg::kLButtonDown:
-      if (!pressed_ && IsEnabledState()) {
-        SetCapture();
-        pressed_ = 1;
-      }
-      RelayTooltipEvent(message, wParam, p.x, p.y);
-      return 0;
-    case msg::kLButtonUp:
-      if (pressed_) {
-        ReleaseCapture();
-        pressed_ = 0;
-        if (Inside(p)) {
-          checked_ = !checked_;
-          Draw(1);
-          if (IsEnabledState()) NotifyParent();
-        }
-      }
-      RelayTooltipEvent(message, wParam, p.x, p.y);
-      return 0;
-    default:
-      return CSkinRadioButton::OnMessage(message, wParam, lParam);
-  }
+  if (OnCheckClick(message, wParam, lParam, checked_, {.toggle = true})) return 0;
+  return CSkinRadioButton::OnMessage(message, wParam, lParam);
 }
 
 }  // namespace ui

@@ -5,7 +5,6 @@ namespace ui {
 using platform::LParam;
 using platform::LResult;
 using platform::WParam;
-namespace msg = platform::msg;
 
 namespace {
 void LoadPair(CSkinCtrl& ctrl, SkinAlternatePair& pair, std::string_view up, std::string_view down) {
@@ -48,30 +47,8 @@ void CSkinTextRadio::Draw(int blit) {
 }
 
 LResult CSkinTextRadio::OnMessage(uint32_t message, WParam wParam, LParam lParam) {
-  const platform::Point p = platform::UnpackPoint(lParam);
-  switch (message) {
-    case msg::kLButtonDown:
-      if (!pressed_ && !checked_ && IsEnabledState()) {
-        SetCapture();
-        pressed_ = 1;
-      }
-      RelayTooltipEvent(message, wParam, p.x, p.y);
-      return 0;
-    case msg::kLButtonUp:
-      if (pressed_) {
-        ReleaseCapture();
-        pressed_ = 0;
-        if (Inside(p) && !checked_) {
-          checked_ = 1;
-          Draw(1);
-          NotifyParent();
-        }
-      }
-      RelayTooltipEvent(message, wParam, p.x, p.y);
-      return 0;
-    default:
-      return CSkinButton::OnMessage(message, wParam, lParam);
-  }
+  if (OnCheckClick(message, wParam, lParam, checked_, {.notifyWhileDisabled = true})) return 0;
+  return CSkinButton::OnMessage(message, wParam, lParam);
 }
 
 CSkinIconTextRadio::CSkinIconTextRadio() {
@@ -84,39 +61,15 @@ int CSkinIconTextRadio::AttachAlternate(std::string_view altUp, std::string_view
   return 1;
 }
 
-void CSkinIconTextRadio::SetAlternate(int on, int redraw) {
-  if ((on != 0) == (pair_.alternate != 0)) return;
-  pair_.alternate = on != 0;
-  if (redraw) Draw(1);
-}
+void CSkinIconTextRadio::SetAlternate(int on, int redraw) { SwitchAlternate(pair_.alternate, on, redraw); }
 
 CSkinTextCheck::CSkinTextCheck() { SetTypeCode(skintype::kTextCheck); }
 
 LResult CSkinTextCheck::OnMessage(uint32_t message, WParam wParam, LParam lParam) {
-  const platform::Point p = platform::UnpackPoint(lParam);
-  switch (message) {
-    case msg::kLButtonDown:
-      if (!pressed_) {  // taken even while disabled
-        SetCapture();
-        pressed_ = 1;
-      }
-      RelayTooltipEvent(message, wParam, p.x, p.y);
-      return 0;
-    case msg::kLButtonUp:
-      if (pressed_) {
-        ReleaseCapture();
-        pressed_ = 0;
-        if (Inside(p)) {
-          checked_ = !checked_;
-          Draw(1);
-          NotifyParent();
-        }
-      }
-      RelayTooltipEvent(message, wParam, p.x, p.y);
-      return 0;
-    default:
-      return CSkinTextRadio::OnMessage(message, wParam, lParam);
-  }
+  if (OnCheckClick(message, wParam, lParam, checked_,
+                   {.toggle = true, .pressWhileDisabled = true, .notifyWhileDisabled = true}))
+    return 0;
+  return CSkinTextRadio::OnMessage(message, wParam, lParam);
 }
 
 CSkinIconTextCheck::CSkinIconTextCheck() {
@@ -129,10 +82,6 @@ int CSkinIconTextCheck::AttachAlternate(std::string_view altUp, std::string_view
   return 1;
 }
 
-void CSkinIconTextCheck::SetAlternate(int on, int redraw) {
-  if ((on != 0) == (pair_.alternate != 0)) return;
-  pair_.alternate = on != 0;
-  if (redraw) Draw(1);
-}
+void CSkinIconTextCheck::SetAlternate(int on, int redraw) { SwitchAlternate(pair_.alternate, on, redraw); }
 
 }  // namespace ui

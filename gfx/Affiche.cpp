@@ -94,6 +94,17 @@ bool CutToBuffer(int& x, int& y, int& width, int& height, int w, int h) {
   height = y1 - y;
   return width > 0 && height > 0;
 }
+
+// A source and a target rectangle of one size, cut together so both lie
+// inside a w x h buffer; false when nothing is left.
+bool CutPairToBuffer(int& sx, int& sy, int& tx, int& ty, int& width, int& height, int w, int h) {
+  const int dl = std::max({0, -sx, -tx}), dt = std::max({0, -sy, -ty});
+  sx += dl, tx += dl, width -= dl;
+  sy += dt, ty += dt, height -= dt;
+  width = std::min({width, w - sx, w - tx});
+  height = std::min({height, h - sy, h - ty});
+  return width > 0 && height > 0;
+}
 }  // namespace
 
 void CAffiche::CopyRect(int x, int y, int width, int height, int toDisplay, int /*ignored*/) {
@@ -107,26 +118,15 @@ void CAffiche::CopyRect(int x, int y, int width, int height, int toDisplay, int 
 
 void CAffiche::BlitBackgroundRect(int sx, int sy, int tx, int ty, int width, int height, int mode) {
   if (!display_.pixels || !background_.pixels || width <= 0 || height <= 0) return;
-  // Both rectangles must lie inside the buffers: cut them together.
   const int w = display_.width, h = display_.height;
-  const int dl = std::max({0, -sx, -tx}), dt = std::max({0, -sy, -ty});
-  sx += dl, tx += dl, width -= dl;
-  sy += dt, ty += dt, height -= dt;
-  width = std::min({width, w - sx, w - tx});
-  height = std::min({height, h - sy, h - ty});
-  if (width <= 0 || height <= 0) return;
+  if (!CutPairToBuffer(sx, sy, tx, ty, width, height, w, h)) return;
   Gfx_MoveRect16(sx, sy, tx, ty, width, height, w, background_.pixels, w, display_.pixels, mode);
 }
 
 void CAffiche::MoveRect(int sx, int sy, int tx, int ty, int width, int height, int toBackground, int /*ignored*/) {
   if (!display_.pixels || !background_.pixels || width <= 0 || height <= 0) return;
   const int w = display_.width, h = display_.height;
-  const int dl = std::max({0, -sx, -tx}), dt = std::max({0, -sy, -ty});
-  sx += dl, tx += dl, width -= dl;
-  sy += dt, ty += dt, height -= dt;
-  width = std::min({width, w - sx, w - tx});
-  height = std::min({height, h - sy, h - ty});
-  if (width <= 0 || height <= 0) return;
+  if (!CutPairToBuffer(sx, sy, tx, ty, width, height, w, h)) return;
   if (toBackground)
     Gfx_MoveRect16(sx, sy, tx, ty, width, height, w, display_.pixels, w, background_.pixels, 0);
   else

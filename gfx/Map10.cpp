@@ -146,16 +146,20 @@ int CMap10::AttachImage(CWskImage* image, int /*ignored*/) {
   return 1;
 }
 
+void CMap10::BlitAttachedAt(int x, int y) {
+  x += gridOriginX + GetZoomedHotSpotX();
+  y += gridOriginY + GetZoomedHotSpotY();
+  if (sprite_.colours)
+    BlitOriented(x, y, sprite_.width, sprite_.height, background_.pixels, background_.width, sprite_.data8,
+                 sprite_.colours, sprite_.planes[0], 0);
+}
+
 void CMap10::DrawSprite(int x, int y, CWskImage* image, int frame) {
   const int z = zoomLevel;
   zoomLevel = 0;
   if (AttachImage(image)) {
     GoToFrame(frame);
-    x += gridOriginX + GetZoomedHotSpotX();
-    y += gridOriginY + GetZoomedHotSpotY();
-    if (sprite_.colours)
-      BlitOriented(x, y, sprite_.width, sprite_.height, background_.pixels, background_.width, sprite_.data8,
-                   sprite_.colours, sprite_.planes[0], 0);
+    BlitAttachedAt(x, y);
   }
   zoomLevel = z;
 }
@@ -166,11 +170,7 @@ void CMap10::DrawSpriteFrame(int x, int y, int value) {
   const int z = zoomLevel;
   zoomLevel = 0;
   if (AttachOverlay(index, frame)) {
-    x += gridOriginX + GetZoomedHotSpotX();
-    y += gridOriginY + GetZoomedHotSpotY();
-    if (sprite_.colours)
-      BlitOriented(x, y, sprite_.width, sprite_.height, background_.pixels, background_.width, sprite_.data8,
-                   sprite_.colours, sprite_.planes[0], 0);
+    BlitAttachedAt(x, y);
   }
   zoomLevel = z;
 }

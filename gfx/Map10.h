@@ -92,6 +92,8 @@ class CMap10 : public CAffiche {
   std::vector<uint8_t> extraBuffer;
 
  private:
+  // Blits the attached frame into the background at x, y by grid origin and hot spot.
+  void BlitAttachedAt(int x, int y);
   void FillRows(float left, float right, float dl, float dr, int first, int last, bool inside, uint16_t colour,
                 int blend);
 

@@ -63,6 +63,14 @@ CCreatureCfgWriter& CCreatureCfgWriter::Key(std::string_view keyword, int value)
   return Key(keyword, {std::to_string(value)});
 }
 
+void CCreatureCfgWriter::NumberKey(std::string_view keyword, int value, int unless) {
+  if (value != unless) Key(keyword, value);
+}
+
+void CCreatureCfgWriter::TextKey(std::string_view keyword, const std::string& text) {
+  if (!text.empty()) Key(keyword, {text});
+}
+
 void CCreatureCfgWriter::Values(std::string_view keyword, const std::vector<int16_t>& values, bool asTypeNames) {
   text_ += "  ";
   text_ += keyword;
@@ -87,24 +95,21 @@ void CCreatureCfgWriter::OrderSounds(const std::vector<std::vector<int16_t>>& li
 
 void CCreatureCfgWriter::Creature(std::string_view typeName, const CreatureTypeDef& c) {
   Header(typeName, c.name.value_or(""), c.root);
-  auto num = [&](const char* k, int v, int def = 0) {
-    if (v != def) Key(k, v);
-  };
-  num("DIM:", c.size);
-  num("VITESSE:", c.speed);
-  num("PARADE_A:", c.parry);
-  num("RACIAL_MILI:", c.militaryRacial);
-  num("RACIAL_CIVILE:", c.civilRacial);
-  num("VAL_TEST_STAND:", c.standTestValue);
-  num("ARMURE:", c.armour);
-  num("BONUSE_CONTRE:", c.counterBonus);
-  num("COUP_BARRE:", c.blowValue);
-  num("DELAY_ASSOMER:", c.stunDelay);
-  num("NBRSTOCK:", c.stockSize);
-  num("IA:", c.ai, 255);
-  num("PRIX:", c.price);
-  num("HAUTEUR:", c.height);
-  num("CALAGE_PROJECTILE:", c.projectileOffset);
+  NumberKey("DIM:", c.size);
+  NumberKey("VITESSE:", c.speed);
+  NumberKey("PARADE_A:", c.parry);
+  NumberKey("RACIAL_MILI:", c.militaryRacial);
+  NumberKey("RACIAL_CIVILE:", c.civilRacial);
+  NumberKey("VAL_TEST_STAND:", c.standTestValue);
+  NumberKey("ARMURE:", c.armour);
+  NumberKey("BONUSE_CONTRE:", c.counterBonus);
+  NumberKey("COUP_BARRE:", c.blowValue);
+  NumberKey("DELAY_ASSOMER:", c.stunDelay);
+  NumberKey("NBRSTOCK:", c.stockSize);
+  NumberKey("IA:", c.ai, 255);
+  NumberKey("PRIX:", c.price);
+  NumberKey("HAUTEUR:", c.height);
+  NumberKey("CALAGE_PROJECTILE:", c.projectileOffset);
   static const char* const kKinds[] = {"",       "COMPLEXE", "DOMESTIQUE", "SAUVAGE", "SAUVAGE_COMBATANT",
                                        "VOLANT", "MARINE"};
   const int kind = (c.kindFlags >> 2) & 0x0F;
@@ -114,11 +119,11 @@ void CCreatureCfgWriter::Creature(std::string_view typeName, const CreatureTypeD
   if (c.emblem == 1) Key("BLASON_MAGIE:", {"BLASON_MAGIE"});
   if (c.emblem == 2) Key("BLASON_MAGIE:", {"BLASON_AMAGIE"});
   if (c.resourceType) Key("TYPE_RESSOURCE:", {TypeWord(c.resourceType)});
-  if (!c.interfaceText.empty()) Key("INTERFACE:", {c.interfaceText});
-  if (!c.collectorText.empty()) Key("RELEVEURTYPE:", {c.collectorText});
-  if (!c.orderPanelName.empty()) Key("INTERFACE_ORDRE:", {c.orderPanelName});
-  if (!c.interiorPanelName.empty()) Key("INTERFACE_INT:", {c.interiorPanelName});
-  if (!c.exteriorPanelName.empty()) Key("INTERFACE_EXT:", {c.exteriorPanelName});
+  TextKey("INTERFACE:", c.interfaceText);
+  TextKey("RELEVEURTYPE:", c.collectorText);
+  TextKey("INTERFACE_ORDRE:", c.orderPanelName);
+  TextKey("INTERFACE_INT:", c.interiorPanelName);
+  TextKey("INTERFACE_EXT:", c.exteriorPanelName);
   std::string inv;
   for (int code = 1; code < kItemCodeCount; ++code) {
     if (c.inventory[code] != code) continue;
@@ -232,31 +237,28 @@ void CCreatureCfgWriter::Stock(const StockDef& s) {
 
 void CCreatureCfgWriter::Object(std::string_view typeName, const ObjectTypeDef& o) {
   Header(typeName, o.name.value_or(""), o.root);
-  auto num = [&](const char* k, int v, int def = 0) {
-    if (v != def) Key(k, v);
-  };
-  num("DIM:", o.size);
-  num("NBRSTOCK:", o.stockSize);
+  NumberKey("DIM:", o.size);
+  NumberKey("NBRSTOCK:", o.stockSize);
   if (o.globalOrder) Key("GLOBALORDRE:", {CTypeTable::OrderNameOf(o.globalOrder)});
-  num("HIVER:", o.winterStep, -1);
-  num("ETE:", o.summerStep, -1);
+  NumberKey("HIVER:", o.winterStep, -1);
+  NumberKey("ETE:", o.summerStep, -1);
   if (o.mobile) Key("MOBILE:", {TypeWord(o.mobile)});
   if (o.lifeReservoir) Key("RESEVOIR:", {"LIFE"});
   if (o.flags & 1) Key("CAPITALE:", {"OK"});
   if (o.flags & 2) Key("ACTION_PERSO:", {"OK"});
   if (o.flags & 4) Key("ACTION_BETAILLE:", {"OK"});
   if (o.flags & 8) Key("GESTION_POTENTIELLE:", {"OK"});
-  num("ACCUEIL:", o.housing);
-  num("RACE:", o.race, -1);
-  num("TYPE_IA:", o.aiType, -1);
-  num("INFO_ID:", o.infoId);
-  num("HAUTEUR:", o.height);
+  NumberKey("ACCUEIL:", o.housing);
+  NumberKey("RACE:", o.race, -1);
+  NumberKey("TYPE_IA:", o.aiType, -1);
+  NumberKey("INFO_ID:", o.infoId);
+  NumberKey("HAUTEUR:", o.height);
   static const char* const kMagic[] = {"NULL", "MER", "FORET", "MONTAGNE", "MARAIS", "ANTI_MAGIE"};
   if (o.magicTerrain >= 1 && o.magicTerrain <= 5) Key("TYPE_MAGIE:", {kMagic[o.magicTerrain]});
-  if (!o.interfaceText.empty()) Key("INTERFACE:", {o.interfaceText});
-  if (!o.iconName.empty()) Key("INTERFACE_ICO:", {o.iconName});
-  if (!o.orderPanelName.empty()) Key("INTERFACE_ORDRE:", {o.orderPanelName});
-  if (!o.collectorText.empty()) Key("RELEVEURTYPE:", {o.collectorText});
+  TextKey("INTERFACE:", o.interfaceText);
+  TextKey("INTERFACE_ICO:", o.iconName);
+  TextKey("INTERFACE_ORDRE:", o.orderPanelName);
+  TextKey("RELEVEURTYPE:", o.collectorText);
   if (!o.sounds.empty()) Values("SOUND:", o.sounds, false);
   Steps(o);
   if (o.stock) Stock(*o.stock);
@@ -273,8 +275,8 @@ void CCreatureCfgWriter::Boat(std::string_view typeName, const BoatTypeDef& b) {
   type("RAME_LEVER_D:", b.raisedRightOars);
   type("VOILE:", b.sail);
   type("BATISSE:", b.building);
-  if (b.rowers) Key("RAMEUR:", b.rowers);
-  if (b.passengers) Key("PASSAGER:", b.passengers);
+  NumberKey("RAMEUR:", b.rowers);
+  NumberKey("PASSAGER:", b.passengers);
   if (b.movingWake || b.movingWakeSprite)
     Key("SILLAGE_MV:", {TypeWord(b.movingWake), "GENERIQUE" + std::to_string(b.movingWakeSprite)});
   if (b.stillWake || b.stillWakeSprite)
@@ -283,19 +285,19 @@ void CCreatureCfgWriter::Boat(std::string_view typeName, const BoatTypeDef& b) {
   if (!b.cargoTypes.empty()) Values("CARGAISON:", b.cargoTypes, true);
   if (!b.wreckTypes.empty()) Values("MORTOBJ:", b.wreckTypes, true);
   if (b.warship) Key("BATEAU_TYPE:", {"GUERRIER"});
-  if (b.armour) Key("ARMURE:", b.armour);
+  NumberKey("ARMURE:", b.armour);
   if (b.wreckSprite) Key("BATO_MORT:", {"GENERIQUE" + std::to_string(b.wreckSprite)});
-  if (!b.collectorText.empty()) Key("RELEVEURTYPE:", {b.collectorText});
-  if (b.delay != -1) Key("DELAY:", b.delay);
-  if (!b.orderPanelName.empty()) Key("INTERFACE_ORDRE:", {b.orderPanelName});
-  if (!b.interfaceText.empty()) Key("INTERFACE:", {b.interfaceText});
-  if (!b.iconName.empty()) Key("INTERFACE_ICO:", {b.iconName});
-  if (b.height) Key("HAUTEUR:", b.height);
-  if (b.infoId) Key("INFO_ID:", b.infoId);
+  TextKey("RELEVEURTYPE:", b.collectorText);
+  NumberKey("DELAY:", b.delay, -1);
+  TextKey("INTERFACE_ORDRE:", b.orderPanelName);
+  TextKey("INTERFACE:", b.interfaceText);
+  TextKey("INTERFACE_ICO:", b.iconName);
+  NumberKey("HAUTEUR:", b.height);
+  NumberKey("INFO_ID:", b.infoId);
   if (!b.sounds.empty()) Values("SOUND:", b.sounds, false);
   OrderSounds(b.orderSounds);
-  if (b.race) Key("RACE:", b.race);
-  if (b.aiType) Key("TYPE_IA:", b.aiType);
+  NumberKey("RACE:", b.race);
+  NumberKey("TYPE_IA:", b.aiType);
 }
 
 void CCreatureCfgWriter::BoatPart(std::string_view typeName, const BoatPartTypeDef& p) {
@@ -304,18 +306,18 @@ void CCreatureCfgWriter::BoatPart(std::string_view typeName, const BoatPartTypeD
 
 void CCreatureCfgWriter::Goods(std::string_view typeName, const GoodsTypeDef& g) {
   Header(typeName, g.name.value_or(""), g.root);
-  if (!g.collectorText.empty()) Key("RELEVEURTYPE:", {g.collectorText});
+  TextKey("RELEVEURTYPE:", g.collectorText);
   if (g.merchandise) Key("MARCHANDISE:", {"OK"});
-  if (g.delay) Key("DELAY:", g.delay);
+  NumberKey("DELAY:", g.delay);
 }
 
 void CCreatureCfgWriter::Generic(std::string_view typeName, const GenericTypeDef& g) {
   Header(typeName, g.name.value_or(""), g.root);
-  if (!g.collectorText.empty()) Key("RELEVEURTYPE:", {g.collectorText});
+  TextKey("RELEVEURTYPE:", g.collectorText);
   if (g.flags & 1) Key("PINGPONG:", {"YES"});
   if (g.refType) Key("REFTYPE:", {TypeWord(g.refType)});
-  if (g.frameCount) Key("FRAMES:", g.frameCount);
-  if (g.delay) Key("DELAY:", g.delay);
+  NumberKey("FRAMES:", g.frameCount);
+  NumberKey("DELAY:", g.delay);
 }
 
 void CCreatureCfgWriter::EditorHidden() { Key("EDITEUR:", {"NO"}); }

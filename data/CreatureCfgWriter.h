@@ -48,6 +48,10 @@ class CCreatureCfgWriter {
   bool Save(const std::filesystem::path& path) const;
 
  private:
+  // A keyword with its number, left out while the number is `unless`.
+  void NumberKey(std::string_view keyword, int value, int unless = 0);
+  // A keyword with its text, left out while the text is empty.
+  void TextKey(std::string_view keyword, const std::string& text);
   void Values(std::string_view keyword, const std::vector<int16_t>& values, bool asTypeNames);
   void OrderSounds(const std::vector<std::vector<int16_t>>& lists);
   void Steps(const typedb::ObjectTypeDef& o);

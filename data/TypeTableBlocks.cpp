@@ -15,6 +15,19 @@ constexpr int kMaxRawInputs = 20;
 constexpr int kMaxActorLists = 20;
 constexpr int kMaxActorIds = 100;
 constexpr int kMaxStock = 255;
+
+// A value list inside a block ends at ENDDEF, which ends the block too, or at
+// the next keyword, kept in `t` as the pending token.
+bool EndsValues(std::string& v, std::string& t, bool& pending, bool& done) {
+  if (v == "ENDDEF") {
+    done = true;
+    return true;
+  }
+  if (!CTypeTable::IsKeyword(v)) return false;
+  t = v;
+  pending = true;
+  return true;
+}
 }  // namespace
 
 StockDef& CTypeTable::EnsureStock(ObjectTypeDef& o) {
@@ -202,15 +215,7 @@ CTypeTable::Next CTypeTable::ReadFabrication(std::string& tok) {
     } else if (t == "BRUT:") {
       RawInput next;
       while (ReadToken(v)) {
-        if (v == "ENDDEF") {
-          done = true;
-          break;
-        }
-        if (IsKeyword(v)) {
-          t = v;
-          pending = true;
-          break;
-        }
+        if (EndsValues(v, t, pending, done)) break;
         if (Contains(v, "VALU")) {
           next.amount = uint8_t(NumberAfter(v, 4));
           if (int(work[cur].rawInputs.size()) < kMaxRawInputs)
@@ -253,15 +258,7 @@ CTypeTable::Next CTypeTable::ReadActorLists(std::string& tok) {
       std::string v;
       bool warned = false;
       while (ReadToken(v)) {
-        if (v == "ENDDEF") {
-          done = true;
-          break;
-        }
-        if (IsKeyword(v)) {
-          t = v;
-          pending = true;
-          break;
-        }
+        if (EndsValues(v, t, pending, done)) break;
         if (room) {
           auto& ids = lists.back().ids;
           if (int(ids.size()) < kMaxActorIds) {

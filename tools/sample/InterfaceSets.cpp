@@ -1,5 +1,6 @@
 #include "tools/sample/InterfaceSets.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -20,35 +21,32 @@ Entry MakeEntry(const std::string& section, int pos, const std::string& icon, co
   return e;
 }
 
-// Four command buttons of 32 x 23 along the top of the 160-pixel panel.
-Set Commands() {
+// Four buttons along a row, 37 pixels apart, at `top` within the set.
+Set RowOfFour(const char* name, std::array<unsigned, 3> y, unsigned top, const std::array<std::string, 4>& sections,
+              const std::array<std::string, 4>& icons, const std::array<std::string, 4>& tips) {
   Set s;
-  s.name = "COMMANDES";
+  s.name = name;
   s.max = 4;
-  s.y = {0, 0, 0};
-  const char* sections[4] = {"MENU", "MESSAGES", "MON_CLAN", "AUTRES_CLANS"};
-  const char* tips[4] = {"Menu du jeu", "Discussion", "Mon clan", "Les autres clans"};
+  s.y = y;
   for (unsigned i = 0; i < 4; ++i) {
-    s.points.push_back({8 + 37 * i, 4});
-    s.entries.push_back(MakeEntry(sections[i], static_cast<int>(i), "ItfIc0" + std::to_string(2 + i), tips[i]));
+    s.points.push_back({8 + 37 * i, top});
+    s.entries.push_back(MakeEntry(sections[i], static_cast<int>(i), icons[i], tips[i]));
   }
   return s;
 }
 
+// Four command buttons of 32 x 23 along the top of the 160-pixel panel.
+Set Commands() {
+  return RowOfFour("COMMANDES", {0, 0, 0}, 4, {"MENU", "MESSAGES", "MON_CLAN", "AUTRES_CLANS"},
+                   {"ItfIc02", "ItfIc03", "ItfIc04", "ItfIc05"},
+                   {"Menu du jeu", "Discussion", "Mon clan", "Les autres clans"});
+}
+
 // Four page tabs of 32 x 25 under the minimap; one Y per resolution.
 Set Tabs() {
-  Set s;
-  s.name = "TABS_ORDRES";
-  s.max = 4;
-  s.y = {196, 236, 300};
-  const char* sections[4] = {"CIVIL", "CORPS_A_CORPS", "DISTANCE", "MAGIE"};
-  const char* icons[4] = {"TabCivil", "TabMelee", "TabTir", "TabMagie"};
-  const char* tips[4] = {"Ordres civils", "Combat au corps \xE0 corps", "Combat \xE0 distance", "Magie"};
-  for (unsigned i = 0; i < 4; ++i) {
-    s.points.push_back({8 + 37 * i, 0});
-    s.entries.push_back(MakeEntry(sections[i], static_cast<int>(i), icons[i], tips[i]));
-  }
-  return s;
+  return RowOfFour("TABS_ORDRES", {196, 236, 300}, 0, {"CIVIL", "CORPS_A_CORPS", "DISTANCE", "MAGIE"},
+                   {"TabCivil", "TabMelee", "TabTir", "TabMagie"},
+                   {"Ordres civils", "Combat au corps \xE0 corps", "Combat \xE0 distance", "Magie"});
 }
 
 // Nineteen order buttons of 32 x 32, four to a row.

@@ -114,6 +114,15 @@ CreatureTypeDef MakeCreature(int id) {
   return c;
 }
 
+// What a sample building shows: owner race, AI kind, info page, panel text and icon.
+void SetPanel(ObjectTypeDef& o, int8_t race, int8_t aiType, uint8_t infoId, const char* text, const char* icon = "") {
+  o.race = race;
+  o.aiType = aiType;
+  o.infoId = infoId;
+  o.interfaceText = text;
+  o.iconName = icon;
+}
+
 ObjectTypeDef MakeObject(int id) {
   ObjectTypeDef o;
   for (const auto& s : SampleTypes())
@@ -129,11 +138,7 @@ ObjectTypeDef MakeObject(int id) {
     case 106: {  // workshop: fetch wood, saw, smoke while the planks come out
       o.size = 3;
       o.globalOrder = 9;  // WORK
-      o.race = 0;
-      o.aiType = 3;
-      o.infoId = 3;
-      o.interfaceText = "ATELIER";
-      o.iconName = "ICO_ATELIER";
+      SetPanel(o, 0, 3, 3, "ATELIER", "ICO_ATELIER");
       o.orderPanelName = "ORDRES_ATELIER";
       o.sounds = {20, 0, 0, 0, 0, 0, 0, 0};
       o.steps.assign(5, CycleStep{});
@@ -172,31 +177,19 @@ ObjectTypeDef MakeObject(int id) {
       o.size = 3;
       o.stockSize = 50;
       o.flags = 8;
-      o.race = 0;
-      o.aiType = 4;
-      o.infoId = 4;
-      o.interfaceText = "ENTREPOT";
-      o.iconName = "ICO_ENTREPOT";
+      SetPanel(o, 0, 4, 4, "ENTREPOT", "ICO_ENTREPOT");
       o.stock.emplace();
       o.stock->stock = {int16_t(kItemIdBase + 61), int16_t(kItemIdBase + 62), int16_t(kItemIdBase + 78)};
       break;
     case 109:
       o.housing = 5;
-      o.race = 0;
-      o.aiType = 2;
-      o.infoId = 2;
-      o.interfaceText = "MAISON";
-      o.iconName = "ICO_MAISON";
+      SetPanel(o, 0, 2, 2, "MAISON", "ICO_MAISON");
       break;
     case 112:
       o.size = 4;
       o.flags = 1 | 2;
       o.housing = 10;
-      o.race = 40;  // any race
-      o.aiType = 1;
-      o.infoId = 1;
-      o.interfaceText = "HALLE";
-      o.iconName = "ICO_HALLE";
+      SetPanel(o, 40, 1, 1, "HALLE", "ICO_HALLE");  // race 40: any race
       o.orderPanelName = "ORDRES_HALLE";
       o.sounds = {23, 0, 0, 0, 0, 0, 0, 0};
       break;
@@ -207,11 +200,8 @@ ObjectTypeDef MakeObject(int id) {
       break;
     case 246:
       o.size = 3;
-      o.race = 0;
-      o.aiType = 5;
-      o.infoId = 6;
       o.magicTerrain = 1;
-      o.interfaceText = "PORT";
+      SetPanel(o, 0, 5, 6, "PORT");
       o.orderPanelName = "ORDRES_PORT";
       break;
     case 320:

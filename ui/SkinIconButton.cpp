@@ -68,9 +68,15 @@ void AttachAlternateSet(CSkinCtrl& ctrl, SkinAlternateSet& alt, std::string_view
   LoadAlternate(ctrl, buttonDown, alt.buttonDownName, alt.buttonDown);
 }
 
-void LoadAlternateIcons(CSkinCtrl& ctrl, SkinAlternateSet& alt, std::string_view iconUp, std::string_view iconDown) {
-  LoadAlternate(ctrl, iconUp, alt.iconUpName, alt.iconUp);
-  LoadAlternate(ctrl, iconDown, alt.iconDownName, alt.iconDown);
+// The four icons of the button, then the two of its alternate set.
+int SetAlternateBitmaps(CSkinIconButton& button, SkinAlternateSet& alt, std::string_view up, std::string_view down,
+                        std::string_view disabled, std::string_view disabledDown, std::string_view altIconUp,
+                        std::string_view altIconDown, int redraw, int blit) {
+  button.SetIconBitmaps(up, down, disabled, disabledDown, 0, 0);
+  LoadAlternate(button, altIconUp, alt.iconUpName, alt.iconUp);
+  LoadAlternate(button, altIconDown, alt.iconDownName, alt.iconDown);
+  if (redraw) button.Draw(blit);
+  return 1;
 }
 }  // namespace
 
@@ -84,10 +90,7 @@ int CSkinIconButton2::AttachAlternate(std::string_view buttonUp, std::string_vie
 int CSkinIconButton2::SetBitmaps(std::string_view up, std::string_view down, std::string_view disabled,
                                  std::string_view disabledDown, std::string_view altIconUp,
                                  std::string_view altIconDown, int redraw, int blit) {
-  SetIconBitmaps(up, down, disabled, disabledDown, 0, 0);
-  LoadAlternateIcons(*this, alt_, altIconUp, altIconDown);
-  if (redraw) Draw(blit);
-  return 1;
+  return SetAlternateBitmaps(*this, alt_, up, down, disabled, disabledDown, altIconUp, altIconDown, redraw, blit);
 }
 
 void CSkinIconButton2::SetAlternate(int on, int redraw) { SwitchAlternate(alt_.alternate, on, redraw); }
@@ -149,10 +152,7 @@ int CSkinRadioButton2::AttachAlternate(std::string_view buttonUp, std::string_vi
 int CSkinRadioButton2::SetBitmaps(std::string_view up, std::string_view down, std::string_view disabled,
                                   std::string_view disabledDown, std::string_view altIconUp,
                                   std::string_view altIconDown, int redraw, int blit) {
-  SetIconBitmaps(up, down, disabled, disabledDown, 0, 0);
-  LoadAlternateIcons(*this, alt_, altIconUp, altIconDown);
-  if (redraw) Draw(blit);
-  return 1;
+  return SetAlternateBitmaps(*this, alt_, up, down, disabled, disabledDown, altIconUp, altIconDown, redraw, blit);
 }
 
 void CSkinRadioButton2::SetAlternate(int on, int redraw) { SwitchAlternate(alt_.alternate, on, redraw); }

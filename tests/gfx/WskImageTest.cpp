@@ -513,4 +513,26 @@ TEST(WskDamage, StoredTotalSizeIsKeptInsideTheFile) {
   EXPECT_EQ(img.TotalSize(), b.size());
 }
 
+TEST(WskDamage, FootprintIsNotSetWhenTheSizesCutIntoTheFrames) {
+  // A stored total size that ends inside the header, and a file footprint
+  // offset naming the end marker: the image without its footprint would lose
+  // frames, so setting a footprint is refused and the image stays whole.
+  const uint8_t grid[6] = {1, 2, 3, 4, 5, 6};
+  for (int damage = 0; damage < 2; ++damage) {
+    Bytes b = Frames(0, 2);
+    if (damage == 0)
+      P32(b, 8, 100);
+    else
+      P32(b, 32, uint32_t(b.size() - 96));
+    CWskImage img;
+    ASSERT_TRUE(img.LoadFromMemory(b));
+    img.NextFrame();
+    EXPECT_FALSE(img.SetFrameFootprint(3, 2, 0, 0, grid));
+    EXPECT_FALSE(img.SetFootprint(3, 2, 0, 0, grid));
+    ASSERT_TRUE(img.IsLoaded());
+    EXPECT_EQ(img.GetFrameCount(), 2);
+    EXPECT_EQ(img.GetCurrentFrameNumber(), 2);
+  }
+}
+
 }  // namespace

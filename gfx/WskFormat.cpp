@@ -24,6 +24,7 @@ struct Checker {
   size_t size;
   std::string* error;
   uint64_t checked = 0;  // bytes of frame data looked at so far
+  size_t firstAt = 0;    // frame 1's header
 
   bool Fail(const std::string& why) {
     if (error) *error = why;
@@ -50,8 +51,16 @@ struct Checker {
     if (width > kMaxSide || height > kMaxSide || uint64_t(width) * height > kMaxCells)
       return Fail(where + ": picture size out of range");
     if (!BlockList(uint64_t(at) + Get32(f + kFrBlockList), f[kFrBlockCount], at, where)) return false;
-    // Frames 2..n of the shared types show frame 1's data; they carry none.
-    if (number > 1 && SharesFirstFrameData(storageType)) return true;
+    // Frames 2..n of the shared types show frame 1's data; they carry none,
+    // and describe it as frame 1 does, since its data is read by their sizes.
+    if (number > 1 && SharesFirstFrameData(storageType)) {
+      const uint8_t* first = data + firstAt;
+      for (size_t field : {kFrPlane0Size, kFrPlane1Size, kFrPlane2Size, kFrPixelSize, kFrWidth, kFrHeight, kFrPacking})
+        if (Get32(f + field) != Get32(first + field)) return Fail(where + ": description differs from frame 1");
+      if (f[kFrBits] != first[kFrBits]) return Fail(where + ": description differs from frame 1");
+      return true;
+    }
+    firstAt = at;
     const uint64_t pixelSize = Get32(f + kFrPixelSize);
     const uint64_t planeSize[3] = {Get32(f + kFrPlane0Size), Get32(f + kFrPlane1Size), Get32(f + kFrPlane2Size)};
     const uint64_t dataAt = Get32(f + kFrData);

@@ -513,6 +513,26 @@ TEST(WskDamage, StoredTotalSizeIsKeptInsideTheFile) {
   EXPECT_EQ(img.TotalSize(), b.size());
 }
 
+TEST(WskDamage, SharedFramesMustDescribeFrameOnesData) {
+  // Frames 2..n of the shared types read frame 1's data by their own sizes:
+  // a later frame claiming a larger picture or plane would read past it.
+  const size_t fields[] = {wsk::kFrPlane0Size, wsk::kFrPixelSize, wsk::kFrWidth, wsk::kFrHeight, wsk::kFrPacking};
+  for (int type : {1, 2, 6}) {
+    for (size_t field : fields) {
+      Bytes b = Frames(type, 3);
+      const size_t second = wsk::Get32(&b[wsk::Get32(&b[16]) + wsk::kFrNext]);
+      P32(b, second + field, wsk::Get32(&b[second + field]) + 40);
+      CWskImage img;
+      EXPECT_FALSE(img.LoadFromMemory(b)) << type << " " << field;
+      EXPECT_NE(img.LastError().find("frame 2: description differs"), std::string::npos) << img.LastError();
+    }
+    Bytes b = Frames(type, 3);
+    b[wsk::Get32(&b[wsk::Get32(&b[16]) + wsk::kFrNext]) + wsk::kFrBits] = 24;
+    CWskImage img;
+    EXPECT_FALSE(img.LoadFromMemory(b)) << type;
+  }
+}
+
 TEST(WskDamage, FootprintIsNotSetWhenTheSizesCutIntoTheFrames) {
   // A stored total size that ends inside the header, and a file footprint
   // offset naming the end marker: the image without its footprint would lose

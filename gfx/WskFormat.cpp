@@ -57,7 +57,8 @@ struct Checker {
       const uint8_t* first = data + firstAt;
       for (size_t field : {kFrPlane0Size, kFrPlane1Size, kFrPlane2Size, kFrPixelSize, kFrWidth, kFrHeight, kFrPacking})
         if (Get32(f + field) != Get32(first + field)) return Fail(where + ": description differs from frame 1");
-      if (f[kFrBits] != first[kFrBits]) return Fail(where + ": description differs from frame 1");
+      if (f[kFrBits] != first[kFrBits] || SpriteKindOf(f[kFrKind]) != SpriteKindOf(first[kFrKind]))
+        return Fail(where + ": description differs from frame 1");
       return true;
     }
     firstAt = at;
@@ -70,7 +71,10 @@ struct Checker {
     // frames all point at one big block would make checking it slow.
     checked += pixelSize + planeSize[0] + planeSize[1] + planeSize[2];
     if (checked > 4 * uint64_t(size) + 65536) return Fail(where + ": frames share too much data");
-    if (IsLibraryForm(storageType)) return true;  // the blitter's own form: stored as given
+    // The blitter's own form is stored as given. Readers take a picture by
+    // its frame kind, so a frame whose kind says plain pixels is checked as
+    // such whatever the storage type.
+    if (IsLibraryForm(storageType) && SpriteKindOf(f[kFrKind]) != kSpriteKindPlain) return true;
 
     const int bits = f[kFrBits];
     if (bits != 8 && bits != 16 && bits != 24) return Fail(where + ": unsupported pixel depth");

@@ -533,6 +533,25 @@ TEST(WskDamage, SharedFramesMustDescribeFrameOnesData) {
   }
 }
 
+TEST(WskDamage, PlainFramesOfLibraryTypesAreChecked) {
+  // Frames are read by their kind: a library storage type whose frame kind
+  // says plain pixels has its pixels read as such, so they are checked.
+  for (int type : {2, 3, 4, 6}) {
+    Bytes b = Frames(type, 2);
+    const size_t first = wsk::Get32(&b[16]);
+    b[first + wsk::kFrKind] = 0;
+    P32(b, first + wsk::kFrWidth, 517);
+    CWskImage img;
+    EXPECT_FALSE(img.LoadFromMemory(b)) << type;
+    EXPECT_NE(img.LastError().find("frame 1: pixel data too short"), std::string::npos) << img.LastError();
+  }
+  // The later frames of a shared type keep frame 1's kind.
+  Bytes b = Frames(2, 2);
+  b[wsk::Get32(&b[wsk::Get32(&b[16]) + wsk::kFrNext]) + wsk::kFrKind] = 0;
+  CWskImage img;
+  EXPECT_FALSE(img.LoadFromMemory(b));
+}
+
 TEST(WskDamage, FootprintIsNotSetWhenTheSizesCutIntoTheFrames) {
   // A stored total size that ends inside the header, and a file footprint
   // offset naming the end marker: the image without its footprint would lose

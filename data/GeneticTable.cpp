@@ -33,7 +33,9 @@ GeneticEntry* CGeneticTable::Row(int r) { return r >= 1 && r <= RowCount() ? row
 void CGeneticTable::Resize(int rowCount, int rowSize) {
   if (rowCount < 0 || rowSize < 0) rowCount = rowSize = 0;
   rowSize_ = rowSize;
-  rows_.assign(static_cast<size_t>(rowCount), std::vector<GeneticEntry>(static_cast<size_t>(rowSize)));
+  // Row by row: a table of no rows allocates nothing, whatever its row size.
+  rows_.assign(static_cast<size_t>(rowCount), {});
+  for (auto& row : rows_) row.assign(static_cast<size_t>(rowSize), GeneticEntry{});
 }
 
 uint16_t Genetic_PickChild(const CGeneticTable& table, int firstRow, int secondRow, uint32_t draw) {

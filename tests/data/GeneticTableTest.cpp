@@ -95,6 +95,15 @@ TEST(GeneticTable, EveryTypeNumberCanHaveARow) {
   EXPECT_EQ(data::Genetic_PickChild(t, 7, 8, 3), 0);
 }
 
+TEST(GeneticTable, NoRowsOfAHugeSizeTakeNoMemory) {
+  // Zero rows need no bytes whatever their size: nothing may be allocated for them.
+  CGeneticTable t;
+  ASSERT_TRUE(data::Genetic_ReadBytes(Header(0, 0x39000000), "OrloGenetic.gen", t));
+  EXPECT_EQ(t.RowCount(), 0);
+  EXPECT_EQ(t.Row(1), nullptr);
+  EXPECT_EQ(data::Genetic_PickChild(t, 1, 1, 0), 0);
+}
+
 TEST(GeneticTable, TrailingBytesAreIgnoredWithAWarning) {
   std::vector<uint8_t> bytes = data::Genetic_Encode(Sample(2, 2));
   bytes.push_back(0xAA);

@@ -1,12 +1,13 @@
 // The small text and table files of the interface, fuzzed: the first byte
-// picks the reader (GUI script, interface messages, options file, crossing
-// table), the rest is the file. Every lookup is then asked.
+// picks the reader (GUI script with its external strings, interface messages,
+// options file, crossing table), the rest is the file. Every lookup is then asked.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/ExternalStrings.h"
 #include "data/GeneticTable.h"
 #include "data/InterfaceMsgTable.h"
 #include "data/Parser.h"
@@ -41,6 +42,14 @@ void GuiScript(std::string_view text) {
     std::string found;
     script.FindPath(n);
     script.FindRef(n, kind, found, number);
+  }
+  // The string block becomes the external strings table.
+  data::CExternalStrings strings(script.GetString());
+  char small[8];
+  for (int n = -1; n <= strings.LargestIndex() + 1 && n < 4096; ++n) {
+    std::string out;
+    strings.GetString(n, out);
+    strings.CopyString(n, small, sizeof small);
   }
   script.LoadText(text);  // a second load starts afresh
 }

@@ -30,7 +30,6 @@ const IdQuery kIdQueries[] = {
     &CTypeTable::GetDim,
     &CTypeTable::HasFinishAnimation,
     &CTypeTable::GetCreatureAi,
-    &CTypeTable::FindCreatureByAi,
     &CTypeTable::GetCreaturePrice,
     &CTypeTable::GetCreatureBuyPrice,
     &CTypeTable::GetCreatureSellPrice,
@@ -66,29 +65,19 @@ const IdQuery kIdQueries[] = {
     &CTypeTable::GetTotalRawWork,
     &CTypeTable::GetToolItem,
     &CTypeTable::GetStockCount,
-    &CTypeTable::GetItemCategory,
-    &CTypeTable::GetItemUpgradeCategory,
-    &CTypeTable::GetItemWorkFlag,
-    &CTypeTable::GetItemIaParam,
-    &CTypeTable::GetItemImportance,
-    &CTypeTable::GetItemPrice,
-    &CTypeTable::GetItemBuyPrice,
-    &CTypeTable::GetItemSellPrice,
-    &CTypeTable::GetItemTradeMargin,
-    &CTypeTable::GetRawMaterialSlot,
-    &CTypeTable::GetItemResourceSlot,
-    &CTypeTable::GetResourceItem,
-    &CTypeTable::IsResourceSlotUsed,
-    &CTypeTable::IsItemClipping,
-    &CTypeTable::GetMagicProgression,
-    &CTypeTable::GetAntiMagicProgression,
-    &CTypeTable::GetItemMaxProgression,
-    &CTypeTable::GetMagicLevelFor,
-    &CTypeTable::GetAntiMagicLevelFor,
-    &CTypeTable::FindCodePairSlot,
-    &CTypeTable::GetCodePairValue,
-    &CTypeTable::GetCodePairCode,
     &CTypeTable::GetEditorFlag,
+};
+
+// Queries by item code, slot, level or value rather than by type id.
+const IdQuery kValueQueries[] = {
+    &CTypeTable::GetItemCategory,         &CTypeTable::GetItemUpgradeCategory, &CTypeTable::GetItemWorkFlag,
+    &CTypeTable::GetItemIaParam,          &CTypeTable::GetItemImportance,      &CTypeTable::GetItemPrice,
+    &CTypeTable::GetItemBuyPrice,         &CTypeTable::GetItemSellPrice,       &CTypeTable::GetItemTradeMargin,
+    &CTypeTable::GetRawMaterialSlot,      &CTypeTable::GetItemResourceSlot,    &CTypeTable::GetResourceItem,
+    &CTypeTable::IsResourceSlotUsed,      &CTypeTable::IsItemClipping,         &CTypeTable::GetMagicProgression,
+    &CTypeTable::GetAntiMagicProgression, &CTypeTable::GetItemMaxProgression,  &CTypeTable::GetMagicLevelFor,
+    &CTypeTable::GetAntiMagicLevelFor,    &CTypeTable::FindCodePairSlot,       &CTypeTable::GetCodePairValue,
+    &CTypeTable::GetCodePairCode,         &CTypeTable::FindCreatureByAi,
 };
 
 const StepQuery kStepQueries[] = {
@@ -116,7 +105,6 @@ void Sweep(CTypeTable& table, int id) {
   table.GetInterfaceText(id, buffer), table.GetOrderPanelName(id, buffer), table.GetCollectorName(id, buffer);
   table.GetInteriorPanelName(id, buffer), table.GetExteriorPanelName(id, buffer), table.GetIconName(id, buffer);
   table.GetItemName(id, buffer), table.GetGenericSpriteName(id), table.GetCycleSounds(id);
-  table.GetItemText(id), table.GetRawMaterialText(id), table.GetItemShortName(id);
   int race = 0, ai = 0;
   table.GetRaceAndAi(id, race, ai);
   table.GetTypeByRaceAndAi(race, ai);
@@ -135,7 +123,7 @@ void Sweep(CTypeTable& table, int id) {
     if (s >= 1 && !table.Step(id, step - 1)) break;
     for (StepQuery q : kStepQueries) (table.*q)(id, step), (table.*q)(id, s);
     for (StepItemQuery q : kStepItemQueries)
-      for (int item = -1; item < typedb::kItemCodeCount + 1; item += 37) (table.*q)(id, step, item);
+      for (int item : {-1, 2, 61, typedb::kItemCodeCount}) (table.*q)(id, step, item);
     int sprite = 0, work = 0, stepOut = 0;
     table.BuildStepSpriteName(id, step, buffer, sprite, 0);
     table.AdvanceCycleStep(id, step, 5, work);
@@ -156,6 +144,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   table.Parse();
   table.BuildCategoryLists();
   for (int id = -2; id < typedb::kTypeNameCount + 2; ++id) Sweep(table, id);
+  for (int v = -2; v < typedb::kItemCodeCount + 20; ++v) {
+    for (IdQuery q : kValueQueries) (table.*q)(v);
+    table.GetItemText(v), table.GetRawMaterialText(v), table.GetItemShortName(v);
+  }
   for (int level = -1; level < 40; level += 3) {
     table.GetUpgradeProgression(level % 8, level), table.GetUpgradeValue(level % 8, level);
     table.GetItemProgression(level, level), table.GetItemLevelFor(level, level * 100);

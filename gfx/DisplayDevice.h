@@ -100,6 +100,8 @@ class CDisplayDevice {
 
   bool IsUnavailable() const { return unavailable_ != 0; }
   int32_t LastResult() const { return lastResult_; }
+  // Results of surface calls made by the drawing surfaces are kept here too.
+  void SetLastResult(int32_t result) { lastResult_ = result; }
   int ModeCount() const { return modeCount_; }
   int CurrentMode() const { return currentMode_; }
   const platform::DisplayMode& Mode(int index) const { return modes_[index]; }

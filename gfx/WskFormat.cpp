@@ -1,6 +1,7 @@
 #include "gfx/WskFormat.h"
 
 #include "gfx/Packing.h"
+#include "gfx/Rle116.h"
 
 namespace wsk {
 
@@ -71,10 +72,15 @@ struct Checker {
     // frames all point at one big block would make checking it slow.
     checked += pixelSize + planeSize[0] + planeSize[1] + planeSize[2];
     if (checked > 4 * uint64_t(size) + 65536) return Fail(where + ": frames share too much data");
-    // The blitter's own form is stored as given. Readers take a picture by
-    // its frame kind, so a frame whose kind says plain pixels is checked as
-    // such whatever the storage type.
-    if (IsLibraryForm(storageType) && SpriteKindOf(f[kFrKind]) != kSpriteKindPlain) return true;
+    // The blitter's own form is drawn without bounds checks: its rows and
+    // runs must lie inside the picture block. Readers take a picture by its
+    // frame kind, so a frame whose kind says plain pixels is checked as such
+    // whatever the storage type.
+    if (IsLibraryForm(storageType) && SpriteKindOf(f[kFrKind]) != kSpriteKindPlain) {
+      std::string why;
+      if (!Rle116_Validate(data + dataAt, size_t(pixelSize), &why)) return Fail(where + ": " + why);
+      return true;
+    }
 
     const int bits = f[kFrBits];
     if (bits != 8 && bits != 16 && bits != 24) return Fail(where + ": unsupported pixel depth");

@@ -77,7 +77,8 @@ TEST(ImageWsk, BuildFromImagesRoundTrip) {
     EXPECT_EQ(built.GetPicture()[0], type == 0 ? 20 : 0);
     EXPECT_EQ(info.planeSize[1], 4);  // two rows of (3, 31)
   }
-  // The library-form types need the sprite converter, which is not installed here.
+  // The library-form types need the sprite converter (drawing surfaces install it).
+  CWskImage::SetSpriteConverter(nullptr);
   CWskImage lib;
   EXPECT_FALSE(lib.BuildFromImages(list, true, 4, {}, {}));
   EXPECT_FALSE(lib.BuildFromImages({}, true, 0, {}, {}));

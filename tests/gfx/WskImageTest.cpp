@@ -10,6 +10,7 @@
 #include "data/VaultixWriter.h"
 #include "gfx/Packing.h"
 #include "gfx/WskFormat.h"
+#include "gfx/Rle116.h"
 #include "gfx/WskImage.h"
 #include "gfx/WskWriter.h"
 #include "tests/support/TempDir.h"
@@ -171,7 +172,12 @@ Bytes Frames(int storageType, int count, bool filePalette = true) {
     if (data || n == 0) {
       std::vector<uint8_t> px(6 * 4, uint8_t(10 * (n + 1))), op(6 * 4, 31);
       fr = Wsk_MakeFrame8(6, 4, px, op, n * 10, -n, n % 2 == 1);
-      if (wsk::IsLibraryForm(storageType)) fr.planes[0] = fr.planes[1] = fr.planes[2] = {};
+      if (wsk::IsLibraryForm(storageType)) {
+        // The picture in the blitter's own form, as the loader checks it.
+        fr.planes[0] = fr.planes[1] = fr.planes[2] = {};
+        fr.picture = Rle116_Encode(px.data(), op.data(), 6, 4, f.palette.data(), 6, 4);
+        fr.packing = 0;
+      }
     }
     if (!data) fr = WskFrameData{};
     fr.hotX = n * 10;

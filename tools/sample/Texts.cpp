@@ -20,6 +20,7 @@
 #include "data/InterfaceMsgTable.h"
 #include "data/MsgTableWriter.h"
 #include "platform/Log.h"
+#include "tools/sample/InterfaceSets.h"
 #include "tools/sample/SampleStep.h"
 #include "ui/GuiScript.h"
 
@@ -50,8 +51,14 @@ const std::vector<std::pair<int, std::string>> kStrings = {
     {13, "En attente des autres joueurs..."},
     {15, "La liaison avec l'h\xF4te est perdue."},
     {19, "Fermer"},
+    {20,
+     "Page pr\xE9"
+     "c\xE9"
+     "dente"},
+    {21, "Page suivante"},
     {28, "%s|Carte : %d x %d|Joueurs : %d|%s"},
     {29, "%s|Impossible de lire cette carte."},
+    {41, "Abandonner"},
     {44, "Proposer la paix"},
     {141, "Aucun lecteur de documents n'est install\xE9."},
     {142, "Impossible d'ouvrir le document."},
@@ -62,19 +69,20 @@ const std::vector<std::pair<int, std::string>> kStrings = {
     {153, "Impossible d'ouvrir la connexion."},
 };
 
-// Folder paths: 0 is the bitmap prefix of every skin (archive members).
+// Folder paths: 0 is the bitmap prefix of every skin (archive members);
+// 1 to 4 are subfolders below it.
 const std::vector<std::pair<int, std::string>> kPaths = {
-    {0, "Interface\\"},
-    {1, "Interface\\Info\\"},
-    {2, "Interface\\Objets\\"},
-    {3, "Interface\\Icones\\"},
-    {4, "Interface\\Ordres\\"},
-    {5, "Aide\\"},
-    {6, "Aide\\"},
-    {8, "Outils\\"},
-    {9, "Campagne\\"},
-    {10, "Campagne\\"},
-    {11, "Custom\\"},
+    {0, "Interface\\"},  // the image folder
+    {1, "Info\\"},       // information panel pictures
+    {2, "Objets\\"},     // object pictures
+    {3, "Icones\\"},     // type icons
+    {4, "Ordres\\"},     // order and tab icons
+    {5, "Aide\\"},       // help document
+    {6, "Aide\\"},       // second document
+    {8, "Outils\\"},     // the outside program
+    {9, "Campagne\\"},   // disc games
+    {10, "Campagne\\"},  // disc games under the install folder
+    {11, "Custom\\"},    // custom and saved games
 };
 
 const std::vector<data::CGuiScriptWriter::Reference> kReferences = {
@@ -158,7 +166,10 @@ std::string CreatureName(int id) {
 
 bool WriteInterfaceScript(const std::filesystem::path& path) {
   data::CGuiScriptWriter w;
-  if (!w.AddStrings(kStrings) || !w.AddPaths(kPaths) || !w.AddReferences(kReferences) || !w.Write(path)) {
+  bool sets = true;
+  for (const auto& set : sample::SampleButtonSets()) sets &= w.AddButtonSet(set);
+  if (!sets || !w.AddStyledTexts(0, sample::SampleStyledTexts()) || !w.AddStrings(kStrings) || !w.AddPaths(kPaths) ||
+      !w.AddReferences(kReferences) || !w.Write(path)) {
     std::fprintf(stderr, "orlo-sample: %s: %s\n", path.c_str(), w.LastError().c_str());
     return false;
   }
@@ -230,6 +241,8 @@ bool Verify(const std::filesystem::path& root) {
   data::CExternalStrings strings(script.GetString());
   ok &= strings.EntryCount() == static_cast<int>(kStrings.size());
   for (const auto& ref : kReferences) ok &= script.FindRefRecord(ref.idx) != nullptr;
+  for (int set = 0; set < ui::CGuiScript::kSetCount; ++set) ok &= script.GetButtonSet(set) != nullptr;
+  ok &= script.GetTextCount() == 1;
 
   data::MsgTableNames names;
   names.typeName = [](int id) -> std::string_view {
@@ -258,7 +271,8 @@ const sample::SampleStepRegistrar kTexts("text tables", sample::kOrderTexts, [](
   std::error_code ec;
   std::filesystem::create_directories(system, ec);
   if (!WriteInterfaceScript(system / "INTERF.CFG") || !WriteMessageTable(system / "SCR_MSG.CFG") ||
-      !data::Genetic_WriteFile(system / "OrloGenetic.gen", SampleCrossings())) {
+      !data::Genetic_WriteFile(system / "OrloGenetic.gen", SampleCrossings()) ||
+      !sample::WriteCompanionScripts(system)) {
     return false;
   }
   if (!Verify(ctx.root)) {

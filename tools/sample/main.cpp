@@ -28,7 +28,7 @@ SampleStepRegistrar::SampleStepRegistrar(std::string name, int order, SampleStep
 }  // namespace sample
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
+  if (argc != 2 || argv[1][0] == '-') {
     std::fprintf(stderr, "usage: orlo-sample OUTPUT_FOLDER\n");
     return 2;
   }

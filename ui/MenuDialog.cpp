@@ -1,0 +1,242 @@
+#include "ui/MenuDialog.h"
+
+#include <cstring>
+
+#include "platform/File.h"
+#include "platform/window/WindowSystem.h"
+#include "ui/SkinButton.h"
+
+namespace ui {
+
+namespace {
+ScenarioTextReader& ScenarioReader() {
+  static ScenarioTextReader reader;
+  return reader;
+}
+
+constexpr size_t kMapHeaderSize = 940;
+constexpr size_t kObjectRecordSize = 52;
+constexpr int kMaxPlayers = 16;
+
+uint32_t ReadU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+}  // namespace
+
+void SetScenarioTextReader(ScenarioTextReader reader) { ScenarioReader() = std::move(reader); }
+
+CMenuDialog::CMenuDialog(int templateId, platform::Window* parent)
+    : CSkinDialog(templateId, parent, 0, 0, 0, true), parent_(parent) {}
+
+CMenuDialog::~CMenuDialog() {
+  FreeControls();
+  FreeGroups();
+}
+
+int CMenuDialog::DoModal() {
+  SetAutoDelete(false);
+  SetModalFlag(1);
+  auto* system = platform::WindowSystem::Current();
+  if (!system || !CreateFromTemplate(parent_)) return -1;
+  SetFocus();  // Escape and Enter come here
+  const int result = system->RunModalLoop(*this, parent_);
+  if (IsCreated()) Destroy();
+  return result;
+}
+
+int CMenuDialog::Create(platform::Window* parent) {
+  SetModalFlag(0);
+  parent_ = parent;
+  if (!CreateFromTemplate(parent)) return 0;
+  SetAutoDelete(false);
+  return 1;
+}
+
+int CMenuDialog::OnInitDialog() {
+  CSkinDialog::OnInitDialog();
+  if (SkinBackBuffer* b = BackBufferPtr()) {
+    const platform::Rect c = ClientRect();
+    b->SetClipRect(0, 0, c.Width(), c.Height());
+  }
+  return 1;
+}
+
+void CMenuDialog::OnOK() {
+  if (okAllowed_) EndDialog(kIdOk);
+}
+
+void CMenuDialog::OnCancel() {
+  if (!cancelAllowed_) return;
+  if (IsModal())
+    EndDialog(kIdCancel);
+  else
+    platform::Window::Show(false);  // ending a modeless dialog hides it
+}
+
+void CMenuDialog::CenterInRect() {
+  const platform::Rect& r = result_.centreRect;
+  if (r.IsEmpty()) return;
+  const platform::Rect c = ClientRect();
+  const platform::Rect w = WindowRect();
+  Move(platform::Rect::FromSize(r.left + (r.Width() - c.Width()) / 2, r.top + (r.Height() - c.Height()) / 2, w.Width(),
+                                w.Height()),
+       false);
+}
+
+int CMenuDialog::AddControl(CSkinCtrl* control) {
+  controls_.push_back(control);
+  return static_cast<int>(controls_.size());
+}
+
+RadioGroup* CMenuDialog::AddGroup(int kind) {
+  groups_.push_back(RadioGroup{kind, {}});
+  return &groups_.back();
+}
+
+void CMenuDialog::AddToGroup(RadioGroup* group, CSkinCtrl* control) {
+  if (!group || !control) return;
+  group->members.push_back(control);
+  AddControl(control);
+}
+
+void CMenuDialog::DrawControlsInRect(const platform::Rect& paint) {
+  for (CSkinCtrl* c : controls_)
+    if (c->GetRectInParent().Intersects(paint)) c->Draw(0);
+}
+
+void CMenuDialog::RedrawArea(const platform::Rect& paint) {
+  SkinBackBuffer* b = BackBufferPtr();
+  if (!b || paint.IsEmpty()) return;
+  const int x0 = b->clipLeft, y0 = b->clipTop, x1 = b->clipRight, y1 = b->clipBottom;
+  b->SetClipRect(paint.left, paint.top, paint.right, paint.bottom);
+  b->CopyRect(paint.left, paint.top, paint.Width(), paint.Height(), 1);
+  DrawControlsInRect(paint);
+  b->PresentRect(*this);
+  b->SetClipRect(x0, y0, x1, y1);
+}
+
+void CMenuDialog::SetBackgroundImage(std::string_view name) {
+  SkinBackBuffer* b = BackBufferPtr();
+  if (name.empty() || !b) return;
+  CWskImage image;
+  LoadBitmap(name, &image);
+  DrawImage(image, 0, 0);
+  b->SaveBackground();
+}
+
+int CMenuDialog::LoadBitmap(std::string_view name, CWskImage* image) {
+  if (name.empty() || !image) return 0;
+  image->Load(SkinCtrl_BitmapPath(name), 0);
+  image->SetHotSpot(0, 0);
+  return 1;
+}
+
+const std::string* CMenuDialog::TooltipTextFor(const platform::Window* tool) const {
+  for (const CSkinCtrl* c : controls_)
+    if (c == tool) return &c->GetTooltipText();
+  return nullptr;
+}
+
+void CMenuDialog::OnToolEvent(CSkinCtrl& tool, uint32_t message, platform::Point screen) {
+  if (message != platform::msg::kMouseMove) {
+    tip_.Cancel();
+    return;
+  }
+  std::string text;
+  if (const SkinToolTip* own = tool.OwnTooltip(); own && own->active)
+    text = own->text;
+  else if (const std::string* t = TooltipTextFor(&tool))
+    text = *t;
+  tip_.Hover(&tool, screen, text, this);
+}
+
+void CMenuDialog::OnCommand(platform::WParam wParam, platform::LParam lParam) {
+  auto* from = reinterpret_cast<platform::Window*>(lParam);
+  const int id = static_cast<int>(platform::LowWord(wParam));
+  const int code = static_cast<int>(platform::HighWord(wParam));
+  if (from && code == 0) {
+    // The first group holding the sender unchecks its other members.
+    for (RadioGroup& g : groups_) {
+      bool found = false;
+      for (CSkinCtrl* m : g.members) found |= m->Id() == id;
+      if (!found) continue;
+      for (CSkinCtrl* m : g.members) {
+        if (m->Id() == id) continue;
+        if (g.kind <= 1) {
+          if (auto* r = dynamic_cast<CSkinTextRadio*>(m)) r->SetCheck(0, 1, 1);
+        } else if (auto* r = dynamic_cast<CSkinRadioButton*>(m)) {
+          r->SetCheck(0, 1, 1);
+        }
+      }
+      break;
+    }
+  }
+  if (from && code == 0x400) {
+    // Edit fields redraw themselves when their text changes.
+    for (CSkinCtrl* c : controls_)
+      if (c->GetTypeCode() == skintype::kEdit && from->IsDescendantOf(c)) {
+        c->Draw(1);
+        break;
+      }
+  }
+  OnControlCommand(id, code, from);
+}
+
+bool CMenuDialog::OnControlCommand(int, int, platform::Window*) { return false; }
+
+bool CMenuDialog::ReadScenarioPlayers(const std::filesystem::path& path) {
+  platform::File file;
+  if (!file.Open(path, platform::FileMode::Read)) return false;
+  uint8_t header[kMapHeaderSize];
+  if (file.Read(header, sizeof header) != static_cast<int64_t>(sizeof header) || std::memcmp(header, "QOLT", 4) != 0)
+    return false;
+  const int width = ReadU16(header + 6), height = ReadU16(header + 8);
+  const uint32_t size = ReadU32(header + 60), offset = ReadU32(header + 64);
+  const int64_t length = file.Length();
+  // The records must lie inside the file.
+  const uint64_t count = size / kObjectRecordSize;
+  if (static_cast<uint64_t>(offset) + count * kObjectRecordSize > static_cast<uint64_t>(length < 0 ? 0 : length))
+    return false;
+  bool present[kMaxPlayers] = {};
+  std::vector<uint8_t> records(static_cast<size_t>(count * kObjectRecordSize));
+  if (count > 0 && (file.Seek(offset, platform::SeekFrom::Begin) < 0 ||
+                    file.Read(records.data(), records.size()) != static_cast<int64_t>(records.size())))
+    return false;
+  for (uint64_t i = 0; i < count; ++i) {
+    const uint8_t owner = records[i * kObjectRecordSize + 30];
+    if (owner < kMaxPlayers) present[owner] = true;
+  }
+  result_.mapWidth = width;
+  result_.mapHeight = height;
+  result_.playerCount = 0;
+  for (bool p : present) result_.playerCount += p ? 1 : 0;
+  file.Close();
+  scenario_ = ScenarioReader() ? ScenarioReader()(path) : std::string(" ");
+  return true;
+}
+
+platform::LResult CMenuDialog::OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) {
+  using namespace platform;
+  switch (message) {
+    case msg::kPaint:
+      RedrawArea(BeginPaint());
+      return 0;
+    case msg::kClose:
+      if (!IsModal()) Destroy();
+      return 0;
+    case msg::kSetCursor:
+      return 1;  // the game's own cursor stays
+    case msg::kMouseMove:
+      tip_.Cancel();  // off the tools
+      return 0;
+    case msg::kDestroy:
+      if (tip_.IsCreated()) tip_.Destroy();
+      return CSkinDialog::OnMessage(message, wParam, lParam);
+    case msg::kCommand:
+      OnCommand(wParam, lParam);
+      return 0;
+    default:
+      return CSkinDialog::OnMessage(message, wParam, lParam);
+  }
+}
+
+}  // namespace ui

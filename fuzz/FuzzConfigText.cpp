@@ -76,11 +76,11 @@ void MessageTable(std::string_view text) {
 }
 
 void OptionsFile(const uint8_t* data, size_t size) {
-  const std::filesystem::path& path = fuzztemp::Path("options");
-  if (!platform::WriteWholeFile(path, data, size)) return;
+  const fuzztemp::ScopedFile file("options", data, size);
+  if (!file.Written()) return;
   for (bool fromLast : {false, true}) {
     data::CParser parser;
-    if (!parser.Open(path, fromLast)) continue;
+    if (!parser.Open(file.Path(), fromLast)) continue;
     // Sections and keys taken from the text itself, then some that are absent.
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> words{"", "OPTIONS", "SON", "X"};

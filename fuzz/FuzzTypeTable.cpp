@@ -96,8 +96,6 @@ const StepItemQuery kStepItemQueries[] = {
     &CTypeTable::StepHasItem,     &CTypeTable::GetBoatBuildingType,
 };
 
-const std::filesystem::path& CfgPath() { return fuzztemp::Path("creature"); }
-
 void Sweep(CTypeTable& table, int id) {
   for (IdQuery q : kIdQueries) (table.*q)(id);
   std::string buffer;
@@ -139,8 +137,9 @@ void Sweep(CTypeTable& table, int id) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzquiet::Install();
-  if (!platform::WriteWholeFile(CfgPath(), data, size)) return 0;
-  CTypeTable table(CfgPath());
+  const fuzztemp::ScopedFile file("creature", data, size);
+  if (!file.Written()) return 0;
+  CTypeTable table(file.Path());
   table.Parse();
   table.BuildCategoryLists();
   for (int id = -2; id < typedb::kTypeNameCount + 2; ++id) Sweep(table, id);

@@ -13,8 +13,6 @@
 
 namespace {
 
-const std::filesystem::path& ArchivePath() { return fuzztemp::Path("vaultix"); }
-
 void Exercise(CVaultix& archive, const VaultixEntry& e) {
   int handle = -1;
   if (archive.OpenMember(e.name, &handle) != kVaultixOk) return;
@@ -47,9 +45,10 @@ void Exercise(CVaultix& archive, const VaultixEntry& e) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzquiet::Install();
-  if (!platform::WriteWholeFile(ArchivePath(), data, size)) return 0;
+  const fuzztemp::ScopedFile file("vaultix", data, size);
+  if (!file.Written()) return 0;
   CVaultix archive(kVaultixVersion);
-  if (archive.OpenArchive(ArchivePath()) == kVaultixOk) {
+  if (archive.OpenArchive(file.Path()) == kVaultixOk) {
     int count = 0;
     for (const VaultixEntry* e = archive.FirstMember(); e && count < 300; e = e->next, ++count) Exercise(archive, *e);
     int handle = -1;

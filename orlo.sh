@@ -42,6 +42,16 @@ make_sample() {
   "$top/build/bin/orlo-sample" "$out" || die "the sample data builder failed"
 }
 
+# run_fuzzer <target> <seconds> <corpus folders...>: fails on any crash, hang or
+# runaway allocation, keeping the input in build-fuzz/artifacts.
+run_fuzzer() {
+  local target="$1" seconds="$2"
+  shift 2
+  "build-fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="build-fuzz/artifacts/$target-" "$@" >"build-fuzz/fuzz-$target.log" 2>&1 ||
+    { tail -40 "build-fuzz/fuzz-$target.log"; die "the $target fuzzer failed (build-fuzz/artifacts)"; }
+}
+
 case "${1:-}" in
   play)
     install_missing
@@ -61,13 +71,18 @@ case "${1:-}" in
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
     ctest --test-dir build-test --output-on-failure -j "$jobs" || die "tests failed"
-    # The video decoder meets untrusted records: fuzz it for a minute (clang, libFuzzer).
+    # The readers of outside input meet damaged files: fuzz each of them (clang,
+    # libFuzzer), the video decoder for a minute, the others for ten seconds.
     CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja >/dev/null || die "fuzzer configure failed"
     cmake --build build-fuzz -j "$jobs" || die "fuzzer build failed"
     mkdir -p build-fuzz/corpus build-fuzz/artifacts
     build-fuzz/vx6_fuzz_seeds build-fuzz/corpus || die "fuzzer seeds failed"
-    build-fuzz/fuzz_vx6_decode -max_total_time=60 -timeout=10 -artifact_prefix=build-fuzz/artifacts/ \
-      build-fuzz/corpus >build-fuzz/fuzz.log 2>&1 || { tail -40 build-fuzz/fuzz.log; die "the video decoder fuzzer failed (build-fuzz/artifacts)"; }
+    build-fuzz/reader_fuzz_seeds build-fuzz/seeds || die "reader fuzzer seeds failed"
+    run_fuzzer vx6_decode 60 build-fuzz/corpus
+    for target in vaultix wsk tga typetable config sound; do
+      mkdir -p "build-fuzz/corpus-$target"
+      run_fuzzer "$target" 10 "build-fuzz/corpus-$target" "build-fuzz/seeds/$target"
+    done
     echo "orlo.sh: all tests passed"
     ;;
   build)

@@ -10,6 +10,7 @@ namespace data {
 namespace {
 
 constexpr int64_t kMaxFileSize = 64 * 1024 * 1024;
+constexpr int32_t kMaxGeneticRows = 0xFFFF;
 
 uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 int32_t Get32(const uint8_t* p) {
@@ -32,7 +33,9 @@ GeneticEntry* CGeneticTable::Row(int r) { return r >= 1 && r <= RowCount() ? row
 void CGeneticTable::Resize(int rowCount, int rowSize) {
   if (rowCount < 0 || rowSize < 0) rowCount = rowSize = 0;
   rowSize_ = rowSize;
-  rows_.assign(static_cast<size_t>(rowCount), std::vector<GeneticEntry>(static_cast<size_t>(rowSize)));
+  // Row by row: a table of no rows allocates nothing, whatever its row size.
+  rows_.assign(static_cast<size_t>(rowCount), {});
+  for (auto& row : rows_) row.assign(static_cast<size_t>(rowSize), GeneticEntry{});
 }
 
 uint16_t Genetic_PickChild(const CGeneticTable& table, int firstRow, int secondRow, uint32_t draw) {
@@ -59,6 +62,11 @@ bool Genetic_ReadBytes(const std::vector<uint8_t>& bytes, const std::string& nam
   const int32_t m = Get32(bytes.data() + 4);
   if (n < 0 || m < 0) {
     return Fail(error, name + ": negative table size (" + std::to_string(n) + " rows of " + std::to_string(m) + ")");
+  }
+  // Row r belongs to parent type r, and types are 16-bit numbers. The bound
+  // matters for rows of no entries, which take memory but no file bytes.
+  if (n > kMaxGeneticRows) {
+    return Fail(error, name + ": " + std::to_string(n) + " rows, more than there are type numbers");
   }
   // Both sizes are below 2^31, so the product of entries fits in 64 bits.
   const uint64_t needed = 8 + static_cast<uint64_t>(n) * static_cast<uint64_t>(m) * 4;

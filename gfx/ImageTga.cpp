@@ -50,6 +50,9 @@ bool CImage::LoadTgaFromMemory(const std::vector<uint8_t>& file, const std::stri
   const int baseType = imageType & ~8;
   if (baseType < 1 || baseType > 3) return FailLoad(name, "unsupported image type");
   if (width == 0 || height == 0) return FailLoad(name, "empty picture");
+  // Reduced by 2^shift, a picture narrower or lower than that would be empty.
+  if (shift > 0 && shift <= 8 && ((width >> shift) == 0 || (height >> shift) == 0))
+    return FailLoad(name, "picture too small for its reduction");
   size_t pos = 18 + size_t(idLength);
   if (pos > size) return FailLoad(name, "identification field cut short");
 

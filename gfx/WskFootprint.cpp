@@ -100,10 +100,36 @@ void CWskImage::CopyCompacted(uint8_t* buffer, bool dropFrameFootprints) {
 }
 
 namespace {
+// Whether everything CopyCompacted keeps (header, frames, their data, the end
+// marker) lies within the first `base` bytes. A damaged file whose footprint
+// block or total size cuts into its frames cannot be rebuilt that way.
+bool FramesFit(const CWskImage& image, size_t base) {
+  const uint8_t* m = image.Data();
+  if (base < kHeaderSize + kPaletteBlockSize * m[kHdrBlockCount]) return false;
+  const bool shared = SharesFirstFrameData(m[kHdrStorageType]);
+  const int count = image.GetFrameCount();
+  size_t at = Get32(m + kHdrFirstFrame);
+  for (int k = 0; k <= count; ++k) {
+    if (at > base || base - at < kFrameHeaderSize) return false;
+    if (k == count) break;  // the end marker
+    const uint8_t* f = m + at;
+    if (base - at < kFrameHeaderSize + kPaletteBlockSize * f[kFrBlockCount]) return false;
+    if (!(shared && k > 0)) {
+      const uint64_t dataAt = Get32(f + kFrData);
+      const uint64_t dataSize = uint64_t(Get32(f + kFrPixelSize)) + Get32(f + kFrPlane0Size) +
+                                Get32(f + kFrPlane1Size) + Get32(f + kFrPlane2Size);
+      if (dataAt > base || dataSize > base - dataAt) return false;
+    }
+    at = Get32(f + kFrNext);
+  }
+  return true;
+}
+
 bool SetBlock(CWskImage& image, int width, int height, int anchorX, int anchorY, const uint8_t* cells, bool frameBlock,
               size_t currentFrame) {
   if (!image.IsLoaded() || width < 0 || height < 0 || width > 65535 || height > 65535) return false;
   const size_t base = image.GetSizeWithoutFootprint();
+  if (!FramesFit(image, base)) return false;
   const size_t block = cells ? kFootprintHeaderSize + size_t(width) * height : 0;
   std::vector<uint8_t> out(base + block, 0);
   image.CopyCompacted(out.data(), !frameBlock);

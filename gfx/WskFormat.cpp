@@ -25,6 +25,7 @@ struct Checker {
   size_t size;
   std::string* error;
   uint64_t checked = 0;  // bytes of frame data looked at so far
+  size_t firstAt = 0;    // frame 1's header
 
   bool Fail(const std::string& why) {
     if (error) *error = why;
@@ -51,8 +52,17 @@ struct Checker {
     if (width > kMaxSide || height > kMaxSide || uint64_t(width) * height > kMaxCells)
       return Fail(where + ": picture size out of range");
     if (!BlockList(uint64_t(at) + Get32(f + kFrBlockList), f[kFrBlockCount], at, where)) return false;
-    // Frames 2..n of the shared types show frame 1's data; they carry none.
-    if (number > 1 && SharesFirstFrameData(storageType)) return true;
+    // Frames 2..n of the shared types show frame 1's data; they carry none,
+    // and describe it as frame 1 does, since its data is read by their sizes.
+    if (number > 1 && SharesFirstFrameData(storageType)) {
+      const uint8_t* first = data + firstAt;
+      for (size_t field : {kFrPlane0Size, kFrPlane1Size, kFrPlane2Size, kFrPixelSize, kFrWidth, kFrHeight, kFrPacking})
+        if (Get32(f + field) != Get32(first + field)) return Fail(where + ": description differs from frame 1");
+      if (f[kFrBits] != first[kFrBits] || SpriteKindOf(f[kFrKind]) != SpriteKindOf(first[kFrKind]))
+        return Fail(where + ": description differs from frame 1");
+      return true;
+    }
+    firstAt = at;
     const uint64_t pixelSize = Get32(f + kFrPixelSize);
     const uint64_t planeSize[3] = {Get32(f + kFrPlane0Size), Get32(f + kFrPlane1Size), Get32(f + kFrPlane2Size)};
     const uint64_t dataAt = Get32(f + kFrData);
@@ -62,16 +72,13 @@ struct Checker {
     // frames all point at one big block would make checking it slow.
     checked += pixelSize + planeSize[0] + planeSize[1] + planeSize[2];
     if (checked > 4 * uint64_t(size) + 65536) return Fail(where + ": frames share too much data");
-    if (IsLibraryForm(storageType)) {
-      // The blitter's own form is drawn without bounds checks: its rows and
-      // runs must lie inside the picture block.
-      if (SpriteKindOf(f[kFrKind]) != kSpriteKindPlain) {
-        std::string why;
-        if (!Rle116_Validate(data + dataAt, size_t(pixelSize), &why)) return Fail(where + ": " + why);
-        return true;
-      }
-      const uint64_t plain = uint64_t(width) * height * uint64_t(f[kFrBits] > 8 ? 2 : 1);
-      if (Get32(f + kFrPacking) == 0 && pixelSize < plain) return Fail(where + ": pixel data too short");
+    // The blitter's own form is drawn without bounds checks: its rows and
+    // runs must lie inside the picture block. Readers take a picture by its
+    // frame kind, so a frame whose kind says plain pixels is checked as such
+    // whatever the storage type.
+    if (IsLibraryForm(storageType) && SpriteKindOf(f[kFrKind]) != kSpriteKindPlain) {
+      std::string why;
+      if (!Rle116_Validate(data + dataAt, size_t(pixelSize), &why)) return Fail(where + ": " + why);
       return true;
     }
 

@@ -73,7 +73,11 @@ TEST(GeneticTable, DamagedFilesAreErrorsAndLeaveTheTable) {
   std::vector<uint8_t> negativeSize = Header(2, -3);
   std::vector<uint8_t> huge = Header(0x7FFFFFFF, 0x7FFFFFFF);
   std::vector<uint8_t> hugeRows = Header(0x7FFFFFFF, 1);
-  for (const auto* bytes : {&shortRows, &shortHeader, &negative, &negativeSize, &huge, &hugeRows}) {
+  // Rows of no entries need no bytes: a header alone must not claim millions.
+  std::vector<uint8_t> emptyRows = Header(0x36000003, 0);
+  std::vector<uint8_t> tooManyRows = Header(0x10000, 0);
+  for (const auto* bytes :
+       {&shortRows, &shortHeader, &negative, &negativeSize, &huge, &hugeRows, &emptyRows, &tooManyRows}) {
     testsupport::LogCapture log;
     CGeneticTable t = Sample(1, 1);
     std::string error;
@@ -82,6 +86,22 @@ TEST(GeneticTable, DamagedFilesAreErrorsAndLeaveTheTable) {
     EXPECT_TRUE(log.AnyWarningHas("OrloGenetic.gen"));
     EXPECT_EQ(t.RowCount(), 1);  // untouched
   }
+}
+
+TEST(GeneticTable, EveryTypeNumberCanHaveARow) {
+  CGeneticTable t;
+  ASSERT_TRUE(data::Genetic_ReadBytes(Header(0xFFFF, 0), "OrloGenetic.gen", t));
+  EXPECT_EQ(t.RowCount(), 0xFFFF);
+  EXPECT_EQ(data::Genetic_PickChild(t, 7, 8, 3), 0);
+}
+
+TEST(GeneticTable, NoRowsOfAHugeSizeTakeNoMemory) {
+  // Zero rows need no bytes whatever their size: nothing may be allocated for them.
+  CGeneticTable t;
+  ASSERT_TRUE(data::Genetic_ReadBytes(Header(0, 0x39000000), "OrloGenetic.gen", t));
+  EXPECT_EQ(t.RowCount(), 0);
+  EXPECT_EQ(t.Row(1), nullptr);
+  EXPECT_EQ(data::Genetic_PickChild(t, 1, 1, 0), 0);
 }
 
 TEST(GeneticTable, TrailingBytesAreIgnoredWithAWarning) {

@@ -199,6 +199,27 @@ TEST(ImageTga, DamagedFilesGiveAClearErrorAndChangeNothing) {
             "Erreur de chargement de fichier|Le fichier /nonexistent/dir/gone.tga est impossible \xE0 charger.");
 }
 
+TEST(ImageTga, ReductionThatWouldLeaveNothingIsRefused) {
+  BoxCatcher boxes;
+  struct Case {
+    int width, height, shift;
+    bool loads;
+  };
+  const Case cases[] = {{6, 5, 3, false}, {1, 8, 1, false}, {8, 1, 2, false}, {2, 2, 1, true}, {8, 9, 3, true}};
+  for (const Case& c : cases) {
+    Bytes f = TgaHeader(2, 24, c.width, c.height);
+    f.resize(f.size() + size_t(c.width) * c.height * 3, 0x40);
+    CImage img(3, 3, 24, nullptr);
+    EXPECT_EQ(img.LoadTgaFromMemory(f, "small.tga", c.shift, 0), c.loads) << c.width << "x" << c.height;
+    if (c.loads) {
+      EXPECT_EQ(img.GetWidth(), c.width >> c.shift);
+      EXPECT_EQ(img.GetHeight(), c.height >> c.shift);
+    } else {
+      EXPECT_EQ(img.GetWidth(), 3);  // the image is as it was
+    }
+  }
+}
+
 TEST(Image, AllocAndScaleDown) {
   CImage a(10, 10, 32, nullptr);
   EXPECT_EQ(a.GetBits(), 24);

@@ -519,4 +519,65 @@ TEST(WskDamage, StoredTotalSizeIsKeptInsideTheFile) {
   EXPECT_EQ(img.TotalSize(), b.size());
 }
 
+TEST(WskDamage, SharedFramesMustDescribeFrameOnesData) {
+  // Frames 2..n of the shared types read frame 1's data by their own sizes:
+  // a later frame claiming a larger picture or plane would read past it.
+  const size_t fields[] = {wsk::kFrPlane0Size, wsk::kFrPixelSize, wsk::kFrWidth, wsk::kFrHeight, wsk::kFrPacking};
+  for (int type : {1, 2, 6}) {
+    for (size_t field : fields) {
+      Bytes b = Frames(type, 3);
+      const size_t second = wsk::Get32(&b[wsk::Get32(&b[16]) + wsk::kFrNext]);
+      P32(b, second + field, wsk::Get32(&b[second + field]) + 40);
+      CWskImage img;
+      EXPECT_FALSE(img.LoadFromMemory(b)) << type << " " << field;
+      EXPECT_NE(img.LastError().find("frame 2: description differs"), std::string::npos) << img.LastError();
+    }
+    Bytes b = Frames(type, 3);
+    b[wsk::Get32(&b[wsk::Get32(&b[16]) + wsk::kFrNext]) + wsk::kFrBits] = 24;
+    CWskImage img;
+    EXPECT_FALSE(img.LoadFromMemory(b)) << type;
+  }
+}
+
+TEST(WskDamage, PlainFramesOfLibraryTypesAreChecked) {
+  // Frames are read by their kind: a library storage type whose frame kind
+  // says plain pixels has its pixels read as such, so they are checked.
+  for (int type : {2, 3, 4, 6}) {
+    Bytes b = Frames(type, 2);
+    const size_t first = wsk::Get32(&b[16]);
+    b[first + wsk::kFrKind] = 0;
+    P32(b, first + wsk::kFrWidth, 517);
+    CWskImage img;
+    EXPECT_FALSE(img.LoadFromMemory(b)) << type;
+    EXPECT_NE(img.LastError().find("frame 1: pixel data too short"), std::string::npos) << img.LastError();
+  }
+  // The later frames of a shared type keep frame 1's kind.
+  Bytes b = Frames(2, 2);
+  b[wsk::Get32(&b[wsk::Get32(&b[16]) + wsk::kFrNext]) + wsk::kFrKind] = 0;
+  CWskImage img;
+  EXPECT_FALSE(img.LoadFromMemory(b));
+}
+
+TEST(WskDamage, FootprintIsNotSetWhenTheSizesCutIntoTheFrames) {
+  // A stored total size that ends inside the header, and a file footprint
+  // offset naming the end marker: the image without its footprint would lose
+  // frames, so setting a footprint is refused and the image stays whole.
+  const uint8_t grid[6] = {1, 2, 3, 4, 5, 6};
+  for (int damage = 0; damage < 2; ++damage) {
+    Bytes b = Frames(0, 2);
+    if (damage == 0)
+      P32(b, 8, 100);
+    else
+      P32(b, 32, uint32_t(b.size() - 96));
+    CWskImage img;
+    ASSERT_TRUE(img.LoadFromMemory(b));
+    img.NextFrame();
+    EXPECT_FALSE(img.SetFrameFootprint(3, 2, 0, 0, grid));
+    EXPECT_FALSE(img.SetFootprint(3, 2, 0, 0, grid));
+    ASSERT_TRUE(img.IsLoaded());
+    EXPECT_EQ(img.GetFrameCount(), 2);
+    EXPECT_EQ(img.GetCurrentFrameNumber(), 2);
+  }
+}
+
 }  // namespace

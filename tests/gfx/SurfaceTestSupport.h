@@ -14,6 +14,7 @@
 #include "gfx/WskImage.h"
 #include "gfx/WskWriter.h"
 #include "platform/video/Tga.h"
+#include "tests/support/Golden.h"
 
 namespace surfacetest {
 
@@ -112,23 +113,7 @@ inline std::filesystem::path GoldenPath(const std::string& name) {
 
 // Compares a view with a checked-in picture (ORLO_UPDATE_GOLDEN=1 rewrites it).
 inline void ExpectGolden(const platform::PixelView& view, const std::string& name) {
-  const platform::RgbImage shot = platform::ToRgb(view);
-  const auto golden = GoldenPath(name);
-  if (std::getenv("ORLO_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(platform::WriteTga(golden, shot));
-  }
-  platform::RgbImage expected;
-  std::string error;
-  ASSERT_TRUE(platform::ReadTga(golden, expected, error)) << error;
-  ASSERT_EQ(expected.width, shot.width);
-  ASSERT_EQ(expected.height, shot.height);
-  int differing = 0;
-  for (size_t i = 0; i < shot.rgb.size(); ++i) differing += shot.rgb[i] != expected.rgb[i];
-  if (differing) {
-    const auto actual = std::filesystem::temp_directory_path() / ("actual-" + name);
-    platform::WriteTga(actual, shot);
-    ADD_FAILURE() << differing << " bytes differ from " << golden << "; this run's picture: " << actual;
-  }
+  testsupport::ExpectGoldenPicture(GoldenPath(name), platform::ToRgb(view));
 }
 
 }  // namespace surfacetest

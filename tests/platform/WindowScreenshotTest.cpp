@@ -8,6 +8,7 @@
 
 #include "platform/video/Tga.h"
 #include "tests/platform/HeadlessScreen.h"
+#include "tests/support/Golden.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -71,23 +72,7 @@ TEST(WindowScreenshotTest, SmallWindowTreeComposesToTheStoredPicture) {
   // What was presented is what was composed.
   EXPECT_EQ(ToRgb(screen.video().Framebuffer()->View()).rgb, shot.rgb);
 
-  const auto golden = Golden("WindowTree.tga");
-  if (std::getenv("ORLO_UPDATE_GOLDEN")) ASSERT_TRUE(WriteTga(golden, shot));
-  RgbImage expected;
-  std::string error;
-  ASSERT_TRUE(ReadTga(golden, expected, error)) << error;
-  ASSERT_EQ(expected.width, shot.width);
-  ASSERT_EQ(expected.height, shot.height);
-  int differing = 0;
-  for (size_t i = 0; i < shot.rgb.size(); i += 3)
-    if (shot.rgb[i] != expected.rgb[i] || shot.rgb[i + 1] != expected.rgb[i + 1] ||
-        shot.rgb[i + 2] != expected.rgb[i + 2])
-      ++differing;
-  if (differing) {
-    auto actual = std::filesystem::temp_directory_path() / "WindowTree.actual.tga";
-    WriteTga(actual, shot);
-    ADD_FAILURE() << differing << " pixels differ from " << golden << "; this run's picture: " << actual;
-  }
+  testsupport::ExpectGoldenPicture(Golden("WindowTree.tga"), shot);
 }
 
 TEST(WindowScreenshotTest, ScreenshotFileIsTheComposedFrame) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/video/Tga.h"
+#include "tests/support/Golden.h"
 #include "tests/ui/ListDialog.h"
 #include "ui/SkinMessageBox.h"
 
@@ -60,34 +61,10 @@ class ListDialogFixture : public ::testing::Test {
 Note H(int id, int code, int pos) { return {msg::kHScroll, id, code, pos}; }
 Note C(int id, int code) { return {msg::kCommand, id, code, 0}; }
 
-platform::RgbImage Crop(const platform::RgbImage& shot, const platform::Rect& r) {
-  platform::RgbImage out;
-  out.width = r.Width();
-  out.height = r.Height();
-  for (int y = r.top; y < r.bottom; ++y) {
-    const uint8_t* row = &shot.rgb[(static_cast<size_t>(y) * shot.width + r.left) * 3];
-    out.rgb.insert(out.rgb.end(), row, row + static_cast<size_t>(r.Width()) * 3);
-  }
-  return out;
-}
+using testsupport::CropRgb;
 
 void ExpectGolden(const char* name, const platform::RgbImage& shot) {
-  const auto golden = std::filesystem::path(__FILE__).parent_path() / "golden" / name;
-  if (std::getenv("ORLO_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(platform::WriteTga(golden, shot));
-  }
-  platform::RgbImage expected;
-  std::string error;
-  ASSERT_TRUE(platform::ReadTga(golden, expected, error)) << error;
-  ASSERT_EQ(expected.width, shot.width);
-  ASSERT_EQ(expected.height, shot.height);
-  int differing = 0;
-  for (size_t i = 0; i < shot.rgb.size(); ++i) differing += shot.rgb[i] != expected.rgb[i];
-  if (differing) {
-    const auto actual = std::filesystem::temp_directory_path() / (std::string(name) + ".actual.tga");
-    platform::WriteTga(actual, shot);
-    ADD_FAILURE() << differing << " bytes differ from " << golden << "; this run's picture: " << actual;
-  }
+  testsupport::ExpectGoldenPicture(std::filesystem::path(__FILE__).parent_path() / "golden" / name, shot);
 }
 
 TEST_F(ListDialogFixture, ComposesLikeItsGoldenPictures) {
@@ -95,7 +72,7 @@ TEST_F(ListDialogFixture, ComposesLikeItsGoldenPictures) {
   dialog_.list.SetTopIndex(1);
   dialog_.rich.LineDown(1, 1);
   screen_.system().Present();
-  ExpectGolden("ListDialog.tga", Crop(screen_.system().Screenshot(), dialog_.ScreenRect()));
+  ExpectGolden("ListDialog.tga", CropRgb(screen_.system().Screenshot(), dialog_.ScreenRect()));
 
   ui::CSkinMessageBox box(nullptr, "Partie perdue.", ui::CSkinMessageBox::kOk, "TstTil");
   platform::RgbImage shot;
@@ -114,7 +91,7 @@ TEST_F(ListDialogFixture, ComposesLikeItsGoldenPictures) {
   screen_.system().SetIdleHandler(nullptr);
   // The text and 32 pixels need five tiles across; centred on the screen.
   EXPECT_EQ(where, (platform::Rect{48, 64, 208, 192}));
-  ExpectGolden("MessageBox.tga", Crop(shot, where));
+  ExpectGolden("MessageBox.tga", CropRgb(shot, where));
 }
 
 TEST_F(ListDialogFixture, SliderArrowTrackAndThumbReportInOrder) {

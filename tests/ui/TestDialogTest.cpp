@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/video/Tga.h"
+#include "tests/support/Golden.h"
 #include "tests/ui/TestDialog.h"
 
 namespace {
@@ -37,17 +38,6 @@ class TestDialogFixture : public ::testing::Test {
   ScopedStrings strings_;
 };
 
-platform::RgbImage Crop(const platform::RgbImage& shot, const platform::Rect& r) {
-  platform::RgbImage out;
-  out.width = r.Width();
-  out.height = r.Height();
-  for (int y = r.top; y < r.bottom; ++y) {
-    const uint8_t* row = &shot.rgb[(static_cast<size_t>(y) * shot.width + r.left) * 3];
-    out.rgb.insert(out.rgb.end(), row, row + static_cast<size_t>(r.Width()) * 3);
-  }
-  return out;
-}
-
 TEST_F(TestDialogFixture, ComposesLikeItsGoldenPicture) {
   CTestDialog dialog(nullptr);
   ASSERT_EQ(dialog.Create(nullptr), 1);
@@ -59,26 +49,9 @@ TEST_F(TestDialogFixture, ComposesLikeItsGoldenPicture) {
   EXPECT_EQ(dialog.BackBufferPtr()->Height(), 141);
   EXPECT_EQ(dialog.labels[1].GetText(), "Centre");
   EXPECT_EQ(dialog.labels[3].GetText(), "");  // two lines: the caption is split
-  const platform::RgbImage shot = Crop(screen_.system().Screenshot(), dialog.ScreenRect());
+  const platform::RgbImage shot = testsupport::CropRgb(screen_.system().Screenshot(), dialog.ScreenRect());
 
-  const auto golden = std::filesystem::path(__FILE__).parent_path() / "golden" / "TestDialog.tga";
-  if (std::getenv("ORLO_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(platform::WriteTga(golden, shot));
-  }
-  platform::RgbImage expected;
-  std::string error;
-  ASSERT_TRUE(platform::ReadTga(golden, expected, error)) << error;
-  ASSERT_EQ(expected.width, shot.width);
-  ASSERT_EQ(expected.height, shot.height);
-  int differing = 0;
-  for (size_t i = 0; i < shot.rgb.size(); i += 3)
-    differing += shot.rgb[i] != expected.rgb[i] || shot.rgb[i + 1] != expected.rgb[i + 1] ||
-                 shot.rgb[i + 2] != expected.rgb[i + 2];
-  if (differing) {
-    const auto actual = std::filesystem::temp_directory_path() / "TestDialog.actual.tga";
-    platform::WriteTga(actual, shot);
-    ADD_FAILURE() << differing << " pixels differ from " << golden << "; this run's picture: " << actual;
-  }
+  testsupport::ExpectGoldenPicture(std::filesystem::path(__FILE__).parent_path() / "golden" / "TestDialog.tga", shot);
 }
 
 TEST_F(TestDialogFixture, ClicksReportTheirIdsInOrderAndTheGroupKeepsOneChecked) {

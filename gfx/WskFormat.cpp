@@ -74,9 +74,9 @@ struct Checker {
     if (checked > 4 * uint64_t(size) + 65536) return Fail(where + ": frames share too much data");
     // The blitter's own form is drawn without bounds checks: its rows and
     // runs must lie inside the picture block. Readers take a picture by its
-    // frame kind, so a frame whose kind says plain pixels is checked as such
-    // whatever the storage type.
-    if (IsLibraryForm(storageType) && SpriteKindOf(f[kFrKind]) != kSpriteKindPlain) {
+    // frame kind alone, whatever the storage type, so the kind decides the
+    // check.
+    if (SpriteKindOf(f[kFrKind]) != kSpriteKindPlain) {
       std::string why;
       if (!Rle116_Validate(data + dataAt, size_t(pixelSize), &why)) return Fail(where + ": " + why);
       return true;

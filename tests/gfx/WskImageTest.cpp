@@ -558,6 +558,20 @@ TEST(WskDamage, PlainFramesOfLibraryTypesAreChecked) {
   EXPECT_FALSE(img.LoadFromMemory(b));
 }
 
+TEST(WskDamage, LibraryKindFramesOfPlainTypesAreChecked) {
+  // The drawing code takes a frame of a library kind as the blitter's form
+  // whatever the storage type, so plain storage types are checked by kind too.
+  for (int type : {0, 1}) {
+    for (uint8_t kind : {2, 4}) {
+      Bytes b = Frames(type, 1);
+      const size_t first = wsk::Get32(&b[16]);
+      b[first + wsk::kFrKind] = kind;
+      CWskImage img;
+      EXPECT_FALSE(img.LoadFromMemory(b)) << type << " " << int(kind);
+    }
+  }
+}
+
 TEST(WskDamage, FootprintIsNotSetWhenTheSizesCutIntoTheFrames) {
   // A stored total size that ends inside the header, and a file footprint
   // offset naming the end marker: the image without its footprint would lose

@@ -39,11 +39,21 @@ function(orlo_add_subfolders)
   endforeach()
 endfunction()
 
-# orlo_module(name [SHARED] [DEPS libs...]): a library made of every .cpp under
-# the current folder (sub-folders included), so modules grow by adding files.
+# orlo_module(name [SHARED] [FOLDERS dirs...] [DEPS libs...]): a library made of
+# every .cpp under the current folder (sub-folders included), or under each of
+# FOLDERS (relative to the source root), so modules grow by adding files.
 function(orlo_module name)
-  cmake_parse_arguments(A "SHARED" "" "DEPS" ${ARGN})
-  orlo_glob_sources(sources)
+  cmake_parse_arguments(A "SHARED" "" "DEPS;FOLDERS" ${ARGN})
+  if(A_FOLDERS)
+    set(sources)
+    foreach(folder ${A_FOLDERS})
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+      list(APPEND sources ${found})
+    endforeach()
+    list(SORT sources)
+  else()
+    orlo_glob_sources(sources)
+  endif()
   if(NOT sources)
     # A module with no code yet still links, so its dependants can be written.
     add_library(${name} INTERFACE)

@@ -64,7 +64,7 @@ Note C(int id, int code) { return {msg::kCommand, id, code, 0}; }
 using testsupport::CropRgb;
 
 void ExpectGolden(const char* name, const platform::RgbImage& shot) {
-  testsupport::ExpectGoldenPicture(std::filesystem::path(__FILE__).parent_path() / "golden" / name, shot);
+  testsupport::ExpectGoldenPicture(testsupport::SourcePath("tests/ui/golden") / name, shot);
 }
 
 TEST_F(ListDialogFixture, ComposesLikeItsGoldenPictures) {

@@ -174,7 +174,7 @@ int CGuiScript::Run(std::string_view text) {
   LineReader reader(text);
   std::string_view line;
   if (!reader.Next(line)) {
-    Error("'" + name_ + "' is not a GUI script...");
+    Warn("empty script");  // nothing to refuse: no box
     return 0;
   }
   if (line != kMagic) {

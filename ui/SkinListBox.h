@@ -41,8 +41,8 @@ class CSkinListBox : public CSkinImage {
  public:
   static constexpr uint32_t kTimerId = 256;
   static constexpr uint32_t kPeriodMs = 100;
-  static constexpr int kSorted = 0x02;     // style: keep rows sorted
-  static constexpr int kAscending = 0x04;  // style with kSorted: A to Z
+  static constexpr int kSorted = 0x01;     // style: keep rows sorted, Z to A
+  static constexpr int kAscending = 0x02;  // style with kSorted: A to Z instead
 
   CSkinListBox();
   ~CSkinListBox() override;

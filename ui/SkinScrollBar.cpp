@@ -88,8 +88,8 @@ bool CSkinScrollBar::HitSecondArrow(int x, int y) const {
 
 void CSkinScrollBar::Draw(int present) {
   CSkinImage::Draw(0);
-  if (!BackBuffer()) return;
-  if (IsVisibleFlag()) DrawArrows();
+  if (!BackBuffer() || !IsVisibleFlag()) return;  // hidden: nothing to present
+  DrawArrows();
   if (present) BlitToParent();
 }
 

@@ -85,8 +85,8 @@ void CSkinSlider::Draw(int present) {
     CSkinScrollBar::Draw(0);
   else
     CSkinImage::Draw(0);
-  if (!BackBuffer()) return;
-  if (IsVisibleFlag()) DrawThumb();
+  if (!BackBuffer() || !IsVisibleFlag()) return;  // hidden: nothing to present
+  DrawThumb();
   if (present) BlitToParent();
 }
 

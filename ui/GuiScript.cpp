@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "ui/WaitCursor.h"
 
 namespace ui {
 
@@ -87,6 +88,7 @@ int CGuiScript::Load(const std::filesystem::path& installFolder) {
 }
 
 int CGuiScript::LoadFile(const std::filesystem::path& path) {
+  const WaitCursor wait;
   ClearData();
   platform::File file;
   if (!file.Open(path, platform::FileMode::Read)) {

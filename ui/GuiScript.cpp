@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "data/MessageBoxes.h"
 #include "platform/File.h"
 #include "platform/Log.h"
-#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "ui/WaitCursor.h"
 
@@ -69,7 +69,8 @@ void CGuiScript::Close() { ClearData(); }
 
 void CGuiScript::Error(const std::string& message) {
   platform::LogWarning(source_ + ": " + message);
-  platform::ShowMessageBox(message, "Orlo", platform::MbButtons::Ok, platform::MbIcon::Error);
+  // Under the program's name (the editor shows its own); the text is never a format.
+  Msg_Error("%s", message.c_str());
 }
 
 void CGuiScript::Warn(const std::string& message) const { platform::LogWarning(source_ + ": " + message); }

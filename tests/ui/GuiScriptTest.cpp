@@ -5,6 +5,7 @@
 
 #include "data/ExternalStrings.h"
 #include "data/GuiScriptWriter.h"
+#include "data/MessageBoxes.h"
 #include "tests/data/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "ui/GuiScript.h"
@@ -173,6 +174,18 @@ TEST(GuiScript, HeaderLine) {
       EXPECT_EQ(log.boxes[0].text, "'INTERF.CFG' is not a GUI script...");
     }
   }
+}
+
+TEST(GuiScript, ErrorBoxesCarryTheProgramsName) {
+  const std::string previous = App_GetName();
+  App_SetName("Orlo Editor");
+  testsupport::LogCapture log;
+  CGuiScript s("INTERF%s%n.CFG");
+  EXPECT_EQ(s.LoadText("nonsense\n"), 0);
+  ASSERT_EQ(log.boxes.size(), 1u);
+  EXPECT_EQ(log.boxes[0].caption, "Orlo Editor");
+  EXPECT_EQ(log.boxes[0].text, "'INTERF%s%n.CFG' is not a GUI script...");
+  App_SetName(previous);
 }
 
 TEST(GuiScript, AnEmptyScriptGivesZeroWithoutABox) {

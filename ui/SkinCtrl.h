@@ -6,8 +6,8 @@
 //
 // For the classes that build on it:
 // - override Draw(present) and follow the contract: CSkinCtrl::Draw(0)
-//   first, then draw when BackBuffer() is set and IsVisibleFlag(), then
-//   BlitToParent() when `present` is set;
+//   first, stop without a back buffer or when hidden (a hidden control
+//   presents nothing), draw, then BlitToParent() when `present` is set;
 // - override the typed handlers of CSkinWindow for input (OnMouseDown,
 //   OnTimer, ...) and end a mouse handler with CSkinCtrl's, which relays the
 //   event to the tooltips; keys go on to the parent, paints are validated;

@@ -219,4 +219,27 @@ TEST_F(ListDialogFixture, RichListScrollsInPixels) {
   EXPECT_TRUE(dialog_.notes.empty());
 }
 
+TEST_F(ListDialogFixture, HiddenControlsPresentNothing) {
+  // Whatever the back buffer holds under a hidden control must not reach
+  // the screen when the control is asked to draw and present.
+  Open();
+  struct Case {
+    const char* name;
+    ui::CSkinCtrl* control;
+  };
+  const Case cases[] = {{"list", &dialog_.list},
+                        {"rich list", &dialog_.rich},
+                        {"slider", &dialog_.slider},
+                        {"scroll bar", &dialog_.scroll}};
+  for (const Case& c : cases) {
+    c.control->Show(0, 1, 1);
+    const platform::Rect r = c.control->GetRectInParent();
+    const platform::Point spot{r.left + 3, r.top + 3};
+    const uint16_t shown = dialog_.Surface()->At(spot.x, spot.y);
+    dialog_.BackBufferPtr()->DisplayView().Row(spot.y)[spot.x] = static_cast<uint16_t>(shown ^ 0x5A5A);
+    c.control->Draw(1);
+    EXPECT_EQ(dialog_.Surface()->At(spot.x, spot.y), shown) << c.name;
+  }
+}
+
 }  // namespace

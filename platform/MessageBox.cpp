@@ -59,6 +59,11 @@ MessageBoxBackend SetMessageBoxBackend(MessageBoxBackend backend) {
   return old;
 }
 
+MessageBoxBackend CurrentMessageBoxBackend() {
+  std::lock_guard<std::mutex> lock(g_boxLock);
+  return g_backend;
+}
+
 void PushMessageBoxAnswer(MbResult answer) {
   std::lock_guard<std::mutex> lock(g_boxLock);
   g_answers.push_back(answer);

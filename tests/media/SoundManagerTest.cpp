@@ -9,6 +9,7 @@
 #include "media/SoundManager.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
+#include "tests/media/NullAudioContext.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -31,8 +32,6 @@ std::string Name(int i) {
 class SoundManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = platform::InstallClock(&clock_);
-    platform::SetAudioBackend(platform::AudioBackend::Null);
     std::filesystem::create_directories(dir_ / "_NSONS");
     for (int i = 0; i < 20; ++i) WriteKsa(Name(i), Tone(2205, i + 1));  // 100 ms each
     manager_ = std::make_unique<CSoundManager>();
@@ -41,11 +40,7 @@ class SoundManagerTest : public ::testing::Test {
     manager_->SetListener(0, 0);
     manager_->SetRadius(100);
   }
-  void TearDown() override {
-    manager_.reset();
-    platform::SetAudioBackend(platform::AudioBackend::Auto);
-    platform::InstallClock(previous_);
-  }
+  void TearDown() override { manager_.reset(); }
 
   std::filesystem::path PathOf(const std::string& name) {
     std::string rel = name;
@@ -67,7 +62,7 @@ class SoundManagerTest : public ::testing::Test {
   CSoundDevice* device() { return manager_->GetDevice(); }
 
   platform::ManualClock clock_{5000};
-  platform::Clock* previous_ = nullptr;
+  platform::ContextScope context_{NullAudioContext(&clock_)};
   testsupport::TempDir dir_;
   std::unique_ptr<CSoundManager> manager_;
 };

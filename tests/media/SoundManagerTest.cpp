@@ -312,3 +312,53 @@ TEST(SoundManagerNoDeviceTest, EverythingFailsQuietly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A member that claims more bytes than a read delivers, as a damaged archive can.
+class ShortSample final : public CSampleFile {
+ public:
+  explicit ShortSample(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  bool Open(std::string_view) override { return true; }
+  uint32_t GetLength() const override { return uint32_t(bytes_.size()); }
+  // Delivers all but the last 10 bytes.
+  uint32_t Read(void* buffer, uint32_t count) override {
+    const uint32_t end = uint32_t(bytes_.size()) - 10;
+    const uint32_t n = pos_ < end ? std::min(count, end - pos_) : 0;
+    std::memcpy(buffer, bytes_.data() + pos_, n);
+    pos_ += n;
+    return n;
+  }
+  uint32_t Seek(int64_t offset, int origin) override {
+    pos_ = uint32_t((origin == 0 ? 0 : origin == 1 ? pos_ : bytes_.size()) + offset);
+    return pos_;
+  }
+  void Close() override {}
+
+ private:
+  std::vector<uint8_t> bytes_;
+  uint32_t pos_ = 0;
+};
+
+TEST_F(SoundManagerTest, WaveOddChunkWithoutPadLoadsAndAShortReadIsAnError) {
+  PcmSound s = Tone(100, 3);
+  auto wav = BuildWave(s);
+  std::vector<uint8_t> noPad(wav.begin(), wav.begin() + 12);
+  const uint8_t list[] = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c'};  // odd, no pad byte
+  noPad.insert(noPad.end(), std::begin(list), std::end(list));
+  noPad.insert(noPad.end(), wav.begin() + 12, wav.end());
+  WriteBytes("nopad.wav", noPad);
+  const int ch = manager_->LoadWave("nopad.wav");
+  ASSERT_GE(ch, 0);
+  uint8_t* p;
+  uint32_t len;
+  ASSERT_TRUE(device()->LockChannel(ch, &p, &len));
+  ASSERT_EQ(len, 200u);
+  EXPECT_EQ(std::memcmp(p, wav.data() + 44, len), 0);
+  device()->UnlockChannel(ch);
+
+  manager_->SetSampleSource([wav] { return std::make_unique<ShortSample>(wav); });
+  EXPECT_EQ(manager_->LoadWave("short.wav"), CSoundManager::kErrFormat);
+}
+
+}  // namespace

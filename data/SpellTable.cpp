@@ -1,5 +1,7 @@
 #include "data/SpellTable.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -67,7 +69,8 @@ void CSpellTable::Load() {
   Parse();
   BuildNoCostList();
   ApplyManaScale();
-  SetSpellCount(blockCount_);
+  // The item table's magic values count the spells ranked by power.
+  SetSpellCount(PowerCount());
 }
 
 void CSpellTable::Clear() {
@@ -343,7 +346,9 @@ void CSpellTable::BuildNoCostList() {
 void CSpellTable::ApplyManaScale() {
   if (records_) {
     for (SpellDef& r : *records_) {
-      r.mana = r.mana * maxMana_ / 255;
+      // Wide: MAX_MANA: may be any 32-bit number.
+      const int64_t scaled = int64_t(r.mana) * maxMana_ / 255;
+      r.mana = int32_t(std::clamp<int64_t>(scaled, INT32_MIN, INT32_MAX));
       if (r.speed == -1) r.speed = r.frameCounts[SpellDef::kTravel];
       if (r.duration == -1) r.duration = r.frameCounts[SpellDef::kHit];
       if (r.impactDuration == -1) r.impactDuration = r.frameCounts[SpellDef::kHit];

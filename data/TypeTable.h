@@ -308,7 +308,7 @@ class CTypeTable {
   Next ReadInventory(std::string& tok);
   Next ReadProjectiles(std::string& tok);
   Next ReadTypeList(std::vector<int16_t>* field, std::string& tok, const char* keyword);
-  void ReadShortList(std::vector<int16_t>& list, int n);
+  void ReadShortList(std::vector<int16_t>& list, int n, std::string_view keyword);
   void ReadNameLists(std::vector<std::vector<int16_t>>& lists, int n);
   Next ReadAnimationSection(std::string& tok);
   Next ReadActionCycle(std::string& tok);

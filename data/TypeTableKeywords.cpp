@@ -378,7 +378,7 @@ CTypeTable::Next CTypeTable::DispatchEntryKeyword(int code, std::string& tok) {
       return ReadTypeList(boat ? &boat->wreckTypes : nullptr, tok, "MORTOBJ:");
     case kSound: {
       std::vector<int16_t> scratch;
-      ReadShortList(cre ? cre->sounds : obj ? obj->sounds : boat ? boat->sounds : scratch, 8);
+      ReadShortList(cre ? cre->sounds : obj ? obj->sounds : boat ? boat->sounds : scratch, 8, "SOUND:");
       return Next::Continue;
     }
     case kSoundOrdre: {

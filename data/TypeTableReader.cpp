@@ -26,6 +26,12 @@ int32_t CTypeTable::ReadEntryHeader(std::string& typeName, std::string& name, st
   if (tok == "DEF_EDITEUR_ICON:") {
     if (!ReadToken(tok)) return 0;
     shared_->defaultEditorIcon = tok;
+    // The header test is for the word after the icon.
+    if (offset == 0 && !ReadToken(tok)) {
+      CloseStream();
+      currentIndex_ = 0;
+      return 0;
+    }
   }
   if (offset == 0 && tok != "CREATION_DES_CREATURES") {
     CloseStream();
@@ -217,7 +223,7 @@ void CTypeTable::Parse() {
   PostProcess();
 }
 
-void CTypeTable::ReadShortList(std::vector<int16_t>& list, int n) {
+void CTypeTable::ReadShortList(std::vector<int16_t>& list, int n, std::string_view keyword) {
   list.assign(n > 0 ? n : 0, 0);
   int count = 0;
   std::string tok;
@@ -231,7 +237,7 @@ void CTypeTable::ReadShortList(std::vector<int16_t>& list, int n) {
     if (count < n) {
       list[count++] = int16_t(ParseNumber(tok));
     } else if (count == n) {
-      Warn("SOUND:", "more than " + std::to_string(n) + " values, the rest passed over");
+      Warn(keyword, "more than " + std::to_string(n) + " values, the rest passed over");
       ++count;
     }
     if (stream_->eof) return;
@@ -246,7 +252,7 @@ void CTypeTable::ReadNameLists(std::vector<std::vector<int16_t>>& lists, int n) 
     std::string name = tok;
     if (!name.empty() && name.back() == ':') name.pop_back();
     const int k = OrderSoundIndex(name);
-    if (k >= 1 && k <= 9) ReadShortList(lists[k], n);
+    if (k >= 1 && k <= 9) ReadShortList(lists[k], n, tok);
     if (!stream_ || stream_->eof) return;
   }
 }

@@ -175,4 +175,37 @@ TEST_F(SpellTableTest, DamagedFilesEndEveryLoop) {
   }
 }
 
+TEST_F(SpellTableTest, HugeMaxManaScalesWithoutOverflow) {
+  auto t = Load(R"(TYPE: PROJECTILE_001 NOM: A RACINE: - MANA: 200
+TYPE: PROJECTILE_002 NOM: B RACINE: - MANA: 255
+MAX_MANA: 2000000000
+)");
+  EXPECT_EQ(t->Record(0)->mana, int32_t(int64_t(200) * 2000000000 / 255));
+  EXPECT_EQ(t->Record(1)->mana, 2000000000);
+  EXPECT_EQ(g_SpellMaxMana, 2000000000);
+}
+
+TEST_F(SpellTableTest, SpellCountForItemsIsThePowerListLength) {
+  auto t = Load(R"(TYPE: PROJECTILE_001 NOM: A RACINE: -
+TYPE: PROJECTILE_002 NOM: B RACINE: -
+TYPE: PROJECTILE_003 NOM: C RACINE: -
+LISTE_DES_SORTS_PAR_ORDRE_DE_PUISSANCE: BEGIN_LISTE_SORT PROJECTILE_002 END_LISTE_SORT
+)");
+  EXPECT_EQ(t->BlockCount(), 3);
+  ASSERT_NE(t->Shared(), nullptr);
+  EXPECT_EQ(t->Shared()->spellCount, 1);
+}
+
+TEST_F(SpellTableTest, EditorIconBeforeTheHeaderIsAllowed) {
+  auto t = Load(R"(DEF_EDITEUR_ICON: ICONE
+CREATION_DES_CREATURES
+TYPE: PROJECTILE_001 NOM: A RACINE: - MANA: 3
+TYPE: PROJECTILE_002 NOM: B RACINE: - MANA: 4
+)",
+                false);
+  EXPECT_EQ(t->BlockCount(), 2);
+  ASSERT_NE(t->Record(1), nullptr);
+  EXPECT_EQ(t->Record(1)->name, "B ");
+}
+
 }  // namespace

@@ -191,6 +191,9 @@ class CTypeTable {
     return FindCreatureStepTypeImpl(id, stepOut, &random, [](void* f) { return (*static_cast<RandomFn*>(f))(); });
   }
   static int GetTreeStateOfWord(std::string_view word);
+  // Orders two byte records (of two bytes or more) by their second byte, for
+  // qsort: -1, 0 or 1. Three-way, so a sort gets a consistent order.
+  static int CompareBySecondByte(const void* a, const void* b);
 
   // ---- stock and fabrication
   int GetStockCount(int id) const;

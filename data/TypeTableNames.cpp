@@ -264,3 +264,9 @@ int CTypeTable::GetTreeStateOfWord(std::string_view word) {
     if (word == kWords[i]) return kStates[i];
   return 0;
 }
+
+int CTypeTable::CompareBySecondByte(const void* a, const void* b) {
+  if (!a || !b) return 0;
+  const uint8_t x = static_cast<const uint8_t*>(a)[1], y = static_cast<const uint8_t*>(b)[1];
+  return x < y ? -1 : x > y ? 1 : 0;
+}

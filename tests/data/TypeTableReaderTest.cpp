@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "data/TypeTable.h"
 #include "data/TypeTableSound.h"
 #include "tests/data/TypeTableTestUtil.h"
@@ -104,6 +107,19 @@ TEST(TypeNames, ItemCodesOrderNamesAndKeywords) {
   EXPECT_EQ(CTypeTable::FindSectionWord("REP:"), 2);
   EXPECT_EQ(CTypeTable::GetTreeStateOfWord("CENDRE"), 5);
   EXPECT_EQ(CTypeTable::GetTreeStateOfWord("INTERMEDIAIRE"), 2);
+}
+
+TEST(TypeNames, ByteRecordsSortBySecondByte) {
+  uint8_t records[5][3] = {{1, 9, 0}, {2, 3, 0}, {3, 200, 0}, {4, 3, 1}, {5, 0, 0}};
+  EXPECT_EQ(CTypeTable::CompareBySecondByte(records[1], records[0]), -1);
+  EXPECT_EQ(CTypeTable::CompareBySecondByte(records[0], records[1]), 1);
+  EXPECT_EQ(CTypeTable::CompareBySecondByte(records[1], records[3]), 0);
+  EXPECT_EQ(CTypeTable::CompareBySecondByte(records[2], records[0]), 1);  // unsigned bytes
+  EXPECT_EQ(CTypeTable::CompareBySecondByte(nullptr, records[0]), 0);
+  std::qsort(records, 5, sizeof records[0], CTypeTable::CompareBySecondByte);
+  std::string order;
+  for (const auto& r : records) order += std::to_string(r[1]) + " ";
+  EXPECT_EQ(order, "0 3 3 9 200 ");
 }
 
 TEST(TypeTableReader, KeywordsInAnyCaseAndNamesKeepTheirCase) {

@@ -15,7 +15,8 @@
 
 namespace typedb {
 struct CfgStream;
-}
+struct CfgKeyword;
+}  // namespace typedb
 
 // A production state made for one building and one fabrication stage.
 struct StockState {
@@ -305,12 +306,16 @@ class CTypeTable {
 
   void OpenEntry();
   Next Dispatch(std::string& tok);
-  Next DispatchEntryKeyword(int code, std::string& tok);
-  bool ReadValue(std::string& tok, const char* keyword, bool stop, bool& stopped);
+  Next DispatchKeyword(const typedb::CfgKeyword& k, std::string& tok);
+  // Reads the one value of a keyword into `v`. A keyword in its place ends
+  // the whole reading (stops) or is handed back in `tok` to be read next.
+  bool ReadKeywordValue(bool stops, std::string& v, std::string& tok, Next& out);
+  Next ReadScalar(const typedb::CfgKeyword& k, std::string& tok);
+  Next ReadWake(const typedb::CfgKeyword& k, std::string& tok);
   Next ReadTextList(std::string* field, std::string& tok);
   Next ReadInventory(std::string& tok);
   Next ReadProjectiles(std::string& tok);
-  Next ReadTypeList(std::vector<int16_t>* field, std::string& tok, const char* keyword);
+  Next ReadTypeList(std::vector<int16_t>* field, std::string& tok, std::string_view keyword);
   void ReadShortList(std::vector<int16_t>& list, int n, std::string_view keyword);
   void ReadNameLists(std::vector<std::vector<int16_t>>& lists, int n);
   Next ReadAnimationSection(std::string& tok);

@@ -60,7 +60,7 @@ CTypeTable::Next CTypeTable::ReadProjectiles(std::string& tok) {
   return Next::Continue;
 }
 
-CTypeTable::Next CTypeTable::ReadTypeList(std::vector<int16_t>* field, std::string& tok, const char* keyword) {
+CTypeTable::Next CTypeTable::ReadTypeList(std::vector<int16_t>* field, std::string& tok, std::string_view keyword) {
   std::vector<int16_t> ids;
   Next out = Next::Continue;
   std::string v;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "data/CreatureCfgKeywords.h"
 #include "data/TypeTable.h"
 #include "data/TypeTableSound.h"
 #include "data/TypeTableText.h"
@@ -94,30 +95,6 @@ std::array<std::string, kItemCodeCount> MakeItemWords() {
   return t;
 }
 
-const char* const kKeywords[] = {
-    "REFTYPE:", "EDITEUR_ICON:", "EDITEUR:", "FRAMES:", "PINGPONG:", "DELAY:", "CREATION_DES_CREATURES",
-    "TYPE:", "NOM:", "RACINE:", "ANIMATION:", "STAND:", "ROT:", "NAGER:", "MOVE:", "TOMBER:", "ATTACK:", "ACHEVER:",
-    "PARADE:", "ABREVIATION:", "REP:", "DIM:", "CAPITALE:", "ACTION_PERSO:", "ACTION_BETAILLE:", "ACCUEIL:",
-    "GESTION_POTENTIELLE:", "IA:", "RACE:", "TYPE_IA:", "VITESSE:", "WORK:", "INVENTAIRE:", "DEF_OBJ:", "DEF_OBJ_NAME:",
-    "ENDDEF", "DEF_OBJ_TYPE:", "DEF_FOG_RANG:", "PARADE_A:", "RACIAL_CIVILE:", "RACIAL_MILI:", "VAL_TEST_STAND:",
-    "TYPE_OBJET:", "ARMURE:", "BONUSE_CONTRE:", "/*", "*/", "COUP_BARRE:", "DELAY_ASSOMER:", "MORT:", "DEFINE",
-    "NBRSTOCK:", "TYPEPRODUCTION:", "TYPE_RESSOURCE:", "INTERFACE:", "RELEVEURTYPE:", "INTERFACE_ORDRE:",
-    "INTERFACE_INT:", "INTERFACE_EXT:", "DEF_OBJ_INTERFACE:", "INTERFACE_ICO:", "PLONGER:", "INFO_ID:", "SOUND_DEFINE:",
-    "SOUND_ORDRE_DEFINE:", "SOUND:", "HIVER:", "ETE:", "PRIX:", "RESEVOIR:", "GLOBALORDRE:", "FORET:", "MER:",
-    "MARAIS:", "MONT:", "DEFINEGENERIQUE", "DEFINE_ACTION_CYCLE", "STOCK:", "DEFINE_ACTEUR_LISTE",
-    "NBR_ACTEUR:", "ACTEUR:", "DEFINE_CYCLE_FABRICATION", "BRUT:", "NBRE_CYCLE_FABRICATION:", "PRODUIT_FINI:", "NEXT:",
-    "VALUE_WORK_PRODUIT_FINI:", "ARMUR_WORK_PRODUIT_FINI:", "CLIPPING:", "PRODUCTION:", "UNINITTIMER:", "DEAD:",
-    "PERSO:", "COLLISION:", "NAVIGATION_UTIL:", "BATEAU_TYPE:", "BATO_MORT:", "MARCHANDISE:", "CARGAISON:", "MORTOBJ:",
-    "RAME_G:", "RAME_D:", "RAME_LEVER_G:", "RAME_LEVER_D:", "VOILE:", "RAMEUR:", "PASSAGER:", "BATISSE:", "NAVAL:",
-    "MOBILE:", "SILLAGE_MV:", "SILLAGE_ST:", "TYPE_MAGIE:", "BLASON_MAGIE:", "BLASON_MAGIE_DEFINE:", "PROJECTILE:",
-    "CALAGE_PROJECTILE:", "HAUTEUR:", "CATEGORIE:", "DEF_DATA_TYPE:",
-    // words of the spell file end lists here too
-    "ANIM_DEPART:", "ANIM_DEPL:", "ANIM_DEB_COL:", "ANIM_COL:", "ANIM_FIN_COL:", "ANIM_FIN:", "DUREE_SORT:",
-    "DUREE_ANIM_COL:", "TEST_ATTACK:", "DEGATS:", "TIRAGES:", "PERIMETRE:", "TYPE_JET:", "TYPE_DEPL:", "TYPE_COL:",
-    "TYPE_DEPL_COL:", "ICON:", "SON:", "MANA:", "MODIF_CARAC:", "CIBLES:", "TYPE_ENFLAMME:", "PROPRIETES:",
-    "LISTE_DES_SORTS_PAR_ORDRE_DE_PUISSANCE:", "BEGIN_LISTE_SORT", "END_LISTE_SORT",
-    "MAX_MANA:", "MIN_ADD_MANA:", "ANIM_CONTRE:", "ANIM_MISS:", "ANIM_AURA:"};
-
 const char* const kOrderNames[17] = {"NULL_ORDRE", "MOVE_TO", "ARRET",           "CONSTRUIR",        "DETRUIR",
                                      "TUER",       "GARDER",  "TRAVAILLER_BETE", "TRAVAILLER_CHAMP", "WORK",
                                      "REPARER",    "RAVAGER", "DECHARGER",       "CUEILLIR",         "PILLER",
@@ -126,10 +103,7 @@ const char* const kOrderNames[17] = {"NULL_ORDRE", "MOVE_TO", "ARRET",          
 const char* const kOrderSoundNames[10] = {"NULL_ORDRE", "MOVE_TO", "ARRET",    "CONSTRUIR", "TUER",
                                           "WORK",       "REPARER", "COMMERCE", "DECHARGER", "GARDER"};
 
-const char* const kActionWords[12] = {"_NO_ANIME_", "STAND:",  "MOVE:", "ATTACK:", "ACHEVER:", "ROT:",
-                                      "TOMBER:",    "PARADE:", "WORK:", "MORT:",   "NAGER:",   "PLONGER:"};
-
-const char* const kSectionWords[3] = {"RIEN", "ABREVIATION:", "REP:"};
+std::string_view SectionWord(int i) { return i == 0 ? "RIEN" : CfgWord(i == 1 ? Kw::Abreviation : Kw::Rep); }
 
 IAmbientSoundSink* g_sink = nullptr;
 
@@ -222,7 +196,8 @@ const char* CTypeTable::ItemCodeWord(int code) {
 
 bool CTypeTable::IsKeyword(std::string& token) {
   static const auto set = [] {
-    std::unordered_set<std::string> s(std::begin(kKeywords), std::end(kKeywords));
+    std::unordered_set<std::string> s;
+    for (const CfgKeyword& k : CfgKeywords()) s.emplace(k.word);
     for (const auto& w : ItemWords()) s.insert(w + ":");
     for (int i = 0; i < 16; ++i) s.insert(Num("DATA%02d:", i));
     return s;
@@ -232,26 +207,26 @@ bool CTypeTable::IsKeyword(std::string& token) {
 }
 
 bool CTypeTable::IsActionKeyword(std::string_view token) {
-  for (const char* w : kActionWords)
-    if (token == w) return true;
+  for (int i = 0; i < kCfgActionWords; ++i)
+    if (token == CfgActionWord(i)) return true;
   return false;
 }
 
 int CTypeTable::GetActionIndex(std::string_view token) {
-  for (int i = 0; i < 12; ++i)
-    if (token == kActionWords[i]) return i;
+  for (int i = 0; i < kCfgActionWords; ++i)
+    if (token == CfgActionWord(i)) return i;
   return 0;
 }
 
 bool CTypeTable::IsSectionWord(std::string_view token) {
-  for (const char* w : kSectionWords)
-    if (token == w) return true;
+  for (int i = 0; i < 3; ++i)
+    if (token == SectionWord(i)) return true;
   return false;
 }
 
 int CTypeTable::FindSectionWord(std::string_view token) {
   for (int i = 0; i < 3; ++i)
-    if (token == kSectionWords[i]) return i;
+    if (token == SectionWord(i)) return i;
   return 0;
 }
 

@@ -53,9 +53,20 @@ constexpr const char* kIconSuffixes[7] = {"AG", "AG_Gr", "AG_Tr", "SG", "SG_Gr",
 
 void SpellTable_SetFrameCounter(SpellFrameCounter counter) { g_counter = counter; }
 
-CSpellTable::CSpellTable(const std::filesystem::path& path) : CTypeTable(path) { Load(); }
+CSpellTable::CSpellTable(const std::filesystem::path& path) : CCfgTokenReader(path) {
+  typedb::JoinSharedTables(shared_);
+  if (OpenStream(path)) ReadFirstHeader();
+  Load();
+}
 
-CSpellTable::~CSpellTable() { FreeEntries(); }
+CSpellTable::~CSpellTable() {
+  FreeEntries();
+  typedb::LeaveSharedTables(shared_);
+}
+
+void CSpellTable::OnDefaultEditorIcon(const std::string& icon) {
+  if (shared_) shared_->defaultEditorIcon = icon;
+}
 
 void CSpellTable::Reload(const std::filesystem::path& path) {
   std::vector<uint8_t> bytes;
@@ -73,7 +84,7 @@ void CSpellTable::Load() {
   BuildNoCostList();
   ApplyManaScale();
   // The item table's magic values count the spells ranked by power.
-  SetSpellCount(PowerCount());
+  if (shared_) shared_->spellCount = PowerCount();
 }
 
 void CSpellTable::Clear() {

@@ -7,8 +7,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "data/CfgTokenReader.h"
 #include "data/CreatureCfgKeywords.h"
-#include "data/TypeTable.h"
+#include "data/TypeQueries.h"
 #include "data/TypeTableSound.h"
 #include "data/TypeTableText.h"
 
@@ -134,7 +135,7 @@ const char* OrderSoundName(int index) { return index >= 0 && index < 10 ? kOrder
 
 using namespace typedb;
 
-int CTypeTable::FindTypeName(std::string_view name) {
+int CCfgTokenReader::FindTypeName(std::string_view name) {
   // First match wins: 317 repeats the name of 316 and can never be found.
   static const auto index = [] {
     std::unordered_map<std::string, int> m;
@@ -146,19 +147,19 @@ int CTypeTable::FindTypeName(std::string_view name) {
   return it == index.end() ? 0 : it->second;
 }
 
-const char* CTypeTable::TypeNameOf(int id) {
+const char* CCfgTokenReader::TypeNameOf(int id) {
   return id >= 0 && id < kTypeNameCount ? TypeNames()[id].c_str() : nullptr;
 }
 
-int CTypeTable::FindOrderName(std::string_view name) {
+int CCfgTokenReader::FindOrderName(std::string_view name) {
   std::string up = ToUpper(name);
   for (int i = 0; i < 17; ++i)
     if (up == kOrderNames[i]) return i;
   return 0;
 }
-const char* CTypeTable::OrderNameOf(int code) { return code >= 0 && code < 17 ? kOrderNames[code] : nullptr; }
+const char* CCfgTokenReader::OrderNameOf(int code) { return code >= 0 && code < 17 ? kOrderNames[code] : nullptr; }
 
-int CTypeTable::FindItemCode(std::string_view word) {
+int CCfgTokenReader::FindItemCode(std::string_view word) {
   static const auto index = [] {
     std::unordered_map<std::string, int> m;
     const auto& t = ItemWords();
@@ -169,7 +170,7 @@ int CTypeTable::FindItemCode(std::string_view word) {
   return it == index.end() ? 0 : it->second;
 }
 
-int CTypeTable::FindItemCodeIndex(std::string_view word) {
+int CCfgTokenReader::FindItemCodeIndex(std::string_view word) {
   static const auto index = [] {
     std::unordered_map<std::string, int> m;
     const auto& t = ItemWords();
@@ -180,7 +181,7 @@ int CTypeTable::FindItemCodeIndex(std::string_view word) {
   return it == index.end() ? 0 : it->second;
 }
 
-int CTypeTable::IsItemCode(std::string_view token) {
+int CCfgTokenReader::IsItemCode(std::string_view token) {
   std::string up = ToUpper(token);
   if (up.empty() || up.back() != ':') return 0;
   up.pop_back();
@@ -190,11 +191,11 @@ int CTypeTable::IsItemCode(std::string_view token) {
   return 0;
 }
 
-const char* CTypeTable::ItemCodeWord(int code) {
+const char* CCfgTokenReader::ItemCodeWord(int code) {
   return code >= 0 && code < kItemCodeCount ? ItemWords()[code].c_str() : nullptr;
 }
 
-bool CTypeTable::IsKeyword(std::string& token) {
+bool CCfgTokenReader::IsKeyword(std::string& token) {
   static const auto set = [] {
     std::unordered_set<std::string> s;
     for (const CfgKeyword& k : CfgKeywords()) s.emplace(k.word);
@@ -206,31 +207,31 @@ bool CTypeTable::IsKeyword(std::string& token) {
   return set.count(token) != 0;
 }
 
-bool CTypeTable::IsActionKeyword(std::string_view token) {
+bool CCfgTokenReader::IsActionKeyword(std::string_view token) {
   for (int i = 0; i < kCfgActionWords; ++i)
     if (token == CfgActionWord(i)) return true;
   return false;
 }
 
-int CTypeTable::GetActionIndex(std::string_view token) {
+int CCfgTokenReader::GetActionIndex(std::string_view token) {
   for (int i = 0; i < kCfgActionWords; ++i)
     if (token == CfgActionWord(i)) return i;
   return 0;
 }
 
-bool CTypeTable::IsSectionWord(std::string_view token) {
+bool CCfgTokenReader::IsSectionWord(std::string_view token) {
   for (int i = 0; i < 3; ++i)
     if (token == SectionWord(i)) return true;
   return false;
 }
 
-int CTypeTable::FindSectionWord(std::string_view token) {
+int CCfgTokenReader::FindSectionWord(std::string_view token) {
   for (int i = 0; i < 3; ++i)
     if (token == SectionWord(i)) return i;
   return 0;
 }
 
-int CTypeTable::GetTreeStateOfWord(std::string_view word) {
+int CCfgTokenReader::GetTreeStateOfWord(std::string_view word) {
   static const char* const kWords[15] = {"RIEN",      "ARBRE",         "SOUCHE", "TRONCON", "RIEN",
                                          "DETRUIT",   "CENDRE",        "CENDRE", "CENDRE",  "GRAINE",
                                          "FONDATION", "INTERMEDIAIRE", "FRICHE", "HAUT",    "FIN"};
@@ -240,7 +241,7 @@ int CTypeTable::GetTreeStateOfWord(std::string_view word) {
   return 0;
 }
 
-int CTypeTable::CompareBySecondByte(const void* a, const void* b) {
+int CTypeQueries::CompareBySecondByte(const void* a, const void* b) {
   if (!a || !b) return 0;
   const uint8_t x = static_cast<const uint8_t*>(a)[1], y = static_cast<const uint8_t*>(b)[1];
   return x < y ? -1 : x > y ? 1 : 0;

@@ -2,8 +2,10 @@
 
 #include <map>
 #include <string>
+#include <type_traits>
 
 #include "data/SpellTable.h"
+#include "data/TypeTable.h"
 #include "platform/File.h"
 #include "tests/data/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -175,6 +177,12 @@ TEST_F(SpellTableTest, DamagedFilesEndEveryLoop) {
   }
 }
 
+// The spell table reads its file with the type files' token reader and shares
+// their tables; the creature parser and its records are none of its business.
+static_assert(std::is_base_of_v<CCfgTokenReader, CSpellTable>);
+static_assert(!std::is_base_of_v<CTypeQueries, CSpellTable>);
+static_assert(!std::is_base_of_v<CTypeTable, CSpellTable>);
+
 TEST_F(SpellTableTest, HugeMaxManaScalesWithoutOverflow) {
   auto t = Load(R"(TYPE: PROJECTILE_001 NOM: A RACINE: - MANA: 200
 TYPE: PROJECTILE_002 NOM: B RACINE: - MANA: 255
@@ -194,6 +202,22 @@ LISTE_DES_SORTS_PAR_ORDRE_DE_PUISSANCE: BEGIN_LISTE_SORT PROJECTILE_002 END_LIST
   EXPECT_EQ(t->BlockCount(), 3);
   ASSERT_NE(t->Shared(), nullptr);
   EXPECT_EQ(t->Shared()->spellCount, 1);
+}
+
+TEST_F(SpellTableTest, TheTypeTableSeesTheSpellCount) {
+  const auto cfg = dir.path() / "Creature.cfg";
+  ASSERT_TRUE(
+      platform::WriteWholeFile(cfg, std::string("CREATION_DES_CREATURES\nTYPE: CREATURE_001 NOM: A RACINE: A\n")));
+  CTypeTable types(cfg);
+  types.Parse();
+  auto t = Load(R"(TYPE: PROJECTILE_001 NOM: A RACINE: -
+LISTE_DES_SORTS_PAR_ORDRE_DE_PUISSANCE: BEGIN_LISTE_SORT PROJECTILE_001 END_LISTE_SORT
+)");
+  ASSERT_NE(types.Shared(), nullptr);
+  EXPECT_EQ(types.Shared(), t->Shared());
+  EXPECT_EQ(types.Shared()->spellCount, 1);
+  EXPECT_EQ(types.GetDim(1), 0);  // the first reader keeps its band tables
+  EXPECT_STREQ(types.GetTypeName(1, false), "A ");
 }
 
 TEST_F(SpellTableTest, EditorIconBeforeTheHeaderIsAllowed) {

@@ -20,6 +20,9 @@ int32_t KindOf(const CreatureTypeDef& c) { return (c.kindFlags >> 2) & 0x0F; }
 void SetKind(CreatureTypeDef& c, int32_t v) { c.kindFlags = uint8_t((c.kindFlags & ~0x3C) | ((v & 0x0F) << 2)); }
 
 constexpr CfgKeyword Marker(Kw id, std::string_view word) { return CfgKeyword{.id = id, .word = word}; }
+constexpr CfgKeyword BlockWord(Kw id, std::string_view word) {
+  return CfgKeyword{.id = id, .word = word, .form = KwForm::BlockWord};
+}
 constexpr CfgKeyword Special(Kw id, std::string_view word) {
   return CfgKeyword{.id = id, .word = word, .form = KwForm::Special};
 }
@@ -539,6 +542,25 @@ const CfgKeyword kTable[] = {
     Marker(Kw::AnimContre, "ANIM_CONTRE:"),
     Marker(Kw::AnimMiss, "ANIM_MISS:"),
     Marker(Kw::AnimAura, "ANIM_AURA:"),
+    BlockWord(Kw::NbrEtape, "NBRETAPE:"),
+    BlockWord(Kw::Etape, "ETAPE:"),
+    BlockWord(Kw::NextCEtape, "NEXTCETAPE:"),
+    BlockWord(Kw::NextDEtape, "NEXTDETAPE:"),
+    BlockWord(Kw::NextTEtape, "NEXTTETAPE:"),
+    BlockWord(Kw::Frame, "FRAME:"),
+    BlockWord(Kw::VWork, "VWORK:"),
+    BlockWord(Kw::WorkArmure, "WORKARMURE:"),
+    BlockWord(Kw::ArmeArmure, "ARMEARMURE:"),
+    BlockWord(Kw::VArme, "VARME:"),
+    BlockWord(Kw::Ordre, "ORDRE:"),
+    BlockWord(Kw::Objet, "OBJET:"),
+    BlockWord(Kw::CreatureStep, "CREATURE:"),
+    BlockWord(Kw::Vie, "VIE:"),
+    BlockWord(Kw::EtapeType, "ETAPETYPE:"),
+    BlockWord(Kw::BlasonMagie1, "BLASON_MAGIE_1:"),
+    BlockWord(Kw::BlasonMagie2, "BLASON_MAGIE_2:"),
+    BlockWord(Kw::BlasonAmagie1, "BLASON_AMAGIE_1:"),
+    BlockWord(Kw::BlasonAmagie2, "BLASON_AMAGIE_2:"),
 };
 static_assert(std::size(kTable) == size_t(Kw::Count), "one row per keyword");
 

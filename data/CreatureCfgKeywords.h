@@ -172,6 +172,26 @@ enum class Kw : uint8_t {
   AnimContre,
   AnimMiss,
   AnimAura,
+  // words read inside blocks only (they end no list)
+  NbrEtape,
+  Etape,
+  NextCEtape,
+  NextDEtape,
+  NextTEtape,
+  Frame,
+  VWork,
+  WorkArmure,
+  ArmeArmure,
+  VArme,
+  Ordre,
+  Objet,
+  CreatureStep,
+  Vie,
+  EtapeType,
+  BlasonMagie1,
+  BlasonMagie2,
+  BlasonAmagie1,
+  BlasonAmagie2,
   Count
 };
 
@@ -190,6 +210,7 @@ enum class KwForm : uint8_t {
   Text,           // words up to the next keyword; the last one stays
   Special,        // read and written by a handler of its own
   Marker,         // ends lists; its reader is a block, a header scan or the spell table
+  BlockWord,      // read inside a block only; it ends no list
 };
 
 // How a Flag keyword's value is matched against its word.
@@ -226,7 +247,8 @@ struct CfgKeyword {
 
   uint8_t Bands() const;
   int WordCount() const;
-  bool IsScalar() const { return form != KwForm::Special && form != KwForm::Marker; }
+  bool IsScalar() const { return form != KwForm::Special && form != KwForm::Marker && form != KwForm::BlockWord; }
+  bool EndsLists() const { return form != KwForm::BlockWord; }
 };
 
 // The table in Kw order.

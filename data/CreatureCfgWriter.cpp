@@ -171,38 +171,39 @@ void CCreatureCfgWriter::Creature(std::string_view typeName, const CreatureTypeD
 
 void CCreatureCfgWriter::Steps(const ObjectTypeDef& o) {
   if (o.steps.empty()) return;
-  text_ += "  " + W(Kw::ActionCycle) + "\n    NBRETAPE: " + std::to_string(int(o.steps.size()) - 5) + "\n";
+  text_ +=
+      "  " + W(Kw::ActionCycle) + "\n    " + W(Kw::NbrEtape) + " " + std::to_string(int(o.steps.size()) - 5) + "\n";
   for (size_t i = 0; i < o.steps.size(); ++i) {
     const CycleStep& s = o.steps[i];
     const CycleStep fresh;
-    std::string l = "    ETAPE: " + std::to_string(i);
+    std::string l = "    " + W(Kw::Etape) + " " + std::to_string(i);
     auto num = [&](std::string_view k, int v, int def) {
       if (v != def) l += " " + std::string(k) + " " + std::to_string(v);
     };
-    num("NEXTCETAPE:", s.nextIfCivil, 0);
-    num("NEXTDETAPE:", s.nextIfArmed, 0);
-    num("NEXTTETAPE:", s.nextOnTimer, 0);
+    num(CfgWord(Kw::NextCEtape), s.nextIfCivil, 0);
+    num(CfgWord(Kw::NextDEtape), s.nextIfArmed, 0);
+    num(CfgWord(Kw::NextTEtape), s.nextOnTimer, 0);
     if (s.frame >= 40)
-      l += " FRAME: GENERIQUE" + std::to_string(s.frame - 40);
+      l += " " + W(Kw::Frame) + " GENERIQUE" + std::to_string(s.frame - 40);
     else if (s.frame > 0)
-      l += " FRAME: " + std::to_string(s.frame - 1);
-    num("VWORK:", s.workValue, 0);
-    num("WORKARMURE:", s.workArmour, 0);
-    num("ARMEARMURE:", s.weaponArmour, 0);
-    num("VARME:", s.weaponValue, 0);
-    if (s.order) l += std::string(" ORDRE: ") + CTypeTable::OrderNameOf(s.order);
-    if (s.item) l += " OBJET: " + ItemWord(s.item);
+      l += " " + W(Kw::Frame) + " " + std::to_string(s.frame - 1);
+    num(CfgWord(Kw::VWork), s.workValue, 0);
+    num(CfgWord(Kw::WorkArmure), s.workArmour, 0);
+    num(CfgWord(Kw::ArmeArmure), s.weaponArmour, 0);
+    num(CfgWord(Kw::VArme), s.weaponValue, 0);
+    if (s.order) l += " " + W(Kw::Ordre) + " " + OrderWord(s.order);
+    if (s.item) l += " " + W(Kw::Objet) + " " + ItemWord(s.item);
     if (s.creature == kRandomCreature)
-      l += " CREATURE: RND";
+      l += " " + W(Kw::CreatureStep) + " RND";
     else if (s.creature)
-      l += " CREATURE: " + TypeWord(s.creature);
+      l += " " + W(Kw::CreatureStep) + " " + TypeWord(s.creature);
     num(CfgWord(Kw::Delay), s.delay, -1);
     if (s.life) {
       // The file holds a percentage; find one that reads back as this life.
       int p = s.life * 100 / 255;
       for (int q = p - 2; q <= p + 2; ++q)
         if (q * 255 / 100 == s.life) p = q;
-      l += " VIE: " + std::to_string(p);
+      l += " " + W(Kw::Vie) + " " + std::to_string(p);
     }
     if (s.flags & kStepProduction) l += " " + W(Kw::Production) + " ON";
     if (s.flags & kStepKeepTimer) l += " " + W(Kw::UninitTimer) + " YES";
@@ -225,7 +226,7 @@ void CCreatureCfgWriter::Stock(const StockDef& s) {
       const FabricationStage& f = s.stages[i];
       // BRUT: comes first: its list runs up to the next keyword, and ETAPE:
       // is none.
-      std::string l = "    ETAPE: " + std::to_string(i);
+      std::string l = "    " + W(Kw::Etape) + " " + std::to_string(i);
       if (!f.rawInputs.empty()) {
         l += " " + W(Kw::Brut);
         for (const RawInput& in : f.rawInputs) l += ' ' + ItemWord(in.item) + " VALU" + std::to_string(in.amount);
@@ -388,10 +389,10 @@ void CCreatureCfgWriter::SoundSets(const AmbientSoundData& data) {
 }
 
 void CCreatureCfgWriter::Emblems(const std::string (&names)[4]) {
-  static const char* const kKeys[4] = {"BLASON_MAGIE_1:", "BLASON_MAGIE_2:", "BLASON_AMAGIE_1:", "BLASON_AMAGIE_2:"};
+  static const Kw kKeys[4] = {Kw::BlasonMagie1, Kw::BlasonMagie2, Kw::BlasonAmagie1, Kw::BlasonAmagie2};
   text_ += "\n" + W(Kw::BlasonDefine) + "\n";
   for (int k = 0; k < 4; ++k)
-    if (!names[k].empty()) text_ += std::string("  ") + kKeys[k] + ' ' + names[k] + '\n';
+    if (!names[k].empty()) text_ += "  " + W(kKeys[k]) + ' ' + names[k] + '\n';
   text_ += W(Kw::EndDef) + "\n";
 }
 

@@ -198,7 +198,8 @@ const char* CCfgTokenReader::ItemCodeWord(int code) {
 bool CCfgTokenReader::IsKeyword(std::string& token) {
   static const auto set = [] {
     std::unordered_set<std::string> s;
-    for (const CfgKeyword& k : CfgKeywords()) s.emplace(k.word);
+    for (const CfgKeyword& k : CfgKeywords())
+      if (k.EndsLists()) s.emplace(k.word);
     for (const auto& w : ItemWords()) s.insert(w + ":");
     for (int i = 0; i < 16; ++i) s.insert(Num("DATA%02d:", i));
     return s;

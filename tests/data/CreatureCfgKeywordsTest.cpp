@@ -125,7 +125,7 @@ TEST(CreatureCfgKeywords, RowsAreInIdOrderAndEveryWordEndsLists) {
     EXPECT_EQ(size_t(rows[i].id), i) << rows[i].word;
     EXPECT_EQ(FindCfgKeyword(rows[i].word), &rows[i]) << rows[i].word;
     std::string word(rows[i].word);
-    EXPECT_TRUE(CTypeTable::IsKeyword(word)) << word;
+    EXPECT_EQ(CTypeTable::IsKeyword(word), rows[i].EndsLists()) << word;
     if (rows[i].IsScalar()) EXPECT_NE(rows[i].Bands(), 0) << word;
     if (rows[i].form == KwForm::Flag || rows[i].form == KwForm::Choice) EXPECT_GT(rows[i].WordCount(), 0) << word;
   }
@@ -151,7 +151,7 @@ TEST(CreatureCfgKeywords, EveryOneValueKeywordSurvivesTheWriterAndTheReader) {
   EXPECT_GT(trips, 100);
 }
 
-TEST(CreatureCfgKeywords, TheWriterSpellsEveryEntryKeywordAndBlockFromTheTable) {
+TEST(CreatureCfgKeywords, TheWriterSpellsEveryEntryKeywordBlockAndBlockWordFromTheTable) {
   CreatureTypeDef c;
   c.sounds = {1};
   c.projectiles[0] = 701;
@@ -159,7 +159,10 @@ TEST(CreatureCfgKeywords, TheWriterSpellsEveryEntryKeywordAndBlockFromTheTable) 
   c.orderSounds.assign(10, {});
   c.orderSounds[1] = {4};
   ObjectTypeDef o;
-  o.steps.assign(5, CycleStep{});
+  o.steps.assign(6, CycleStep{});
+  CycleStep& s = o.steps[5];
+  s.nextIfCivil = s.nextIfArmed = s.nextOnTimer = 1, s.frame = 2, s.workValue = s.workArmour = 1;
+  s.weaponArmour = s.weaponValue = s.order = 1, s.item = 1, s.creature = 2, s.life = 10;
   o.stock.emplace();
   o.stock->stock = {455};
   o.stock->stages.resize(1);
@@ -180,8 +183,9 @@ TEST(CreatureCfgKeywords, TheWriterSpellsEveryEntryKeywordAndBlockFromTheTable) 
   w.FogRanks({{0, 1, 2, 3}});
   w.GenericSpriteNames({{1, "GEN\\A.WSK"}});
   w.SoundSets(AmbientSoundData{});
-  const std::string names[4] = {"E1", "", "", ""};
+  const std::string names[4] = {"E1", "E2", "E3", "E4"};
   w.Emblems(names);
   for (const CfgKeyword& k : CfgKeywords())
-    if (k.form == KwForm::Special) EXPECT_NE(w.Text().find(k.word), std::string::npos) << k.word;
+    if (k.form == KwForm::Special || (k.form == KwForm::BlockWord && k.id != Kw::EtapeType))
+      EXPECT_NE(w.Text().find(k.word), std::string::npos) << k.word;
 }

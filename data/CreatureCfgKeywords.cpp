@@ -588,6 +588,17 @@ std::string_view CfgActionWord(int slot) {
   return slot > 0 && slot < kCfgActionWords ? CfgWord(kSlots[slot]) : std::string_view();
 }
 
+std::string_view ItemCategoryWord(int category) {
+  static constexpr std::string_view kWords[8] = {"UNDEFINI",     "MAGIE",    "AMAGIE", "ARME_NORMAL",
+                                                 "ARME_ESCRIME", "ARME_JET", "OUTIL",  "BRUT"};
+  return category >= 0 && category < 8 ? kWords[category] : std::string_view();
+}
+
+std::string_view UpgradeWord(int category) {
+  static constexpr std::string_view kWords[7] = {"", "CIVILE", "MELEE", "DISTANCE", "MAGIE", "AMAGIE", "ARMURE"};
+  return category >= 1 && category < 7 ? kWords[category] : std::string_view();
+}
+
 std::span<const CfgKeyword> CfgKeywords() { return kTable; }
 
 const CfgKeyword& CfgKeywordOf(Kw id) { return kTable[size_t(id) < std::size(kTable) ? size_t(id) : 0]; }

@@ -263,6 +263,22 @@ const CfgKeyword* FindCfgKeyword(std::string_view word);
 inline constexpr int kCfgActionWords = 12;
 std::string_view CfgActionWord(int slot);
 
+// The words of a DEF_OBJ_TYPE: row: a category word, or a word with a number
+// right after it (PRIX25, UPG_MELEE2, UPG_VALUE_MELEE3, SORT4, ASORT5,
+// IA_PARAM1, IA_IMPO2), or a bare flag word.
+std::string_view ItemCategoryWord(int category);  // 0 UNDEFINI .. 7 BRUT; empty outside
+std::string_view UpgradeWord(int category);       // 1 CIVILE .. 6 ARMURE; empty outside
+inline constexpr std::string_view kItemUpgradePrefix = "UPG_";
+inline constexpr std::string_view kItemUpgradeValuePrefix = "UPG_VALUE_";
+inline constexpr std::string_view kItemPriceWord = "PRIX";
+inline constexpr std::string_view kItemMagicWord = "SORT";
+inline constexpr std::string_view kItemAntiMagicWord = "ASORT";
+inline constexpr std::string_view kItemMagicIndexWord = "INDEX_TABLE_MAGIE";
+inline constexpr std::string_view kItemAiParamWord = "IA_PARAM";
+inline constexpr std::string_view kItemAiImportanceWord = "IA_IMPO";
+inline constexpr std::string_view kItemWorkWord = "WORK";
+inline constexpr std::string_view kItemClippingWord = "CLIPPING";
+
 // A band's field of a row, by record type.
 template <class R>
 const KwField<R>& FieldOf(const CfgKeyword& k);

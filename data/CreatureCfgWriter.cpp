@@ -316,25 +316,26 @@ void CCreatureCfgWriter::ItemInterfaces(const std::vector<std::pair<int, std::ar
 }
 
 void CCreatureCfgWriter::ItemTypes(const std::vector<std::pair<int, ItemKindDef>>& rows) {
-  static const char* const kCats[] = {"UNDEFINI",     "MAGIE",    "AMAGIE", "ARME_NORMAL",
-                                      "ARME_ESCRIME", "ARME_JET", "OUTIL",  "BRUT"};
-  static const char* const kUpg[] = {"", "CIVILE", "MELEE", "DISTANCE", "MAGIE", "AMAGIE", "ARMURE"};
   text_ += "\n" + W(Kw::DefObjType) + "\n";
   for (const auto& [code, r] : rows) {
     std::string l = "  " + ItemWord(code) + ":";
-    if (r.category) l += std::string(" ") + kCats[r.category & 7];
-    if (r.workFlag == 0) l += " WORK";
-    if (r.clipping) l += " CLIPPING";
-    if (r.price) l += " PRIX" + std::to_string(r.price);
-    if (r.aiParam != -1) l += " IA_PARAM" + std::to_string(r.aiParam);
-    if (r.aiImportance) l += " IA_IMPO" + std::to_string(r.aiImportance);
+    auto word = [&](std::string_view w) { l += " " + std::string(w); };
+    auto numbered = [&](std::string_view w, int n) { word(std::string(w) + std::to_string(n)); };
+    if (r.category) word(ItemCategoryWord(r.category & 7));
+    if (r.workFlag == 0) word(kItemWorkWord);
+    if (r.clipping) word(kItemClippingWord);
+    if (r.price) numbered(kItemPriceWord, r.price);
+    if (r.aiParam != -1) numbered(kItemAiParamWord, r.aiParam);
+    if (r.aiImportance) numbered(kItemAiImportanceWord, r.aiImportance);
     if (r.upgradeCategory >= 1 && r.upgradeCategory <= 6) {
-      l += std::string(" UPG_") + kUpg[r.upgradeCategory] + std::to_string(r.upgradeProgressionIndex);
+      numbered(std::string(kItemUpgradePrefix) + std::string(UpgradeWord(r.upgradeCategory)),
+               r.upgradeProgressionIndex);
       if (r.upgradeValueIndex != 100)
-        l += std::string(" UPG_VALUE_") + kUpg[r.upgradeCategory] + std::to_string(r.upgradeValueIndex);
+        numbered(std::string(kItemUpgradeValuePrefix) + std::string(UpgradeWord(r.upgradeCategory)),
+                 r.upgradeValueIndex);
     }
-    if (r.magicProgressionIndex != 100) l += " SORT" + std::to_string(r.magicProgressionIndex);
-    if (r.antiMagicProgressionIndex != 100) l += " ASORT" + std::to_string(r.antiMagicProgressionIndex);
+    if (r.magicProgressionIndex != 100) numbered(kItemMagicWord, r.magicProgressionIndex);
+    if (r.antiMagicProgressionIndex != 100) numbered(kItemAntiMagicWord, r.antiMagicProgressionIndex);
     text_ += l + "\n";
   }
   text_ += W(Kw::EndDef) + "\n";

@@ -135,36 +135,35 @@ CTypeTable::Next CTypeTable::ReadItemTypes(std::string& tok) {
       row = FindItemCodeIndex(t);
     } else if (row >= 0) {
       ItemKindDef& r = shared_->items[row];
-      static const char* const kCats[] = {"MAGIE", "AMAGIE", "ARME_NORMAL", "ARME_ESCRIME", "ARME_JET", "OUTIL"};
-      for (int k = 0; k < 6; ++k)
-        if (t == kCats[k]) r.category = uint8_t(k + 1);
-      if (Contains(t, "ASORT")) {
-        r.antiMagicProgressionIndex = uint8_t(NumberAfter(t, 5));
+      for (int k = 1; k <= 6; ++k)
+        if (t == ItemCategoryWord(k)) r.category = uint8_t(k);
+      if (Contains(t, kItemAntiMagicWord)) {
+        r.antiMagicProgressionIndex = uint8_t(NumberAfter(t, kItemAntiMagicWord.size()));
         shared_->antiMagicArrayIndex = r.antiMagicProgressionIndex;
-      } else if (Contains(t, "SORT")) {
-        r.magicProgressionIndex = uint8_t(NumberAfter(t, 4));
+      } else if (Contains(t, kItemMagicWord)) {
+        r.magicProgressionIndex = uint8_t(NumberAfter(t, kItemMagicWord.size()));
         shared_->magicArrayIndex = r.magicProgressionIndex;
       }
-      if (Contains(t, "PRIX")) r.price = int16_t(NumberAfter(t, 4));
-      if (Contains(t, "INDEX_TABLE_MAGIE")) r.magicProgressionIndex = uint8_t(NumberAfter(t, 17));
-      static const char* const kUpgValues[] = {"UPG_VALUE_CIVILE", "UPG_VALUE_MELEE",  "UPG_VALUE_DISTANCE",
-                                               "UPG_VALUE_MAGIE",  "UPG_VALUE_AMAGIE", "UPG_VALUE_ARMURE"};
-      for (const char* w : kUpgValues)
-        if (Contains(t, w)) r.upgradeValueIndex = uint8_t(NumberAfter(t, std::char_traits<char>::length(w)));
-      static const char* const kUpg[] = {"UPG_CIVILE", "UPG_MELEE",  "UPG_DISTANCE",
-                                         "UPG_MAGIE",  "UPG_AMAGIE", "UPG_ARMURE"};
-      for (int k = 0; k < 6; ++k) {
-        if (Contains(t, kUpg[k])) {
-          r.upgradeCategory = uint8_t(k + 1);
-          r.upgradeProgressionIndex = uint8_t(NumberAfter(t, std::char_traits<char>::length(kUpg[k])));
+      if (Contains(t, kItemPriceWord)) r.price = int16_t(NumberAfter(t, kItemPriceWord.size()));
+      if (Contains(t, kItemMagicIndexWord))
+        r.magicProgressionIndex = uint8_t(NumberAfter(t, kItemMagicIndexWord.size()));
+      for (int k = 1; k <= 6; ++k) {
+        const std::string w = std::string(kItemUpgradeValuePrefix) + std::string(UpgradeWord(k));
+        if (Contains(t, w)) r.upgradeValueIndex = uint8_t(NumberAfter(t, w.size()));
+      }
+      for (int k = 1; k <= 6; ++k) {
+        const std::string w = std::string(kItemUpgradePrefix) + std::string(UpgradeWord(k));
+        if (Contains(t, w)) {
+          r.upgradeCategory = uint8_t(k);
+          r.upgradeProgressionIndex = uint8_t(NumberAfter(t, w.size()));
         }
       }
-      if (Contains(t, "IA_PARAM")) r.aiParam = int8_t(NumberAfter(t, 8));
-      if (Contains(t, "IA_IMPO")) r.aiImportance = uint8_t(NumberAfter(t, 7));
-      if (t == "BRUT") r.category = kBrut;
-      if (t == "UNDEFINI") r.category = kUndefini;
-      if (t == "WORK") r.workFlag = 0;
-      if (t == "CLIPPING") r.clipping = 1;
+      if (Contains(t, kItemAiParamWord)) r.aiParam = int8_t(NumberAfter(t, kItemAiParamWord.size()));
+      if (Contains(t, kItemAiImportanceWord)) r.aiImportance = uint8_t(NumberAfter(t, kItemAiImportanceWord.size()));
+      if (t == ItemCategoryWord(kBrut)) r.category = kBrut;
+      if (t == ItemCategoryWord(kUndefini)) r.category = kUndefini;
+      if (t == kItemWorkWord) r.workFlag = 0;
+      if (t == kItemClippingWord) r.clipping = 1;
     }
     if (stream_->eof) break;
   }

@@ -189,3 +189,38 @@ TEST(CreatureCfgKeywords, TheWriterSpellsEveryEntryKeywordBlockAndBlockWordFromT
     if (k.form == KwForm::Special || (k.form == KwForm::BlockWord && k.id != Kw::EtapeType))
       EXPECT_NE(w.Text().find(k.word), std::string::npos) << k.word;
 }
+
+TEST(CreatureCfgKeywords, EveryItemCategoryAndUpgradeWordSurvivesTheRoundTrip) {
+  std::vector<std::pair<int, ItemKindDef>> rows;
+  for (int category = 0; category < 8; ++category) {
+    ItemKindDef r;
+    r.category = uint8_t(category);
+    r.upgradeCategory = uint8_t(category % 6 + 1);
+    r.upgradeProgressionIndex = uint8_t(category + 1);
+    r.upgradeValueIndex = uint8_t(category + 2);
+    r.price = int16_t(10 * category + 1);
+    r.aiParam = int8_t(category == kBrut ? 2 : category);  // a raw material's is its resource slot
+    r.aiImportance = uint8_t(category + 3);
+    r.workFlag = uint8_t(category & 1);
+    r.clipping = uint8_t(category & 1);
+    rows.push_back({category + 1, r});
+  }
+  CCreatureCfgWriter w;
+  w.Header("CREATURE_001", "A", "A");  // blocks are read after a first entry
+  w.ItemTypes(rows);
+  auto t = typetest::LoadCfg(w.Text());
+  EXPECT_TRUE(t->log.warnings.empty());
+  for (const auto& [code, r] : rows) {
+    SCOPED_TRACE(code);
+    const ItemKindDef& back = t->table->Shared()->items[code];
+    EXPECT_EQ(back.category, r.category);
+    EXPECT_EQ(back.upgradeCategory, r.upgradeCategory);
+    EXPECT_EQ(back.upgradeProgressionIndex, r.upgradeProgressionIndex);
+    EXPECT_EQ(back.upgradeValueIndex, r.upgradeValueIndex);
+    EXPECT_EQ(back.price, r.price);
+    EXPECT_EQ(back.aiParam, r.aiParam);
+    EXPECT_EQ(back.aiImportance, r.aiImportance);
+    EXPECT_EQ(back.workFlag, r.workFlag);
+    EXPECT_EQ(back.clipping, r.clipping);
+  }
+}

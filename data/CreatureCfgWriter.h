@@ -48,6 +48,10 @@ class CCreatureCfgWriter {
   bool Save(const std::filesystem::path& path) const;
 
  private:
+  // Every one-value keyword of the record's band, from the keyword table,
+  // left out while it holds a fresh record's value.
+  template <class R>
+  void Fields(const R& r);
   // A keyword with its number, left out while the number is `unless`.
   void NumberKey(std::string_view keyword, int value, int unless = 0);
   // A keyword with its text, left out while the text is empty.

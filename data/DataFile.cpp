@@ -1,5 +1,7 @@
 #include "data/DataFile.h"
 
+#include <algorithm>
+
 #include "platform/Paths.h"
 
 bool CDiskFile::Open(std::string_view path, unsigned flags) {
@@ -10,10 +12,15 @@ bool CDiskFile::Open(std::string_view path, unsigned flags) {
 
 int64_t CDiskFile::Seek(int64_t offset, int origin) {
   if (origin < 0 || origin > 2) return -1;
-  platform::SeekFrom from = origin == 0   ? platform::SeekFrom::Begin
-                            : origin == 1 ? platform::SeekFrom::Current
-                                          : platform::SeekFrom::End;
-  return file_.Seek(offset, from);
+  if (origin == 2) {
+    // As archive members: back from the end by a positive offset, stopping at
+    // the start (a negative offset counts as none).
+    const int64_t length = file_.Length();
+    if (length < 0) return -1;
+    const int64_t back = std::min(std::max<int64_t>(offset, 0), length);
+    return file_.Seek(length - back, platform::SeekFrom::Begin);
+  }
+  return file_.Seek(offset, origin == 0 ? platform::SeekFrom::Begin : platform::SeekFrom::Current);
 }
 
 uint64_t CDiskFile::GetLength() const {

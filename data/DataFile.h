@@ -17,7 +17,8 @@ class CDataFile {
   virtual ~CDataFile() = default;
   virtual bool Open(std::string_view name, unsigned flags) = 0;
   // New position, or -1 when nothing is open or the seek is refused.
-  // Origin 0 from the start, 1 from the position, 2 from the end.
+  // Origin 0 from the start, 1 from the position, 2 back from the end by a
+  // positive offset (members and disk files alike).
   virtual int64_t Seek(int64_t offset, int origin) = 0;
   virtual uint64_t GetLength() const = 0;
   // Bytes actually read: fewer than asked at the end, 0 on error.
@@ -26,7 +27,6 @@ class CDataFile {
 };
 
 // A file on disk, named as the game builds paths (any case, either separator).
-// Seek follows the usual convention: from the end, offsets are negative.
 class CDiskFile : public CDataFile {
  public:
   bool Open(std::string_view path, unsigned flags) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/MessageBoxes.h"
 #include "data/TextFormat.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
@@ -52,7 +53,8 @@ void CExternalStrings::Clear() {
 
 void CExternalStrings::Report(const std::string& message) const {
   platform::LogWarning(source_ + ": " + message);
-  platform::ShowMessageBox(message, "Orlo", platform::MbButtons::Ok, platform::MbIcon::Error);
+  // Captioned with the running program's name (the editor sets its own).
+  Msg_Error("%s", message.c_str());
 }
 
 void CExternalStrings::Parse(std::string_view text) {

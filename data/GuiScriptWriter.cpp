@@ -1,14 +1,13 @@
 #include "data/GuiScriptWriter.h"
 
+#include "data/GuiScriptKeywords.h"
 #include "platform/File.h"
 
 namespace data {
 
 namespace {
 
-constexpr std::array<std::string_view, 18> kValueKeywords = {
-    "POS=",    "POINT=",  "ICON=",     "Y=",    "MAX=",   "NOMBRE=", "NAME=", "BATIMENTS=", "BULLE=",
-    "BUTTON=", "CURSOR=", "COLORDEF=", "FONT=", "INTER=", "COLOR=",  "ROOM=", "IDX=",       "VAL="};
+std::string W(GuiKw id) { return std::string(GuiWord(id)); }
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
@@ -16,7 +15,7 @@ std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 }  // namespace
 
-CGuiScriptWriter::CGuiScriptWriter(bool crlf) : eol_(crlf ? "\r\n" : "\n") { Line("INTERFACE_TORVAN"); }
+CGuiScriptWriter::CGuiScriptWriter(bool crlf) : eol_(crlf ? "\r\n" : "\n") { Line(kGuiScriptMagic); }
 
 void CGuiScriptWriter::Line(std::string_view line) {
   text_.append(line);
@@ -35,16 +34,18 @@ bool CGuiScriptWriter::Fail(std::string message) {
 bool CGuiScriptWriter::CheckQuoted(std::string_view text, std::string_view what) {
   if (text.find('"') != std::string_view::npos || text.find("//") != std::string_view::npos || HasLineBreak(text))
     return Fail(std::string(what) + ": text with a quote, \"//\" or a line break: " + std::string(text));
-  for (std::string_view keyword : kValueKeywords)
-    if (text.find(keyword) != std::string_view::npos)
-      return Fail(std::string(what) + ": text holding \"" + std::string(keyword) + "\": " + std::string(text));
+  for (const GuiKeyword& k : GuiKeywords()) {
+    const std::string_view keyword = k.word;
+    if (GuiValueNumber(k.id) < 0 || text.find(keyword) == std::string_view::npos) continue;
+    return Fail(std::string(what) + ": text holding \"" + std::string(keyword) + "\": " + std::string(text));
+  }
   return true;
 }
 
 bool CGuiScriptWriter::CheckBodyLine(std::string_view text) {
   if (text.empty() || static_cast<unsigned char>(text.front()) <= 32)
     return Fail("body line empty or starting with a blank: " + std::string(text));
-  if (text.find("//") != std::string_view::npos || HasLineBreak(text) || text.starts_with("#ENDEF") ||
+  if (text.find("//") != std::string_view::npos || HasLineBreak(text) || text.starts_with(kGuiBlockEnd) ||
       text.back() == ':')
     return Fail("body line that would not read back: " + std::string(text));
   return true;
@@ -52,51 +53,51 @@ bool CGuiScriptWriter::CheckBodyLine(std::string_view text) {
 
 bool CGuiScriptWriter::AddButtonSet(const ButtonSet& set) {
   for (const ButtonEntry& e : set.entries) {
-    if (e.icon && !CheckQuoted(*e.icon, "ICON")) return false;
-    if (e.tooltip && !CheckQuoted(*e.tooltip, "BULLE")) return false;
+    if (e.icon && !CheckQuoted(*e.icon, W(GuiKw::ValueIcon))) return false;
+    if (e.tooltip && !CheckQuoted(*e.tooltip, W(GuiKw::ValueBulle))) return false;
     for (const auto* pair : {&e.button, &e.cursor}) {
       if (*pair && (!CheckQuoted((*pair)->first, "BUTTON/CURSOR") || !CheckQuoted((*pair)->second, "BUTTON/CURSOR")))
         return false;
     }
   }
-  Line("#DEF_BS_" + set.name);
-  Line("BASE:");
-  Line("MAX=" + std::to_string(set.max));
-  Line("Y=" + std::to_string(set.y[0]) + ", " + std::to_string(set.y[1]) + ", " + std::to_string(set.y[2]));
-  Line("POSITIONS:");
-  for (const auto& [x, y] : set.points) Line("POINT=" + std::to_string(x) + ", " + std::to_string(y));
+  Line(GuiBlockOpener(GuiBlock::ButtonSet) + set.name);
+  Line(W(GuiKw::Base));
+  Line(W(GuiKw::ValueMax) + std::to_string(set.max));
+  Line(W(GuiKw::ValueY) + std::to_string(set.y[0]) + ", " + std::to_string(set.y[1]) + ", " + std::to_string(set.y[2]));
+  Line(W(GuiKw::Positions));
+  for (const auto& [x, y] : set.points) Line(W(GuiKw::ValuePoint) + std::to_string(x) + ", " + std::to_string(y));
   for (const ButtonEntry& e : set.entries) {
     Line(e.section + ":");
-    if (e.pos) Line("POS=" + std::to_string(*e.pos));
-    if (e.icon) Line("ICON=" + Quote(*e.icon));
-    if (e.tooltip) Line("BULLE=" + Quote(*e.tooltip));
-    if (e.button) Line("BUTTON=" + Quote(e.button->first) + ", " + Quote(e.button->second));
-    if (e.cursor) Line("CURSOR=" + Quote(e.cursor->first) + ", " + Quote(e.cursor->second));
+    if (e.pos) Line(W(GuiKw::ValuePos) + std::to_string(*e.pos));
+    if (e.icon) Line(W(GuiKw::ValueIcon) + Quote(*e.icon));
+    if (e.tooltip) Line(W(GuiKw::ValueBulle) + Quote(*e.tooltip));
+    if (e.button) Line(W(GuiKw::ValueButton) + Quote(e.button->first) + ", " + Quote(e.button->second));
+    if (e.cursor) Line(W(GuiKw::ValueCursor) + Quote(e.cursor->first) + ", " + Quote(e.cursor->second));
   }
-  Line("#ENDEF");
+  Line(kGuiBlockEnd);
   return true;
 }
 
 bool CGuiScriptWriter::AddStyledTexts(int blockNumber, const std::vector<StyledText>& texts) {
   std::string saved = text_;
-  Line("#DEF_RT_" + std::to_string(blockNumber));
+  Line(GuiBlockOpener(GuiBlock::RichText) + std::to_string(blockNumber));
   for (const StyledText& t : texts) {
-    Line("HEAD:");
+    Line(W(GuiKw::Head));
     if (!t.colours.empty()) {
-      std::string colours = "COLORDEF=";
+      std::string colours = W(GuiKw::ValueColordef);
       for (const auto& c : t.colours)
         colours += "(" + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + ")";
       Line(colours);
     }
-    if (!CheckQuoted(t.fontFace, "FONT") || t.fontStyle.find("//") != std::string::npos) {
+    if (!CheckQuoted(t.fontFace, W(GuiKw::ValueFont)) || t.fontStyle.find("//") != std::string::npos) {
       text_ = saved;
       return false;
     }
-    Line("FONT=" + Quote(t.fontFace) + ", " + std::to_string(t.fontSize) + " " + t.fontStyle);
-    Line("INTER=" + std::to_string(t.inter));
-    Line("COLOR=" + std::to_string(t.color));
-    Line("ROOM=" + std::to_string(t.room));
-    Line("BODY:");
+    Line(W(GuiKw::ValueFont) + Quote(t.fontFace) + ", " + std::to_string(t.fontSize) + " " + t.fontStyle);
+    Line(W(GuiKw::ValueInter) + std::to_string(t.inter));
+    Line(W(GuiKw::ValueColor) + std::to_string(t.color));
+    Line(W(GuiKw::ValueRoom) + std::to_string(t.room));
+    Line(W(GuiKw::Body));
     for (const std::string& body : t.bodyLines) {
       if (!CheckBodyLine(body)) {
         text_ = saved;
@@ -105,55 +106,55 @@ bool CGuiScriptWriter::AddStyledTexts(int blockNumber, const std::vector<StyledT
       Line(body);
     }
   }
-  Line("#ENDEF");
+  Line(kGuiBlockEnd);
   return true;
 }
 
 bool CGuiScriptWriter::AddStrings(const std::vector<std::pair<int, std::string>>& strings) {
   std::string saved = text_;
-  Line("#DEF_ST_STRINGS");
-  Line("BODY:");
+  Line(GuiBlockOpener(GuiBlock::Strings) + "STRINGS");
+  Line(W(GuiKw::Body));
   for (const auto& [idx, s] : strings) {
-    if (idx < 0 || s.find('"') != std::string::npos || s.find("STRING:") != std::string::npos ||
+    if (idx < 0 || s.find('"') != std::string::npos || s.find(GuiWord(GuiKw::String)) != std::string::npos ||
         s.find("//") != std::string::npos || HasLineBreak(s)) {
       text_ = saved;
       return Fail("string " + std::to_string(idx) + " cannot be written: " + s);
     }
-    Line("STRING: " + std::to_string(idx) + " " + Quote(s));
+    Line(W(GuiKw::String) + " " + std::to_string(idx) + " " + Quote(s));
   }
-  Line("#ENDEF");
+  Line(kGuiBlockEnd);
   return true;
 }
 
 bool CGuiScriptWriter::AddPaths(const std::vector<std::pair<int, std::string>>& paths) {
   std::string saved = text_;
-  Line("#DEF_PA_PATHS");
+  Line(GuiBlockOpener(GuiBlock::Paths) + "PATHS");
   for (const auto& [idx, name] : paths) {
-    if (!CheckQuoted(name, "NAME")) {
+    if (!CheckQuoted(name, W(GuiKw::ValueName))) {
       text_ = saved;
       return false;
     }
-    Line("PATH:");
-    Line("IDX=" + std::to_string(idx));
-    Line("NAME=" + Quote(name));
+    Line(W(GuiKw::Path));
+    Line(W(GuiKw::ValueIdx) + std::to_string(idx));
+    Line(W(GuiKw::ValueName) + Quote(name));
   }
-  Line("#ENDEF");
+  Line(kGuiBlockEnd);
   return true;
 }
 
 bool CGuiScriptWriter::AddReferences(const std::vector<Reference>& refs) {
   std::string saved = text_;
-  Line("#DEF_RF_REFS");
+  Line(GuiBlockOpener(GuiBlock::References) + "REFS");
   for (const Reference& r : refs) {
-    if (!r.isNumber && !CheckQuoted(r.text, "VAL")) {
+    if (!r.isNumber && !CheckQuoted(r.text, W(GuiKw::ValueVal))) {
       text_ = saved;
       return false;
     }
-    Line(r.isNumber ? "NUM:" : "ALPHA:");
-    Line("IDX=" + std::to_string(r.idx));
-    Line("VAL=" + (r.isNumber ? std::to_string(r.number) : Quote(r.text)));
+    Line(W(r.isNumber ? GuiKw::Num : GuiKw::Alpha));
+    Line(W(GuiKw::ValueIdx) + std::to_string(r.idx));
+    Line(W(GuiKw::ValueVal) + (r.isNumber ? std::to_string(r.number) : Quote(r.text)));
   }
-  Line("#ENDEF");
+  Line(kGuiBlockEnd);
   return true;
 }
 

@@ -194,8 +194,10 @@ MsgEntry* CInterfaceMsgTable::SelectSlot(const std::string& name, bool hasParam,
     case kInterfaceOrders: {
       int code = FindOrder(name);
       if (code < 1) return nullptr;
-      int variant = hasParam ? ReadNumber(param) - 1 : 0;
-      if (variant != 0 && variant != 1) variant = 0;
+      // Variants 1 and 2 are written; any other number means the first. The
+      // number is compared, not shifted, so INT_MIN stays in range.
+      const int written = hasParam ? ReadNumber(param) : 1;
+      const int variant = written == 2 ? 1 : 0;
       return &interfaceOrders_[code][variant];
     }
     case kBuild: {

@@ -1,10 +1,13 @@
 #include "data/SpellTable.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "data/ArchiveSet.h"
 #include "data/CfgStream.h"
+#include "data/CreatureCfgKeywords.h"
 #include "data/MessageBoxes.h"
 #include "platform/File.h"
 #include "platform/ProcessContext.h"
@@ -41,18 +44,31 @@ constexpr Flag kTargets[] = {{"PERSONNES", 0x1},     {"BATISSES", 0x2}, {"BATEAU
                              {"FAIBLE", 0x10},       {"NORMAL", 0x20},  {"FORT", 0x40},    {"MORTES", 0x80},
                              {"NO_MAGICIEN", 0x100}, {"AMIS", 0x200},   {"ENNEMIS", 0x400}};
 
-constexpr const char* kAnimKeywords[6] = {
-    "ANIM_DEPART:", "ANIM_DEPL:", "ANIM_FIN:", "ANIM_DEB_COL:", "ANIM_COL:", "ANIM_FIN_COL:"};
-constexpr const char* kSharedKeywords[3] = {"ANIM_CONTRE:", "ANIM_MISS:", "ANIM_AURA:"};
+using typedb::Kw;
+constexpr Kw kAnimKeywords[6] = {Kw::AnimDepart, Kw::AnimDepl, Kw::AnimFin,
+                                 Kw::AnimDebCol, Kw::AnimCol,  Kw::AnimFinCol};
+constexpr Kw kSharedKeywords[3] = {Kw::AnimContre, Kw::AnimMiss, Kw::AnimAura};
+bool Is(const std::string& tok, Kw id) { return tok == typedb::CfgWord(id); }
 constexpr const char* kIconSuffixes[7] = {"AG", "AG_Gr", "AG_Tr", "SG", "SG_Gr", "SG_Tr", "SP"};
 
 }  // namespace
 
 void SpellTable_SetFrameCounter(SpellFrameCounter counter) { platform::EditHooks().spellFrameCounter = counter; }
 
-CSpellTable::CSpellTable(const std::filesystem::path& path) : CTypeTable(path) { Load(); }
+CSpellTable::CSpellTable(const std::filesystem::path& path) : CCfgTokenReader(path) {
+  typedb::JoinSharedTables(shared_);
+  if (OpenStream(path)) ReadFirstHeader();
+  Load();
+}
 
-CSpellTable::~CSpellTable() { FreeEntries(); }
+CSpellTable::~CSpellTable() {
+  FreeEntries();
+  typedb::LeaveSharedTables(shared_);
+}
+
+void CSpellTable::OnDefaultEditorIcon(const std::string& icon) {
+  if (shared_) shared_->defaultEditorIcon = icon;
+}
 
 void CSpellTable::Reload(const std::filesystem::path& path) {
   std::vector<uint8_t> bytes;
@@ -69,7 +85,8 @@ void CSpellTable::Load() {
   Parse();
   BuildNoCostList();
   ApplyManaScale();
-  SetSpellCount(blockCount_);
+  // The item table's magic values count the spells ranked by power.
+  if (shared_) shared_->spellCount = PowerCount();
 }
 
 void CSpellTable::Clear() {
@@ -107,7 +124,7 @@ void CSpellTable::Parse() {
   Seek(0);
   std::string tok;
   bool have = false;
-  while ((have = ReadToken(tok)) && tok != "TYPE:") {
+  while ((have = ReadToken(tok)) && !Is(tok, Kw::Type)) {
   }
   for (int block = 0; block < blockCount_ && have; ++block) {
     // The type name of the block; blocks of other types are skipped whole.
@@ -123,12 +140,12 @@ void CSpellTable::Parse() {
         break;
       }
       WarnEntry("TYPE: " + RawToken() + " is no spell or projectile type (701-750); its block is skipped");
-      while ((have = ReadToken(tok)) && tok != "TYPE:") {
+      while ((have = ReadToken(tok)) && !Is(tok, Kw::Type)) {
       }
     }
     if (!current_) break;
     have = ReadToken(tok);
-    while (have && tok != "TYPE:") {
+    while (have && !Is(tok, Kw::Type)) {
       const Next n = Dispatch(tok);
       if (n == Next::Stop) {
         have = false;
@@ -152,61 +169,61 @@ bool CSpellTable::NextNumber(int32_t& value) {
 CSpellTable::Next CSpellTable::Dispatch(std::string& tok) {
   SpellDef& r = *current_;
   for (int a = 0; a < 6; ++a)
-    if (tok == kAnimKeywords[a]) return ReadAnimation(a, tok);
+    if (Is(tok, kAnimKeywords[a])) return ReadAnimation(a, tok);
   for (int s = 0; s < 3; ++s)
-    if (tok == kSharedKeywords[s]) return ReadSharedAnimation(s, tok);
-  if (tok == "NOM:") return ReadName(tok);
-  if (tok == "PROPRIETES:") return ReadProperties(tok);
-  if (tok == "CIBLES:") return ReadTargets(tok);
-  if (tok == "MODIF_CARAC:") return ReadModifiers(tok);
-  if (tok == "LISTE_DES_SORTS_PAR_ORDRE_DE_PUISSANCE:") return ReadPowerList(tok);
+    if (Is(tok, kSharedKeywords[s])) return ReadSharedAnimation(s, tok);
+  if (Is(tok, Kw::Nom)) return ReadName(tok);
+  if (Is(tok, Kw::Proprietes)) return ReadProperties(tok);
+  if (Is(tok, Kw::Cibles)) return ReadTargets(tok);
+  if (Is(tok, Kw::ModifCarac)) return ReadModifiers(tok);
+  if (Is(tok, Kw::ListeSorts)) return ReadPowerList(tok);
 
   std::string v;
   auto value = [&]() -> bool { return ReadToken(v); };
-  if (tok == "TYPE_ENFLAMME:") {
+  if (Is(tok, Kw::TypeEnflamme)) {
     if (!value()) return Next::Stop;
     const int id = IsNone(v) ? 0 : FindTypeName(v);
     r.ignited = int16_t((id >= kFirstSpell && id < kFirstSpell + kSpellCount) ? id - 700 : 0);
-    if (!IsNone(v) && r.ignited == 0) Warn("TYPE_ENFLAMME:", "no spell type: " + RawToken());
-  } else if (tok == "VITESSE:") {
+    if (!IsNone(v) && r.ignited == 0) Warn(typedb::CfgWord(Kw::TypeEnflamme), "no spell type: " + RawToken());
+  } else if (Is(tok, Kw::Vitesse)) {
     if (!value()) return Next::Stop;
     r.speed = Number(v);
-  } else if (tok == "DUREE_SORT:" || tok == "DUREE_ANIM_COL:") {
+  } else if (Is(tok, Kw::DureeSort) || Is(tok, Kw::DureeAnimCol)) {
     if (!value()) return Next::Stop;
     const int32_t d = v == "ANIME" ? -1 : v == "INFINI" ? -2 : Number(v);
-    (tok == "DUREE_SORT:" ? r.duration : r.impactDuration) = d;
-  } else if (tok == "TEST_ATTACK:" || tok == "DEGATS:" || tok == "TIRAGES:" || tok == "PERIMETRE:") {
+    (Is(tok, Kw::DureeSort) ? r.duration : r.impactDuration) = d;
+  } else if (Is(tok, Kw::TestAttack) || Is(tok, Kw::Degats) || Is(tok, Kw::Tirages) || Is(tok, Kw::Perimetre)) {
     if (!value()) return Next::Stop;
     const uint8_t n = uint8_t(Number(v));
-    if (tok == "TEST_ATTACK:") r.attackTest = n;
-    if (tok == "DEGATS:") r.damage = n;
-    if (tok == "TIRAGES:") r.draws = n;
-    if (tok == "PERIMETRE:") r.range = n;
-  } else if (tok == "TYPE_JET:") {
+    if (Is(tok, Kw::TestAttack)) r.attackTest = n;
+    if (Is(tok, Kw::Degats)) r.damage = n;
+    if (Is(tok, Kw::Tirages)) r.draws = n;
+    if (Is(tok, Kw::Perimetre)) r.range = n;
+  } else if (Is(tok, Kw::TypeJet)) {
     if (!value()) return Next::Stop;
     r.throwKind = uint8_t(ValueWord(v, {"VERS_CIBLE", "SUR_CIBLE", "CERCLE", "ZONE", "CLOCHE"}));
-  } else if (tok == "TYPE_DEPL:") {
+  } else if (Is(tok, Kw::TypeDepl)) {
     if (!value()) return Next::Stop;
     r.travelKind = uint8_t(ValueWord(v, {"LINEAIRE", "ZONE", "CLOCHE"}));
-  } else if (tok == "TYPE_COL:") {
+  } else if (Is(tok, Kw::TypeCol)) {
     if (!value()) return Next::Stop;
     r.impactKind = uint8_t(ValueWord(v, {"SUBLIFE", "RONDE", "CONTROLE", "INVOC_FAIBLE", "INVOC_NORMAL", "INVOC_FORT",
                                          "INERTIE", "SOIN", "MAGMA", "PETRIFICATION", "RISE_DEAD", "OMBRE"}));
-  } else if (tok == "TYPE_DEPL_COL:") {
+  } else if (Is(tok, Kw::TypeDeplCol)) {
     if (!value()) return Next::Stop;
     r.impactTravelKind = uint8_t(ValueWord(v, {"SUR"}));
-  } else if (tok == "ICON:" || tok == "SON:") {
+  } else if (Is(tok, Kw::Icon) || Is(tok, Kw::Son)) {
     if (!value()) return Next::Stop;
-    (tok == "ICON:" ? r.icon : r.sound) = IsNone(v) ? std::string() : v;
-  } else if (tok == "MANA:") {
+    (Is(tok, Kw::Icon) ? r.icon : r.sound) = IsNone(v) ? std::string() : v;
+  } else if (Is(tok, Kw::Mana)) {
     if (!value()) return Next::Stop;
     int32_t m = Number(v);
     if (m > 255) m = 255;
     r.mana = m & 0xFF;
     if (r.mana == 0) ++noCostCount_;
-  } else if (tok == "MAX_MANA:") {
+  } else if (Is(tok, Kw::MaxMana)) {
     if (!NextNumber(maxMana_)) return Next::Stop;
-  } else if (tok == "MIN_ADD_MANA:") {
+  } else if (Is(tok, Kw::MinAddMana)) {
     if (!NextNumber(minManaGain_)) return Next::Stop;
   }
   return Next::Continue;  // any other token is passed over
@@ -310,14 +327,14 @@ CSpellTable::Next CSpellTable::ReadModifiers(std::string& tok) {
 CSpellTable::Next CSpellTable::ReadPowerList(std::string& tok) {
   powerList_.clear();
   defenceList_.clear();
-  while (ReadToken(tok) && tok != "BEGIN_LISTE_SORT") {
+  while (ReadToken(tok) && !Is(tok, Kw::BeginListeSort)) {
   }
-  if (tok != "BEGIN_LISTE_SORT") return Next::Stop;
+  if (!Is(tok, Kw::BeginListeSort)) return Next::Stop;
   // Names in order of power; AUTO_DEFENSE after a name makes it a defence
   // spell. Only spell types are taken: a record index must stay in range.
   int last = 0;
   while (ReadToken(tok)) {
-    if (tok == "END_LISTE_SORT") return Next::Continue;
+    if (Is(tok, Kw::EndListeSort)) return Next::Continue;
     if (tok == "AUTO_DEFENSE") {
       if (last) defenceList_.push_back(int16_t(last));
       last = 0;
@@ -345,7 +362,9 @@ void CSpellTable::BuildNoCostList() {
 void CSpellTable::ApplyManaScale() {
   if (records_) {
     for (SpellDef& r : *records_) {
-      r.mana = r.mana * maxMana_ / 255;
+      // Wide: MAX_MANA: may be any 32-bit number.
+      const int64_t scaled = int64_t(r.mana) * maxMana_ / 255;
+      r.mana = int32_t(std::clamp<int64_t>(scaled, INT32_MIN, INT32_MAX));
       if (r.speed == -1) r.speed = r.frameCounts[SpellDef::kTravel];
       if (r.duration == -1) r.duration = r.frameCounts[SpellDef::kHit];
       if (r.impactDuration == -1) r.impactDuration = r.frameCounts[SpellDef::kHit];

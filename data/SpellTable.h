@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "data/TypeTable.h"
+#include "data/CfgTokenReader.h"
+#include "data/TypeQueries.h"
 
 struct SpellDef {
   enum Anim { kStart, kTravel, kEnd, kHitStart, kHit, kHitEnd, kAnimCount };
@@ -58,7 +59,8 @@ void SpellTable_SetFrameCounter(SpellFrameCounter counter);
 extern int32_t g_SpellMaxMana;
 extern int32_t g_SpellMinManaGain;
 
-class CSpellTable : public CTypeTable {
+// Of the type database it takes only the token reader and the shared tables.
+class CSpellTable : public CCfgTokenReader {
  public:
   static constexpr int kSpellCount = 50;
   static constexpr int kFirstSpell = 701;
@@ -66,7 +68,7 @@ class CSpellTable : public CTypeTable {
   explicit CSpellTable(const std::filesystem::path& path);
   ~CSpellTable() override;
 
-  void ResetTables() override {}
+  void ResetTables() {}
   void Reload(const std::filesystem::path& path);
   void Load();
   void Clear();
@@ -105,6 +107,10 @@ class CSpellTable : public CTypeTable {
   int32_t MinManaGain() const { return minManaGain_; }
   const std::string& AuraAnim() const { return sharedAnims_[2]; }
   int SharedAnimFrames(int i) const { return (i >= 0 && i < 3) ? sharedFrames_[i] : 0; }
+  const typedb::TypeTableShared* Shared() const { return shared_.get(); }
+
+ protected:
+  void OnDefaultEditorIcon(const std::string& icon) override;
 
  private:
   enum class Next { Continue, Redispatch, Stop };
@@ -120,6 +126,7 @@ class CSpellTable : public CTypeTable {
   int BuildAnimName(int record, int anim, int variant, std::string* buffer) const;
   void WarnEntry(const std::string& what);
 
+  std::shared_ptr<typedb::TypeTableShared> shared_;
   std::unique_ptr<std::array<SpellDef, kSpellCount>> records_;
   int noCostCount_ = 0;
   int blockCount_ = 0;

@@ -4,12 +4,15 @@
 #include <string>
 
 #include "data/CfgStream.h"
+#include "data/CreatureCfgKeywords.h"
 #include "data/TypeTable.h"
 #include "data/TypeTableText.h"
 
 using namespace typedb;
 
 namespace {
+bool Is(const std::string& word, Kw id) { return word == CfgWord(id); }
+
 constexpr int kMaxStages = 100;
 constexpr int kMaxRawInputs = 20;
 constexpr int kMaxActorLists = 20;
@@ -19,7 +22,7 @@ constexpr int kMaxStock = 255;
 // A value list inside a block ends at ENDDEF, which ends the block too, or at
 // the next keyword, kept in `t` as the pending token.
 bool EndsValues(std::string& v, std::string& t, bool& pending, bool& done) {
-  if (v == "ENDDEF") {
+  if (Is(v, Kw::EndDef)) {
     done = true;
     return true;
   }
@@ -41,7 +44,7 @@ CTypeTable::Next CTypeTable::ReadActionCycle(std::string& tok) {
   int cur = -1;
   std::string t, v;
   while (ReadToken(t)) {
-    if (t == "ENDDEF") {
+    if (Is(t, Kw::EndDef)) {
       tok = t;
       return Next::Redispatch;
     }
@@ -49,24 +52,24 @@ CTypeTable::Next CTypeTable::ReadActionCycle(std::string& tok) {
     // Every step keyword reads exactly one value, whatever it is.
     auto one = [&]() { return ReadToken(v); };
     CycleStep* step = (obj && haveSteps && cur >= 0 && cur < int(obj->steps.size())) ? &obj->steps[cur] : nullptr;
-    if (t == "NBRETAPE:") {
+    if (Is(t, Kw::NbrEtape)) {
       if (!one()) break;
       const int32_t n = ParseNumber(v);
       if (n < -4 || n > 250) {
-        Warn("NBRETAPE:", "step count " + std::to_string(n) + " refused (allowed -4 to 250)");
+        Warn(CfgWord(Kw::NbrEtape), "step count " + std::to_string(n) + " refused (allowed -4 to 250)");
       } else if (obj) {
         obj->steps.assign(size_t(n + 5), CycleStep{});
         obj->stepCount = uint8_t(n + 5);
         haveSteps = true;
       }
-    } else if (t == "ETAPE:") {
+    } else if (Is(t, Kw::Etape)) {
       if (!one()) break;
       const int32_t k = ParseNumber(v);
       cur = -1;
       if (obj && haveSteps) {
         if (k < 0 || k >= int(obj->steps.size())) {
-          Warn("ETAPE:", "step " + std::to_string(k) + " beyond the " + std::to_string(obj->steps.size()) +
-                             " allocated steps refused");
+          Warn(CfgWord(Kw::Etape), "step " + std::to_string(k) + " beyond the " + std::to_string(obj->steps.size()) +
+                                       " allocated steps refused");
         } else {
           cur = k;
           obj->steps[k].sound = 0;
@@ -74,64 +77,65 @@ CTypeTable::Next CTypeTable::ReadActionCycle(std::string& tok) {
       } else {
         cur = k;
       }
-    } else if (t == "SOUND:") {
+    } else if (Is(t, Kw::Sound)) {
       if (!one()) break;
       if (step) step->sound = int16_t(ParseNumber(v));
-    } else if (t == "ORDRE:") {
+    } else if (Is(t, Kw::Ordre)) {
       if (!one()) break;
       if (step) step->order = uint8_t(FindOrderName(v));
-    } else if (t == "FRAME:") {
+    } else if (Is(t, Kw::Frame)) {
       if (!one()) break;
       if (Contains(v, "GENERIQUE")) {
         const int32_t m = NumberAfter(v, 9);
         if (m < 0 || m >= kGenericSpriteNames)
-          Warn("FRAME:", "generic sprite " + std::to_string(m) + " outside 0-199 refused");
+          Warn(CfgWord(Kw::Frame), "generic sprite " + std::to_string(m) + " outside 0-199 refused");
         else if (step)
           step->frame = uint8_t(40 + m);
       } else {
         const int32_t n = ParseNumber(v);
         if (n < 0 || n + 1 >= 40)
-          Warn("FRAME:", "frame " + std::to_string(n) + " outside 0-38 refused");
+          Warn(CfgWord(Kw::Frame), "frame " + std::to_string(n) + " outside 0-38 refused");
         else if (step)
           step->frame = uint8_t(n + 1);
       }
-    } else if (t == "PRODUCTION:" || t == "UNINITTIMER:" || t == "DEAD:" || t == "NAVAL:" || t == "PERSO:") {
+    } else if (Is(t, Kw::Production) || Is(t, Kw::UninitTimer) || Is(t, Kw::Dead) || Is(t, Kw::Naval) ||
+               Is(t, Kw::Perso)) {
       if (!one()) break;
       if (step) {
-        if (t == "PRODUCTION:" && v == "ON") step->flags |= kStepProduction;
-        if (t == "UNINITTIMER:" && v == "YES") step->flags |= kStepKeepTimer;
-        if (t == "DEAD:" && v == "YES") step->flags |= kStepDead;
-        if (t == "NAVAL:" && v == "ON") step->flags |= kStepNaval;
-        if (t == "PERSO:" && v == "IN") step->flags |= kStepPerson;
+        if (Is(t, Kw::Production) && v == "ON") step->flags |= kStepProduction;
+        if (Is(t, Kw::UninitTimer) && v == "YES") step->flags |= kStepKeepTimer;
+        if (Is(t, Kw::Dead) && v == "YES") step->flags |= kStepDead;
+        if (Is(t, Kw::Naval) && v == "ON") step->flags |= kStepNaval;
+        if (Is(t, Kw::Perso) && v == "IN") step->flags |= kStepPerson;
       }
-    } else if (t == "COLLISION:" || t == "CLIPPING:") {
+    } else if (Is(t, Kw::Collision) || Is(t, Kw::Clipping)) {
       if (!one()) break;
-      if (step && v == "NO") step->flags &= uint8_t(~(t == "COLLISION:" ? kStepCollision : kStepClipping));
-    } else if (t == "NEXTCETAPE:" || t == "NEXTTETAPE:" || t == "NEXTDETAPE:" || t == "WORKARMURE:" ||
-               t == "ARMEARMURE:" || t == "VWORK:" || t == "VARME:") {
+      if (step && v == "NO") step->flags &= uint8_t(~(Is(t, Kw::Collision) ? kStepCollision : kStepClipping));
+    } else if (Is(t, Kw::NextCEtape) || Is(t, Kw::NextTEtape) || Is(t, Kw::NextDEtape) || Is(t, Kw::WorkArmure) ||
+               Is(t, Kw::ArmeArmure) || Is(t, Kw::VWork) || Is(t, Kw::VArme)) {
       if (!one()) break;
       const uint8_t n = uint8_t(ParseNumber(v));
       if (step) {
-        if (t == "NEXTCETAPE:") step->nextIfCivil = n;
-        if (t == "NEXTTETAPE:") step->nextOnTimer = n;
-        if (t == "NEXTDETAPE:") step->nextIfArmed = n;
-        if (t == "WORKARMURE:") step->workArmour = n;
-        if (t == "ARMEARMURE:") step->weaponArmour = n;
-        if (t == "VWORK:") step->workValue = n;
-        if (t == "VARME:") step->weaponValue = n;
+        if (Is(t, Kw::NextCEtape)) step->nextIfCivil = n;
+        if (Is(t, Kw::NextTEtape)) step->nextOnTimer = n;
+        if (Is(t, Kw::NextDEtape)) step->nextIfArmed = n;
+        if (Is(t, Kw::WorkArmure)) step->workArmour = n;
+        if (Is(t, Kw::ArmeArmure)) step->weaponArmour = n;
+        if (Is(t, Kw::VWork)) step->workValue = n;
+        if (Is(t, Kw::VArme)) step->weaponValue = n;
       }
-    } else if (t == "ETAPETYPE:") {
+    } else if (Is(t, Kw::EtapeType)) {
       if (!one()) break;
-    } else if (t == "DELAY:") {
+    } else if (Is(t, Kw::Delay)) {
       if (!one()) break;
       if (step) step->delay = ParseNumber(v);
-    } else if (t == "CREATURE:") {
+    } else if (Is(t, Kw::CreatureStep)) {
       if (!one()) break;
       if (step) step->creature = int16_t(Contains(v, "RND") ? kRandomCreature : FindTypeName(v));
-    } else if (t == "OBJET:") {
+    } else if (Is(t, Kw::Objet)) {
       if (!one()) break;
       if (step) step->item = int16_t(FindItemCodeIndex(v + ":"));
-    } else if (t == "VIE:") {
+    } else if (Is(t, Kw::Vie)) {
       if (!one()) break;
       if (step) step->life = int16_t(int64_t(ParseNumber(v)) * 255 / 100);
     }
@@ -155,7 +159,7 @@ CTypeTable::Next CTypeTable::ReadStock(std::string& tok) {
     if (int(entries.size()) < kMaxStock)
       entries.push_back(int16_t(id != 0 ? id : kItemIdBase + FindItemCode(v)));
     else if (int(entries.size()) == kMaxStock && obj)
-      Warn("STOCK:", "more than 255 entries, the rest passed over");
+      Warn(CfgWord(Kw::Stock), "more than 255 entries, the rest passed over");
     if (stream_->eof) break;
   }
   if (obj && !entries.empty()) EnsureStock(*obj).stock = std::move(entries);
@@ -174,17 +178,17 @@ CTypeTable::Next CTypeTable::ReadFabrication(std::string& tok) {
     if (!pending && !ReadToken(t)) break;
     pending = false;
     bool afterProduct = false;
-    if (t == "ETAPE:") {
+    if (Is(t, Kw::Etape)) {
       if (!ReadToken(v)) break;
       const int32_t k = ParseNumber(v);
       if (k < 0 || k >= kMaxStages)
-        Warn("DEFINE_CYCLE_FABRICATION", "stage " + std::to_string(k) + " outside 0-99 refused");
+        Warn(CfgWord(Kw::Fabrication), "stage " + std::to_string(k) + " outside 0-99 refused");
       else
         cur = k;
       if (stream_->eof) break;
       continue;
     }
-    if (t == "PRODUIT_FINI:") {
+    if (Is(t, Kw::ProduitFini)) {
       if (!ReadToken(v)) break;
       if (v == "MAGICIEN") {
         work[cur].casterKind = 1;
@@ -205,14 +209,14 @@ CTypeTable::Next CTypeTable::ReadFabrication(std::string& tok) {
         continue;
       }
     }
-    if (t == "NEXT:" || t == "VALUE_WORK_PRODUIT_FINI:" || t == "ARMUR_WORK_PRODUIT_FINI:" || t == "SOUND:") {
+    if (Is(t, Kw::Next) || Is(t, Kw::ValueWorkProduitFini) || Is(t, Kw::ArmurWorkProduitFini) || Is(t, Kw::Sound)) {
       if (!ReadToken(v)) break;
       const int32_t n = ParseNumber(v);
-      if (t == "NEXT:") work[cur].nextStage = uint8_t(n);
-      if (t == "VALUE_WORK_PRODUIT_FINI:") work[cur].workValue = uint8_t(n);
-      if (t == "ARMUR_WORK_PRODUIT_FINI:") work[cur].armourWorkValue = uint8_t(n);
-      if (t == "SOUND:") work[cur].sound = int16_t(n);
-    } else if (t == "BRUT:") {
+      if (Is(t, Kw::Next)) work[cur].nextStage = uint8_t(n);
+      if (Is(t, Kw::ValueWorkProduitFini)) work[cur].workValue = uint8_t(n);
+      if (Is(t, Kw::ArmurWorkProduitFini)) work[cur].armourWorkValue = uint8_t(n);
+      if (Is(t, Kw::Sound)) work[cur].sound = int16_t(n);
+    } else if (Is(t, Kw::Brut)) {
       RawInput next;
       while (ReadToken(v)) {
         if (EndsValues(v, t, pending, done)) break;
@@ -221,7 +225,8 @@ CTypeTable::Next CTypeTable::ReadFabrication(std::string& tok) {
           if (int(work[cur].rawInputs.size()) < kMaxRawInputs)
             work[cur].rawInputs.push_back(next);
           else
-            Warn("BRUT:", "more than 20 raw inputs in stage " + std::to_string(cur) + ", the rest passed over");
+            Warn(CfgWord(Kw::Brut),
+                 "more than 20 raw inputs in stage " + std::to_string(cur) + ", the rest passed over");
           next = RawInput{};
         } else {
           const int c = FindItemCode(v);
@@ -229,7 +234,7 @@ CTypeTable::Next CTypeTable::ReadFabrication(std::string& tok) {
         }
         if (stream_->eof) break;
       }
-    } else if (t == "ENDDEF") {
+    } else if (Is(t, Kw::EndDef)) {
       break;
     }
     if (!stream_ || (stream_->eof && !pending)) break;
@@ -248,13 +253,13 @@ CTypeTable::Next CTypeTable::ReadActorLists(std::string& tok) {
   while (!done) {
     if (!pending && !ReadToken(t)) break;
     pending = false;
-    if (t == "ENDDEF") break;
-    if (t == "ACTEUR:") {
+    if (Is(t, Kw::EndDef)) break;
+    if (Is(t, Kw::Acteur)) {
       const bool room = int(lists.size()) < kMaxActorLists;
       if (room)
         lists.emplace_back();
       else
-        Warn("DEFINE_ACTEUR_LISTE", "more than 20 actor lists, the rest passed over");
+        Warn(CfgWord(Kw::Acteurs), "more than 20 actor lists, the rest passed over");
       std::string v;
       bool warned = false;
       while (ReadToken(v)) {
@@ -264,7 +269,7 @@ CTypeTable::Next CTypeTable::ReadActorLists(std::string& tok) {
           if (int(ids.size()) < kMaxActorIds) {
             ids.push_back(uint8_t(FindTypeName(v)));
           } else if (!warned) {
-            Warn("ACTEUR:", "more than 100 ids in one list, the rest passed over");
+            Warn(CfgWord(Kw::Acteur), "more than 100 ids in one list, the rest passed over");
             warned = true;
           }
         }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/CfgStream.h"
+#include "data/CreatureCfgKeywords.h"
 #include "data/TypeTable.h"
 #include "data/TypeTableSound.h"
 #include "data/TypeTableText.h"
@@ -12,6 +13,8 @@
 using namespace typedb;
 
 namespace {
+bool Is(const std::string& word, Kw id) { return word == CfgWord(id); }
+
 constexpr size_t kMaxShortName = 9;
 constexpr size_t kMaxDataValues = 300;
 constexpr size_t kMaxFogRows = 300;
@@ -53,14 +56,14 @@ CTypeTable::Next CTypeTable::ReadItemNames(std::string& tok) {
   bool pending = false;
   while (pending || ReadToken(t)) {
     pending = false;
-    if (t == "ENDDEF") break;
+    if (Is(t, Kw::EndDef)) break;
     if (IsItemCode(t)) {
       const int row = FindItemCodeIndex(t);
       std::string text;
       bool end = false, cut = false;
       std::string v;
       while (ReadToken(v)) {
-        if (v == "ENDDEF") {
+        if (Is(v, Kw::EndDef)) {
           end = true;
           break;
         }
@@ -75,7 +78,7 @@ CTypeTable::Next CTypeTable::ReadItemNames(std::string& tok) {
           cut = true;
         if (stream_->eof) break;
       }
-      if (cut) Warn("DEF_OBJ_NAME:", "text of item " + std::to_string(row) + " cut at 299 characters");
+      if (cut) Warn(CfgWord(Kw::DefObjName), "text of item " + std::to_string(row) + " cut at 299 characters");
       if (!text.empty()) shared_->items[row].text = text;
       if (end) break;
     }
@@ -88,12 +91,12 @@ CTypeTable::Next CTypeTable::ReadItemShortNames(std::string& tok) {
   (void)tok;
   std::string t, v;
   while (ReadToken(t)) {
-    if (t == "ENDDEF") break;
+    if (Is(t, Kw::EndDef)) break;
     if (IsItemCode(t)) {
       const int row = FindItemCodeIndex(t);
-      if (!ReadToken(v) || v == "ENDDEF") break;
+      if (!ReadToken(v) || Is(v, Kw::EndDef)) break;
       if (v.size() > kMaxShortName) {
-        Warn("DEF_OBJ:", "short name '" + v + "' cut to 9 characters");
+        Warn(CfgWord(Kw::DefObj), "short name '" + v + "' cut to 9 characters");
         v.resize(kMaxShortName);
       }
       shared_->itemShortNames[row] = v;
@@ -108,7 +111,7 @@ CTypeTable::Next CTypeTable::ReadItemInterface(std::string& tok) {
   std::string t;
   int row = -1, count = 0;
   while (ReadToken(t)) {
-    if (t == "ENDDEF") break;
+    if (Is(t, Kw::EndDef)) break;
     if (IsItemCode(t)) {
       row = FindItemCodeIndex(t);
       count = 0;
@@ -124,7 +127,7 @@ CTypeTable::Next CTypeTable::ReadItemTypes(std::string& tok) {
   std::string t;
   int row = -1;
   while (ReadToken(t)) {
-    if (t == "ENDDEF") {
+    if (Is(t, Kw::EndDef)) {
       tok = t;
       return Next::Redispatch;
     }
@@ -132,36 +135,35 @@ CTypeTable::Next CTypeTable::ReadItemTypes(std::string& tok) {
       row = FindItemCodeIndex(t);
     } else if (row >= 0) {
       ItemKindDef& r = shared_->items[row];
-      static const char* const kCats[] = {"MAGIE", "AMAGIE", "ARME_NORMAL", "ARME_ESCRIME", "ARME_JET", "OUTIL"};
-      for (int k = 0; k < 6; ++k)
-        if (t == kCats[k]) r.category = uint8_t(k + 1);
-      if (Contains(t, "ASORT")) {
-        r.antiMagicProgressionIndex = uint8_t(NumberAfter(t, 5));
+      for (int k = 1; k <= 6; ++k)
+        if (t == ItemCategoryWord(k)) r.category = uint8_t(k);
+      if (Contains(t, kItemAntiMagicWord)) {
+        r.antiMagicProgressionIndex = uint8_t(NumberAfter(t, kItemAntiMagicWord.size()));
         shared_->antiMagicArrayIndex = r.antiMagicProgressionIndex;
-      } else if (Contains(t, "SORT")) {
-        r.magicProgressionIndex = uint8_t(NumberAfter(t, 4));
+      } else if (Contains(t, kItemMagicWord)) {
+        r.magicProgressionIndex = uint8_t(NumberAfter(t, kItemMagicWord.size()));
         shared_->magicArrayIndex = r.magicProgressionIndex;
       }
-      if (Contains(t, "PRIX")) r.price = int16_t(NumberAfter(t, 4));
-      if (Contains(t, "INDEX_TABLE_MAGIE")) r.magicProgressionIndex = uint8_t(NumberAfter(t, 17));
-      static const char* const kUpgValues[] = {"UPG_VALUE_CIVILE", "UPG_VALUE_MELEE",  "UPG_VALUE_DISTANCE",
-                                               "UPG_VALUE_MAGIE",  "UPG_VALUE_AMAGIE", "UPG_VALUE_ARMURE"};
-      for (const char* w : kUpgValues)
-        if (Contains(t, w)) r.upgradeValueIndex = uint8_t(NumberAfter(t, std::char_traits<char>::length(w)));
-      static const char* const kUpg[] = {"UPG_CIVILE", "UPG_MELEE",  "UPG_DISTANCE",
-                                         "UPG_MAGIE",  "UPG_AMAGIE", "UPG_ARMURE"};
-      for (int k = 0; k < 6; ++k) {
-        if (Contains(t, kUpg[k])) {
-          r.upgradeCategory = uint8_t(k + 1);
-          r.upgradeProgressionIndex = uint8_t(NumberAfter(t, std::char_traits<char>::length(kUpg[k])));
+      if (Contains(t, kItemPriceWord)) r.price = int16_t(NumberAfter(t, kItemPriceWord.size()));
+      if (Contains(t, kItemMagicIndexWord))
+        r.magicProgressionIndex = uint8_t(NumberAfter(t, kItemMagicIndexWord.size()));
+      for (int k = 1; k <= 6; ++k) {
+        const std::string w = std::string(kItemUpgradeValuePrefix) + std::string(UpgradeWord(k));
+        if (Contains(t, w)) r.upgradeValueIndex = uint8_t(NumberAfter(t, w.size()));
+      }
+      for (int k = 1; k <= 6; ++k) {
+        const std::string w = std::string(kItemUpgradePrefix) + std::string(UpgradeWord(k));
+        if (Contains(t, w)) {
+          r.upgradeCategory = uint8_t(k);
+          r.upgradeProgressionIndex = uint8_t(NumberAfter(t, w.size()));
         }
       }
-      if (Contains(t, "IA_PARAM")) r.aiParam = int8_t(NumberAfter(t, 8));
-      if (Contains(t, "IA_IMPO")) r.aiImportance = uint8_t(NumberAfter(t, 7));
-      if (t == "BRUT") r.category = kBrut;
-      if (t == "UNDEFINI") r.category = kUndefini;
-      if (t == "WORK") r.workFlag = 0;
-      if (t == "CLIPPING") r.clipping = 1;
+      if (Contains(t, kItemAiParamWord)) r.aiParam = int8_t(NumberAfter(t, kItemAiParamWord.size()));
+      if (Contains(t, kItemAiImportanceWord)) r.aiImportance = uint8_t(NumberAfter(t, kItemAiImportanceWord.size()));
+      if (t == ItemCategoryWord(kBrut)) r.category = kBrut;
+      if (t == ItemCategoryWord(kUndefini)) r.category = kUndefini;
+      if (t == kItemWorkWord) r.workFlag = 0;
+      if (t == kItemClippingWord) r.clipping = 1;
     }
     if (stream_->eof) break;
   }
@@ -175,7 +177,7 @@ CTypeTable::Next CTypeTable::ReadDataArrays(std::string& tok) {
   std::vector<int16_t> values;
   bool warned = false;
   while (ReadToken(t)) {
-    if (t == "ENDDEF") break;
+    if (Is(t, Kw::EndDef)) break;
     if (t.size() == 7 && t.compare(0, 4, "DATA") == 0 && t[6] == ':' && t[4] >= '0' && t[4] <= '1' && t[5] >= '0' &&
         t[5] <= '9' && (t[4] - '0') * 10 + (t[5] - '0') < kProgressionArrays) {
       if (selected >= 0 && !values.empty()) {
@@ -187,7 +189,7 @@ CTypeTable::Next CTypeTable::ReadDataArrays(std::string& tok) {
     } else if (values.size() < kMaxDataValues) {
       values.push_back(int16_t(ParseNumber(t)));
     } else if (!warned) {
-      Warn("DEF_DATA_TYPE:", "more than 300 values in one array, the rest passed over");
+      Warn(CfgWord(Kw::DefDataType), "more than 300 values in one array, the rest passed over");
       warned = true;
     }
     if (stream_->eof) break;
@@ -204,7 +206,7 @@ CTypeTable::Next CTypeTable::ReadFogRanks(std::string& tok) {
   bool warned = false;
   std::string t;
   while (ReadToken(t)) {
-    if (t == "ENDDEF") {
+    if (Is(t, Kw::EndDef)) {
       // Only a block of complete rows replaces the table.
       if (filled == 0 && !rows.empty()) shared_->fogRows = std::move(rows);
       return Next::Continue;
@@ -217,7 +219,7 @@ CTypeTable::Next CTypeTable::ReadFogRanks(std::string& tok) {
       if (rows.size() < kMaxFogRows) {
         rows.push_back({cell[0], cell[1], cell[2], cell[3]});
       } else if (!warned) {
-        Warn("DEF_FOG_RANG:", "more than 300 rows, the rest passed over");
+        Warn(CfgWord(Kw::DefFogRang), "more than 300 rows, the rest passed over");
         warned = true;
       }
     }
@@ -231,11 +233,11 @@ CTypeTable::Next CTypeTable::ReadGenericNames(std::string& tok) {
   std::string t;
   int current = 0;
   while (ReadToken(t)) {
-    if (t == "ENDDEF") break;
+    if (Is(t, Kw::EndDef)) break;
     if (Contains(t, "GENERIQUE")) {
       const int32_t n = NumberAfter(t, 9);
       if (n < 0 || n >= kGenericSpriteNames) {
-        Warn("DEFINEGENERIQUE", "generic sprite " + std::to_string(n) + " outside 0-199 refused");
+        Warn(CfgWord(Kw::DefineGenerique), "generic sprite " + std::to_string(n) + " outside 0-199 refused");
         current = -1;
       } else {
         current = n;
@@ -255,10 +257,10 @@ CTypeTable::Next CTypeTable::ReadAmbientSoundSets(std::string& tok) {
   bool pending = false;
   while (pending || ReadToken(t)) {
     pending = false;
-    if (t == "ENDDEF") break;
+    if (Is(t, Kw::EndDef)) break;
     const bool key = IsKeyword(t) || (!t.empty() && t.back() == ':');
     if (key) {
-      if (t == "REP:") {
+      if (Is(t, Kw::Rep)) {
         std::string v;
         if (!ReadToken(v)) break;
         if (IsKeyword(v)) {
@@ -268,12 +270,12 @@ CTypeTable::Next CTypeTable::ReadAmbientSoundSets(std::string& tok) {
         }
         shared_->ambient.folder = v;
         if (auto* sink = GetAmbientSoundSink()) sink->SetFolder(v);
-      } else if (t == "ETE:") {
+      } else if (Is(t, Kw::Ete)) {
         base = 0;
-      } else if (t == "HIVER:") {
+      } else if (Is(t, Kw::Hiver)) {
         base = 4;
-      } else if (t == "FORET:" || t == "MER:" || t == "MARAIS:" || t == "MONT:") {
-        const int k = t == "FORET:" ? 0 : t == "MER:" ? 1 : t == "MARAIS:" ? 2 : 3;
+      } else if (Is(t, Kw::Foret) || Is(t, Kw::Mer) || Is(t, Kw::Marais) || Is(t, Kw::Mont)) {
+        const int k = Is(t, Kw::Foret) ? 0 : Is(t, Kw::Mer) ? 1 : Is(t, Kw::Marais) ? 2 : 3;
         ReadSoundList(base + k);
       }
     }
@@ -307,12 +309,12 @@ void CTypeTable::ReadSoundList(int row) {
 
 CTypeTable::Next CTypeTable::ReadEmblemBlock(std::string& tok) {
   (void)tok;
-  static const char* const kKeys[4] = {"BLASON_MAGIE_1:", "BLASON_MAGIE_2:", "BLASON_AMAGIE_1:", "BLASON_AMAGIE_2:"};
+  static const Kw kKeys[4] = {Kw::BlasonMagie1, Kw::BlasonMagie2, Kw::BlasonAmagie1, Kw::BlasonAmagie2};
   std::string t, v;
   while (ReadToken(t)) {
-    if (t == "ENDDEF") break;
+    if (Is(t, Kw::EndDef)) break;
     for (int k = 0; k < 4; ++k) {
-      if (t == kKeys[k]) {
+      if (t == CfgWord(kKeys[k])) {
         if (!ReadToken(v)) return Next::Continue;
         emblemNames_[k] = v;
       }

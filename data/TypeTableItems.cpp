@@ -1,7 +1,7 @@
 // The item table, progression arrays, resource slots, fog ranks and code
 // pairs.
 
-#include "data/TypeTable.h"
+#include "data/TypeQueries.h"
 
 using namespace typedb;
 
@@ -13,93 +13,93 @@ int ValueAt(const std::vector<int16_t>& a, int level) {
 }
 }  // namespace
 
-const ItemKindDef* CTypeTable::Item(int code) const {
+const ItemKindDef* CTypeQueries::Item(int code) const {
   return shared_ && code >= 0 && code < kItemCodeCount ? &shared_->items[code] : nullptr;
 }
 
-const std::vector<int16_t>* CTypeTable::Progression(int index) const {
+const std::vector<int16_t>* CTypeQueries::Progression(int index) const {
   return shared_ && index >= 0 && index < kProgressionArrays ? &shared_->progressions[index] : nullptr;
 }
 
-int CTypeTable::GetItemCategory(int code) const { return Item(code) ? Item(code)->category : 0; }
-int CTypeTable::GetItemUpgradeCategory(int code) const {
+int CTypeQueries::GetItemCategory(int code) const { return Item(code) ? Item(code)->category : 0; }
+int CTypeQueries::GetItemUpgradeCategory(int code) const {
   const auto* r = Item(code);
   return r && r->upgradeCategory != 0 ? r->upgradeCategory - 1 : -1;
 }
-int CTypeTable::GetItemWorkFlag(int code) const { return Item(code) ? Item(code)->workFlag : 1; }
-int CTypeTable::GetItemIaParam(int code) const { return Item(code) ? Item(code)->aiParam : -1; }
-int CTypeTable::GetItemImportance(int code) const { return Item(code) ? Item(code)->aiImportance : 0; }
-int CTypeTable::IsItemClipping(int code) const { return Item(code) ? Item(code)->clipping : 0; }
-const char* CTypeTable::GetItemText(int code) const {
+int CTypeQueries::GetItemWorkFlag(int code) const { return Item(code) ? Item(code)->workFlag : 1; }
+int CTypeQueries::GetItemIaParam(int code) const { return Item(code) ? Item(code)->aiParam : -1; }
+int CTypeQueries::GetItemImportance(int code) const { return Item(code) ? Item(code)->aiImportance : 0; }
+int CTypeQueries::IsItemClipping(int code) const { return Item(code) ? Item(code)->clipping : 0; }
+const char* CTypeQueries::GetItemText(int code) const {
   const auto* r = Item(code);
   return r && r->text ? r->text->c_str() : nullptr;
 }
-const char* CTypeTable::GetItemShortName(int code) const {
+const char* CTypeQueries::GetItemShortName(int code) const {
   return shared_ && code >= 0 && code < kItemCodeCount ? shared_->itemShortNames[code].c_str() : "";
 }
-int CTypeTable::GetItemPrice(int code) const { return Item(code) ? Item(code)->price : 0; }
-int CTypeTable::GetItemBuyPrice(int code) const { return GetItemPrice(code) * 145 / 100; }
-int CTypeTable::GetItemSellPrice(int code) const { return GetItemPrice(code) * 75 / 100; }
-int CTypeTable::GetItemTradeMargin(int code) const { return GetItemSellPrice(code) - GetItemBuyPrice(code); }
+int CTypeQueries::GetItemPrice(int code) const { return Item(code) ? Item(code)->price : 0; }
+int CTypeQueries::GetItemBuyPrice(int code) const { return GetItemPrice(code) * 145 / 100; }
+int CTypeQueries::GetItemSellPrice(int code) const { return GetItemPrice(code) * 75 / 100; }
+int CTypeQueries::GetItemTradeMargin(int code) const { return GetItemSellPrice(code) - GetItemBuyPrice(code); }
 
-int CTypeTable::GetRawMaterialSlot(int code) const {
+int CTypeQueries::GetRawMaterialSlot(int code) const {
   const auto* r = Item(code);
   return r && r->category == kBrut ? r->aiParam : -1;
 }
-int CTypeTable::GetItemResourceSlot(int code) const {
+int CTypeQueries::GetItemResourceSlot(int code) const {
   const auto* r = Item(code);
   return r && r->category == kBrut ? r->resourceSlot : 11;
 }
-int CTypeTable::GetResourceItem(int slot) const {
+int CTypeQueries::GetResourceItem(int slot) const {
   if (!shared_ || slot < 0 || slot >= kResourceSlots) return -1;
   return int8_t(shared_->resourceSlots[slot].itemRow);
 }
-int CTypeTable::IsResourceSlotUsed(int slot) const { return GetResourceItem(slot) > 0 ? 1 : 0; }
-int CTypeTable::GetResourceCount() const { return shared_ ? shared_->resourceCount : 0; }
-const char* CTypeTable::GetRawMaterialText(int code) const {
+int CTypeQueries::IsResourceSlotUsed(int slot) const { return GetResourceItem(slot) > 0 ? 1 : 0; }
+int CTypeQueries::GetResourceCount() const { return shared_ ? shared_->resourceCount : 0; }
+const char* CTypeQueries::GetRawMaterialText(int code) const {
   return code >= 1 && GetItemCategory(code) == kBrut ? GetItemText(code) : nullptr;
 }
 
 // ---- progressions
 
-int CTypeTable::GetMagicProgression(int level) const {
+int CTypeQueries::GetMagicProgression(int level) const {
   const auto* a = shared_ ? Progression(shared_->magicArrayIndex) : nullptr;
   if (!a) return 0;
   return a->empty() ? -1 : ValueAt(*a, level);
 }
 
-int CTypeTable::GetAntiMagicProgression(int level) const {
+int CTypeQueries::GetAntiMagicProgression(int level) const {
   const auto* a = shared_ ? Progression(shared_->antiMagicArrayIndex) : nullptr;
   return a && !a->empty() ? ValueAt(*a, level) : 0;
 }
 
-int CTypeTable::GetUpgradeProgression(int category, int level) const {
+int CTypeQueries::GetUpgradeProgression(int category, int level) const {
   if (!shared_ || category < 1 || category > 6) return 0;
   const auto* a = Progression(shared_->upgradeProgressionIndex[category]);
   return a && !a->empty() ? ValueAt(*a, level) : 0;
 }
 
-int CTypeTable::GetUpgradeValue(int category, int level) const {
+int CTypeQueries::GetUpgradeValue(int category, int level) const {
   if (level <= 0 || !shared_ || category < 1 || category > 6) return 0;
   const auto* a = Progression(shared_->upgradeValueIndex[category]);
   return a && !a->empty() ? ValueAt(*a, level - 1) : 0;
 }
 
-int CTypeTable::GetItemProgression(int code, int level) const {
+int CTypeQueries::GetItemProgression(int code, int level) const {
   const auto* r = Item(code);
   if (level <= 0 || !r) return 0;
   const auto* a = Progression(r->upgradeProgressionIndex);
   return a && level - 1 < int(a->size()) ? (*a)[level - 1] : 0;
 }
 
-int CTypeTable::GetItemMaxProgression(int code) const {
+int CTypeQueries::GetItemMaxProgression(int code) const {
   const auto* r = Item(code);
   if (!r || r->upgradeCategory == 0) return 0;
   const auto* a = Progression(r->upgradeProgressionIndex);
   return a && !a->empty() ? a->back() : 0;
 }
 
-int CTypeTable::LevelSearch(int v, const std::vector<int16_t>& a, int top) {
+int CTypeQueries::LevelSearch(int v, const std::vector<int16_t>& a, int top) {
   const int n = int(a.size());
   if (n == 0) return 0;
   if (top > n) top = n;
@@ -121,30 +121,30 @@ int CTypeTable::LevelSearch(int v, const std::vector<int16_t>& a, int top) {
   return 0;
 }
 
-int CTypeTable::GetMagicLevelFor(int value) const {
+int CTypeQueries::GetMagicLevelFor(int value) const {
   const auto* a = shared_ ? Progression(shared_->magicArrayIndex) : nullptr;
   return a && !a->empty() ? LevelSearch(value, *a, int(a->size())) : 0;
 }
 
-int CTypeTable::GetAntiMagicLevelFor(int value) const {
+int CTypeQueries::GetAntiMagicLevelFor(int value) const {
   const auto* a = shared_ ? Progression(shared_->antiMagicArrayIndex) : nullptr;
   return a && !a->empty() ? LevelSearch(value, *a, int(a->size())) : 0;
 }
 
-int CTypeTable::GetItemLevelFor(int code, int value) const {
+int CTypeQueries::GetItemLevelFor(int code, int value) const {
   const auto* r = Item(code);
   if (!r || r->upgradeCategory == 0 || value == 0) return 0;
   const auto* a = Progression(r->upgradeProgressionIndex);
   return a && !a->empty() ? LevelSearch(value, *a, int(a->size())) : 0;
 }
 
-int CTypeTable::GetUpgradeLevelFor(int category, int value) const {
+int CTypeQueries::GetUpgradeLevelFor(int category, int value) const {
   if (value == 0 || !shared_ || category < 1 || category > 6) return 0;
   const auto* a = Progression(shared_->upgradeProgressionIndex[category]);
   return a && !a->empty() ? LevelSearch(value, *a, int(a->size()) - 1) : 0;
 }
 
-int CTypeTable::GetItemValueWithMagic(int level, int code) const {
+int CTypeQueries::GetItemValueWithMagic(int level, int code) const {
   const auto* r = Item(code);
   if (!r || r->upgradeCategory == 0) return 0;
   int b = GetItemProgression(code, level);
@@ -155,7 +155,7 @@ int CTypeTable::GetItemValueWithMagic(int level, int code) const {
   return b;
 }
 
-int CTypeTable::GetItemLevelWithoutMagic(int value, int code) const {
+int CTypeQueries::GetItemLevelWithoutMagic(int value, int code) const {
   const auto* r = Item(code);
   if (!r || r->upgradeCategory == 0) return 0;
   int b = GetItemLevelFor(code, value);
@@ -165,7 +165,7 @@ int CTypeTable::GetItemLevelWithoutMagic(int value, int code) const {
   return b < 0 ? 0 : b;
 }
 
-void CTypeTable::GetFogRank(int value, int& a, int& b, int& c) const {
+void CTypeQueries::GetFogRank(int value, int& a, int& b, int& c) const {
   a = 0;
   b = 2;
   c = 3;
@@ -183,20 +183,20 @@ void CTypeTable::GetFogRank(int value, int& a, int& b, int& c) const {
 
 // ---- code pairs (kept for completeness; nothing fills them yet)
 
-int CTypeTable::FindCodePairSlot(int code) const {
+int CTypeQueries::FindCodePairSlot(int code) const {
   if (!shared_) return -1;
   for (int i = 0; i < int(shared_->codePairs.size()); ++i)
     if (shared_->codePairs[i].code == uint16_t(code)) return i;
   return -1;
 }
-void CTypeTable::SetCodePairValue(int code, int value) {
+void CTypeQueries::SetCodePairValue(int code, int value) {
   const int i = FindCodePairSlot(code);
   if (i >= 0) shared_->codePairs[i].value = uint16_t(value);
 }
-int CTypeTable::GetCodePairValue(int code) const {
+int CTypeQueries::GetCodePairValue(int code) const {
   const int i = FindCodePairSlot(code);
   return i >= 0 ? shared_->codePairs[i].value : -1;
 }
-int CTypeTable::GetCodePairCode(int slot) const {
+int CTypeQueries::GetCodePairCode(int slot) const {
   return shared_ && slot >= 0 && slot < int(shared_->codePairs.size()) ? shared_->codePairs[slot].code : -1;
 }

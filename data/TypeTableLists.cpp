@@ -34,11 +34,11 @@ CTypeTable::Next CTypeTable::ReadInventory(std::string& tok) {
     if (Contains(v, "VALU")) {
       if (cre && last >= 0) cre->inventoryValue[last] = uint8_t(NumberAfter(v, 4));
     } else {
+      // A word that is no item code counts as code 0, so a VALU after it
+      // cannot land on the item before.
       const int c = FindItemCode(v);
-      if (c > 0 || v == "__") {
-        if (cre) cre->inventory[c] = uint8_t(c);
-        last = c;
-      }
+      if (cre) cre->inventory[c] = uint8_t(c);
+      last = c;
     }
     if (stream_->eof) break;
   }
@@ -60,7 +60,7 @@ CTypeTable::Next CTypeTable::ReadProjectiles(std::string& tok) {
   return Next::Continue;
 }
 
-CTypeTable::Next CTypeTable::ReadTypeList(std::vector<int16_t>* field, std::string& tok, const char* keyword) {
+CTypeTable::Next CTypeTable::ReadTypeList(std::vector<int16_t>* field, std::string& tok, std::string_view keyword) {
   std::vector<int16_t> ids;
   Next out = Next::Continue;
   std::string v;

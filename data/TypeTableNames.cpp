@@ -7,7 +7,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "data/TypeTable.h"
+#include "data/CfgTokenReader.h"
+#include "data/CreatureCfgKeywords.h"
+#include "data/TypeQueries.h"
 #include "data/TypeTableSound.h"
 #include "data/TypeTableText.h"
 #include "platform/ProcessContext.h"
@@ -95,30 +97,6 @@ std::array<std::string, kItemCodeCount> MakeItemWords() {
   return t;
 }
 
-const char* const kKeywords[] = {
-    "REFTYPE:", "EDITEUR_ICON:", "EDITEUR:", "FRAMES:", "PINGPONG:", "DELAY:", "CREATION_DES_CREATURES",
-    "TYPE:", "NOM:", "RACINE:", "ANIMATION:", "STAND:", "ROT:", "NAGER:", "MOVE:", "TOMBER:", "ATTACK:", "ACHEVER:",
-    "PARADE:", "ABREVIATION:", "REP:", "DIM:", "CAPITALE:", "ACTION_PERSO:", "ACTION_BETAILLE:", "ACCUEIL:",
-    "GESTION_POTENTIELLE:", "IA:", "RACE:", "TYPE_IA:", "VITESSE:", "WORK:", "INVENTAIRE:", "DEF_OBJ:", "DEF_OBJ_NAME:",
-    "ENDDEF", "DEF_OBJ_TYPE:", "DEF_FOG_RANG:", "PARADE_A:", "RACIAL_CIVILE:", "RACIAL_MILI:", "VAL_TEST_STAND:",
-    "TYPE_OBJET:", "ARMURE:", "BONUSE_CONTRE:", "/*", "*/", "COUP_BARRE:", "DELAY_ASSOMER:", "MORT:", "DEFINE",
-    "NBRSTOCK:", "TYPEPRODUCTION:", "TYPE_RESSOURCE:", "INTERFACE:", "RELEVEURTYPE:", "INTERFACE_ORDRE:",
-    "INTERFACE_INT:", "INTERFACE_EXT:", "DEF_OBJ_INTERFACE:", "INTERFACE_ICO:", "PLONGER:", "INFO_ID:", "SOUND_DEFINE:",
-    "SOUND_ORDRE_DEFINE:", "SOUND:", "HIVER:", "ETE:", "PRIX:", "RESEVOIR:", "GLOBALORDRE:", "FORET:", "MER:",
-    "MARAIS:", "MONT:", "DEFINEGENERIQUE", "DEFINE_ACTION_CYCLE", "STOCK:", "DEFINE_ACTEUR_LISTE",
-    "NBR_ACTEUR:", "ACTEUR:", "DEFINE_CYCLE_FABRICATION", "BRUT:", "NBRE_CYCLE_FABRICATION:", "PRODUIT_FINI:", "NEXT:",
-    "VALUE_WORK_PRODUIT_FINI:", "ARMUR_WORK_PRODUIT_FINI:", "CLIPPING:", "PRODUCTION:", "UNINITTIMER:", "DEAD:",
-    "PERSO:", "COLLISION:", "NAVIGATION_UTIL:", "BATEAU_TYPE:", "BATO_MORT:", "MARCHANDISE:", "CARGAISON:", "MORTOBJ:",
-    "RAME_G:", "RAME_D:", "RAME_LEVER_G:", "RAME_LEVER_D:", "VOILE:", "RAMEUR:", "PASSAGER:", "BATISSE:", "NAVAL:",
-    "MOBILE:", "SILLAGE_MV:", "SILLAGE_ST:", "TYPE_MAGIE:", "BLASON_MAGIE:", "BLASON_MAGIE_DEFINE:", "PROJECTILE:",
-    "CALAGE_PROJECTILE:", "HAUTEUR:", "CATEGORIE:", "DEF_DATA_TYPE:",
-    // words of the spell file end lists here too
-    "ANIM_DEPART:", "ANIM_DEPL:", "ANIM_DEB_COL:", "ANIM_COL:", "ANIM_FIN_COL:", "ANIM_FIN:", "DUREE_SORT:",
-    "DUREE_ANIM_COL:", "TEST_ATTACK:", "DEGATS:", "TIRAGES:", "PERIMETRE:", "TYPE_JET:", "TYPE_DEPL:", "TYPE_COL:",
-    "TYPE_DEPL_COL:", "ICON:", "SON:", "MANA:", "MODIF_CARAC:", "CIBLES:", "TYPE_ENFLAMME:", "PROPRIETES:",
-    "LISTE_DES_SORTS_PAR_ORDRE_DE_PUISSANCE:", "BEGIN_LISTE_SORT", "END_LISTE_SORT",
-    "MAX_MANA:", "MIN_ADD_MANA:", "ANIM_CONTRE:", "ANIM_MISS:", "ANIM_AURA:"};
-
 const char* const kOrderNames[17] = {"NULL_ORDRE", "MOVE_TO", "ARRET",           "CONSTRUIR",        "DETRUIR",
                                      "TUER",       "GARDER",  "TRAVAILLER_BETE", "TRAVAILLER_CHAMP", "WORK",
                                      "REPARER",    "RAVAGER", "DECHARGER",       "CUEILLIR",         "PILLER",
@@ -127,10 +105,7 @@ const char* const kOrderNames[17] = {"NULL_ORDRE", "MOVE_TO", "ARRET",          
 const char* const kOrderSoundNames[10] = {"NULL_ORDRE", "MOVE_TO", "ARRET",    "CONSTRUIR", "TUER",
                                           "WORK",       "REPARER", "COMMERCE", "DECHARGER", "GARDER"};
 
-const char* const kActionWords[12] = {"_NO_ANIME_", "STAND:",  "MOVE:", "ATTACK:", "ACHEVER:", "ROT:",
-                                      "TOMBER:",    "PARADE:", "WORK:", "MORT:",   "NAGER:",   "PLONGER:"};
-
-const char* const kSectionWords[3] = {"RIEN", "ABREVIATION:", "REP:"};
+std::string_view SectionWord(int i) { return i == 0 ? "RIEN" : CfgWord(i == 1 ? Kw::Abreviation : Kw::Rep); }
 
 }  // namespace
 
@@ -159,7 +134,7 @@ const char* OrderSoundName(int index) { return index >= 0 && index < 10 ? kOrder
 
 using namespace typedb;
 
-int CTypeTable::FindTypeName(std::string_view name) {
+int CCfgTokenReader::FindTypeName(std::string_view name) {
   // First match wins: 317 repeats the name of 316 and can never be found.
   static const auto index = [] {
     std::unordered_map<std::string, int> m;
@@ -171,19 +146,19 @@ int CTypeTable::FindTypeName(std::string_view name) {
   return it == index.end() ? 0 : it->second;
 }
 
-const char* CTypeTable::TypeNameOf(int id) {
+const char* CCfgTokenReader::TypeNameOf(int id) {
   return id >= 0 && id < kTypeNameCount ? TypeNames()[id].c_str() : nullptr;
 }
 
-int CTypeTable::FindOrderName(std::string_view name) {
+int CCfgTokenReader::FindOrderName(std::string_view name) {
   std::string up = ToUpper(name);
   for (int i = 0; i < 17; ++i)
     if (up == kOrderNames[i]) return i;
   return 0;
 }
-const char* CTypeTable::OrderNameOf(int code) { return code >= 0 && code < 17 ? kOrderNames[code] : nullptr; }
+const char* CCfgTokenReader::OrderNameOf(int code) { return code >= 0 && code < 17 ? kOrderNames[code] : nullptr; }
 
-int CTypeTable::FindItemCode(std::string_view word) {
+int CCfgTokenReader::FindItemCode(std::string_view word) {
   static const auto index = [] {
     std::unordered_map<std::string, int> m;
     const auto& t = ItemWords();
@@ -194,7 +169,7 @@ int CTypeTable::FindItemCode(std::string_view word) {
   return it == index.end() ? 0 : it->second;
 }
 
-int CTypeTable::FindItemCodeIndex(std::string_view word) {
+int CCfgTokenReader::FindItemCodeIndex(std::string_view word) {
   static const auto index = [] {
     std::unordered_map<std::string, int> m;
     const auto& t = ItemWords();
@@ -205,7 +180,7 @@ int CTypeTable::FindItemCodeIndex(std::string_view word) {
   return it == index.end() ? 0 : it->second;
 }
 
-int CTypeTable::IsItemCode(std::string_view token) {
+int CCfgTokenReader::IsItemCode(std::string_view token) {
   std::string up = ToUpper(token);
   if (up.empty() || up.back() != ':') return 0;
   up.pop_back();
@@ -215,13 +190,15 @@ int CTypeTable::IsItemCode(std::string_view token) {
   return 0;
 }
 
-const char* CTypeTable::ItemCodeWord(int code) {
+const char* CCfgTokenReader::ItemCodeWord(int code) {
   return code >= 0 && code < kItemCodeCount ? ItemWords()[code].c_str() : nullptr;
 }
 
-bool CTypeTable::IsKeyword(std::string& token) {
+bool CCfgTokenReader::IsKeyword(std::string& token) {
   static const auto set = [] {
-    std::unordered_set<std::string> s(std::begin(kKeywords), std::end(kKeywords));
+    std::unordered_set<std::string> s;
+    for (const CfgKeyword& k : CfgKeywords())
+      if (k.EndsLists()) s.emplace(k.word);
     for (const auto& w : ItemWords()) s.insert(w + ":");
     for (int i = 0; i < 16; ++i) s.insert(Num("DATA%02d:", i));
     return s;
@@ -230,31 +207,31 @@ bool CTypeTable::IsKeyword(std::string& token) {
   return set.count(token) != 0;
 }
 
-bool CTypeTable::IsActionKeyword(std::string_view token) {
-  for (const char* w : kActionWords)
-    if (token == w) return true;
+bool CCfgTokenReader::IsActionKeyword(std::string_view token) {
+  for (int i = 0; i < kCfgActionWords; ++i)
+    if (token == CfgActionWord(i)) return true;
   return false;
 }
 
-int CTypeTable::GetActionIndex(std::string_view token) {
-  for (int i = 0; i < 12; ++i)
-    if (token == kActionWords[i]) return i;
+int CCfgTokenReader::GetActionIndex(std::string_view token) {
+  for (int i = 0; i < kCfgActionWords; ++i)
+    if (token == CfgActionWord(i)) return i;
   return 0;
 }
 
-bool CTypeTable::IsSectionWord(std::string_view token) {
-  for (const char* w : kSectionWords)
-    if (token == w) return true;
-  return false;
-}
-
-int CTypeTable::FindSectionWord(std::string_view token) {
+bool CCfgTokenReader::IsSectionWord(std::string_view token) {
   for (int i = 0; i < 3; ++i)
-    if (token == kSectionWords[i]) return i;
+    if (token == SectionWord(i)) return true;
+  return false;
+}
+
+int CCfgTokenReader::FindSectionWord(std::string_view token) {
+  for (int i = 0; i < 3; ++i)
+    if (token == SectionWord(i)) return i;
   return 0;
 }
 
-int CTypeTable::GetTreeStateOfWord(std::string_view word) {
+int CCfgTokenReader::GetTreeStateOfWord(std::string_view word) {
   static const char* const kWords[15] = {"RIEN",      "ARBRE",         "SOUCHE", "TRONCON", "RIEN",
                                          "DETRUIT",   "CENDRE",        "CENDRE", "CENDRE",  "GRAINE",
                                          "FONDATION", "INTERMEDIAIRE", "FRICHE", "HAUT",    "FIN"};
@@ -262,4 +239,10 @@ int CTypeTable::GetTreeStateOfWord(std::string_view word) {
   for (int i = 0; i < 15; ++i)
     if (word == kWords[i]) return kStates[i];
   return 0;
+}
+
+int CTypeQueries::CompareBySecondByte(const void* a, const void* b) {
+  if (!a || !b) return 0;
+  const uint8_t x = static_cast<const uint8_t*>(a)[1], y = static_cast<const uint8_t*>(b)[1];
+  return x < y ? -1 : x > y ? 1 : 0;
 }

@@ -1,4 +1,4 @@
-// Reading Creature.cfg: entry headers, the main loop and the list readers
+// Parsing Creature.cfg: opening an entry, the main loop and the list readers
 // shared by several keywords.
 
 #include <string>
@@ -9,127 +9,6 @@
 #include "data/TypeTableText.h"
 
 using namespace typedb;
-
-int32_t CTypeTable::ReadEntryHeader(std::string& typeName, std::string& name, std::string& root, int32_t offset) {
-  if (!stream_) return 0;
-  typeName.clear();
-  name.clear();
-  Seek(offset);
-  std::string tok;
-  if (!ReadToken(tok)) {
-    if (offset == 0) {
-      CloseStream();
-      currentIndex_ = 0;
-    }
-    return 0;
-  }
-  if (tok == "DEF_EDITEUR_ICON:") {
-    if (!ReadToken(tok)) return 0;
-    shared_->defaultEditorIcon = tok;
-  }
-  if (offset == 0 && tok != "CREATION_DES_CREATURES") {
-    CloseStream();
-    currentIndex_ = 0;
-    return 0;
-  }
-  // 1. up to TYPE:
-  for (;;) {
-    if (!ReadToken(tok)) return 0;
-    if (tok == "DEF_EDITEUR_ICON:") {
-      if (!ReadToken(tok)) return 0;
-      shared_->defaultEditorIcon = tok;
-      continue;
-    }
-    if (tok == "TYPE:") break;
-  }
-  const int32_t result = Tell();
-  // 2. the type name
-  if (!ReadToken(typeName)) return 0;
-  // 3. NOM: and the words of the name, case kept, a blank after each
-  bool got = true;
-  while ((got = ReadToken(tok)) && tok != "NOM:") {
-  }
-  if (!got) return result;
-  for (;;) {
-    if (!ReadToken(tok)) return result;
-    if (IsKeyword(tok)) break;
-    if (name.size() + rawToken_.size() + 1 > kMaxTokenLength) {
-      Warn("NOM:", "name longer than 299 characters cut");
-      continue;
-    }
-    name += rawToken_;
-    name += ' ';
-  }
-  // 4. RACINE: (the keyword that ended the name counts) and the root
-  while (tok != "RACINE:") {
-    if (!ReadToken(tok)) return result;
-  }
-  std::string r;
-  if (ReadToken(r)) root = r;
-  return result;
-}
-
-bool CTypeTable::NextEntry() {
-  std::string t, n, r;
-  int32_t offset = ReadEntryHeader(t, n, r, entryPosition_);
-  if (offset == 0) return false;
-  currentTypeName_ = t;
-  currentName_ = n;
-  currentRoot_ = r;
-  entryPosition_ = offset;
-  currentIndex_ = FindTypeName(currentTypeName_);
-  return true;
-}
-
-std::optional<std::array<std::string, 8>> CTypeTable::ReadAnimationBlock(std::string_view actionWord) {
-  if (!stream_) return std::nullopt;
-  const size_t savedPos = stream_->pos;
-  const bool savedEof = stream_->eof;
-  const std::string savedRaw = rawToken_;
-  std::optional<std::array<std::string, 8>> result;
-  Seek(entryPosition_);
-  std::string tok;
-  bool found = false;
-  while (!found && ReadToken(tok)) found = tok == "ANIMATION:";
-  if (found) {
-    found = false;
-    while (!found && ReadToken(tok)) found = tok == actionWord;
-  }
-  if (found) {
-    std::array<std::string, 8> words;
-    int n = 0;
-    while (n < 8 && ReadToken(tok) && !IsKeyword(tok)) words[n++] = tok;
-    if (n == 8) result = std::move(words);
-  }
-  stream_->pos = savedPos;
-  stream_->eof = savedEof;
-  rawToken_ = savedRaw;
-  return result;
-}
-
-int32_t CTypeTable::FindActionKeyword(int32_t& slot, int32_t offset) {
-  if (!stream_) return 0;
-  // A scan of its own: the reading position of the caller stays as it was.
-  const size_t savedPos = stream_->pos;
-  const bool savedEof = stream_->eof;
-  const std::string savedRaw = rawToken_;
-  Seek(offset);
-  int32_t result = 0;
-  std::string tok;
-  while (ReadToken(tok)) {
-    if (IsActionKeyword(tok)) {
-      slot = GetActionIndex(tok);
-      result = Tell();
-      break;
-    }
-  }
-  stream_->pos = savedPos;
-  stream_->eof = savedEof;
-  rawToken_ = savedRaw;
-  return result;
-}
-
-void CTypeTable::NextActionKeyword() { actionScanPosition_ = FindActionKeyword(actionSlot_, actionScanPosition_); }
 
 void CTypeTable::OpenEntry() {
   rs_ = ReadState{};
@@ -217,7 +96,7 @@ void CTypeTable::Parse() {
   PostProcess();
 }
 
-void CTypeTable::ReadShortList(std::vector<int16_t>& list, int n) {
+void CTypeTable::ReadShortList(std::vector<int16_t>& list, int n, std::string_view keyword) {
   list.assign(n > 0 ? n : 0, 0);
   int count = 0;
   std::string tok;
@@ -231,7 +110,7 @@ void CTypeTable::ReadShortList(std::vector<int16_t>& list, int n) {
     if (count < n) {
       list[count++] = int16_t(ParseNumber(tok));
     } else if (count == n) {
-      Warn("SOUND:", "more than " + std::to_string(n) + " values, the rest passed over");
+      Warn(keyword, "more than " + std::to_string(n) + " values, the rest passed over");
       ++count;
     }
     if (stream_->eof) return;
@@ -246,7 +125,7 @@ void CTypeTable::ReadNameLists(std::vector<std::vector<int16_t>>& lists, int n) 
     std::string name = tok;
     if (!name.empty() && name.back() == ':') name.pop_back();
     const int k = OrderSoundIndex(name);
-    if (k >= 1 && k <= 9) ReadShortList(lists[k], n);
+    if (k >= 1 && k <= 9) ReadShortList(lists[k], n, tok);
     if (!stream_ || stream_->eof) return;
   }
 }

@@ -1,6 +1,6 @@
 // Action-cycle steps of buildings and resources, stock and fabrication.
 
-#include "data/TypeTable.h"
+#include "data/TypeQueries.h"
 
 using namespace typedb;
 
@@ -8,62 +8,62 @@ namespace {
 bool IsWeapon(int category) { return category >= kArmeNormal && category <= kArmeJet; }
 }  // namespace
 
-const CycleStep* CTypeTable::Step(int id, int step) const {
+const CycleStep* CTypeQueries::Step(int id, int step) const {
   const auto* o = Object(id);
   const int i = step - kStepBase;
   return o && i >= 0 && i < int(o->steps.size()) ? &o->steps[i] : nullptr;
 }
 
 // Category of an item for the step queries: -1 stands for "no weapon".
-int CTypeTable::ItemCategoryOrNoWeapon(int item) const { return item == -1 ? -1 : GetItemCategory(item); }
+int CTypeQueries::ItemCategoryOrNoWeapon(int item) const { return item == -1 ? -1 : GetItemCategory(item); }
 
-int CTypeTable::GetStepItem(int id, int step) const {
+int CTypeQueries::GetStepItem(int id, int step) const {
   const auto* s = NamedObject(id) ? Step(id, step) : nullptr;
   return s ? uint16_t(s->item) : 0;
 }
-int CTypeTable::GetStepOrder(int id, int step) const { return Step(id, step) ? Step(id, step)->order : 0; }
-int CTypeTable::GetStepDelay(int id, int step) const { return Step(id, step) ? Step(id, step)->delay : -1; }
-int CTypeTable::GetStepSoundId(int id, int step) const { return Step(id, step) ? Step(id, step)->sound : -1; }
-int CTypeTable::StepHasDelay(int id, int step) const {
+int CTypeQueries::GetStepOrder(int id, int step) const { return Step(id, step) ? Step(id, step)->order : 0; }
+int CTypeQueries::GetStepDelay(int id, int step) const { return Step(id, step) ? Step(id, step)->delay : -1; }
+int CTypeQueries::GetStepSoundId(int id, int step) const { return Step(id, step) ? Step(id, step)->sound : -1; }
+int CTypeQueries::StepHasDelay(int id, int step) const {
   const auto* s = Step(id, step);
   return s && s->delay != -1 ? 1 : 0;
 }
-int CTypeTable::StepHasTimer(int id, int step) const {
+int CTypeQueries::StepHasTimer(int id, int step) const {
   const auto* s = Step(id, step);
   return s && s->delay != -1 && !(s->flags & kStepKeepTimer) ? 1 : 0;
 }
-int CTypeTable::StepUninitTimer(int id, int step) const {
+int CTypeQueries::StepUninitTimer(int id, int step) const {
   const auto* s = Step(id, step);
   return s && (s->flags & kStepKeepTimer) ? 1 : 0;
 }
-int CTypeTable::StepIsDead(int id, int step) const {
+int CTypeQueries::StepIsDead(int id, int step) const {
   const auto* s = Step(id, step);
   return s && (s->flags & kStepDead) ? 1 : 0;
 }
-int CTypeTable::StepTakesPerson(int id, int step, int item) const {
+int CTypeQueries::StepTakesPerson(int id, int step, int item) const {
   const auto* s = Step(id, step);
   return s && (s->flags & kStepPerson) && IsItemClipping(item) ? 1 : 0;
 }
-int CTypeTable::StepProduces(int id, int step) const {
+int CTypeQueries::StepProduces(int id, int step) const {
   const auto* o = NamedObject(id);
   const auto* s = o ? Step(id, step) : nullptr;
   return s && (s->flags & kStepProduction) && o->stock && !o->stock->stages.empty() ? 1 : 0;
 }
 
-int CTypeTable::GetStepFrame(int id, int step) const {
+int CTypeQueries::GetStepFrame(int id, int step) const {
   if (!Object(id)) return id;
   const auto* s = Step(id, step);
   if (!s) return 0;
   return s->frame >= 40 ? s->frame + 561 : s->frame;
 }
 
-int CTypeTable::GetStepSprite(int id, int step) const {
+int CTypeQueries::GetStepSprite(int id, int step) const {
   const auto* s = NamedObject(id) ? Step(id, step) : nullptr;
   if (!s || s->frame < 40) return id;
   return GetGenericSpriteName(s->frame - 40) ? s->frame + 561 : 0;
 }
 
-int CTypeTable::GetStepWorkValue(int id, int step, int item) const {
+int CTypeQueries::GetStepWorkValue(int id, int step, int item) const {
   const auto* s = Step(id, step);
   if (!s) return -1;
   const int cat = ItemCategoryOrNoWeapon(item);
@@ -71,13 +71,13 @@ int CTypeTable::GetStepWorkValue(int id, int step, int item) const {
   return IsWeapon(cat) ? s->weaponValue : s->workValue;
 }
 
-int CTypeTable::GetStepWorkValueRaw(int id, int step, int item) const {
+int CTypeQueries::GetStepWorkValueRaw(int id, int step, int item) const {
   const auto* s = Step(id, step);
   if (!s) return 0;
   return IsWeapon(ItemCategoryOrNoWeapon(item)) ? s->weaponValue : s->workValue;
 }
 
-int CTypeTable::GetStepArmour(int id, int step, int item) const {
+int CTypeQueries::GetStepArmour(int id, int step, int item) const {
   const auto* s = Step(id, step);
   if (!s) return 0;
   const int cat = ItemCategoryOrNoWeapon(item);
@@ -85,7 +85,7 @@ int CTypeTable::GetStepArmour(int id, int step, int item) const {
   return IsWeapon(cat) ? s->weaponArmour : s->workArmour;
 }
 
-int CTypeTable::GetNextStep(int id, int step, int item) const {
+int CTypeQueries::GetNextStep(int id, int step, int item) const {
   const auto* s = Step(id, step);
   if (!s) return -1;
   const int cat = ItemCategoryOrNoWeapon(item);
@@ -93,13 +93,13 @@ int CTypeTable::GetNextStep(int id, int step, int item) const {
   return (IsWeapon(cat) ? s->nextIfArmed : s->nextIfCivil) + kStepBase;
 }
 
-int CTypeTable::GetNextStepForItem(int id, int step, int item) const {
+int CTypeQueries::GetNextStepForItem(int id, int step, int item) const {
   const int r = GetNextStep(id, step, -1);
   if (r != -1 && item != -1 && GetItemCategory(item) == kUndefini) return step;
   return r;
 }
 
-int CTypeTable::StepHasItem(int id, int step, int item) const {
+int CTypeQueries::StepHasItem(int id, int step, int item) const {
   const auto* o = Object(id);
   if (!o) return 0;
   for (int i = step - kStepBase; i >= 0 && i < int(o->steps.size()); ++i)
@@ -107,7 +107,7 @@ int CTypeTable::StepHasItem(int id, int step, int item) const {
   return 0;
 }
 
-int CTypeTable::AdvanceCycleStep(int id, int step, int elapsed, int& work) const {
+int CTypeQueries::AdvanceCycleStep(int id, int step, int elapsed, int& work) const {
   const auto* o = Object(id);
   if (!o || step < kStepBase || step > 181) return -1;
   const auto& steps = o->steps;
@@ -132,7 +132,7 @@ int CTypeTable::AdvanceCycleStep(int id, int step, int elapsed, int& work) const
   return steps[c].nextOnTimer + kStepBase;
 }
 
-int CTypeTable::FindRawMaterialStep(int id, int step, int& stepOut) const {
+int CTypeQueries::FindRawMaterialStep(int id, int step, int& stepOut) const {
   stepOut = 0;
   const auto* o = Object(id);
   if (!o) return 0;
@@ -145,7 +145,7 @@ int CTypeTable::FindRawMaterialStep(int id, int step, int& stepOut) const {
   return 0;
 }
 
-int CTypeTable::GetTotalRawWork(int id) const {
+int CTypeQueries::GetTotalRawWork(int id) const {
   const auto* o = Object(id);
   if (!o) return 0;
   int sum = 0;
@@ -157,7 +157,7 @@ int CTypeTable::GetTotalRawWork(int id) const {
   return sum;
 }
 
-int CTypeTable::GetRemainingWork(int id, int progress) const {
+int CTypeQueries::GetRemainingWork(int id, int progress) const {
   const auto* o = Object(id);
   if (!o) return 0;
   const int b = GetTotalRawWork(id);
@@ -174,7 +174,7 @@ int CTypeTable::GetRemainingWork(int id, int progress) const {
   return c;
 }
 
-int CTypeTable::GetToolItem(int id) const {
+int CTypeQueries::GetToolItem(int id) const {
   const auto* o = Object(id);
   if (!o) return 0;
   for (const auto& s : o->steps) {
@@ -184,7 +184,7 @@ int CTypeTable::GetToolItem(int id) const {
   return 0;
 }
 
-int CTypeTable::FindCreatureStepTypeImpl(int id, int& stepOut, void* ctx, int (*call)(void*)) const {
+int CTypeQueries::FindCreatureStepTypeImpl(int id, int& stepOut, void* ctx, int (*call)(void*)) const {
   const auto* o = Object(id);
   if (!o) return 0;
   for (size_t i = 0; i < o->steps.size(); ++i) {
@@ -211,18 +211,18 @@ int CTypeTable::FindCreatureStepTypeImpl(int id, int& stepOut, void* ctx, int (*
 
 // ---- stock and fabrication
 
-int CTypeTable::GetStockCount(int id) const {
+int CTypeQueries::GetStockCount(int id) const {
   const auto* o = id <= kLastBuilding ? Object(id) : nullptr;
   return o && o->stock ? int(uint8_t(o->stock->stock.size())) : 0;
 }
 
-int CTypeTable::GetStockItem(int id, int i) const {
+int CTypeQueries::GetStockItem(int id, int i) const {
   const auto* o = id <= kLastBuilding ? Object(id) : nullptr;
   if (!o || !o->stock || i < 0 || i >= int(o->stock->stock.size())) return 0;
   return uint16_t(o->stock->stock[i]);
 }
 
-int CTypeTable::IsStockItem(int id, int value) const {
+int CTypeQueries::IsStockItem(int id, int value) const {
   const auto* o = Object(id);
   if (!o || !o->stock) return 0;
   for (int16_t v : o->stock->stock)
@@ -230,7 +230,7 @@ int CTypeTable::IsStockItem(int id, int value) const {
   return 0;
 }
 
-int CTypeTable::GetStockResourceAmounts(int id, int, int16_t* amounts79) const {
+int CTypeQueries::GetStockResourceAmounts(int id, int, int16_t* amounts79) const {
   for (int i = 0; i < 79; ++i) amounts79[i] = 0;
   const auto* o = Object(id);
   if (!o || !o->stock) return 0;
@@ -247,7 +247,7 @@ int CTypeTable::GetStockResourceAmounts(int id, int, int16_t* amounts79) const {
   return 0;
 }
 
-std::unique_ptr<StockState> CTypeTable::CreateStockState(int id, int stage) const {
+std::unique_ptr<StockState> CTypeQueries::CreateStockState(int id, int stage) const {
   const auto* o = Object(id);
   if (!o || !o->stock || o->stock->stages.empty()) return nullptr;
   auto st = std::make_unique<StockState>();

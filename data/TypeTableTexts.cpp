@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/Pose.h"
-#include "data/TypeTable.h"
+#include "data/TypeQueries.h"
 
 using namespace typedb;
 
@@ -22,7 +22,7 @@ const char* const kPairSuffix[16] = {"81", "12", "12", "23", "23", "34", "34", "
 const int kTurnToStandFrame[16] = {7, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7};
 }  // namespace
 
-const char* CTypeTable::GetTypeName(int id, bool shownOnly) const {
+const char* CTypeQueries::GetTypeName(int id, bool shownOnly) const {
   if (id < 0 || id >= kEditorIds) return nullptr;
   if (shownOnly && GetEditorFlag(id) == 0) return nullptr;
   const std::optional<std::string>* name = nullptr;
@@ -32,7 +32,7 @@ const char* CTypeTable::GetTypeName(int id, bool shownOnly) const {
   return name && *name ? (*name)->c_str() : nullptr;
 }
 
-void CTypeTable::GetInterfaceText(int id, std::string& buffer) const {
+void CTypeQueries::GetInterfaceText(int id, std::string& buffer) const {
   if (const auto* o = Object(id)) {
     if (o->name) buffer = o->interfaceText;
     return;
@@ -48,7 +48,7 @@ void CTypeTable::GetInterfaceText(int id, std::string& buffer) const {
   }
 }
 
-void CTypeTable::GetOrderPanelName(int id, std::string& buffer) const {
+void CTypeQueries::GetOrderPanelName(int id, std::string& buffer) const {
   if (const auto* b = Boat(id)) {
     if (b->name) CopyIf(b->orderPanelName, buffer);
   } else if (const auto* c = Creature(id)) {
@@ -60,7 +60,7 @@ void CTypeTable::GetOrderPanelName(int id, std::string& buffer) const {
   }
 }
 
-void CTypeTable::GetCollectorName(int id, std::string& buffer) const {
+void CTypeQueries::GetCollectorName(int id, std::string& buffer) const {
   if (IsItemId(id)) {
     if (const auto* r = Item(id - kItemIdBase)) CopyIf(r->interfaceStrings[2], buffer);
   } else if (const auto* b = Boat(id)) {
@@ -76,30 +76,30 @@ void CTypeTable::GetCollectorName(int id, std::string& buffer) const {
   }
 }
 
-void CTypeTable::GetInteriorPanelName(int id, std::string& buffer) const {
+void CTypeQueries::GetInteriorPanelName(int id, std::string& buffer) const {
   if (const auto* c = Creature(id))
     buffer = c->interiorPanelName;
   else
     buffer.clear();
 }
 
-void CTypeTable::GetExteriorPanelName(int id, std::string& buffer) const {
+void CTypeQueries::GetExteriorPanelName(int id, std::string& buffer) const {
   if (const auto* c = Creature(id)) buffer = c->exteriorPanelName;
 }
 
-void CTypeTable::GetIconName(int id, std::string& buffer) const {
+void CTypeQueries::GetIconName(int id, std::string& buffer) const {
   if (InRange(id, kFirstObject, kLastBuilding) && Object(id))
     buffer = Object(id)->iconName;
   else if (const auto* b = Boat(id))
     buffer = b->iconName;
 }
 
-void CTypeTable::GetItemName(int id, std::string& buffer) const {
+void CTypeQueries::GetItemName(int id, std::string& buffer) const {
   const auto* r = IsItemId(id) ? Item(id - kItemIdBase) : nullptr;
   buffer = r ? r->interfaceStrings[0] : std::string();
 }
 
-const char* CTypeTable::GetEditorIcon(int id) const {
+const char* CTypeQueries::GetEditorIcon(int id) const {
   if (!shared_) return "";
   if (id >= 0 && id < kEditorIds && !shared_->editorIcons[id].empty()) return shared_->editorIcons[id].c_str();
   return shared_->defaultEditorIcon.c_str();
@@ -107,7 +107,7 @@ const char* CTypeTable::GetEditorIcon(int id) const {
 
 // ---- sprite file names
 
-int CTypeTable::BuildWakeSailName(int id, int d, std::string& buffer) const {
+int CTypeQueries::BuildWakeSailName(int id, int d, std::string& buffer) const {
   if (!InRange(id, kFirstSail, kLastSail)) return 0;
   const auto* p = BoatPart(id);
   if (!p || !p->name) return 0;
@@ -115,7 +115,7 @@ int CTypeTable::BuildWakeSailName(int id, int d, std::string& buffer) const {
   return 1;
 }
 
-int CTypeTable::BuildOarName(int id, int d, std::string& buffer) const {
+int CTypeQueries::BuildOarName(int id, int d, std::string& buffer) const {
   const bool left = InRange(id, kFirstLeftOar, kLastLeftOar);
   if (!left && !InRange(id, kFirstRightOar, kLastRightOar)) return 0;
   const auto* p = BoatPart(id);
@@ -123,7 +123,7 @@ int CTypeTable::BuildOarName(int id, int d, std::string& buffer) const {
   return 0;  // callers never read the result
 }
 
-int CTypeTable::BuildStillWakeName(int id, int d, std::string& buffer, int& type) const {
+int CTypeQueries::BuildStillWakeName(int id, int d, std::string& buffer, int& type) const {
   const auto* b = Boat(id);
   if (!b) return 0;
   const char* name = GetGenericSpriteName(b->stillWakeSprite);
@@ -133,7 +133,7 @@ int CTypeTable::BuildStillWakeName(int id, int d, std::string& buffer, int& type
   return 1;
 }
 
-int CTypeTable::BuildMovingWakeName(int id, int d, std::string& buffer, int& type) const {
+int CTypeQueries::BuildMovingWakeName(int id, int d, std::string& buffer, int& type) const {
   const auto* b = Boat(id);
   if (!b) return 0;
   const char* name = GetGenericSpriteName(b->movingWakeSprite);
@@ -143,7 +143,7 @@ int CTypeTable::BuildMovingWakeName(int id, int d, std::string& buffer, int& typ
   return 1;
 }
 
-int CTypeTable::BuildSpriteName(int id, int code, std::string& buffer, int equipment) const {
+int CTypeQueries::BuildSpriteName(int id, int code, std::string& buffer, int equipment) const {
   if (const auto* g = Goods(id)) {
     if (g->root.empty()) return 0;
     buffer += g->root;
@@ -207,7 +207,7 @@ int CTypeTable::BuildSpriteName(int id, int code, std::string& buffer, int equip
   return 1;
 }
 
-int CTypeTable::BuildStepSpriteName(int id, int step, std::string& buffer, int& sprite, int d) const {
+int CTypeQueries::BuildStepSpriteName(int id, int step, std::string& buffer, int& sprite, int d) const {
   sprite = -1;
   if (id < 60) return -1;
   const CycleStep* st = Step(id, step);

@@ -40,6 +40,11 @@ bool CSoundManager::Open(platform::Window* mainWindow) {
   return true;
 }
 
+const std::string& CSoundManager::GetName(int channel) const {
+  static const std::string kNoName;
+  return channel >= 0 && channel < kChannels ? names_[channel] : kNoName;
+}
+
 bool CSoundManager::Holds(int channel) const {
   if (!device_ || names_[channel].empty() || device_->IsReserved(channel)) return false;
   const platform::SoundBuffer* b = device_->GetChannel(channel);

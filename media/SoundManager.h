@@ -57,8 +57,9 @@ class CSoundManager {
   bool GetSwap() const { return swap_ != 0; }
 
   CSoundDevice* GetDevice() const { return device_.get(); }
-  const std::string& GetName(int channel) const { return names_[channel]; }
-  int GetPriority(int channel) const { return priorities_[channel]; }
+  // Empty name and priority 0 for a channel outside 0-15.
+  const std::string& GetName(int channel) const;
+  int GetPriority(int channel) const { return channel >= 0 && channel < kChannels ? priorities_[channel] : 0; }
 
  private:
   // The name of a channel counts only while the buffer loaded for it is still there.

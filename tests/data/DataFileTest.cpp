@@ -40,6 +40,13 @@ TEST(DataFile, DiskFilesAndMembersReadAlike) {
   ASSERT_TRUE(member->Open("system\\gampal.pal", kFileModeRead));
   for (CDataFile* f : {static_cast<CDataFile*>(&disk), static_cast<CDataFile*>(member.get())}) {
     EXPECT_EQ(ReadTwice(*f), "palette");
+    // From the end, a positive offset goes back; past the start it stops there.
+    EXPECT_EQ(f->Seek(3, 2), 4);
+    char tail[3] = {};
+    EXPECT_EQ(f->Read(tail, 3), 3u);
+    EXPECT_EQ(std::string(tail, 3), "tte");
+    EXPECT_EQ(f->Seek(0, 2), 7);
+    EXPECT_EQ(f->Seek(50, 2), 0);
     EXPECT_EQ(f->Seek(0, 7), -1);
     char c = 0;
     EXPECT_EQ(f->Read(&c, 0), 0u);

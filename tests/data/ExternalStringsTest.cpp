@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/ExternalStrings.h"
+#include "data/MessageBoxes.h"
 #include "tests/data/LogCapture.h"
 
 namespace {
@@ -98,6 +99,17 @@ TEST(ExternalStrings, SyntaxErrorsEmptyTheTable) {
     std::string s;
     EXPECT_EQ(t.GetString(1, s), 0);
   }
+}
+
+TEST(ExternalStrings, ErrorBoxCarriesTheProgramsName) {
+  const std::string before = App_GetName();
+  App_SetName("Orlo Editor");
+  testsupport::LogCapture log;
+  CExternalStrings t("STRING: 5 no quotes here");
+  App_SetName(before);
+  ASSERT_EQ(log.boxes.size(), 1u);
+  EXPECT_EQ(log.boxes[0].caption, "Orlo Editor");
+  EXPECT_EQ(log.boxes[0].icon, platform::MbIcon::Error);
 }
 
 TEST(ExternalStrings, HugeIndexCostsNoTable) {

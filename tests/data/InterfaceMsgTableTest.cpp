@@ -156,6 +156,15 @@ TEST_F(MsgTableTest, GeneralNumberLimit) {
   EXPECT_TRUE(log.AnyWarningHas("SCR_MSG.CFG"));
 }
 
+TEST_F(MsgTableTest, HugeVariantNumbersMeanTheFirstVariant) {
+  Load(
+      "SECTION: ORDRE_INTERFACE\nSTOP(-99999999999): a \"min\"\nAVANCER(99999999999): b \"max\"\n"
+      "AVANCER(2): c \"second\"\n");
+  EXPECT_EQ(table_.GetInterfaceOrderText(2, 0), "min");
+  EXPECT_EQ(table_.GetInterfaceOrderText(1, 0), "max");
+  EXPECT_EQ(table_.GetInterfaceOrderText(1, 1), "second");
+}
+
 TEST_F(MsgTableTest, BuildEntriesNeedTheNames) {
   data::MsgTableNames none;
   table_.LoadText("SECTION: CONSTRUIRE\nCREATURE_001(EP): \"x\"\n", none);

@@ -2,8 +2,10 @@
 
 #include <map>
 #include <string>
+#include <type_traits>
 
 #include "data/SpellTable.h"
+#include "data/TypeTable.h"
 #include "platform/File.h"
 #include "tests/data/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -173,6 +175,61 @@ TEST_F(SpellTableTest, DamagedFilesEndEveryLoop) {
     auto t = Load(text);
     EXPECT_LE(t->BlockCount(), 2) << text;
   }
+}
+
+// The spell table reads its file with the type files' token reader and shares
+// their tables; the creature parser and its records are none of its business.
+static_assert(std::is_base_of_v<CCfgTokenReader, CSpellTable>);
+static_assert(!std::is_base_of_v<CTypeQueries, CSpellTable>);
+static_assert(!std::is_base_of_v<CTypeTable, CSpellTable>);
+
+TEST_F(SpellTableTest, HugeMaxManaScalesWithoutOverflow) {
+  auto t = Load(R"(TYPE: PROJECTILE_001 NOM: A RACINE: - MANA: 200
+TYPE: PROJECTILE_002 NOM: B RACINE: - MANA: 255
+MAX_MANA: 2000000000
+)");
+  EXPECT_EQ(t->Record(0)->mana, int32_t(int64_t(200) * 2000000000 / 255));
+  EXPECT_EQ(t->Record(1)->mana, 2000000000);
+  EXPECT_EQ(g_SpellMaxMana, 2000000000);
+}
+
+TEST_F(SpellTableTest, SpellCountForItemsIsThePowerListLength) {
+  auto t = Load(R"(TYPE: PROJECTILE_001 NOM: A RACINE: -
+TYPE: PROJECTILE_002 NOM: B RACINE: -
+TYPE: PROJECTILE_003 NOM: C RACINE: -
+LISTE_DES_SORTS_PAR_ORDRE_DE_PUISSANCE: BEGIN_LISTE_SORT PROJECTILE_002 END_LISTE_SORT
+)");
+  EXPECT_EQ(t->BlockCount(), 3);
+  ASSERT_NE(t->Shared(), nullptr);
+  EXPECT_EQ(t->Shared()->spellCount, 1);
+}
+
+TEST_F(SpellTableTest, TheTypeTableSeesTheSpellCount) {
+  const auto cfg = dir.path() / "Creature.cfg";
+  ASSERT_TRUE(
+      platform::WriteWholeFile(cfg, std::string("CREATION_DES_CREATURES\nTYPE: CREATURE_001 NOM: A RACINE: A\n")));
+  CTypeTable types(cfg);
+  types.Parse();
+  auto t = Load(R"(TYPE: PROJECTILE_001 NOM: A RACINE: -
+LISTE_DES_SORTS_PAR_ORDRE_DE_PUISSANCE: BEGIN_LISTE_SORT PROJECTILE_001 END_LISTE_SORT
+)");
+  ASSERT_NE(types.Shared(), nullptr);
+  EXPECT_EQ(types.Shared(), t->Shared());
+  EXPECT_EQ(types.Shared()->spellCount, 1);
+  EXPECT_EQ(types.GetDim(1), 0);  // the first reader keeps its band tables
+  EXPECT_STREQ(types.GetTypeName(1, false), "A ");
+}
+
+TEST_F(SpellTableTest, EditorIconBeforeTheHeaderIsAllowed) {
+  auto t = Load(R"(DEF_EDITEUR_ICON: ICONE
+CREATION_DES_CREATURES
+TYPE: PROJECTILE_001 NOM: A RACINE: - MANA: 3
+TYPE: PROJECTILE_002 NOM: B RACINE: - MANA: 4
+)",
+                false);
+  EXPECT_EQ(t->BlockCount(), 2);
+  ASSERT_NE(t->Record(1), nullptr);
+  EXPECT_EQ(t->Record(1)->name, "B ");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "data/TypeTable.h"
 #include "data/TypeTableSound.h"
 #include "tests/data/TypeTableTestUtil.h"
@@ -104,6 +107,19 @@ TEST(TypeNames, ItemCodesOrderNamesAndKeywords) {
   EXPECT_EQ(CTypeTable::FindSectionWord("REP:"), 2);
   EXPECT_EQ(CTypeTable::GetTreeStateOfWord("CENDRE"), 5);
   EXPECT_EQ(CTypeTable::GetTreeStateOfWord("INTERMEDIAIRE"), 2);
+}
+
+TEST(TypeNames, ByteRecordsSortBySecondByte) {
+  uint8_t records[5][3] = {{1, 9, 0}, {2, 3, 0}, {3, 200, 0}, {4, 3, 1}, {5, 0, 0}};
+  EXPECT_EQ(CTypeTable::CompareBySecondByte(records[1], records[0]), -1);
+  EXPECT_EQ(CTypeTable::CompareBySecondByte(records[0], records[1]), 1);
+  EXPECT_EQ(CTypeTable::CompareBySecondByte(records[1], records[3]), 0);
+  EXPECT_EQ(CTypeTable::CompareBySecondByte(records[2], records[0]), 1);  // unsigned bytes
+  EXPECT_EQ(CTypeTable::CompareBySecondByte(nullptr, records[0]), 0);
+  std::qsort(records, 5, sizeof records[0], CTypeTable::CompareBySecondByte);
+  std::string order;
+  for (const auto& r : records) order += std::to_string(r[1]) + " ";
+  EXPECT_EQ(order, "0 3 3 9 200 ");
 }
 
 TEST(TypeTableReader, KeywordsInAnyCaseAndNamesKeepTheirCase) {
@@ -260,6 +276,36 @@ TEST(TypeTableReader, EditorFlagsAndIcons) {
   EXPECT_STREQ(t->table->GetTypeName(2, true), "B ");
   EXPECT_STREQ(t->table->GetEditorIcon(1), "ICO_A");
   EXPECT_STREQ(t->table->GetEditorIcon(2), "ICO_DEF");
+}
+
+TEST(TypeTableReader, EditorIconMayComeBeforeTheOpeningWord) {
+  auto t = LoadCfg(
+      "DEF_EDITEUR_ICON: ico_def\nCREATION_DES_CREATURES\nTYPE: CREATURE_001 NOM: A RACINE: A DIM: 3\n"
+      "TYPE: CREATURE_002 NOM: B RACINE: B DIM: 4\n");
+  EXPECT_EQ(t->table->GetDim(1), 3);
+  EXPECT_EQ(t->table->GetDim(2), 4);
+  EXPECT_STREQ(t->table->GetEditorIcon(2), "ICO_DEF");
+  // The icon word alone, or followed by anything but the opening word, holds no types.
+  for (const char* text : {"DEF_EDITEUR_ICON: ico", "DEF_EDITEUR_ICON: ico TYPE: CREATURE_001 NOM: A RACINE: A"}) {
+    auto u = LoadCfg(text);
+    EXPECT_FALSE(u->table->HasStream()) << text;
+    EXPECT_EQ(u->table->GetTypeName(1, false), nullptr) << text;
+  }
+}
+
+TEST(TypeTableReader, InventoryWordThatIsNoCodeTakesTheNextValue) {
+  auto t = LoadCfg(Cfg("INVENTAIRE: EP VALU3 BOGUS VALU7 MA\n"));
+  EXPECT_EQ(t->table->GetInventoryValue(1, 2), 3);
+  EXPECT_EQ(t->table->GetInventoryValue(1, 0), 7);
+  EXPECT_EQ(t->table->GetInventoryItem(1, 1), 1);
+}
+
+TEST(TypeTableReader, OverlongSoundListsNameTheirKeyword) {
+  auto t = LoadCfg(Cfg("SOUND_ORDRE_DEFINE: MOVE_TO: 1 2 3 4 5 6 7 8 9 ENDDEF\nSOUND: 1 2 3 4 5 6 7 8 9\n"));
+  ASSERT_EQ(t->log.warnings.size(), 2u);
+  EXPECT_NE(t->log.warnings[0].find("MOVE_TO:"), std::string::npos) << t->log.warnings[0];
+  EXPECT_EQ(t->log.warnings[0].find("SOUND:"), std::string::npos) << t->log.warnings[0];
+  EXPECT_NE(t->log.warnings[1].find("SOUND:"), std::string::npos) << t->log.warnings[1];
 }
 
 TEST(TypeTableReader, EntriesOutsideEveryBandFillNothing) {

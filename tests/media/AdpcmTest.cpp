@@ -107,6 +107,37 @@ TEST_F(AdpcmTest, StepIndexStaysInBoundsAndPredictorWraps) {
   EXPECT_EQ(s.leftStep, 7);
 }
 
+// The standard 89-entry IMA step table, written out: encoder and decoder share
+// the codec's copy, so a round trip cannot catch a wrong entry.
+TEST_F(AdpcmTest, EveryStepOfTheStandardTable) {
+  static constexpr int32_t kExpected[89] = {
+      7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
+      31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
+      130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
+      544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
+      2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
+      9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+  // Codes 4 (index + 2) then 8 (index - 1): each byte moves the index up by
+  // one; a last code 4 reaches the top (89 would be cut to 88 in a pair).
+  std::vector<int16_t> seed(2, 0);
+  auto ksa = Encode(seed, false);
+  ksa.resize(32);
+  ksa.insert(ksa.end(), 87, 0x48);
+  ksa.push_back(0x40);
+  ksa[12] = 175, ksa[13] = 0;
+  StreamDatas s;
+  ASSERT_EQ(Adpcm_InitDecodeStream(ksa.data(), uint32_t(ksa.size()), &s), 0);
+  EXPECT_EQ(s.leftStep, kExpected[0]);
+  std::vector<int16_t> out(176);
+  int16_t* p = out.data();
+  uint32_t left = 0;
+  for (int index = 1; index <= 88; ++index) {
+    ASSERT_EQ(Adpcm_DecodeStream(&p, &s, index < 88 ? 2 : 1, &left), 0);
+    ASSERT_EQ(s.leftIndex, index);
+    EXPECT_EQ(s.leftStep, kExpected[index]) << "index " << index;
+  }
+}
+
 TEST_F(AdpcmTest, StereoPutsLeftInHighNibbleAndRightInLow) {
   // At frame 1 the left channel jumps up and the right one down.
   const std::vector<int16_t> pcm = {0, 0, 1000, -1000, 1000, -1000};

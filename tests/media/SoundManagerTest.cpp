@@ -311,6 +311,15 @@ TEST(SoundManagerNoDeviceTest, EverythingFailsQuietly) {
   EXPECT_EQ(m.LoadKsa("a.ksa"), CSoundManager::kErrOpen);
 }
 
+TEST(SoundManagerNoDeviceTest, ChannelAccessorsCheckTheIndex) {
+  CSoundManager m;
+  for (int channel : {-1, CSoundManager::kChannels, 1 << 30, -(1 << 30)}) {
+    EXPECT_EQ(m.GetName(channel), "") << channel;
+    EXPECT_EQ(m.GetPriority(channel), 0) << channel;
+  }
+  EXPECT_EQ(m.GetName(0), "");
+}
+
 }  // namespace
 
 namespace {

@@ -17,7 +17,10 @@ void CAffiche::Blit16(int x, int y, int width, int height, uint16_t* target, int
     PutImageCarado(x, y, 1, 31, 0);
     return;
   }
-  const int r = ClipTest(x, y, x + width, y + height);
+  // Only run planes come in reduced sizes: the clip test takes the size that
+  // is drawn, so its margins are in the reduced picture's pixels.
+  const int z = (plane && !planeRaw) ? Z() : 0;
+  const int r = ClipTest(x, y, x + (width >> z), y + (height >> z));
   if (r == 0 || !target || !pixels) {
     g_ClipMargins = ClipMargins{};
     return;
@@ -27,9 +30,9 @@ void CAffiche::Blit16(int x, int y, int width, int height, uint16_t* target, int
     (whole ? Gfx_Blit16 : Gfx_Blit16Clip)(x, y, width, height, targetWidth, target, pixels);
   } else if (planeRaw) {
     (whole ? Gfx_Blit16Alpha : Gfx_Blit16AlphaClip)(x, y, width, height, targetWidth, target, pixels, plane);
-  } else if (Z() == 0) {
+  } else if (z == 0) {
     (whole ? Gfx_Blit16Plane : Gfx_Blit16PlaneClip)(x, y, width, height, targetWidth, target, pixels, plane);
-  } else if (Z() == 1) {
+  } else if (z == 1) {
     Gfx_Blit16PlaneHalf(x, y, width, height, targetWidth, target, pixels, plane);
   } else {
     Gfx_Blit16PlaneQuarter(x, y, width, height, targetWidth, target, pixels, plane);

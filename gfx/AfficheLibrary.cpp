@@ -6,6 +6,7 @@
 #include "data/PixelFormat.h"
 #include "gfx/Affiche.h"
 #include "gfx/PixelRoutines.h"
+#include "gfx/Rle116.h"
 #include "gfx/SpriteLib.h"
 #include "gfx/WskImage.h"
 
@@ -30,7 +31,10 @@ int CAffiche::FillBlitParams(SprBlitParams& p, int toDisplay, bool ownBounds) co
     sprite_.data8[4] = sprite_.data8[5] = 0;
     sprite_.data8[6] = sprite_.data8[7] = 0;
   }
-  return p.data && p.target && sprite_.dataSize >= 8 ? 1 : 0;
+  // The library trusts what it walks: a sprite whose rows or runs do not fit
+  // its data or its header is not handed over.
+  if (!p.data || !p.target || sprite_.dataSize < 8) return 0;
+  return Rle116_Validate(sprite_.data8, size_t(sprite_.dataSize)) ? 1 : 0;
 }
 
 int CAffiche::PutImageCarado(int x, int y, int toDisplay, int level, int type) {

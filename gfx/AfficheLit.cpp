@@ -97,7 +97,9 @@ void CAffiche::DrawSpriteLit(int x, int y, int light, int fade, int mode) {
   }
 
   if (light >= 31 && fade >= 31) {
-    if (mode < 1 || mode > 3 || !plane) {
+    // The special modes recolour every sprite; their plane changes apply
+    // where there is a plane.
+    if (mode < 1 || mode > 3) {
       BlitLit8(x, y, sprite_.data8, sprite_.colours, plane, raw);
       return;
     }
@@ -109,7 +111,7 @@ void CAffiche::DrawSpriteLit(int x, int y, int light, int fade, int mode) {
       // One tone: every translucent pixel takes colour 0, made a dark grey.
       table[0] = 0x1515;
       size_t at = 0;
-      for (size_t i = 0; i < planeSize && at < cells;) {
+      for (size_t i = 0; plane && i < planeSize && at < cells;) {
         const int count = raw ? 1 : plane[i];
         const uint8_t value = raw ? plane[i] : plane[i + 1];
         const size_t n = std::min(size_t(count), cells - at);
@@ -120,7 +122,7 @@ void CAffiche::DrawSpriteLit(int x, int y, int light, int fade, int mode) {
     } else if (mode == 2) {
       // Ghost: one flat grey, opaque parts vanish, the rest flickers.
       std::fill_n(table, 256, Color_MakePixel16(16, 16, 16));
-      for (size_t i = raw ? 0 : 1; i < planeSize; i += raw ? 1 : 2) {
+      for (size_t i = raw ? 0 : 1; lit && i < planeSize; i += raw ? 1 : 2) {
         const uint8_t v = g_litPlane[i];
         g_litPlane[i] = (v > 30 || v == 0) ? 0 : uint8_t(std::rand() % 31);
       }

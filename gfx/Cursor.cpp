@@ -32,7 +32,7 @@ CCursor::CCursor(platform::Window* owner, platform::Size box, const std::string&
   SetupSurface(*save_);
   SetupSurface(*compose_);
   if (owner_) {
-    // Read once: the timer thread works from these, never from the window.
+    // The owner's rectangle is read once; the client origin at every reading.
     ownerRect_ = owner_->ScreenRect();
     clientOrigin_ = owner_->ClientToScreen(Point{0, 0});
   }
@@ -101,12 +101,14 @@ void CCursor::UpdatePosition() {
   }
   const Point p = ws->CursorPos();
   // Over the window: the deepest window under the pointer is the owner
-  // itself (no visible child there). The far corner of the shape may also
-  // lie beyond the owner's right or bottom edge.
+  // itself (no visible child there), and so is the one under the shape's far
+  // corner, unless that corner lies beyond the owner's right or bottom edge.
   const Point f{p.x + shapeSize_.width, p.y + shapeSize_.height};
-  const bool farOk = ownerRect_.Contains(f) || f.x >= ownerRect_.right || f.y >= ownerRect_.bottom;
+  const bool farOk = ws->WindowFromPoint(f) == owner_ || f.x >= ownerRect_.right || f.y >= ownerRect_.bottom;
   overWindow_ = (ws->WindowUnderPointer() == owner_ && farOk) ? 1 : 0;
-  position_ = {p.x - clientOrigin_.x, p.y - clientOrigin_.y};
+  // The window may have moved since the last reading.
+  clientOrigin_ = owner_->ClientToScreen(Point{0, 0});
+  position_ = owner_->ScreenToClient(p);
   moved_ = (position_.x != old.x || position_.y != old.y) ? 1 : 0;
 }
 
@@ -141,7 +143,7 @@ void CCursor::Animate() {
   if (took) Unlock();
 }
 
-Rect CCursor::ScreenRectOfLast() const { return last_.Offset(clientOrigin_.x, clientOrigin_.y); }
+Rect CCursor::ScreenRectOfLast() const { return last_.Offset(drawnOrigin_.x, drawnOrigin_.y); }
 
 void CCursor::Draw() {
   WindowSystem* ws = WindowSystem::Current();
@@ -167,6 +169,7 @@ void CCursor::DrawInto(const PixelView& frame, FrameAccess* access) {
   platform::CopyPixels(saveView, {0, 0}, frame, screen);
   platform::CopyPixels(composeView, {0, 0}, frame, screen);
   last_ = Rect::FromSize(position_.x, position_.y, w, h);
+  drawnOrigin_ = clientOrigin_;
   compose_->AttachWskImage(current_, nullptr);
   compose_->DrawCursorSprite(0, 0);
   platform::CopyPixels(frame, screen.TopLeft(), composeView, Rect{0, 0, w, h});

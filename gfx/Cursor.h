@@ -100,7 +100,8 @@ class CCursor {
   std::string defaultName_;
   int nextSlot_ = 0;
   platform::Rect ownerRect_{};
-  platform::Point clientOrigin_{};
+  platform::Point clientOrigin_{};  // at the last reading
+  platform::Point drawnOrigin_{};   // when the shape was last drawn
   std::atomic<int> stopping_{0};
   platform::CriticalSection lock_;
   std::unique_ptr<platform::FrameAccess> heldFrame_;

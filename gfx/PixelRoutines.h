@@ -19,20 +19,39 @@ inline constexpr uint8_t kLevelClear = 0;
 inline constexpr uint8_t kLevelOpaque = 31;
 inline constexpr uint8_t kLevelShadow = 255;
 
-// Blend and light tables for the current format (rebuilt when it changes).
-// A blend of level l (1..30) stores source + D(l, target); a light of level l
-// (0..31) gives the pixel scaled by l/31. Each is three tables indexed by the
-// pixel's low byte, its bits 5-10 and its bits 11-15.
+// Blend and light tables for the current format (rebuilt when it changes),
+// indexed by a channel's value at its full width. A blend of level l (1..30)
+// gives per channel source + (31 - l)/31 of the target, saturating; a light
+// of level l (0..31) gives each channel scaled by l/31 (31: unchanged).
 struct ChannelTables {
-  uint32_t low[256];
-  uint32_t mid[64];
-  uint32_t high[32];
+  uint8_t red[32];
+  uint8_t green[64];
+  uint8_t blue[32];
+  int redShift = 11;
+  int greenMask = 0x3F;
 };
 const ChannelTables& Gfx_BlendTable(int level);  // level clamped to 1..30
 const ChannelTables& Gfx_LightTable(int level);  // level clamped to 0..31
-// Target t blended at level: source + D(level, t), low 16 bits. Levels above
-// 30 (also the 255 packed data may carry where no shadow is meant) count as
-// opaque.
+
+// Source s over target d through the blend table of one level.
+inline uint16_t Gfx_ApplyBlend(const ChannelTables& t, uint16_t s, uint16_t d) {
+  const int rs = t.redShift, gm = t.greenMask;
+  int r = ((s >> rs) & 31) + t.red[(d >> rs) & 31];
+  int g = ((s >> 5) & gm) + t.green[(d >> 5) & gm];
+  int b = (s & 31) + t.blue[d & 31];
+  r = r > 31 ? 31 : r;
+  g = g > gm ? gm : g;
+  b = b > 31 ? 31 : b;
+  return uint16_t(r << rs | g << 5 | b);
+}
+// Pixel s through the light table of one level.
+inline uint16_t Gfx_ApplyLight(const ChannelTables& t, uint16_t s) {
+  const int rs = t.redShift, gm = t.greenMask;
+  return uint16_t(t.red[(s >> rs) & 31] << rs | t.green[(s >> 5) & gm] << 5 | t.blue[s & 31]);
+}
+
+// Target t blended at level through the tables. Levels above 30 (also the
+// 255 packed data may carry where no shadow is meant) count as opaque.
 uint16_t Gfx_BlendPixel(uint16_t source, uint16_t target, int level);
 
 // Rectangle operations.

@@ -27,9 +27,7 @@ inline void PutLevel(uint16_t* t, uint16_t colour, uint8_t level) {
       *t = colour;
     return;
   }
-  const ChannelTables& bt = Gfx_BlendTable(level);
-  const uint16_t d = *t;
-  *t = uint16_t(colour + bt.low[d & 0xFF] + bt.mid[(d >> 5) & 63] + bt.high[d >> 11]);
+  *t = Gfx_ApplyBlend(Gfx_BlendTable(level), colour, *t);
 }
 
 template <int S, Orient O, Margins M, typename Src, Plane P, bool Shadow>
@@ -98,10 +96,7 @@ void Blit(int x, int y, int width, int height, int targetWidth, uint16_t* target
           for (; n > 0; --n, ++i, u += du) trow[i] = colourAt(u);
         } else {
           const ChannelTables& bt = Gfx_BlendTable(level);  // one lookup per run
-          for (; n > 0; --n, ++i, u += du) {
-            const uint16_t d = trow[i];
-            trow[i] = uint16_t(colourAt(u) + bt.low[d & 0xFF] + bt.mid[(d >> 5) & 63] + bt.high[d >> 11]);
-          }
+          for (; n > 0; --n, ++i, u += du) trow[i] = Gfx_ApplyBlend(bt, colourAt(u), trow[i]);
         }
       }
       runs.Skip(dw - i1);
@@ -137,11 +132,13 @@ B16(Gfx_Blit16Clip, 0, C, Plane::None, false)
 B16P(Gfx_Blit16Alpha, 0, W, Plane::Byte, false)
 B16P(Gfx_Blit16AlphaClip, 0, C, Plane::Byte, false)
 B16P(Gfx_Blit16Plane, 0, W, Plane::Run, true)
-B16P(Gfx_Blit16PlaneClip, 0, C, Plane::Run, false)
+B16P(Gfx_Blit16PlaneClip, 0, C, Plane::Run, true)
 // The reduced 16-bit members apply the margins in both the whole and the clipped case.
 B16P(Gfx_Blit16PlaneHalf, 1, C, Plane::Run, true)
-B16P(Gfx_Blit16PlaneQuarter, 2, C, Plane::Run, false)
+B16P(Gfx_Blit16PlaneQuarter, 2, C, Plane::Run, true)
 
+// Level 255 is shadow in every run-plane member the surface draws with, so a
+// shadow keeps its look where its sprite meets the clip edge.
 B8(Gfx_Blit8, 0, St, W)
 B8(Gfx_Blit8Clip, 0, St, C)
 B8(Gfx_Blit8Half, 1, St, W)
@@ -150,11 +147,11 @@ B8(Gfx_Blit8HalfClip, 1, St, C)
 B8(Gfx_Blit8QuarterClip, 2, St, C)
 B8P(Gfx_Blit8Plane, 0, W, Plane::Run, true)
 B8P(Gfx_Blit8PlaneAlt, 0, W, Plane::Run, false)
-B8P(Gfx_Blit8PlaneClip, 0, C, Plane::Run, false)
-B8P(Gfx_Blit8PlaneHalf, 1, W, Plane::Run, false)
-B8P(Gfx_Blit8PlaneQuarter, 2, W, Plane::Run, false)
-B8P(Gfx_Blit8PlaneHalfClip, 1, C, Plane::Run, false)
-B8P(Gfx_Blit8PlaneQuarterClip, 2, C, Plane::Run, false)
+B8P(Gfx_Blit8PlaneClip, 0, C, Plane::Run, true)
+B8P(Gfx_Blit8PlaneHalf, 1, W, Plane::Run, true)
+B8P(Gfx_Blit8PlaneQuarter, 2, W, Plane::Run, true)
+B8P(Gfx_Blit8PlaneHalfClip, 1, C, Plane::Run, true)
+B8P(Gfx_Blit8PlaneQuarterClip, 2, C, Plane::Run, true)
 B8P(Gfx_Blit8AlphaClip, 0, C, Plane::Byte, true)
 
 B8(Gfx_Blit8Mirror, 0, Orient::Mirror, W)

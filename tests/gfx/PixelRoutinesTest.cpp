@@ -1,6 +1,7 @@
 // Pixel routines against a plain per-pixel reference.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -77,9 +78,7 @@ TEST(PixelRects, LightAndRepack) {
     Depth d(depth);
     uint16_t white = g_PixelFormat.white, out = 1;
     Gfx_LightColours16(&out, &white, 31, 1);
-    if (depth == 16) {
-      EXPECT_EQ(out, 0xFFFF);
-    }
+    EXPECT_EQ(out, white);
     Gfx_LightColours16(&out, &white, 0, 1);
     EXPECT_EQ(out, 0);
     const uint16_t p = 0xF81F;
@@ -95,19 +94,40 @@ TEST(PixelRects, BlendLevelsFollowTheirFormula) {
     const int rs = g_PixelFormat.redShift, gm = g_PixelFormat.greenMask;
     std::mt19937 rng(depth);
     for (int level = 1; level <= 30; ++level) {
+      const uint16_t s = uint16_t(rng()) & g_PixelFormat.white;
       const uint16_t t = uint16_t(rng()) & g_PixelFormat.white;
-      const int keep = 31 - level;
-      const int b = (t & 31) * keep / 31;
-      const int g = ((t >> 5) & gm) * keep / 31;
-      const int rr = (t >> rs) & 31;
-      const int rk = depth == 16 ? rr * keep / 31 : ((rr & ~1) * keep / 31);
-      const uint16_t want = uint16_t(b | (g << 5) | (rk << rs));
-      EXPECT_EQ(Gfx_BlendPixel(0, t, level), want) << depth << " level " << level;
+      // Per channel at full width: source + (31 - level)/31 of the target, saturating.
+      auto channel = [&](int shift, int mask) {
+        const int v = ((s >> shift) & mask) + ((t >> shift) & mask) * (31 - level) / 31;
+        return std::min(v, mask) << shift;
+      };
+      const uint16_t want = uint16_t(channel(0, 31) | channel(5, gm) | channel(rs, 31));
+      EXPECT_EQ(Gfx_BlendPixel(s, t, level), want) << depth << " level " << level;
     }
+    // Red's lowest bit counts on 5-5-5 as on 5-6-5.
+    EXPECT_EQ(Gfx_BlendPixel(0, uint16_t(31 << rs), 1), 30 << rs) << depth;
+    // White over white saturates instead of carrying into the next channel.
+    EXPECT_EQ(Gfx_BlendPixel(g_PixelFormat.white, g_PixelFormat.white, 16), g_PixelFormat.white) << depth;
     // Levels above 30 are opaque, never a table read.
     EXPECT_EQ(Gfx_BlendPixel(0x1234, 0xFFFF, 31), 0x1234);
     EXPECT_EQ(Gfx_BlendPixel(0x1234, 0xFFFF, 200), 0x1234);
     EXPECT_EQ(Gfx_BlendPixel(0x1234, 0xFFFF, 255), 0x1234);
+  }
+}
+
+TEST(PixelRects, FullLightGivesEveryColourBack) {
+  for (int depth : {16, 15}) {
+    Depth d(depth);
+    for (uint32_t p = 0; p <= g_PixelFormat.white; p += 7) {
+      const uint16_t in = uint16_t(p);
+      uint16_t out = 0;
+      Gfx_LightColours16(&out, &in, 31, 1);
+      ASSERT_EQ(out, in) << depth;
+    }
+    const uint16_t red1 = uint16_t(1 << g_PixelFormat.redShift);
+    uint16_t out = 0;
+    Gfx_LightColours16(&out, &red1, 31, 1);
+    EXPECT_EQ(out, red1) << depth;
   }
 }
 
@@ -209,9 +229,9 @@ std::vector<Member> Members() {
       M16P(Gfx_Blit16Alpha, 0, false, kByte, false),
       M16P(Gfx_Blit16AlphaClip, 0, true, kByte, false),
       M16P(Gfx_Blit16Plane, 0, false, kRun, true),
-      M16P(Gfx_Blit16PlaneClip, 0, true, kRun, false),
+      M16P(Gfx_Blit16PlaneClip, 0, true, kRun, true),
       M16P(Gfx_Blit16PlaneHalf, 1, true, kRun, true),
-      M16P(Gfx_Blit16PlaneQuarter, 2, true, kRun, false),
+      M16P(Gfx_Blit16PlaneQuarter, 2, true, kRun, true),
       M8(Gfx_Blit8, 0, kStored, false),
       M8(Gfx_Blit8Clip, 0, kStored, true),
       M8(Gfx_Blit8Half, 1, kStored, false),
@@ -220,11 +240,11 @@ std::vector<Member> Members() {
       M8(Gfx_Blit8QuarterClip, 2, kStored, true),
       M8P(Gfx_Blit8Plane, 0, false, kRun, true),
       M8P(Gfx_Blit8PlaneAlt, 0, false, kRun, false),
-      M8P(Gfx_Blit8PlaneClip, 0, true, kRun, false),
-      M8P(Gfx_Blit8PlaneHalf, 1, false, kRun, false),
-      M8P(Gfx_Blit8PlaneQuarter, 2, false, kRun, false),
-      M8P(Gfx_Blit8PlaneHalfClip, 1, true, kRun, false),
-      M8P(Gfx_Blit8PlaneQuarterClip, 2, true, kRun, false),
+      M8P(Gfx_Blit8PlaneClip, 0, true, kRun, true),
+      M8P(Gfx_Blit8PlaneHalf, 1, false, kRun, true),
+      M8P(Gfx_Blit8PlaneQuarter, 2, false, kRun, true),
+      M8P(Gfx_Blit8PlaneHalfClip, 1, true, kRun, true),
+      M8P(Gfx_Blit8PlaneQuarterClip, 2, true, kRun, true),
       M8P(Gfx_Blit8AlphaClip, 0, true, kByte, true),
       M8(Gfx_Blit8Mirror, 0, kMirror, false),
       M8(Gfx_Blit8MirrorHalf, 1, kMirror, false),

@@ -142,6 +142,28 @@ class CAffiche : public CImage {
   const SpriteRecord& Sprite() const { return sprite_; }
   SpriteRecord& SpriteState() { return sprite_; }
 
+  // A picture file as the image and the current sprite (no shift, no
+  // premultiply); false when it cannot be read.
+  bool LoadFile(const std::string& name, platform::Window* window, int option);
+  using CImage::LoadFile;
+  // The image's current frame as the sprite; the image's data size follows it.
+  void TakeImageFrame();
+  // Another picture's description and buffers as the sprite (they stay its
+  // owner's); state is the sprite's ownership state.
+  void AttachImage(const CImage* image, int state);
+  // The other surface's image and drawing state (not its buffers, bitmaps
+  // or owner window), when it has sprite pixels; ownership state 2.
+  void CopyDrawState(const CAffiche& other);
+  // The sprite's own converted buffers become the image's (the image's old
+  // ones go); ownership state 0.
+  void RestoreSpriteDepth();
+  // A width x height sprite in the fill colour at the sprite depth (15/16 or 24).
+  void MakeSolidSprite(int width, int height);
+  // Packs the sprite's 8-bit data as (count, value) rows; it becomes the
+  // image's index pixels too.
+  void PackSprite8();
+  int GetSpriteDepth() const { return spriteDepth_; }
+
   // Interlaced RLE sprite: converts the 8-bit image with its opacity plane in
   // place. 0 done; -1 when the image is not 8-bit with a palette and plane 0.
   int RLEInterlace();
@@ -202,6 +224,10 @@ class CAffiche : public CImage {
   bool CurrentPlaneRaw() const;
   int FillBlitParams(struct SprBlitParams& p, int toDisplay, bool ownBounds) const;
   void BlitLit8(int x, int y, const uint8_t* pixels, const uint16_t* table, const uint8_t* plane, bool planeRaw);
+  // Sprite depths other than 16: a 16-bit image widened to 24 bits, a 24-bit
+  // image through the colour quantiser to 8 bits (own buffers, state 0).
+  void WidenTo24(size_t cells);
+  void QuantizeTo8();
 
   SurfaceRecord display_;
   SurfaceRecord background_;
@@ -210,6 +236,9 @@ class CAffiche : public CImage {
   SpriteRecord sprite_;
   std::vector<uint16_t> spriteOwn16_;  // buffers of ownership state 0
   std::vector<uint8_t> spriteOwn24_;
+  std::vector<uint8_t> spriteOwn8_;  // with its palette and colour table
+  std::vector<uint8_t> spriteOwnPalette_;
+  std::vector<uint16_t> spriteOwnColours_;
   int spriteDepth_ = 16;
   std::unique_ptr<std::array<SpriteSlot, kRecordCount>> records_;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gfx/Image.h"
+#include "gfx/PixelRoutines.h"
 #include "platform/video/Bitmap16.h"
 
 namespace platform {
@@ -106,7 +107,13 @@ class CAffiche : public CImage {
 
   // Clipping and geometry.
   int SetClipRect(int left, int top, int right, int bottom);
-  int ClipTest(int x0, int y0, int x1, int y1);
+  // code 0: outside (or an empty clip rectangle), 1: wholly inside, 2: cut
+  // by the margins, which the draw passes to the clipped routine.
+  struct ClipResult {
+    int code = 0;
+    ClipMargins margins;
+  };
+  ClipResult ClipTest(int x0, int y0, int x1, int y1) const;
   int ClipToClipRect(int16_t rect[4]) const;
   int GetZoomedCellWidth() const { return kCellWidth >> Z(); }
   int GetZoomedRowHeight() const { return kRowStep >> Z(); }
@@ -203,6 +210,10 @@ class CAffiche : public CImage {
   // The zoom level as a shift and plane index (out-of-range values count as 0).
   int Z() const { return (zoomLevel >= 0 && zoomLevel <= 2) ? zoomLevel : 0; }
 
+  // The generator behind the ghost draw's flicker: the surface's own, so a
+  // drawing repeats from a seed (screenshots) and never touches the world's.
+  void SetDrawSeed(uint32_t seed);
+
   // Public state the interface reads and writes directly.
   int clipLeft = 0, clipTop = 0, clipRight = 1024, clipBottom = 768;
   int zoomLevel = 0;  // 0 full size, 1 half, 2 quarter
@@ -241,4 +252,16 @@ class CAffiche : public CImage {
   std::vector<uint16_t> spriteOwnColours_;
   int spriteDepth_ = 16;
   std::unique_ptr<std::array<SpriteSlot, kRecordCount>> records_;
+
+  // Buffers of the lit, faded and special draws, reused by every draw of
+  // this surface.
+  struct DrawScratch {
+    uint16_t litTable[256] = {};
+    std::vector<uint8_t> litPlane;
+    std::vector<uint8_t> decode;
+  } scratch_;
+  struct DrawRandom {
+    uint32_t state = 0x9E3779B9u;
+    uint32_t Next();
+  } random_;
 };

@@ -5,8 +5,6 @@
 #include "data/PixelFormat.h"
 #include "gfx/PixelRoutines.h"
 
-ClipMargins g_ClipMargins;
-
 namespace {
 inline uint16_t Halve(uint16_t p) { return uint16_t((p >> 1) & g_ShiftMask16[0]); }
 }  // namespace

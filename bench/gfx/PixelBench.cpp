@@ -101,8 +101,8 @@ BENCHMARK(BM_Blit8Plane);
 void BM_Blit8PlaneClip(benchmark::State& state) {
   Fixture& f = F();
   Run(state, (kW - 40) * (kH - 40), [&] {
-    g_ClipMargins = {20, 20, 20, 20};
-    Gfx_Blit8PlaneClip(0, 0, kW, kH, kW * 2, f.target.data(), f.src8.data(), f.colours, f.plane[0].data());
+    Gfx_Blit8PlaneClip(0, 0, kW, kH, kW * 2, f.target.data(), f.src8.data(), f.colours, f.plane[0].data(),
+                       {20, 20, 20, 20});
   });
 }
 BENCHMARK(BM_Blit8PlaneClip);

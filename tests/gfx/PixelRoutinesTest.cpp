@@ -5,6 +5,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "data/PixelFormat.h"
@@ -143,11 +144,9 @@ TEST(ShadeCopy, WhiteThroughEveryStep) {
     (dk ? Gfx_DarkCopy16 : Gfx_ShadeCopy16)(0, 0, 0, 0, 10, 1, 10, src.data(), 10, dst.data(), pairs.data());
     for (int s = 0; s < 10; ++s) EXPECT_EQ(dst[s], dk ? dark[s] : shade[s]) << "step " << s;
     std::vector<uint16_t> clip(10, 0x1111);
-    g_ClipMargins = {2, 0, 3, 0};
-    (dk ? Gfx_DarkCopyClip16 : Gfx_ShadeCopyClip16)(0, 0, 0, 0, 10, 1, 10, src.data(), 10, clip.data(), pairs.data());
+    (dk ? Gfx_DarkCopyClip16 : Gfx_ShadeCopyClip16)(0, 0, 0, 0, 10, 1, 10, src.data(), 10, clip.data(), pairs.data(),
+                                                    {2, 0, 3, 0});
     for (int s = 0; s < 10; ++s) EXPECT_EQ(clip[s], (s >= 2 && s < 7) ? (dk ? dark[s] : shade[s]) : 0x1111);
-    EXPECT_EQ(g_ClipMargins.left, 0);
-    EXPECT_EQ(g_ClipMargins.right, 0);
   }
 }
 
@@ -155,11 +154,9 @@ TEST(RunCopy, MaskedCopyExpandAndRuns) {
   Depth d(16);
   std::vector<uint16_t> src(8, 0xAAAA), dst(8, 0);
   const uint8_t plane[] = {3, 16, 3, 15, 2, 31};
-  g_ClipMargins = {1, 0, 0, 0};
-  Gfx_MaskedCopy16(0, 0, 0, 0, 8, 1, 8, dst.data(), src.data(), plane);
+  Gfx_MaskedCopy16(0, 0, 0, 0, 8, 1, 8, dst.data(), src.data(), plane, {1, 0, 0, 0});
   const uint16_t want[] = {0, 0xAAAA, 0xAAAA, 0, 0, 0, 0xAAAA, 0xAAAA};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(dst[i], want[i]) << i;
-  EXPECT_EQ(g_ClipMargins.left, 0);
 
   uint16_t colours[256];
   for (int i = 0; i < 256; ++i) colours[i] = uint16_t(i * 3);
@@ -194,32 +191,43 @@ struct Member {
   PlaneKind plane;
   bool shadow;
   bool indexed;
-  std::function<void(int, int, int, int, int, uint16_t*, const void*, const uint16_t*, const uint8_t*)> call;
+  std::function<void(int, int, int, int, int, uint16_t*, const void*, const uint16_t*, const uint8_t*,
+                     const ClipMargins&)>
+      call;
 };
 
-#define M16(f, s, c, p, sh)                                                                   \
-  Member {                                                                                    \
-#f, s, kStored, c, p, sh, false,                                                          \
-        [](int x, int y, int w, int h, int tw, uint16_t* t, const void* src, const uint16_t*, \
-           const uint8_t*) { f(x, y, w, h, tw, t, static_cast<const uint16_t*>(src)); }       \
+// Clipped members take the margins as their last argument; whole ones do not.
+template <typename F, typename... A>
+void Call(F f, const ClipMargins& m, A... a) {
+  if constexpr (std::is_invocable_v<F, A..., const ClipMargins&>)
+    f(a..., m);
+  else
+    f(a...);
+}
+
+#define M16(f, s, c, p, sh)                                                                                   \
+  Member {                                                                                                    \
+#f, s, kStored, c, p, sh, false,                                                                          \
+        [](int x, int y, int w, int h, int tw, uint16_t* t, const void* src, const uint16_t*, const uint8_t*, \
+           const ClipMargins& m) { Call(f, m, x, y, w, h, tw, t, static_cast<const uint16_t*>(src)); }        \
   }
-#define M16P(f, s, c, p, sh)                                                                   \
-  Member {                                                                                     \
-#f, s, kStored, c, p, sh, false,                                                           \
-        [](int x, int y, int w, int h, int tw, uint16_t* t, const void* src, const uint16_t*,  \
-           const uint8_t* pl) { f(x, y, w, h, tw, t, static_cast<const uint16_t*>(src), pl); } \
+#define M16P(f, s, c, p, sh)                                                                                     \
+  Member {                                                                                                       \
+#f, s, kStored, c, p, sh, false,                                                                             \
+        [](int x, int y, int w, int h, int tw, uint16_t* t, const void* src, const uint16_t*, const uint8_t* pl, \
+           const ClipMargins& m) { Call(f, m, x, y, w, h, tw, t, static_cast<const uint16_t*>(src), pl); }       \
   }
-#define M8(f, s, o, c)                                                                            \
-  Member {                                                                                        \
-#f, s, o, c, kNone, false, true,                                                              \
-        [](int x, int y, int w, int h, int tw, uint16_t* t, const void* src, const uint16_t* col, \
-           const uint8_t*) { f(x, y, w, h, tw, t, static_cast<const uint8_t*>(src), col); }       \
+#define M8(f, s, o, c)                                                                                            \
+  Member {                                                                                                        \
+#f, s, o, c, kNone, false, true,                                                                              \
+        [](int x, int y, int w, int h, int tw, uint16_t* t, const void* src, const uint16_t* col, const uint8_t*, \
+           const ClipMargins& m) { Call(f, m, x, y, w, h, tw, t, static_cast<const uint8_t*>(src), col); }        \
   }
-#define M8P(f, s, c, p, sh)                                                                        \
-  Member {                                                                                         \
-#f, s, kStored, c, p, sh, true,                                                                \
-        [](int x, int y, int w, int h, int tw, uint16_t* t, const void* src, const uint16_t* col,  \
-           const uint8_t* pl) { f(x, y, w, h, tw, t, static_cast<const uint8_t*>(src), col, pl); } \
+#define M8P(f, s, c, p, sh)                                                                                          \
+  Member {                                                                                                           \
+#f, s, kStored, c, p, sh, true,                                                                                  \
+        [](int x, int y, int w, int h, int tw, uint16_t* t, const void* src, const uint16_t* col, const uint8_t* pl, \
+           const ClipMargins& m) { Call(f, m, x, y, w, h, tw, t, static_cast<const uint8_t*>(src), col, pl); }       \
   }
 
 std::vector<Member> Members() {
@@ -335,20 +343,13 @@ TEST(SpriteBlit, EveryMemberMatchesThePlainReference) {
         std::vector<uint16_t> base(tw * th);
         for (auto& p : base) p = uint16_t(rng()) & g_PixelFormat.white;
         std::vector<uint16_t> got(base), want(base);
-        g_ClipMargins = mg;
         m.call(3, 2, w, h, tw, got.data(), m.indexed ? static_cast<const void*>(src8.data()) : src16.data(), colours,
-               m.plane == kByte ? byteLevels.data() : runs.data());
+               m.plane == kByte ? byteLevels.data() : runs.data(), mg);
         Reference(m, 3, 2, w, h, tw, want, src16, src8, colours, byteLevels, drawn, mg);
         const std::string what = std::string(m.name) + " depth " + std::to_string(depth) + " margins " +
                                  std::to_string(mg.left) + std::to_string(mg.top) + std::to_string(mg.right) +
                                  std::to_string(mg.bottom);
         ASSERT_EQ(got, want) << what;
-        if (m.clipped) {
-          EXPECT_EQ(g_ClipMargins.left + g_ClipMargins.top + g_ClipMargins.right + g_ClipMargins.bottom, 0) << what;
-        } else {
-          EXPECT_EQ(g_ClipMargins.left, mg.left) << what;  // whole members leave them alone
-        }
-        g_ClipMargins = {};
       }
     }
   }
@@ -402,9 +403,7 @@ TEST(SpriteBlit, ShadowRunAndNullAddresses) {
   EXPECT_EQ(t2[1], 0x1234);
   EXPECT_EQ(t2[6], 0x1234);
   EXPECT_EQ(t2[7], 1);
-  g_ClipMargins = {1, 1, 1, 1};
-  Gfx_Blit16Clip(0, 0, 8, 1, 8, nullptr, src.data());
-  EXPECT_EQ(g_ClipMargins.left + g_ClipMargins.top + g_ClipMargins.right + g_ClipMargins.bottom, 0);
+  Gfx_Blit16Clip(0, 0, 8, 1, 8, nullptr, src.data(), {1, 1, 1, 1});  // no target: nothing
 }
 
 }  // namespace

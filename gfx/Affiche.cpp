@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/PixelFormat.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/PixelRoutines.h"
 #include "platform/window/WindowSystem.h"
 
@@ -134,16 +134,18 @@ void CAffiche::MoveRect(int sx, int sy, int tx, int ty, int width, int height, i
 }
 
 int CAffiche::FillRect(int x, int y, int width, int height, uint32_t colour, int blend, int toBackground) {
+  return FillRect(platform::Rect::FromSize(x, y, width, height), colour, blend, toBackground);
+}
+
+int CAffiche::FillRect(const platform::Rect& r, uint32_t colour, int blend, int toBackground) {
   uint16_t* target = toBackground ? background_.pixels : display_.pixels;
-  const ClipResult clip = ClipTest(x, y, x + width, y + height);
+  const ClipResult clip = ClipTest(r);
   if (clip.code == 0 || !target) return 0;
   const ClipMargins& m = clip.margins;
-  x += m.left;
-  y += m.top;
-  width -= m.left + m.right;
-  height -= m.top + m.bottom;
+  const platform::Rect inside{r.left + m.left, r.top + m.top, r.right - m.right, r.bottom - m.bottom};
   const uint16_t pixel = Color_MakePixel16((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
-  if (width > 0 && height > 0) Gfx_FillRect16(x, y, width, height, display_.width, target, pixel, blend);
+  if (!inside.IsEmpty())
+    Gfx_FillRect16(inside.left, inside.top, inside.Width(), inside.Height(), display_.width, target, pixel, blend);
   return 0;
 }
 

@@ -90,8 +90,10 @@ class CAffiche : public CImage {
   void FreeSurfaces();
   void SaveBackground();
   void CopyRect(int x, int y, int width, int height, int toDisplay, int ignored = 0);
+  void CopyRect(const platform::Rect& r, int toDisplay) { CopyRect(r.left, r.top, r.Width(), r.Height(), toDisplay); }
   void BlitBackgroundRect(int sx, int sy, int tx, int ty, int width, int height, int mode);
   int FillRect(int x, int y, int width, int height, uint32_t colour, int blend, int toBackground);
+  int FillRect(const platform::Rect& r, uint32_t colour, int blend, int toBackground);
   void ClearBuffers();
   void RestoreDisplay();
   void MoveRect(int sx, int sy, int tx, int ty, int width, int height, int toBackground, int ignored = 0);
@@ -107,6 +109,8 @@ class CAffiche : public CImage {
 
   // Clipping and geometry.
   int SetClipRect(int left, int top, int right, int bottom);
+  int SetClipRect(const platform::Rect& r) { return SetClipRect(r.left, r.top, r.right, r.bottom); }
+  platform::Rect ClipRect() const { return {clipLeft, clipTop, clipRight, clipBottom}; }
   // code 0: outside (or an empty clip rectangle), 1: wholly inside, 2: cut
   // by the margins, which the draw passes to the clipped routine.
   struct ClipResult {
@@ -114,6 +118,7 @@ class CAffiche : public CImage {
     ClipMargins margins;
   };
   ClipResult ClipTest(int x0, int y0, int x1, int y1) const;
+  ClipResult ClipTest(const platform::Rect& r) const { return ClipTest(r.left, r.top, r.right, r.bottom); }
   int ClipToClipRect(int16_t rect[4]) const;
   int GetZoomedCellWidth() const { return kCellWidth >> Z(); }
   int GetZoomedRowHeight() const { return kRowStep >> Z(); }
@@ -122,6 +127,12 @@ class CAffiche : public CImage {
   int GetZoomedHotSpotX() const { return applyHotSpot ? sprite_.hotX >> Z() : 0; }
   int GetZoomedHotSpotY() const { return applyHotSpot ? sprite_.hotY >> Z() : 0; }
   void CellToScreen(int cx, int cy, int* sx, int* sy) const;
+  platform::Point CellToScreen(platform::Point cell) const {
+    platform::Point p;
+    CellToScreen(cell.x, cell.y, &p.x, &p.y);
+    return p;
+  }
+  platform::Size GetZoomedSpriteSize() const { return {GetZoomedSpriteWidth(), GetZoomedSpriteHeight()}; }
   int GetRowShift(int /*ignored*/, int cy) const { return (cy & 1) ? GetZoomedCellWidth() : 0; }
 
   // Pictures and frames.
@@ -177,6 +188,7 @@ class CAffiche : public CImage {
 
   // Sprite drawing.
   void DrawSprite(int x, int y);
+  void DrawSprite(platform::Point p) { DrawSprite(p.x, p.y); }
   void DrawSpriteLit(int x, int y, int light, int fade, int mode);
   void Blit16(int x, int y, int width, int height, uint16_t* target, int targetWidth, const uint16_t* pixels,
               const uint8_t* plane, bool planeRaw = false);

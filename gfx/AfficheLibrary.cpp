@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/PixelFormat.h"
 #include "gfx/Affiche.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/PixelRoutines.h"
 #include "gfx/Rle116.h"
 #include "gfx/SpriteLib.h"
@@ -220,7 +220,7 @@ void CAffiche::SetRecordRect(int index, const int16_t rect[4]) {
 void CAffiche::RestoreRecordRect(int index) {
   if (!records_ || index < 0 || index >= kRecordCount) return;
   const SpriteSlot& s = (*records_)[index];
-  CopyRect(s.rect[0], s.rect[1], s.rect[2] - s.rect[0], s.rect[3] - s.rect[1], 1);
+  CopyRect(platform::Rect{s.rect[0], s.rect[1], s.rect[2], s.rect[3]}, 1);
 }
 
 void CAffiche::DrawSpriteRecord(int index, int cx, int cy, int light, int fade) {
@@ -229,14 +229,14 @@ void CAffiche::DrawSpriteRecord(int index, int cx, int cy, int light, int fade) 
   light = std::min(light, 31);
   if (s.state != 2 && s.state != 3) return;
   if (light <= 0) return;
-  int x = 0, y = 0;
-  CellToScreen(cx, cy, &x, &y);
+  const platform::Point at = CellToScreen(platform::Point{cx, cy});
   if ((s.visibleAndCellX & 0xFF) && s.state != 3) RestoreRecordRect(index);
   std::copy_n(s.rect, 4, s.previous);
-  int16_t r[4] = {int16_t(x), int16_t(y), int16_t(x + GetZoomedSpriteWidth()), int16_t(y + GetZoomedSpriteHeight())};
+  const platform::Rect drawn = platform::RectAt(at, GetZoomedSpriteSize());
+  int16_t r[4] = {int16_t(drawn.left), int16_t(drawn.top), int16_t(drawn.right), int16_t(drawn.bottom)};
   const int visible = ClipToClipRect(r);
   std::copy_n(r, 4, s.rect);
   s.visibleAndCellX = (cx << 16) | visible;
   s.cellY = cy;
-  DrawSpriteLit(x, y, light, fade, 0);
+  DrawSpriteLit(at.x, at.y, light, fade, 0);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/PixelFormat.h"
 #include "gfx/Affiche.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/PixelRoutines.h"
 
 namespace {

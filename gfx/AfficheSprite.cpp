@@ -2,8 +2,8 @@
 // current frame of an engine image, in the form the blitters need.
 #include <algorithm>
 
-#include "data/PixelFormat.h"
 #include "gfx/Affiche.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/WskImage.h"
 
 void CAffiche::AttachWskImage(CWskImage* image, platform::Window* window) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/PixelFormat.h"
 #include "gfx/Affiche.h"
 #include "gfx/ColorQuantizer.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/RleEncoder.h"
 
 void CAffiche::WidenTo24(size_t cells) {

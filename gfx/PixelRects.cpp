@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "data/PixelFormat.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/PixelRoutines.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Blend and light tables for the current pixel format.
 #include <array>
 
-#include "data/PixelFormat.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/PixelRoutines.h"
 #include "gfxdrv/SprBlend.h"
 

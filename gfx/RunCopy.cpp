@@ -1,6 +1,6 @@
 // Routines that copy through run planes: the key-colour expander, run
 // pictures, the masked copy and the shaded copies.
-#include "data/PixelFormat.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/PixelRoutines.h"
 #include "gfx/RunReader.h"
 

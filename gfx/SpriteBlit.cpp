@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "data/PixelFormat.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/PixelRoutines.h"
 #include "gfx/RunReader.h"
 

@@ -177,10 +177,10 @@ void SprDll_GetErrorText(int code, char* buffer, size_t size) {
 int SprDll_LastResult() { return g_spr.lastResult; }
 const char* SprDll_KeptName() { return g_spr.keptName; }
 
-void SprDll_InstallHook() {
-  SpriteLibHooks hooks;
-  hooks.open = [](const SpriteLibDisplayConfig& c) { return SprDll_Open(c); };
-  SpriteLib_SetHooks(hooks);
+SpriteLibDisplayConfig SprDll_KeptConfig() {
+  SpriteLibDisplayConfig c;
+  std::memcpy(&c, g_spr.config, sizeof c);
+  return c;
 }
 
 int Spr_Aff(SprBlitParams* p, int x, int y) { return Draw(1, p, x, y); }

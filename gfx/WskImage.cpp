@@ -5,7 +5,7 @@
 
 #include "data/ArchiveFile.h"
 #include "data/PathHelpers.h"
-#include "data/PixelFormat.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/WskFormat.h"
 #include "platform/File.h"
 #include "platform/Log.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "gfx/Rle116Format.h"
-#include "gfx/SprBlitParams.h"
 #include "gfxdrv/SprBlend.h"
+#include "gfxdrv/SprBlitParams.h"
 
 #define SPR_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "data/PixelFormat.h"
 #include "gfx/Packing.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/PixelRoutines.h"
 #include "gfx/RleEncoder.h"
 
@@ -23,7 +23,7 @@ struct Fixture {
   std::vector<uint8_t> plane[3];
   Fixture() {
     PixelFormat_SetDepth(16);
-    SpriteLib_Start();
+    PixelFormat_Apply();
     std::mt19937 rng(1);
     for (auto& p : src16) p = uint16_t(rng());
     for (auto& p : src8) p = uint8_t(rng());

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "data/PixelFormat.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/PixelRoutines.h"
 
 namespace {

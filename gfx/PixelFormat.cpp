@@ -1,7 +1,8 @@
-#include "data/PixelFormat.h"
+#include "gfx/PixelFormat.h"
 
 #include <cstdio>
 
+#include "gfx/SpriteLib.h"
 #include "platform/MessageBox.h"
 
 PixelFormat g_PixelFormat;
@@ -20,7 +21,7 @@ uint8_t g_ClanColours[kClanColourCount * 3] = {
 uint16_t g_ClanPixels[kClanColourCount] = {};
 
 namespace {
-SpriteLibHooks g_hooks;
+void (*g_resetSpriteTable)() = nullptr;
 
 constexpr uint16_t kMasks565[4] = {0x7BEF, 0x39E7, 0x18E3, 0x0861};
 constexpr uint16_t kMasks555[4] = {0x3DEF, 0x1CE7, 0x0C63, 0x0421};
@@ -38,9 +39,9 @@ void PixelFormat_SetDepth(int depth) {
   }
 }
 
-void SpriteLib_SetHooks(const SpriteLibHooks& hooks) { g_hooks = hooks; }
+void SpriteLib_SetSpriteTableReset(void (*reset)()) { g_resetSpriteTable = reset; }
 
-void SpriteLib_Start() {
+void PixelFormat_Apply() {
   const bool is565 = g_PixelFormat.redShift == 11;
   const uint16_t* masks = is565 ? kMasks565 : kMasks555;
   const uint16_t* top = is565 ? kTop565 : kTop555;
@@ -50,7 +51,14 @@ void SpriteLib_Start() {
   }
   for (int i = 0; i < 8; ++i) g_TopBits32[i] = Doubled(top[i]);
   ++g_PixelFormatGeneration;
+  for (int c = 0; c < kClanColourCount; ++c) {
+    const uint8_t* t = &g_ClanColours[c * 3];
+    g_ClanPixels[c] = Color_MakePixel16(t[2], t[1], t[0]);
+  }
+}
 
+void SpriteLib_Start() {
+  PixelFormat_Apply();
   SpriteLibDisplayConfig config{uint8_t(g_PixelFormat.bitsPerPixel == 15 ? 1 : 0),
                                 uint8_t(g_PixelFormat.redShift),
                                 3,
@@ -58,20 +66,14 @@ void SpriteLib_Start() {
                                 uint8_t(g_PixelFormat.greenLoss),
                                 0,
                                 3};
-  if (g_hooks.open) {
-    const int code = g_hooks.open(config);
-    if (code != 0) {
-      char text[96];
-      std::snprintf(text, sizeof text, "initialize sprite library return error code %d", code);
-      platform::ShowMessageBox(text, "Fatal error", platform::MbButtons::AbortRetryIgnore, platform::MbIcon::Question);
-      platform::RequestExit();
-    }
+  const int code = SprDll_Open(config);
+  if (code != 0) {
+    char text[96];
+    std::snprintf(text, sizeof text, "initialize sprite library return error code %d", code);
+    platform::ShowMessageBox(text, "Fatal error", platform::MbButtons::AbortRetryIgnore, platform::MbIcon::Question);
+    platform::RequestExit();
   }
-  if (g_hooks.resetSpriteTable) g_hooks.resetSpriteTable();
-  for (int c = 0; c < kClanColourCount; ++c) {
-    const uint8_t* t = &g_ClanColours[c * 3];
-    g_ClanPixels[c] = Color_MakePixel16(t[2], t[1], t[0]);
-  }
+  if (g_resetSpriteTable) g_resetSpriteTable();
 }
 
 uint16_t Color_MakePixel16(int red, int green, int blue) {

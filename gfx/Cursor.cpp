@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "gfx/DisplayDevice.h"
 #include "platform/Paths.h"
@@ -103,12 +104,16 @@ void CCursor::UpdatePosition() {
   // Over the window: the deepest window under the pointer is the owner
   // itself (no visible child there), and so is the one under the shape's far
   // corner, unless that corner lies beyond the owner's right or bottom edge.
+  // The window tree belongs to the main thread: there the tests and the
+  // client origin are read live at every reading; the timer thread uses what
+  // the main thread read last (at construction and every Animate).
+  if (std::this_thread::get_id() == mainThread_) ReadWindow(p);
   const Point f{p.x + shapeSize_.width, p.y + shapeSize_.height};
-  const bool farOk = ws->WindowFromPoint(f) == owner_ || f.x >= ownerRect_.right || f.y >= ownerRect_.bottom;
+  const bool farOk = farOnOwner_.load() || f.x >= ownerRect_.right || f.y >= ownerRect_.bottom;
   overWindow_ = (ws->WindowUnderPointer() == owner_ && farOk) ? 1 : 0;
-  // The window may have moved since the last reading.
-  clientOrigin_ = owner_->ClientToScreen(Point{0, 0});
-  position_ = owner_->ScreenToClient(p);
+  const Point origin{originX_.load(), originY_.load()};
+  clientOrigin_ = origin;
+  position_ = p - origin;
   moved_ = (position_.x != old.x || position_.y != old.y) ? 1 : 0;
 }
 
@@ -132,7 +137,18 @@ void CCursor::OnTimer() {
   }
 }
 
+void CCursor::ReadWindow(Point pointer) {
+  WindowSystem* ws = WindowSystem::Current();
+  if (!ws || !owner_) return;
+  const Point origin = owner_->ClientToScreen(Point{0, 0});
+  originX_ = origin.x;
+  originY_ = origin.y;
+  const Point f{pointer.x + shapeSize_.width, pointer.y + shapeSize_.height};
+  farOnOwner_ = ws->WindowFromPoint(f) == owner_;
+}
+
 void CCursor::Animate() {
+  if (WindowSystem* ws = WindowSystem::Current()) ReadWindow(ws->CursorPos());
   if (pending_ == 0) return;
   const bool took = Lock();
   const bool show = pending_ == 2;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "gfx/PixelRoutines.h"
 #include "gfx/SpriteLib.h"
 #include "platform/MessageBox.h"
 
@@ -51,6 +52,7 @@ void PixelFormat_Apply() {
   }
   for (int i = 0; i < 8; ++i) g_TopBits32[i] = Doubled(top[i]);
   ++g_PixelFormatGeneration;
+  Gfx_BuildPixelTables();
   for (int c = 0; c < kClanColourCount; ++c) {
     const uint8_t* t = &g_ClanColours[c * 3];
     g_ClanPixels[c] = Color_MakePixel16(t[2], t[1], t[0]);

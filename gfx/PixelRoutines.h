@@ -1,7 +1,7 @@
 #pragma once
 // Plain routines that move 16-bit pixels. They never allocate and never
 // report errors; a null target or source makes them return at once. Pixel
-// layout comes from the process-wide format (data/PixelFormat.h).
+// layout comes from the process-wide format (gfx/PixelFormat.h).
 #include <cstdint>
 
 // Clip margins: what a surface's clip test found outside its clip rectangle,
@@ -31,6 +31,9 @@ struct ChannelTables {
   int redShift = 11;
   int greenMask = 0x3F;
 };
+// Built when the format is applied (on the thread that applies it), so draws
+// on other threads only read them.
+void Gfx_BuildPixelTables();
 const ChannelTables& Gfx_BlendTable(int level);  // level clamped to 1..30
 const ChannelTables& Gfx_LightTable(int level);  // level clamped to 0..31
 

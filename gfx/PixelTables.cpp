@@ -47,6 +47,8 @@ inline const Tables& Current() {
 
 }  // namespace
 
+void Gfx_BuildPixelTables() { Build(); }
+
 const ChannelTables& Gfx_BlendTable(int level) {
   if (level < 1) level = 1;
   if (level > 30) level = 30;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/PixelFormat.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/PixelRoutines.h"
 #include "platform/window/WindowSystem.h"
 
@@ -134,21 +134,18 @@ void CAffiche::MoveRect(int sx, int sy, int tx, int ty, int width, int height, i
 }
 
 int CAffiche::FillRect(int x, int y, int width, int height, uint32_t colour, int blend, int toBackground) {
+  return FillRect(platform::Rect::FromSize(x, y, width, height), colour, blend, toBackground);
+}
+
+int CAffiche::FillRect(const platform::Rect& r, uint32_t colour, int blend, int toBackground) {
   uint16_t* target = toBackground ? background_.pixels : display_.pixels;
-  const int result = ClipTest(x, y, x + width, y + height);
-  if (result == 0 || !target) {
-    g_ClipMargins = ClipMargins{};
-    return 0;
-  }
-  if (result == 2) {
-    x += g_ClipMargins.left;
-    y += g_ClipMargins.top;
-    width -= g_ClipMargins.left + g_ClipMargins.right;
-    height -= g_ClipMargins.top + g_ClipMargins.bottom;
-  }
-  g_ClipMargins = ClipMargins{};
+  const ClipResult clip = ClipTest(r);
+  if (clip.code == 0 || !target) return 0;
+  const ClipMargins& m = clip.margins;
+  const platform::Rect inside{r.left + m.left, r.top + m.top, r.right - m.right, r.bottom - m.bottom};
   const uint16_t pixel = Color_MakePixel16((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
-  if (width > 0 && height > 0) Gfx_FillRect16(x, y, width, height, display_.width, target, pixel, blend);
+  if (!inside.IsEmpty())
+    Gfx_FillRect16(inside.left, inside.top, inside.Width(), inside.Height(), display_.width, target, pixel, blend);
   return 0;
 }
 
@@ -170,21 +167,25 @@ int CAffiche::SetClipRect(int left, int top, int right, int bottom) {
   return left;
 }
 
-int CAffiche::ClipTest(int x0, int y0, int x1, int y1) {
-  g_ClipMargins = ClipMargins{};
+CAffiche::ClipResult CAffiche::ClipTest(int x0, int y0, int x1, int y1) const {
+  ClipResult r;
   // The clip rectangle is also kept inside the surface's own buffer, so a
   // surface smaller than its clip rectangle is never written past its end.
   const int left = clipLeft, top = clipTop;
   const int right = std::min(clipRight, display_.width);
   const int bottom = std::min(clipBottom, display_.height);
-  if (right <= left || bottom <= top) return 0;
-  if (x0 >= right || left >= x1 || y0 >= bottom || top >= y1) return 0;
-  if (x0 >= left && right >= x1 && y0 >= top && bottom >= y1) return 1;
-  if (x0 < left) g_ClipMargins.left = left - x0;
-  if (right < x1) g_ClipMargins.right = x1 - right;
-  if (y0 < top) g_ClipMargins.top = top - y0;
-  if (bottom < y1) g_ClipMargins.bottom = y1 - bottom;
-  return 2;
+  if (right <= left || bottom <= top) return r;
+  if (x0 >= right || left >= x1 || y0 >= bottom || top >= y1) return r;
+  if (x0 >= left && right >= x1 && y0 >= top && bottom >= y1) {
+    r.code = 1;
+    return r;
+  }
+  r.code = 2;
+  if (x0 < left) r.margins.left = left - x0;
+  if (right < x1) r.margins.right = x1 - right;
+  if (y0 < top) r.margins.top = top - y0;
+  if (bottom < y1) r.margins.bottom = y1 - bottom;
+  return r;
 }
 
 int CAffiche::ClipToClipRect(int16_t rect[4]) const {

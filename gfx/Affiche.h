@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gfx/Image.h"
+#include "gfx/PixelRoutines.h"
 #include "platform/video/Bitmap16.h"
 
 namespace platform {
@@ -89,8 +90,10 @@ class CAffiche : public CImage {
   void FreeSurfaces();
   void SaveBackground();
   void CopyRect(int x, int y, int width, int height, int toDisplay, int ignored = 0);
+  void CopyRect(const platform::Rect& r, int toDisplay) { CopyRect(r.left, r.top, r.Width(), r.Height(), toDisplay); }
   void BlitBackgroundRect(int sx, int sy, int tx, int ty, int width, int height, int mode);
   int FillRect(int x, int y, int width, int height, uint32_t colour, int blend, int toBackground);
+  int FillRect(const platform::Rect& r, uint32_t colour, int blend, int toBackground);
   void ClearBuffers();
   void RestoreDisplay();
   void MoveRect(int sx, int sy, int tx, int ty, int width, int height, int toBackground, int ignored = 0);
@@ -106,7 +109,16 @@ class CAffiche : public CImage {
 
   // Clipping and geometry.
   int SetClipRect(int left, int top, int right, int bottom);
-  int ClipTest(int x0, int y0, int x1, int y1);
+  int SetClipRect(const platform::Rect& r) { return SetClipRect(r.left, r.top, r.right, r.bottom); }
+  platform::Rect ClipRect() const { return {clipLeft, clipTop, clipRight, clipBottom}; }
+  // code 0: outside (or an empty clip rectangle), 1: wholly inside, 2: cut
+  // by the margins, which the draw passes to the clipped routine.
+  struct ClipResult {
+    int code = 0;
+    ClipMargins margins;
+  };
+  ClipResult ClipTest(int x0, int y0, int x1, int y1) const;
+  ClipResult ClipTest(const platform::Rect& r) const { return ClipTest(r.left, r.top, r.right, r.bottom); }
   int ClipToClipRect(int16_t rect[4]) const;
   int GetZoomedCellWidth() const { return kCellWidth >> Z(); }
   int GetZoomedRowHeight() const { return kRowStep >> Z(); }
@@ -115,6 +127,12 @@ class CAffiche : public CImage {
   int GetZoomedHotSpotX() const { return applyHotSpot ? sprite_.hotX >> Z() : 0; }
   int GetZoomedHotSpotY() const { return applyHotSpot ? sprite_.hotY >> Z() : 0; }
   void CellToScreen(int cx, int cy, int* sx, int* sy) const;
+  platform::Point CellToScreen(platform::Point cell) const {
+    platform::Point p;
+    CellToScreen(cell.x, cell.y, &p.x, &p.y);
+    return p;
+  }
+  platform::Size GetZoomedSpriteSize() const { return {GetZoomedSpriteWidth(), GetZoomedSpriteHeight()}; }
   int GetRowShift(int /*ignored*/, int cy) const { return (cy & 1) ? GetZoomedCellWidth() : 0; }
 
   // Pictures and frames.
@@ -142,12 +160,35 @@ class CAffiche : public CImage {
   const SpriteRecord& Sprite() const { return sprite_; }
   SpriteRecord& SpriteState() { return sprite_; }
 
+  // A picture file as the image and the current sprite (no shift, no
+  // premultiply); false when it cannot be read.
+  bool LoadFile(const std::string& name, platform::Window* window, int option);
+  using CImage::LoadFile;
+  // The image's current frame as the sprite; the image's data size follows it.
+  void TakeImageFrame();
+  // Another picture's description and buffers as the sprite (they stay its
+  // owner's); state is the sprite's ownership state.
+  void AttachImage(const CImage* image, int state);
+  // The other surface's image and drawing state (not its buffers, bitmaps
+  // or owner window), when it has sprite pixels; ownership state 2.
+  void CopyDrawState(const CAffiche& other);
+  // The sprite's own converted buffers become the image's (the image's old
+  // ones go); ownership state 0.
+  void RestoreSpriteDepth();
+  // A width x height sprite in the fill colour at the sprite depth (15/16 or 24).
+  void MakeSolidSprite(int width, int height);
+  // Packs the sprite's 8-bit data as (count, value) rows; it becomes the
+  // image's index pixels too.
+  void PackSprite8();
+  int GetSpriteDepth() const { return spriteDepth_; }
+
   // Interlaced RLE sprite: converts the 8-bit image with its opacity plane in
   // place. 0 done; -1 when the image is not 8-bit with a palette and plane 0.
   int RLEInterlace();
 
   // Sprite drawing.
   void DrawSprite(int x, int y);
+  void DrawSprite(platform::Point p) { DrawSprite(p.x, p.y); }
   void DrawSpriteLit(int x, int y, int light, int fade, int mode);
   void Blit16(int x, int y, int width, int height, uint16_t* target, int targetWidth, const uint16_t* pixels,
               const uint8_t* plane, bool planeRaw = false);
@@ -181,6 +222,10 @@ class CAffiche : public CImage {
   // The zoom level as a shift and plane index (out-of-range values count as 0).
   int Z() const { return (zoomLevel >= 0 && zoomLevel <= 2) ? zoomLevel : 0; }
 
+  // The generator behind the ghost draw's flicker: the surface's own, so a
+  // drawing repeats from a seed (screenshots) and never touches the world's.
+  void SetDrawSeed(uint32_t seed);
+
   // Public state the interface reads and writes directly.
   int clipLeft = 0, clipTop = 0, clipRight = 1024, clipBottom = 768;
   int zoomLevel = 0;  // 0 full size, 1 half, 2 quarter
@@ -202,6 +247,10 @@ class CAffiche : public CImage {
   bool CurrentPlaneRaw() const;
   int FillBlitParams(struct SprBlitParams& p, int toDisplay, bool ownBounds) const;
   void BlitLit8(int x, int y, const uint8_t* pixels, const uint16_t* table, const uint8_t* plane, bool planeRaw);
+  // Sprite depths other than 16: a 16-bit image widened to 24 bits, a 24-bit
+  // image through the colour quantiser to 8 bits (own buffers, state 0).
+  void WidenTo24(size_t cells);
+  void QuantizeTo8();
 
   SurfaceRecord display_;
   SurfaceRecord background_;
@@ -210,6 +259,21 @@ class CAffiche : public CImage {
   SpriteRecord sprite_;
   std::vector<uint16_t> spriteOwn16_;  // buffers of ownership state 0
   std::vector<uint8_t> spriteOwn24_;
+  std::vector<uint8_t> spriteOwn8_;  // with its palette and colour table
+  std::vector<uint8_t> spriteOwnPalette_;
+  std::vector<uint16_t> spriteOwnColours_;
   int spriteDepth_ = 16;
   std::unique_ptr<std::array<SpriteSlot, kRecordCount>> records_;
+
+  // Buffers of the lit, faded and special draws, reused by every draw of
+  // this surface.
+  struct DrawScratch {
+    uint16_t litTable[256] = {};
+    std::vector<uint8_t> litPlane;
+    std::vector<uint8_t> decode;
+  } scratch_;
+  struct DrawRandom {
+    uint32_t state = 0x9E3779B9u;
+    uint32_t Next();
+  } random_;
 };

@@ -17,24 +17,33 @@ void CAffiche::Blit16(int x, int y, int width, int height, uint16_t* target, int
     PutImageCarado(x, y, 1, 31, 0);
     return;
   }
-  const int r = ClipTest(x, y, x + width, y + height);
-  if (r == 0 || !target || !pixels) {
-    g_ClipMargins = ClipMargins{};
-    return;
-  }
-  const bool whole = r == 1;
+  // Only run planes come in reduced sizes: the clip test takes the size that
+  // is drawn, so its margins are in the reduced picture's pixels.
+  const int z = (plane && !planeRaw) ? Z() : 0;
+  const ClipResult clip = ClipTest(x, y, x + (width >> z), y + (height >> z));
+  if (clip.code == 0 || !target || !pixels) return;
+  const bool whole = clip.code == 1;
+  const ClipMargins& m = clip.margins;
   if (!plane) {
-    (whole ? Gfx_Blit16 : Gfx_Blit16Clip)(x, y, width, height, targetWidth, target, pixels);
+    if (whole)
+      Gfx_Blit16(x, y, width, height, targetWidth, target, pixels);
+    else
+      Gfx_Blit16Clip(x, y, width, height, targetWidth, target, pixels, m);
   } else if (planeRaw) {
-    (whole ? Gfx_Blit16Alpha : Gfx_Blit16AlphaClip)(x, y, width, height, targetWidth, target, pixels, plane);
-  } else if (Z() == 0) {
-    (whole ? Gfx_Blit16Plane : Gfx_Blit16PlaneClip)(x, y, width, height, targetWidth, target, pixels, plane);
-  } else if (Z() == 1) {
-    Gfx_Blit16PlaneHalf(x, y, width, height, targetWidth, target, pixels, plane);
+    if (whole)
+      Gfx_Blit16Alpha(x, y, width, height, targetWidth, target, pixels, plane);
+    else
+      Gfx_Blit16AlphaClip(x, y, width, height, targetWidth, target, pixels, plane, m);
+  } else if (z == 0) {
+    if (whole)
+      Gfx_Blit16Plane(x, y, width, height, targetWidth, target, pixels, plane);
+    else
+      Gfx_Blit16PlaneClip(x, y, width, height, targetWidth, target, pixels, plane, m);
+  } else if (z == 1) {
+    Gfx_Blit16PlaneHalf(x, y, width, height, targetWidth, target, pixels, plane, m);
   } else {
-    Gfx_Blit16PlaneQuarter(x, y, width, height, targetWidth, target, pixels, plane);
+    Gfx_Blit16PlaneQuarter(x, y, width, height, targetWidth, target, pixels, plane, m);
   }
-  g_ClipMargins = ClipMargins{};
 }
 
 void CAffiche::Blit8(int x, int y, int width, int height, uint16_t* target, int targetWidth, const uint8_t* pixels,
@@ -44,35 +53,35 @@ void CAffiche::Blit8(int x, int y, int width, int height, uint16_t* target, int 
     return;
   }
   const int z = planeRaw ? 0 : Z();
-  const int r = ClipTest(x, y, x + (width >> z), y + (height >> z));
-  if (r == 0 || !target || !pixels || !colours) {
-    g_ClipMargins = ClipMargins{};
-    return;
-  }
-  const bool whole = r == 1;
+  const ClipResult clip = ClipTest(x, y, x + (width >> z), y + (height >> z));
+  if (clip.code == 0 || !target || !pixels || !colours) return;
+  const bool whole = clip.code == 1;
+  const ClipMargins& m = clip.margins;
+  using Whole = void (*)(int, int, int, int, int, uint16_t*, const uint8_t*, const uint16_t*);
+  using Cut = void (*)(int, int, int, int, int, uint16_t*, const uint8_t*, const uint16_t*, const ClipMargins&);
+  using WholeP = void (*)(int, int, int, int, int, uint16_t*, const uint8_t*, const uint16_t*, const uint8_t*);
+  using CutP =
+      void (*)(int, int, int, int, int, uint16_t*, const uint8_t*, const uint16_t*, const uint8_t*, const ClipMargins&);
   if (planeRaw && plane) {
-    // A byte per pixel: drawn at full size only.
-    if (whole) g_ClipMargins = ClipMargins{};
-    Gfx_Blit8AlphaClip(x, y, width, height, targetWidth, target, pixels, colours, plane);
+    // A byte per pixel: drawn at full size only (no margins when whole).
+    Gfx_Blit8AlphaClip(x, y, width, height, targetWidth, target, pixels, colours, plane, m);
   } else if (!plane) {
     // Without a plane the picture is reduced like the clip test assumed, so a
     // reduced picture never spills past the tested rectangle.
-    if (z == 0)
-      (whole ? Gfx_Blit8 : Gfx_Blit8Clip)(x, y, width, height, targetWidth, target, pixels, colours);
-    else if (z == 1)
-      (whole ? Gfx_Blit8Half : Gfx_Blit8HalfClip)(x, y, width, height, targetWidth, target, pixels, colours);
+    static constexpr Whole kWhole[3] = {Gfx_Blit8, Gfx_Blit8Half, Gfx_Blit8Quarter};
+    static constexpr Cut kCut[3] = {Gfx_Blit8Clip, Gfx_Blit8HalfClip, Gfx_Blit8QuarterClip};
+    if (whole)
+      kWhole[z](x, y, width, height, targetWidth, target, pixels, colours);
     else
-      (whole ? Gfx_Blit8Quarter : Gfx_Blit8QuarterClip)(x, y, width, height, targetWidth, target, pixels, colours);
-  } else if (z == 0) {
-    (whole ? Gfx_Blit8Plane : Gfx_Blit8PlaneClip)(x, y, width, height, targetWidth, target, pixels, colours, plane);
-  } else if (z == 1) {
-    (whole ? Gfx_Blit8PlaneHalf : Gfx_Blit8PlaneHalfClip)(x, y, width, height, targetWidth, target, pixels, colours,
-                                                          plane);
+      kCut[z](x, y, width, height, targetWidth, target, pixels, colours, m);
   } else {
-    (whole ? Gfx_Blit8PlaneQuarter : Gfx_Blit8PlaneQuarterClip)(x, y, width, height, targetWidth, target, pixels,
-                                                                colours, plane);
+    static constexpr WholeP kWhole[3] = {Gfx_Blit8Plane, Gfx_Blit8PlaneHalf, Gfx_Blit8PlaneQuarter};
+    static constexpr CutP kCut[3] = {Gfx_Blit8PlaneClip, Gfx_Blit8PlaneHalfClip, Gfx_Blit8PlaneQuarterClip};
+    if (whole)
+      kWhole[z](x, y, width, height, targetWidth, target, pixels, colours, plane);
+    else
+      kCut[z](x, y, width, height, targetWidth, target, pixels, colours, plane, m);
   }
-  g_ClipMargins = ClipMargins{};
 }
 
 void CAffiche::BlitOriented(int x, int y, int width, int height, uint16_t* target, int targetWidth,
@@ -86,25 +95,24 @@ void CAffiche::BlitOriented(int x, int y, int width, int height, uint16_t* targe
     return;
   }
   const int z = Z();
-  const int r = ClipTest(x, y, x + (width >> z), y + (height >> z));
-  if (r == 0 || !target || !pixels || !colours || orientation < 1 || orientation > 3) {
-    g_ClipMargins = ClipMargins{};
-    return;
-  }
-  using Fn = void (*)(int, int, int, int, int, uint16_t*, const uint8_t*, const uint16_t*);
-  static constexpr Fn kTable[3][3][2] = {
-      {{Gfx_Blit8Mirror, Gfx_Blit8MirrorClip},
-       {Gfx_Blit8MirrorHalf, Gfx_Blit8MirrorHalfClip},
-       {Gfx_Blit8MirrorQuarter, Gfx_Blit8MirrorQuarterClip}},
-      {{Gfx_Blit8Turn, Gfx_Blit8TurnClip},
-       {Gfx_Blit8TurnHalf, Gfx_Blit8TurnHalfClip},
-       {Gfx_Blit8TurnQuarter, Gfx_Blit8TurnQuarterClip}},
-      {{Gfx_Blit8Flip, Gfx_Blit8FlipClip},
-       {Gfx_Blit8FlipHalf, Gfx_Blit8FlipHalfClip},
-       {Gfx_Blit8FlipQuarter, Gfx_Blit8FlipQuarterClip}},
+  const ClipResult clip = ClipTest(x, y, x + (width >> z), y + (height >> z));
+  if (clip.code == 0 || !target || !pixels || !colours || orientation < 1 || orientation > 3) return;
+  using Whole = void (*)(int, int, int, int, int, uint16_t*, const uint8_t*, const uint16_t*);
+  using Cut = void (*)(int, int, int, int, int, uint16_t*, const uint8_t*, const uint16_t*, const ClipMargins&);
+  static constexpr Whole kWhole[3][3] = {
+      {Gfx_Blit8Mirror, Gfx_Blit8MirrorHalf, Gfx_Blit8MirrorQuarter},
+      {Gfx_Blit8Turn, Gfx_Blit8TurnHalf, Gfx_Blit8TurnQuarter},
+      {Gfx_Blit8Flip, Gfx_Blit8FlipHalf, Gfx_Blit8FlipQuarter},
   };
-  kTable[orientation - 1][z][r == 1 ? 0 : 1](x, y, width, height, targetWidth, target, pixels, colours);
-  g_ClipMargins = ClipMargins{};
+  static constexpr Cut kCut[3][3] = {
+      {Gfx_Blit8MirrorClip, Gfx_Blit8MirrorHalfClip, Gfx_Blit8MirrorQuarterClip},
+      {Gfx_Blit8TurnClip, Gfx_Blit8TurnHalfClip, Gfx_Blit8TurnQuarterClip},
+      {Gfx_Blit8FlipClip, Gfx_Blit8FlipHalfClip, Gfx_Blit8FlipQuarterClip},
+  };
+  if (clip.code == 1)
+    kWhole[orientation - 1][z](x, y, width, height, targetWidth, target, pixels, colours);
+  else
+    kCut[orientation - 1][z](x, y, width, height, targetWidth, target, pixels, colours, clip.margins);
 }
 
 const uint8_t* CAffiche::CurrentPlane() const {

@@ -58,9 +58,22 @@ int CAffiche::RLEInterlace() {
                                          "opacity plane");
     return -1;
   }
+  // At a reduced zoom the sprite holds the reduced picture (every 2^z-th
+  // pixel of every 2^z-th row), so its rows match the size in its header.
   const int z = Z();
-  std::vector<uint8_t> bytes = Rle116_Encode(indices.data(), opacity.data(), info_.width, info_.height, palette_,
-                                             sprite_.width >> z, sprite_.height >> z);
+  const int w = info_.width >> z, h = info_.height >> z;
+  if (z > 0) {
+    std::vector<uint8_t> ri(size_t(w) * h + 1, 0), ro(size_t(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const size_t from = (size_t(y) << z) * size_t(info_.width) + (size_t(x) << z);
+        ri[size_t(y) * w + x] = indices[from];
+        ro[size_t(y) * w + x] = opacity[from];
+      }
+    indices.swap(ri);
+    opacity.swap(ro);
+  }
+  std::vector<uint8_t> bytes = Rle116_Encode(indices.data(), opacity.data(), w, h, palette_, w, h);
   if (bytes.empty()) return -1;
   const int size = int(bytes.size());
   ReplaceIndex(std::move(bytes));

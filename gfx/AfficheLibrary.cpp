@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/PixelFormat.h"
 #include "gfx/Affiche.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/PixelRoutines.h"
+#include "gfx/Rle116.h"
 #include "gfx/SpriteLib.h"
 #include "gfx/WskImage.h"
 
@@ -30,7 +31,10 @@ int CAffiche::FillBlitParams(SprBlitParams& p, int toDisplay, bool ownBounds) co
     sprite_.data8[4] = sprite_.data8[5] = 0;
     sprite_.data8[6] = sprite_.data8[7] = 0;
   }
-  return p.data && p.target && sprite_.dataSize >= 8 ? 1 : 0;
+  // The library trusts what it walks: a sprite whose rows or runs do not fit
+  // its data or its header is not handed over.
+  if (!p.data || !p.target || sprite_.dataSize < 8) return 0;
+  return Rle116_Validate(sprite_.data8, size_t(sprite_.dataSize)) ? 1 : 0;
 }
 
 int CAffiche::PutImageCarado(int x, int y, int toDisplay, int level, int type) {
@@ -51,8 +55,7 @@ int CAffiche::PutImageCarado(int x, int y, int toDisplay, int level, int type) {
   }
   SprBlitParams p;
   const bool ready = FillBlitParams(p, toDisplay, false);
-  const int clip = ClipTest(x, y, x + sprite_.width, y + sprite_.height);
-  g_ClipMargins = ClipMargins{};
+  const int clip = ClipTest(x, y, x + sprite_.width, y + sprite_.height).code;
   if (clip == 0) return 0;
   // A library sprite needs its 8-bit data (a deeper picture has none): an
   // error for the caller, nothing drawn.
@@ -83,8 +86,7 @@ int CAffiche::DrawTranslucentSprite(int x, int y, const uint16_t* colours) {
   SprBlitParams p;
   const bool ready = FillBlitParams(p, 1, false);
   if (colours) p.colours = colours;
-  const int clip = ClipTest(x, y, x + sprite_.width, y + sprite_.height);
-  g_ClipMargins = ClipMargins{};
+  const int clip = ClipTest(x, y, x + sprite_.width, y + sprite_.height).code;
   if (clip == 0 || !ready || !IsLibraryKind(sprite_.kind)) return 0;
   return Spr_AffTrs(&p, x, y);
 }
@@ -96,46 +98,16 @@ int CAffiche::DrawCursorSprite(int x, int y) {
   return Spr_AffCurs(&p, x, y);
 }
 
-// The cursor's timer thread draws while the main thread may be drawing too:
-// plain shapes are drawn here without the shared clip margins, lit tables or
-// decode buffer, at full size, within the clip rectangle and the surface.
+// A plain cursor shape: the ordinary draw, at full size with its top-left
+// at (x, y). The surface keeps all its drawing state, so the cursor's timer
+// thread can draw on its own surface while the main thread draws on others.
 int CAffiche::DrawPlainCursor(int x, int y) {
-  const int w = sprite_.width, h = sprite_.height;
-  uint16_t* target = display_.pixels;
-  if (!target || w <= 0 || h <= 0) return 0;
-  const size_t cells = size_t(w) * size_t(h);
-  const bool indexed = sprite_.data8 && sprite_.colours;
-  if (!indexed && !sprite_.pixels16) return 0;
-  std::vector<uint8_t> unpacked;
-  if (sprite_.packing != 0 && !ExpandPacked(unpacked, indexed ? 1 : 2)) return 0;
-  const uint8_t* index = indexed ? (unpacked.empty() ? sprite_.data8 : unpacked.data()) : nullptr;
-  const uint16_t* deep =
-      indexed ? nullptr : (unpacked.empty() ? sprite_.pixels16 : reinterpret_cast<uint16_t*>(unpacked.data()));
-  // Levels per pixel from plane 0 (runs or bytes); opaque without one.
-  std::vector<uint8_t> levels(cells, 31);
-  const uint8_t* plane = sprite_.planes[0];
-  if (plane && sprite_.planeRaw[0]) {
-    std::memcpy(levels.data(), plane, cells);
-  } else if (plane) {
-    size_t at = 0;
-    for (int i = 0; i + 1 < sprite_.planeSize[0] && at < cells; i += 2) {
-      const size_t n = std::min(size_t(plane[i]), cells - at);
-      std::memset(&levels[at], plane[i + 1], n);
-      at += n;
-    }
-  }
-  const int left = std::max({clipLeft, 0, x}), top = std::max({clipTop, 0, y});
-  const int right = std::min({clipRight, display_.width, x + w}),
-            bottom = std::min({clipBottom, display_.height, y + h});
-  for (int ty = top; ty < bottom; ++ty)
-    for (int tx = left; tx < right; ++tx) {
-      const size_t k = size_t(ty - y) * w + size_t(tx - x);
-      const uint8_t level = levels[k];
-      if (level == 0) continue;
-      const uint16_t colour = indexed ? sprite_.colours[index[k]] : deep[k];
-      uint16_t& t = target[size_t(ty) * display_.width + tx];
-      t = level >= 31 ? colour : Gfx_BlendPixel(colour, t, level);
-    }
+  const int zoom = zoomLevel, hotSpot = applyHotSpot;
+  zoomLevel = 0;
+  applyHotSpot = 0;
+  DrawSprite(x, y);
+  zoomLevel = zoom;
+  applyHotSpot = hotSpot;
   return 0;
 }
 
@@ -163,8 +135,9 @@ void CAffiche::DrawMaskedSprite(int x, int y, int tx, int ty, CWskImage* image, 
   const uint8_t* plane = image->GetPlane(z);
   if (!plane || w <= 0 || h <= 0) return;
   if (!(ty < clipBottom && tx < clipRight)) return;
-  if (ClipTest(x, y, x + w, y + h) == 0) return;
-  ClipMargins m = g_ClipMargins;
+  const ClipResult clip = ClipTest(x, y, x + w, y + h);
+  if (clip.code == 0) return;
+  ClipMargins m = clip.margins;
   // The target rectangle must stay inside the buffer too.
   const int sw = display_.width, sh = display_.height;
   if (tx + w - m.right >= sw) m.right = tx + w - sw + 1;
@@ -172,13 +145,9 @@ void CAffiche::DrawMaskedSprite(int x, int y, int tx, int ty, CWskImage* image, 
   m.left = std::max(m.left, -tx);
   m.top = std::max(m.top, -ty);
   if (m.left < 0 || m.left >= w || m.right < 0 || m.right >= w || m.top < 0 || m.top >= h || m.bottom < 0 ||
-      m.bottom >= h || m.left + m.right >= w || m.top + m.bottom > h) {
-    g_ClipMargins = ClipMargins{};
+      m.bottom >= h || m.left + m.right >= w || m.top + m.bottom > h)
     return;
-  }
-  g_ClipMargins = m;
-  Gfx_MaskedCopy16(x, y, tx, ty, w, h, display_.width, display_.pixels, background_.pixels, plane);
-  g_ClipMargins = ClipMargins{};
+  Gfx_MaskedCopy16(x, y, tx, ty, w, h, display_.width, display_.pixels, background_.pixels, plane, m);
 }
 
 std::vector<uint16_t> CAffiche::ExpandSpriteTo16(int red, int green, int blue) {
@@ -251,7 +220,7 @@ void CAffiche::SetRecordRect(int index, const int16_t rect[4]) {
 void CAffiche::RestoreRecordRect(int index) {
   if (!records_ || index < 0 || index >= kRecordCount) return;
   const SpriteSlot& s = (*records_)[index];
-  CopyRect(s.rect[0], s.rect[1], s.rect[2] - s.rect[0], s.rect[3] - s.rect[1], 1);
+  CopyRect(platform::Rect{s.rect[0], s.rect[1], s.rect[2], s.rect[3]}, 1);
 }
 
 void CAffiche::DrawSpriteRecord(int index, int cx, int cy, int light, int fade) {
@@ -260,14 +229,14 @@ void CAffiche::DrawSpriteRecord(int index, int cx, int cy, int light, int fade) 
   light = std::min(light, 31);
   if (s.state != 2 && s.state != 3) return;
   if (light <= 0) return;
-  int x = 0, y = 0;
-  CellToScreen(cx, cy, &x, &y);
+  const platform::Point at = CellToScreen(platform::Point{cx, cy});
   if ((s.visibleAndCellX & 0xFF) && s.state != 3) RestoreRecordRect(index);
   std::copy_n(s.rect, 4, s.previous);
-  int16_t r[4] = {int16_t(x), int16_t(y), int16_t(x + GetZoomedSpriteWidth()), int16_t(y + GetZoomedSpriteHeight())};
+  const platform::Rect drawn = platform::RectAt(at, GetZoomedSpriteSize());
+  int16_t r[4] = {int16_t(drawn.left), int16_t(drawn.top), int16_t(drawn.right), int16_t(drawn.bottom)};
   const int visible = ClipToClipRect(r);
   std::copy_n(r, 4, s.rect);
   s.visibleAndCellX = (cx << 16) | visible;
   s.cellY = cy;
-  DrawSpriteLit(x, y, light, fade, 0);
+  DrawSpriteLit(at.x, at.y, light, fade, 0);
 }

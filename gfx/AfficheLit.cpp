@@ -1,47 +1,51 @@
-// Lit, faded and special draws of 8-bit sprites. One lit colour table, one
-// lit plane and one decode buffer serve every draw in turn (main thread).
+// Lit, faded and special draws of 8-bit sprites. The lit colour table, lit
+// plane and decode buffer are the surface's, reused by its every draw.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
-#include "data/PixelFormat.h"
 #include "gfx/Affiche.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/PixelRoutines.h"
 
 namespace {
 
-uint16_t g_litTable[256];
-std::vector<uint8_t> g_litPlane;
-// Starts at a screen's worth of pixels; grows for a larger sprite.
-std::vector<uint8_t> g_decode(640 * 480);
-
-void BuildLitTable(const uint16_t* colours, int light) {
+void BuildLitTable(uint16_t* out, const uint16_t* colours, int light) {
   const int f = (light * 31) >> 5;
   if (light == 15 || light == 16)
-    Gfx_HalveColours16(g_litTable, colours, f, 256);
+    Gfx_HalveColours16(out, colours, f, 256);
   else
-    Gfx_LightColours16(g_litTable, colours, f, 256);
+    Gfx_LightColours16(out, colours, f, 256);
 }
 
-void BuildFadedTable(const uint16_t* colours, int fade) {
+void BuildFadedTable(uint16_t* out, const uint16_t* colours, int fade) {
   const int l = ((fade * 31) >> 5) * 8;
   for (int i = 0; i < 256; ++i) {
     const int r = std::min(Color_GetRed(colours[i]), l);
     const int g = std::min(Color_GetGreen(colours[i]), l);
     const int b = std::min(Color_GetBlue(colours[i]), l);
-    g_litTable[i] = Color_MakePixel16(r, g, b);
+    out[i] = Color_MakePixel16(r, g, b);
   }
 }
 
 // The plane with every level scaled by v / 32; run planes keep their counts.
-const uint8_t* BuildLitPlane(const uint8_t* plane, size_t size, bool raw, int v) {
+const uint8_t* BuildLitPlane(std::vector<uint8_t>& out, const uint8_t* plane, size_t size, bool raw, int v) {
   if (!plane || size == 0) return nullptr;
-  g_litPlane.assign(plane, plane + size);
-  for (size_t i = raw ? 0 : 1; i < size; i += raw ? 1 : 2) g_litPlane[i] = uint8_t((g_litPlane[i] * v) >> 5);
-  return g_litPlane.data();
+  out.assign(plane, plane + size);
+  for (size_t i = raw ? 0 : 1; i < size; i += raw ? 1 : 2) out[i] = uint8_t((out[i] * v) >> 5);
+  return out.data();
 }
 
 }  // namespace
+
+uint32_t CAffiche::DrawRandom::Next() {
+  // Full-period xorshift; drawing only, never the simulation's generator.
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return state;
+}
+
+void CAffiche::SetDrawSeed(uint32_t seed) { random_.state = seed ? seed : 0x9E3779B9u; }
 
 void CAffiche::BlitLit8(int x, int y, const uint8_t* pixels, const uint16_t* table, const uint8_t* plane,
                         bool planeRaw) {
@@ -54,9 +58,7 @@ void CAffiche::DrawSpriteLit(int x, int y, int light, int fade, int mode) {
     return;
   }
   const int w = sprite_.width, h = sprite_.height;
-  const int clip = ClipTest(x, y, x + w, y + h);
-  g_ClipMargins = ClipMargins{};
-  if (clip == 0) return;
+  if (ClipTest(x, y, x + w, y + h).code == 0) return;
   if (!sprite_.data8 || !sprite_.colours) {
     if (sprite_.pixels16) {
       const int kind = sprite_.kind;
@@ -74,42 +76,45 @@ void CAffiche::DrawSpriteLit(int x, int y, int light, int fade, int mode) {
   const size_t cells = size_t(std::max(w, 0)) * size_t(std::max(h, 0));
 
   if (sprite_.packing != 0) {
-    if (g_decode.size() < cells + 1) g_decode.resize(cells + 1);
-    if (!ExpandPackedInto(g_decode.data(), g_decode.size(), 1)) return;
+    std::vector<uint8_t>& decode = scratch_.decode;
+    if (decode.size() < cells + 1) decode.resize(cells + 1);
+    if (!ExpandPackedInto(decode.data(), decode.size(), 1)) return;
     if (light >= 31 && fade >= 31) {
-      BlitLit8(x, y, g_decode.data(), sprite_.colours, plane, raw);
+      BlitLit8(x, y, decode.data(), sprite_.colours, plane, raw);
       return;
     }
     const uint16_t* table = sprite_.colours;
     const uint8_t* lit = plane;
     if (light < 31) {
-      BuildLitTable(sprite_.colours, light);
-      table = g_litTable;
-      lit = BuildLitPlane(plane, planeSize, raw, light);
+      BuildLitTable(scratch_.litTable, sprite_.colours, light);
+      table = scratch_.litTable;
+      lit = BuildLitPlane(scratch_.litPlane, plane, planeSize, raw, light);
     }
     if (fade < 31) {
-      BuildFadedTable(sprite_.colours, fade);
-      table = g_litTable;
-      lit = BuildLitPlane(plane, planeSize, raw, fade);
+      BuildFadedTable(scratch_.litTable, sprite_.colours, fade);
+      table = scratch_.litTable;
+      lit = BuildLitPlane(scratch_.litPlane, plane, planeSize, raw, fade);
     }
-    BlitLit8(x, y, g_decode.data(), table, lit, raw);
+    BlitLit8(x, y, decode.data(), table, lit, raw);
     return;
   }
 
   if (light >= 31 && fade >= 31) {
-    if (mode < 1 || mode > 3 || !plane) {
+    // The special modes recolour every sprite; their plane changes apply
+    // where there is a plane.
+    if (mode < 1 || mode > 3) {
       BlitLit8(x, y, sprite_.data8, sprite_.colours, plane, raw);
       return;
     }
     std::vector<uint8_t> pixels(sprite_.data8, sprite_.data8 + cells);
     uint16_t table[256];
     std::memcpy(table, sprite_.colours, sizeof table);
-    const uint8_t* lit = BuildLitPlane(plane, planeSize, raw, 32);  // a copy
+    const uint8_t* lit = BuildLitPlane(scratch_.litPlane, plane, planeSize, raw, 32);  // a copy
     if (mode == 1) {
       // One tone: every translucent pixel takes colour 0, made a dark grey.
       table[0] = 0x1515;
       size_t at = 0;
-      for (size_t i = 0; i < planeSize && at < cells;) {
+      for (size_t i = 0; plane && i < planeSize && at < cells;) {
         const int count = raw ? 1 : plane[i];
         const uint8_t value = raw ? plane[i] : plane[i + 1];
         const size_t n = std::min(size_t(count), cells - at);
@@ -120,9 +125,9 @@ void CAffiche::DrawSpriteLit(int x, int y, int light, int fade, int mode) {
     } else if (mode == 2) {
       // Ghost: one flat grey, opaque parts vanish, the rest flickers.
       std::fill_n(table, 256, Color_MakePixel16(16, 16, 16));
-      for (size_t i = raw ? 0 : 1; i < planeSize; i += raw ? 1 : 2) {
-        const uint8_t v = g_litPlane[i];
-        g_litPlane[i] = (v > 30 || v == 0) ? 0 : uint8_t(std::rand() % 31);
+      for (size_t i = raw ? 0 : 1; lit && i < planeSize; i += raw ? 1 : 2) {
+        const uint8_t v = scratch_.litPlane[i];
+        scratch_.litPlane[i] = (v > 30 || v == 0) ? 0 : uint8_t(random_.Next() % 31);
       }
     } else {
       // Statue: greys scaled so the reddest entry comes out light.
@@ -143,11 +148,11 @@ void CAffiche::DrawSpriteLit(int x, int y, int light, int fade, int mode) {
   const uint16_t* table = sprite_.colours;
   const uint8_t* lit = plane;
   if (light < 31) {
-    BuildLitTable(sprite_.colours, light);
-    table = g_litTable;
-    lit = BuildLitPlane(plane, planeSize, raw, light);
+    BuildLitTable(scratch_.litTable, sprite_.colours, light);
+    table = scratch_.litTable;
+    lit = BuildLitPlane(scratch_.litPlane, plane, planeSize, raw, light);
   }
-  if (fade < 31) lit = BuildLitPlane(plane, planeSize, raw, fade);
+  if (fade < 31) lit = BuildLitPlane(scratch_.litPlane, plane, planeSize, raw, fade);
   BlitLit8(x, y, sprite_.data8, table, lit, raw);
 }
 
@@ -163,11 +168,11 @@ void CAffiche::DrawSpriteLitOriented(int x, int y, int light, int fade, int orie
   if (!sprite_.data8 || !sprite_.colours || sprite_.packing != 0) return;
   const uint16_t* table = sprite_.colours;
   if (light < 31) {
-    BuildLitTable(sprite_.colours, light);
-    table = g_litTable;
+    BuildLitTable(scratch_.litTable, sprite_.colours, light);
+    table = scratch_.litTable;
   } else if (fade < 31) {
-    BuildFadedTable(sprite_.colours, fade);
-    table = g_litTable;
+    BuildFadedTable(scratch_.litTable, sprite_.colours, fade);
+    table = scratch_.litTable;
   }
   BlitOriented(x, y, sprite_.width, sprite_.height, display_.pixels, display_.width, sprite_.data8, table,
                CurrentPlane(), orientation);

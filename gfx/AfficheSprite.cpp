@@ -2,8 +2,8 @@
 // current frame of an engine image, in the form the blitters need.
 #include <algorithm>
 
-#include "data/PixelFormat.h"
 #include "gfx/Affiche.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/WskImage.h"
 
 void CAffiche::AttachWskImage(CWskImage* image, platform::Window* window) {
@@ -82,6 +82,9 @@ void CAffiche::SetupSprite() {
   // Buffers of an earlier conversion go; the new sprite takes the image's.
   spriteOwn16_.clear();
   spriteOwn24_.clear();
+  spriteOwn8_.clear();
+  spriteOwnPalette_.clear();
+  spriteOwnColours_.clear();
   sprite_.pixels16 = nullptr;
   sprite_.pixels24 = nullptr;
   sprite_.data8 = nullptr;
@@ -100,10 +103,18 @@ void CAffiche::SetupSprite() {
     sprite_.colours = colourTable_;
     sprite_.ownership = 1;
     sprite_.bytesPerPixel = 1;
+  } else if (bits == 16 && spriteDepth_ == 24 && deepPixels_ && info_.packing == 0) {
+    WidenTo24(cells);
   } else if (bits == 16) {
     sprite_.pixels16 = GetPixels16();
     sprite_.ownership = 1;
     sprite_.bytesPerPixel = 2;
+  } else if (bits == 24 && deepPixels_ && spriteDepth_ == 8 && info_.packing == 0) {
+    QuantizeTo8();
+  } else if (bits == 24 && deepPixels_ && spriteDepth_ == 24) {
+    sprite_.pixels24 = deepPixels_;
+    sprite_.ownership = 1;
+    sprite_.bytesPerPixel = 3;
   } else if (bits == 24 && deepPixels_) {
     if (info_.packing == 0) {
       spriteOwn16_.resize(cells);
@@ -130,6 +141,9 @@ void CAffiche::SetupSprite() {
 void CAffiche::ReleaseSprite() {
   spriteOwn16_.clear();
   spriteOwn24_.clear();
+  spriteOwn8_.clear();
+  spriteOwnPalette_.clear();
+  spriteOwnColours_.clear();
   const int kind = sprite_.kind;
   sprite_ = SpriteRecord{};
   sprite_.kind = kind;

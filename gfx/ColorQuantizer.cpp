@@ -4,7 +4,7 @@
 #include <cstring>
 #include <deque>
 
-#include "data/PixelFormat.h"
+#include "gfx/PixelFormat.h"
 
 namespace {
 int BytesPerPixel(int bits) { return bits <= 8 ? 1 : bits <= 16 ? 2 : 3; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "gfx/DisplayDevice.h"
 #include "platform/Paths.h"
@@ -32,7 +33,7 @@ CCursor::CCursor(platform::Window* owner, platform::Size box, const std::string&
   SetupSurface(*save_);
   SetupSurface(*compose_);
   if (owner_) {
-    // Read once: the timer thread works from these, never from the window.
+    // The owner's rectangle is read once; the client origin at every reading.
     ownerRect_ = owner_->ScreenRect();
     clientOrigin_ = owner_->ClientToScreen(Point{0, 0});
   }
@@ -101,12 +102,18 @@ void CCursor::UpdatePosition() {
   }
   const Point p = ws->CursorPos();
   // Over the window: the deepest window under the pointer is the owner
-  // itself (no visible child there). The far corner of the shape may also
-  // lie beyond the owner's right or bottom edge.
+  // itself (no visible child there), and so is the one under the shape's far
+  // corner, unless that corner lies beyond the owner's right or bottom edge.
+  // The window tree belongs to the main thread: there the tests and the
+  // client origin are read live at every reading; the timer thread uses what
+  // the main thread read last (at construction and every Animate).
+  if (std::this_thread::get_id() == mainThread_) ReadWindow(p);
   const Point f{p.x + shapeSize_.width, p.y + shapeSize_.height};
-  const bool farOk = ownerRect_.Contains(f) || f.x >= ownerRect_.right || f.y >= ownerRect_.bottom;
+  const bool farOk = farOnOwner_.load() || f.x >= ownerRect_.right || f.y >= ownerRect_.bottom;
   overWindow_ = (ws->WindowUnderPointer() == owner_ && farOk) ? 1 : 0;
-  position_ = {p.x - clientOrigin_.x, p.y - clientOrigin_.y};
+  const Point origin{originX_.load(), originY_.load()};
+  clientOrigin_ = origin;
+  position_ = p - origin;
   moved_ = (position_.x != old.x || position_.y != old.y) ? 1 : 0;
 }
 
@@ -130,7 +137,18 @@ void CCursor::OnTimer() {
   }
 }
 
+void CCursor::ReadWindow(Point pointer) {
+  WindowSystem* ws = WindowSystem::Current();
+  if (!ws || !owner_) return;
+  const Point origin = owner_->ClientToScreen(Point{0, 0});
+  originX_ = origin.x;
+  originY_ = origin.y;
+  const Point f{pointer.x + shapeSize_.width, pointer.y + shapeSize_.height};
+  farOnOwner_ = ws->WindowFromPoint(f) == owner_;
+}
+
 void CCursor::Animate() {
+  if (WindowSystem* ws = WindowSystem::Current()) ReadWindow(ws->CursorPos());
   if (pending_ == 0) return;
   const bool took = Lock();
   const bool show = pending_ == 2;
@@ -141,7 +159,7 @@ void CCursor::Animate() {
   if (took) Unlock();
 }
 
-Rect CCursor::ScreenRectOfLast() const { return last_.Offset(clientOrigin_.x, clientOrigin_.y); }
+Rect CCursor::ScreenRectOfLast() const { return last_.Offset(drawnOrigin_.x, drawnOrigin_.y); }
 
 void CCursor::Draw() {
   WindowSystem* ws = WindowSystem::Current();
@@ -167,6 +185,7 @@ void CCursor::DrawInto(const PixelView& frame, FrameAccess* access) {
   platform::CopyPixels(saveView, {0, 0}, frame, screen);
   platform::CopyPixels(composeView, {0, 0}, frame, screen);
   last_ = Rect::FromSize(position_.x, position_.y, w, h);
+  drawnOrigin_ = clientOrigin_;
   compose_->AttachWskImage(current_, nullptr);
   compose_->DrawCursorSprite(0, 0);
   platform::CopyPixels(frame, screen.TopLeft(), composeView, Rect{0, 0, w, h});

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "gfx/Map10.h"
 #include "gfx/WskImage.h"
@@ -100,7 +101,15 @@ class CCursor {
   std::string defaultName_;
   int nextSlot_ = 0;
   platform::Rect ownerRect_{};
-  platform::Point clientOrigin_{};
+  // Reads the owner's client origin and the far-corner window test for a
+  // pointer position (main thread only: the window tree is its own).
+  void ReadWindow(platform::Point pointer);
+
+  std::thread::id mainThread_ = std::this_thread::get_id();
+  std::atomic<int> originX_{0}, originY_{0};
+  std::atomic<bool> farOnOwner_{true};
+  platform::Point clientOrigin_{};  // at the last reading
+  platform::Point drawnOrigin_{};   // when the shape was last drawn
   std::atomic<int> stopping_{0};
   platform::CriticalSection lock_;
   std::unique_ptr<platform::FrameAccess> heldFrame_;

@@ -34,6 +34,37 @@ constexpr int32_t DDERR_NOFLIPHW = static_cast<int32_t>(0x8876000Cu);
 constexpr int32_t DDERR_NODIRECTDRAWHW = static_cast<int32_t>(0x8876000Du);
 constexpr int32_t DDERR_NOCOOPERATIVELEVELSET = static_cast<int32_t>(0x8876000Eu);
 constexpr int32_t DDERR_UNSUPPORTED = static_cast<int32_t>(0x8876000Fu);
+constexpr int32_t DDERR_CANTLOCKSURFACE = static_cast<int32_t>(0x88760010u);
+constexpr int32_t DDERR_CLIPPERISUSINGHWND = static_cast<int32_t>(0x88760011u);
+constexpr int32_t DDERR_COLORKEYNOTSET = static_cast<int32_t>(0x88760012u);
+constexpr int32_t DDERR_CURRENTLYNOTAVAIL = static_cast<int32_t>(0x88760013u);
+constexpr int32_t DDERR_DIRECTDRAWALREADYCREATED = static_cast<int32_t>(0x88760014u);
+constexpr int32_t DDERR_EXCEPTION = static_cast<int32_t>(0x88760015u);
+constexpr int32_t DDERR_EXCLUSIVEMODEALREADYSET = static_cast<int32_t>(0x88760016u);
+constexpr int32_t DDERR_HEIGHTALIGN = static_cast<int32_t>(0x88760017u);
+constexpr int32_t DDERR_INCOMPATIBLEPRIMARY = static_cast<int32_t>(0x88760018u);
+constexpr int32_t DDERR_INVALIDCAPS = static_cast<int32_t>(0x88760019u);
+constexpr int32_t DDERR_INVALIDCLIPLIST = static_cast<int32_t>(0x8876001Au);
+constexpr int32_t DDERR_INVALIDOBJECT = static_cast<int32_t>(0x8876001Bu);
+constexpr int32_t DDERR_INVALIDPIXELFORMAT = static_cast<int32_t>(0x8876001Cu);
+constexpr int32_t DDERR_INVALIDRECT = static_cast<int32_t>(0x8876001Du);
+constexpr int32_t DDERR_LOCKEDSURFACES = static_cast<int32_t>(0x8876001Eu);
+constexpr int32_t DDERR_NOBLTHW = static_cast<int32_t>(0x8876001Fu);
+constexpr int32_t DDERR_NOCLIPLIST = static_cast<int32_t>(0x88760020u);
+constexpr int32_t DDERR_NOCOLORKEY = static_cast<int32_t>(0x88760021u);
+constexpr int32_t DDERR_NODC = static_cast<int32_t>(0x88760022u);
+constexpr int32_t DDERR_NOEMULATION = static_cast<int32_t>(0x88760023u);
+constexpr int32_t DDERR_NOGDI = static_cast<int32_t>(0x88760024u);
+constexpr int32_t DDERR_NOHWND = static_cast<int32_t>(0x88760025u);
+constexpr int32_t DDERR_NOPALETTEATTACHED = static_cast<int32_t>(0x88760026u);
+constexpr int32_t DDERR_NOTFLIPPABLE = static_cast<int32_t>(0x88760027u);
+constexpr int32_t DDERR_NOVSYNCHW = static_cast<int32_t>(0x88760028u);
+constexpr int32_t DDERR_OUTOFVIDEOMEMORY = static_cast<int32_t>(0x88760029u);
+constexpr int32_t DDERR_PRIMARYSURFACEALREADYEXISTS = static_cast<int32_t>(0x8876002Au);
+constexpr int32_t DDERR_UNSUPPORTEDFORMAT = static_cast<int32_t>(0x8876002Bu);
+constexpr int32_t DDERR_WASSTILLDRAWING = static_cast<int32_t>(0x8876002Cu);
+// The number of result codes GetErrorText names.
+constexpr int kDisplayErrorCount = 44;
 
 // A surface of the device: the primary (the screen's composed frame), its
 // back buffer, or an off-screen buffer (own memory or the caller's).

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "data/PathHelpers.h"
-#include "data/PixelFormat.h"
 #include "gfx/Packing.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/RleEncoder.h"
 
 CImage::CImage(platform::Window* owner) { Init(owner); }

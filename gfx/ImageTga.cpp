@@ -1,8 +1,8 @@
 // Truevision TGA pictures in and out, and Windows bitmap files out.
 #include <algorithm>
 
-#include "data/PixelFormat.h"
 #include "gfx/Image.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/WskFormat.h"
 #include "platform/File.h"
 #include "platform/Log.h"

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "data/PixelFormat.h"
 #include "gfx/ColorQuantizer.h"
 #include "gfx/Image.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/RleEncoder.h"
 
 int CImage::ColourDistance(const uint8_t* a, const uint8_t* b) {

@@ -64,6 +64,7 @@ class CMap10 : public CAffiche {
   void DrawSpriteLayered(int32_t box[2], int px, int py, CWskImage* base, int opx, int opy, CWskImage* overlay,
                          int left, int top, int width, int height, int dx, int dy);
   int AttachImage(CWskImage* image, int ignored = 0);
+  using CAffiche::AttachImage;
   int AttachOverlay(int index, int frame);
 
   // Overlays.
@@ -88,10 +89,33 @@ class CMap10 : public CAffiche {
   void BlendSpan(int row, int start, int end, uint16_t colour, int blend);
   void DrawCellOutline(int x, int y, int w, int h, uint32_t colour);
 
+  // The overlay grid: one cell per 2 x 2 map cells, drawn 2W x 2H pixels
+  // apart from the screen point of its origin. A cell holds overlay index x
+  // 256 + frame group x 4 + frame offset; 0 is empty.
+  int GetGridColumns() const { return gridWidth_ / 2; }
+  int GetGridRows() const { return gridHeight_ / 2; }
+  void SetGridCell(int column, int row, int frameGroup, int a, int b, int frameOffset, int overlayIndex);
+  void DrawGrid();
+  // The cell index under a screen point and its column and row; 1 inside the grid.
+  int ScreenToGridCell(int x, int y, int* index, int* column, int* row) const;
+  void CopyGrid(const CMap10& other);
+  // The grid file: a 128-byte header (byte 4: 4, byte 5: 3, data size at 8,
+  // width at 12, height at 14), then the cells. SaveGrid gives 2 when the
+  // file cannot be made, else 0; the loaders give 0 or 3 (no file).
+  int SaveGrid(const std::string& name) const;
+  int LoadGrid(const std::string& name);
+  static int LoadGridInto(const std::string& name, OverlayGrid& grid, int* width, int* height);
+  // A picture record's pixels copied into another of the same size turned
+  // half a turn, upside down or mirrored; its planes go across unchanged.
+  static bool RotatePicture180(const SpriteRecord& from, SpriteRecord& to);
+  static bool FlipPictureRows(const SpriteRecord& from, SpriteRecord& to);
+  static bool MirrorPictureRows(const SpriteRecord& from, SpriteRecord& to);
+
   uint8_t gridFlag = 0;
   std::vector<uint8_t> extraBuffer;
 
  private:
+  void GridCellScreen(int column, int row, int* x, int* y) const;
   // Blits the attached frame into the background at x, y by grid origin and hot spot.
   void BlitAttachedAt(int x, int y);
   void FillRows(float left, float right, float dl, float dr, int first, int last, bool inside, uint16_t colour,

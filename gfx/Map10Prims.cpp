@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/PixelFormat.h"
 #include "gfx/Map10.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/PixelRoutines.h"
 #include "gfx/Rle116.h"
 #include "gfx/WskImage.h"

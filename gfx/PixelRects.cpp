@@ -2,10 +2,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "data/PixelFormat.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/PixelRoutines.h"
-
-ClipMargins g_ClipMargins;
 
 namespace {
 inline uint16_t Halve(uint16_t p) { return uint16_t((p >> 1) & g_ShiftMask16[0]); }
@@ -68,10 +66,7 @@ void Gfx_HalveColours16(uint16_t* target, const uint16_t* source, int /*level*/,
 void Gfx_LightColours16(uint16_t* target, const uint16_t* source, int level, int count) {
   if (!target || !source) return;
   const ChannelTables& t = Gfx_LightTable(level);
-  for (int i = 0; i < count; ++i) {
-    const uint16_t s = source[i];
-    target[i] = uint16_t(t.low[s & 0xFF] + t.mid[(s >> 5) & 63] + t.high[s >> 11]);
-  }
+  for (int i = 0; i < count; ++i) target[i] = Gfx_ApplyLight(t, source[i]);
 }
 
 void Gfx_RepackPixels16(uint16_t* target, const uint16_t* source, uint16_t /*key*/, int count) {

@@ -107,16 +107,21 @@ bool Rle116_Validate(const uint8_t* data, size_t size, std::string* why) {
     return false;
   };
   if (!data || size < kHeaderSize) return fail("sprite shorter than its header");
+  const int w = Get16(data);
   const int h = Get16(data + 2);
   const size_t table = kHeaderSize + 4 * size_t(h);
   if (table > size) return fail("row table runs past the end");
   for (int y = 0; y < h; ++y) {
     size_t at = table + size_t(Get32(data + kHeaderSize + 4 * size_t(y)));
     int before = kRowStart;
+    int pixels = 0;
     for (;;) {
       if (at >= size) return fail("row runs past the end");
       const Decoded d = Decode(before, data[at++]);
       if (d.kind == kEnd) break;
+      // A row wider than the header would draw outside the sprite's rectangle.
+      pixels += d.length;
+      if (pixels > w) return fail("row is wider than the sprite");
       const size_t payload = PayloadOf(d.kind, d.length);
       if (payload > size - at) return fail("run payload runs past the end");
       at += payload;

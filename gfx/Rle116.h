@@ -15,8 +15,8 @@ int Rle116_KeyColour(const uint8_t* palette);
 std::vector<uint8_t> Rle116_Encode(const uint8_t* indices, const uint8_t* opacity, int width, int height,
                                    const uint8_t* palette, int headerWidth, int headerHeight);
 
-// True when every row offset and run of the sprite lies inside size bytes
-// and every row ends with its end code.
+// True when every row offset and run of the sprite lies inside size bytes,
+// every row ends with its end code and no row is wider than the header says.
 bool Rle116_Validate(const uint8_t* data, size_t size, std::string* why = nullptr);
 
 // 1 when (x, y) falls on an opaque or translucent run of row y, else 0.

@@ -1,6 +1,6 @@
 // Routines that copy through run planes: the key-colour expander, run
 // pictures, the masked copy and the shaded copies.
-#include "data/PixelFormat.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/PixelRoutines.h"
 #include "gfx/RunReader.h"
 
@@ -48,11 +48,8 @@ namespace {
 
 // Walks a width x height rectangle of a run plane with the clip margins,
 // calling fn(row, firstColumn, count, value) for each visible run piece.
-// Resets the margins.
 template <typename Fn>
-void WalkClipped(int width, int height, const uint8_t* plane, Fn fn) {
-  const ClipMargins m = g_ClipMargins;
-  g_ClipMargins = ClipMargins{};
+void WalkClipped(int width, int height, const uint8_t* plane, const ClipMargins& m, Fn fn) {
   if (!plane || width <= 0 || height <= 0) return;
   const int i0 = m.left > 0 ? m.left : 0, i1 = width - (m.right > 0 ? m.right : 0);
   const int j0 = m.top > 0 ? m.top : 0, j1 = height - (m.bottom > 0 ? m.bottom : 0);
@@ -143,13 +140,10 @@ void ShadeRuns(int width, int height, const uint16_t* s, int sw, uint16_t* t, in
 
 template <bool Dark>
 void ShadeRunsClip(int sx, int sy, int width, int height, int sw, const uint16_t* source, uint16_t* target,
-                   const uint8_t* pairs) {
-  if (!source || !target) {
-    g_ClipMargins = ClipMargins{};
-    return;
-  }
+                   const uint8_t* pairs, const ClipMargins& margins) {
+  if (!source || !target) return;
   const ptrdiff_t base = ptrdiff_t(sy) * sw + sx;
-  WalkClipped(width, height, pairs, [&](int j, int i, int n, uint8_t step) {
+  WalkClipped(width, height, pairs, margins, [&](int j, int i, int n, uint8_t step) {
     if (step == 0) return;
     const ptrdiff_t at = base + ptrdiff_t(j) * sw + i;
     for (int k = 0; k < n; ++k)
@@ -160,12 +154,9 @@ void ShadeRunsClip(int sx, int sy, int width, int height, int sw, const uint16_t
 }  // namespace
 
 void Gfx_MaskedCopy16(int sx, int sy, int tx, int ty, int width, int height, int bufferWidth, uint16_t* target,
-                      const uint16_t* source, const uint8_t* plane) {
-  if (!source || !target) {
-    g_ClipMargins = ClipMargins{};
-    return;
-  }
-  WalkClipped(width, height, plane, [&](int j, int i, int n, uint8_t level) {
+                      const uint16_t* source, const uint8_t* plane, const ClipMargins& margins) {
+  if (!source || !target) return;
+  WalkClipped(width, height, plane, margins, [&](int j, int i, int n, uint8_t level) {
     if (level <= 15) return;
     const uint16_t* s = source + ptrdiff_t(sy + j) * bufferWidth + sx + i;
     uint16_t* t = target + ptrdiff_t(ty + j) * bufferWidth + tx + i;
@@ -188,11 +179,11 @@ void Gfx_DarkCopy16(int sx, int sy, int tx, int ty, int width, int height, int s
 }
 
 void Gfx_ShadeCopyClip16(int sx, int sy, int, int, int width, int height, int sourceWidth, const uint16_t* source, int,
-                         uint16_t* target, const uint8_t* pairs) {
-  ShadeRunsClip<false>(sx, sy, width, height, sourceWidth, source, target, pairs);
+                         uint16_t* target, const uint8_t* pairs, const ClipMargins& margins) {
+  ShadeRunsClip<false>(sx, sy, width, height, sourceWidth, source, target, pairs, margins);
 }
 
 void Gfx_DarkCopyClip16(int sx, int sy, int, int, int width, int height, int sourceWidth, const uint16_t* source, int,
-                        uint16_t* target, const uint8_t* pairs) {
-  ShadeRunsClip<true>(sx, sy, width, height, sourceWidth, source, target, pairs);
+                        uint16_t* target, const uint8_t* pairs, const ClipMargins& margins) {
+  ShadeRunsClip<true>(sx, sy, width, height, sourceWidth, source, target, pairs, margins);
 }

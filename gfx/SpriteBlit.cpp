@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "data/PixelFormat.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/PixelRoutines.h"
 #include "gfx/RunReader.h"
 
@@ -27,19 +27,13 @@ inline void PutLevel(uint16_t* t, uint16_t colour, uint8_t level) {
       *t = colour;
     return;
   }
-  const ChannelTables& bt = Gfx_BlendTable(level);
-  const uint16_t d = *t;
-  *t = uint16_t(colour + bt.low[d & 0xFF] + bt.mid[(d >> 5) & 63] + bt.high[d >> 11]);
+  *t = Gfx_ApplyBlend(Gfx_BlendTable(level), colour, *t);
 }
 
 template <int S, Orient O, Margins M, typename Src, Plane P, bool Shadow>
 void Blit(int x, int y, int width, int height, int targetWidth, uint16_t* target, const Src* source,
-          const uint16_t* colours, const uint8_t* plane) {
-  ClipMargins m{};
-  if (M == Margins::Clipped) {
-    m = g_ClipMargins;
-    g_ClipMargins = ClipMargins{};
-  }
+          const uint16_t* colours, const uint8_t* plane, const ClipMargins& margins) {
+  const ClipMargins m = M == Margins::Clipped ? margins : ClipMargins{};
   constexpr bool kIndexed = sizeof(Src) == 1;
   if (!target || !source || (kIndexed && !colours) || (P != Plane::None && !plane)) return;
   if (width <= 0 || height <= 0) return;
@@ -98,10 +92,7 @@ void Blit(int x, int y, int width, int height, int targetWidth, uint16_t* target
           for (; n > 0; --n, ++i, u += du) trow[i] = colourAt(u);
         } else {
           const ChannelTables& bt = Gfx_BlendTable(level);  // one lookup per run
-          for (; n > 0; --n, ++i, u += du) {
-            const uint16_t d = trow[i];
-            trow[i] = uint16_t(colourAt(u) + bt.low[d & 0xFF] + bt.mid[(d >> 5) & 63] + bt.high[d >> 11]);
-          }
+          for (; n > 0; --n, ++i, u += du) trow[i] = Gfx_ApplyBlend(bt, colourAt(u), trow[i]);
         }
       }
       runs.Skip(dw - i1);
@@ -115,63 +106,85 @@ constexpr auto St = Orient::Stored;
 
 }  // namespace
 
-#define B16(name, S, M, P, SH)                                                    \
+// Whole members (W) and clipped members (C, taking the margins).
+#define B16W(name, S, P, SH)                                                      \
   void name(int x, int y, int w, int h, int tw, uint16_t* t, const uint16_t* s) { \
-    Blit<S, St, M, uint16_t, P, SH>(x, y, w, h, tw, t, s, nullptr, nullptr);      \
+    Blit<S, St, W, uint16_t, P, SH>(x, y, w, h, tw, t, s, nullptr, nullptr, {});  \
   }
-#define B16P(name, S, M, P, SH)                                                                     \
+#define B16C(name, S, P, SH)                                                                            \
+  void name(int x, int y, int w, int h, int tw, uint16_t* t, const uint16_t* s, const ClipMargins& m) { \
+    Blit<S, St, C, uint16_t, P, SH>(x, y, w, h, tw, t, s, nullptr, nullptr, m);                         \
+  }
+#define B16PW(name, S, P, SH)                                                                       \
   void name(int x, int y, int w, int h, int tw, uint16_t* t, const uint16_t* s, const uint8_t* p) { \
-    Blit<S, St, M, uint16_t, P, SH>(x, y, w, h, tw, t, s, nullptr, p);                              \
+    Blit<S, St, W, uint16_t, P, SH>(x, y, w, h, tw, t, s, nullptr, p, {});                          \
   }
-#define B8(name, S, O, M)                                                                           \
+#define B16PC(name, S, P, SH)                                                                     \
+  void name(int x, int y, int w, int h, int tw, uint16_t* t, const uint16_t* s, const uint8_t* p, \
+            const ClipMargins& m) {                                                               \
+    Blit<S, St, C, uint16_t, P, SH>(x, y, w, h, tw, t, s, nullptr, p, m);                         \
+  }
+#define B8W(name, S, O)                                                                             \
   void name(int x, int y, int w, int h, int tw, uint16_t* t, const uint8_t* s, const uint16_t* c) { \
-    Blit<S, O, M, uint8_t, Plane::None, false>(x, y, w, h, tw, t, s, c, nullptr);                   \
+    Blit<S, O, W, uint8_t, Plane::None, false>(x, y, w, h, tw, t, s, c, nullptr, {});               \
   }
-#define B8P(name, S, M, P, SH)                                                                                        \
+#define B8C(name, S, O)                                                                           \
+  void name(int x, int y, int w, int h, int tw, uint16_t* t, const uint8_t* s, const uint16_t* c, \
+            const ClipMargins& m) {                                                               \
+    Blit<S, O, C, uint8_t, Plane::None, false>(x, y, w, h, tw, t, s, c, nullptr, m);              \
+  }
+#define B8PW(name, S, P, SH)                                                                                          \
   void name(int x, int y, int w, int h, int tw, uint16_t* t, const uint8_t* s, const uint16_t* c, const uint8_t* p) { \
-    Blit<S, St, M, uint8_t, P, SH>(x, y, w, h, tw, t, s, c, p);                                                       \
+    Blit<S, St, W, uint8_t, P, SH>(x, y, w, h, tw, t, s, c, p, {});                                                   \
+  }
+#define B8PC(name, S, P, SH)                                                                                        \
+  void name(int x, int y, int w, int h, int tw, uint16_t* t, const uint8_t* s, const uint16_t* c, const uint8_t* p, \
+            const ClipMargins& m) {                                                                                 \
+    Blit<S, St, C, uint8_t, P, SH>(x, y, w, h, tw, t, s, c, p, m);                                                  \
   }
 
-B16(Gfx_Blit16, 0, W, Plane::None, false)
-B16(Gfx_Blit16Clip, 0, C, Plane::None, false)
-B16P(Gfx_Blit16Alpha, 0, W, Plane::Byte, false)
-B16P(Gfx_Blit16AlphaClip, 0, C, Plane::Byte, false)
-B16P(Gfx_Blit16Plane, 0, W, Plane::Run, true)
-B16P(Gfx_Blit16PlaneClip, 0, C, Plane::Run, false)
+B16W(Gfx_Blit16, 0, Plane::None, false)
+B16C(Gfx_Blit16Clip, 0, Plane::None, false)
+B16PW(Gfx_Blit16Alpha, 0, Plane::Byte, false)
+B16PC(Gfx_Blit16AlphaClip, 0, Plane::Byte, false)
+B16PW(Gfx_Blit16Plane, 0, Plane::Run, true)
+B16PC(Gfx_Blit16PlaneClip, 0, Plane::Run, true)
 // The reduced 16-bit members apply the margins in both the whole and the clipped case.
-B16P(Gfx_Blit16PlaneHalf, 1, C, Plane::Run, true)
-B16P(Gfx_Blit16PlaneQuarter, 2, C, Plane::Run, false)
+B16PC(Gfx_Blit16PlaneHalf, 1, Plane::Run, true)
+B16PC(Gfx_Blit16PlaneQuarter, 2, Plane::Run, true)
 
-B8(Gfx_Blit8, 0, St, W)
-B8(Gfx_Blit8Clip, 0, St, C)
-B8(Gfx_Blit8Half, 1, St, W)
-B8(Gfx_Blit8Quarter, 2, St, W)
-B8(Gfx_Blit8HalfClip, 1, St, C)
-B8(Gfx_Blit8QuarterClip, 2, St, C)
-B8P(Gfx_Blit8Plane, 0, W, Plane::Run, true)
-B8P(Gfx_Blit8PlaneAlt, 0, W, Plane::Run, false)
-B8P(Gfx_Blit8PlaneClip, 0, C, Plane::Run, false)
-B8P(Gfx_Blit8PlaneHalf, 1, W, Plane::Run, false)
-B8P(Gfx_Blit8PlaneQuarter, 2, W, Plane::Run, false)
-B8P(Gfx_Blit8PlaneHalfClip, 1, C, Plane::Run, false)
-B8P(Gfx_Blit8PlaneQuarterClip, 2, C, Plane::Run, false)
-B8P(Gfx_Blit8AlphaClip, 0, C, Plane::Byte, true)
+// Level 255 is shadow in every run-plane member the surface draws with, so a
+// shadow keeps its look where its sprite meets the clip edge.
+B8W(Gfx_Blit8, 0, St)
+B8C(Gfx_Blit8Clip, 0, St)
+B8W(Gfx_Blit8Half, 1, St)
+B8W(Gfx_Blit8Quarter, 2, St)
+B8C(Gfx_Blit8HalfClip, 1, St)
+B8C(Gfx_Blit8QuarterClip, 2, St)
+B8PW(Gfx_Blit8Plane, 0, Plane::Run, true)
+B8PW(Gfx_Blit8PlaneAlt, 0, Plane::Run, false)
+B8PC(Gfx_Blit8PlaneClip, 0, Plane::Run, true)
+B8PW(Gfx_Blit8PlaneHalf, 1, Plane::Run, true)
+B8PW(Gfx_Blit8PlaneQuarter, 2, Plane::Run, true)
+B8PC(Gfx_Blit8PlaneHalfClip, 1, Plane::Run, true)
+B8PC(Gfx_Blit8PlaneQuarterClip, 2, Plane::Run, true)
+B8PC(Gfx_Blit8AlphaClip, 0, Plane::Byte, true)
 
-B8(Gfx_Blit8Mirror, 0, Orient::Mirror, W)
-B8(Gfx_Blit8MirrorHalf, 1, Orient::Mirror, W)
-B8(Gfx_Blit8MirrorQuarter, 2, Orient::Mirror, W)
-B8(Gfx_Blit8MirrorClip, 0, Orient::Mirror, C)
-B8(Gfx_Blit8MirrorHalfClip, 1, Orient::Mirror, C)
-B8(Gfx_Blit8MirrorQuarterClip, 2, Orient::Mirror, C)
-B8(Gfx_Blit8Turn, 0, Orient::Turn, W)
-B8(Gfx_Blit8TurnHalf, 1, Orient::Turn, W)
-B8(Gfx_Blit8TurnQuarter, 2, Orient::Turn, W)
-B8(Gfx_Blit8TurnClip, 0, Orient::Turn, C)
-B8(Gfx_Blit8TurnHalfClip, 1, Orient::Turn, C)
-B8(Gfx_Blit8TurnQuarterClip, 2, Orient::Turn, C)
-B8(Gfx_Blit8Flip, 0, Orient::Flip, W)
-B8(Gfx_Blit8FlipHalf, 1, Orient::Flip, W)
-B8(Gfx_Blit8FlipQuarter, 2, Orient::Flip, W)
-B8(Gfx_Blit8FlipClip, 0, Orient::Flip, C)
-B8(Gfx_Blit8FlipHalfClip, 1, Orient::Flip, C)
-B8(Gfx_Blit8FlipQuarterClip, 2, Orient::Flip, C)
+B8W(Gfx_Blit8Mirror, 0, Orient::Mirror)
+B8W(Gfx_Blit8MirrorHalf, 1, Orient::Mirror)
+B8W(Gfx_Blit8MirrorQuarter, 2, Orient::Mirror)
+B8C(Gfx_Blit8MirrorClip, 0, Orient::Mirror)
+B8C(Gfx_Blit8MirrorHalfClip, 1, Orient::Mirror)
+B8C(Gfx_Blit8MirrorQuarterClip, 2, Orient::Mirror)
+B8W(Gfx_Blit8Turn, 0, Orient::Turn)
+B8W(Gfx_Blit8TurnHalf, 1, Orient::Turn)
+B8W(Gfx_Blit8TurnQuarter, 2, Orient::Turn)
+B8C(Gfx_Blit8TurnClip, 0, Orient::Turn)
+B8C(Gfx_Blit8TurnHalfClip, 1, Orient::Turn)
+B8C(Gfx_Blit8TurnQuarterClip, 2, Orient::Turn)
+B8W(Gfx_Blit8Flip, 0, Orient::Flip)
+B8W(Gfx_Blit8FlipHalf, 1, Orient::Flip)
+B8W(Gfx_Blit8FlipQuarter, 2, Orient::Flip)
+B8C(Gfx_Blit8FlipClip, 0, Orient::Flip)
+B8C(Gfx_Blit8FlipHalfClip, 1, Orient::Flip)
+B8C(Gfx_Blit8FlipQuarterClip, 2, Orient::Flip)

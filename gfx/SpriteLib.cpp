@@ -178,10 +178,10 @@ void SprDll_GetErrorText(int code, char* buffer, size_t size) {
 int SprDll_LastResult() { return g_spr.lastResult; }
 const char* SprDll_KeptName() { return g_spr.keptName; }
 
-void SprDll_InstallHook() {
-  SpriteLibHooks hooks;
-  hooks.open = [](const SpriteLibDisplayConfig& c) { return SprDll_Open(c); };
-  SpriteLib_SetHooks(hooks);
+SpriteLibDisplayConfig SprDll_KeptConfig() {
+  SpriteLibDisplayConfig c;
+  std::memcpy(&c, g_spr.config, sizeof c);
+  return c;
 }
 
 int Spr_Aff(SprBlitParams* p, int x, int y) { return Draw(1, p, x, y); }
@@ -222,7 +222,15 @@ int Spr_LoadFile(const char* path, uint8_t* buffer, size_t capacity) {
   if (f.Read(buffer + 4, rest) != int64_t(rest)) return kSprNotSpr;
   const uint32_t flags = uint32_t(flagBytes[0]) | uint32_t(flagBytes[1]) << 8 | uint32_t(flagBytes[2]) << 16 |
                          uint32_t(flagBytes[3]) << 24;
-  if ((flags & 0x80) && g_spr.config[0] == 0) Spr_Conv32_64(buffer);
+  // The conversion reads a 32-bit pixel count and that many pixels: it gets
+  // the file's data (after the flags word) and only when the count fits it.
+  if ((flags & 0x80) && g_spr.config[0] == 0) {
+    if (rest < 4) return kSprNotSpr;
+    const uint8_t* d = buffer + 4;
+    const uint64_t count = uint64_t(d[0]) | uint64_t(d[1]) << 8 | uint64_t(d[2]) << 16 | uint64_t(d[3]) << 24;
+    if (count > (rest - 4) / 2) return kSprNotSpr;
+    Spr_Conv32_64(buffer + 4);
+  }
   uint8_t* p = buffer;
   size_t left = size_t(length - 4);
   if ((flags & 0x04) && left >= 512) {

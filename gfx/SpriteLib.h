@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "data/PixelFormat.h"
-#include "gfx/SprBlitParams.h"
+#include "gfx/PixelFormat.h"
+#include "gfxdrv/SprBlitParams.h"
 
 // Error codes.
 inline constexpr int kSprOk = 0;
@@ -44,10 +44,8 @@ int SprDll_ProcessorClass();
 void SprDll_GetErrorText(int code, char* buffer, size_t size);
 int SprDll_LastResult();
 const char* SprDll_KeptName();
-// Installs SprDll_Open as the library start-up of SpriteLib_Start and no
-// sprite-table reset: the shell, which has both, sets its hooks with
-// SpriteLib_SetHooks({SprDll_Open, its reset}) instead.
-void SprDll_InstallHook();
+// The display layout kept by the last SprDll_Open.
+SpriteLibDisplayConfig SprDll_KeptConfig();
 
 int Spr_Aff(SprBlitParams* p, int x, int y);
 int Spr_Fog50(SprBlitParams* p, int x, int y);

@@ -1,7 +1,7 @@
 #include "gfx/WskDecode.h"
 
-#include "data/PixelFormat.h"
 #include "gfx/Packing.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/WskFormat.h"
 
 bool Wsk_DecodeCurrentFrame(const CWskImage& image, DecodedFrame* out, std::string* error) {

@@ -5,7 +5,7 @@
 
 #include "data/ArchiveFile.h"
 #include "data/PathHelpers.h"
-#include "data/PixelFormat.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/WskFormat.h"
 #include "platform/File.h"
 #include "platform/Log.h"
@@ -58,7 +58,11 @@ bool CWskImage::LoadFile(int archive, std::string_view name, int streaming) {
   return Adopt(std::move(bytes), name);
 }
 
-bool CWskImage::LoadFrom(int archive, std::string_view name, int /*value*/) { return LoadFile(archive, name, 0); }
+bool CWskImage::LoadFrom(int archive, std::string_view name, int value) {
+  const bool ok = LoadFile(archive, name, 0);
+  OnLoaded(value);
+  return ok;
+}
 
 bool CWskImage::LoadFromMemory(std::vector<uint8_t> bytes, std::string_view what) {
   FreeData();

@@ -40,7 +40,7 @@ class CWskImage {
   // Builds from pictures (see BuildFromImages).
   CWskImage(const std::vector<const CImage*>& pictures, bool filePalette, int storageType,
             const std::array<uint16_t, 4>& samples, const std::array<uint8_t, 4>& triggers, bool share);
-  ~CWskImage();
+  virtual ~CWskImage();
   CWskImage(const CWskImage&) = delete;
   CWskImage& operator=(const CWskImage&) = delete;
 
@@ -51,7 +51,10 @@ class CWskImage {
   // otherwise the old image goes and a damaged file leaves the object empty.
   bool LoadFile(int archive, std::string_view name, int streaming);
   bool Load(std::string_view name, int streaming) { return LoadFile(0, name, streaming); }
+  // LoadFile, then OnLoaded (value) whatever the result.
   bool LoadFrom(int archive, std::string_view name, int value);
+  // A hook after LoadFrom for images that keep more with them; nothing here.
+  virtual void OnLoaded(int /*value*/) {}
   // The whole file from memory; `what` names it in errors.
   bool LoadFromMemory(std::vector<uint8_t> bytes, std::string_view what = "engine image");
   static bool ReadFileHeader(const std::filesystem::path& path, uint8_t header[84]);

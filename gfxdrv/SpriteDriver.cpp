@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "gfx/Rle116Format.h"
-#include "gfx/SprBlitParams.h"
+#include "gfxdrv/SprBlend.h"
+#include "gfxdrv/SprBlitParams.h"
 
 #define SPR_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -26,27 +27,27 @@ struct Rgb {
 };
 
 inline bool Is555() { return g_driver.config.is555 != 0; }
+inline int GreenTop() { return Is555() ? 31 : 63; }
 
+// Channels at their full width: green keeps its sixth bit on 5-6-5.
 inline Rgb Split(uint16_t p) {
   if (Is555()) return {(p >> 10) & 31, (p >> 5) & 31, p & 31};
-  return {(p >> 11) & 31, ((p >> 5) & 63) >> 1, p & 31};
+  return {(p >> 11) & 31, (p >> 5) & 63, p & 31};
 }
 
-inline uint16_t Join(Rgb c, uint16_t greenLow) {
+inline uint16_t Join(Rgb c) {
   if (Is555()) return uint16_t((c.r << 10) | (c.g << 5) | c.b);
-  return uint16_t((c.r << 11) | (((c.g << 1) | greenLow) << 5) | c.b);
+  return uint16_t((c.r << 11) | (c.g << 5) | c.b);
 }
 
-// Source over target at level 0..31.
+// Source over target at level 0..31, by the rule the surface's blitters
+// share (gfxdrv/SprBlend.h).
 inline uint16_t Blend(uint16_t source, uint16_t target, int level) {
   if (level >= 31) return source;
   if (level <= 0) return target;
   const Rgb s = Split(source), t = Split(target);
-  // x / 31 for x up to 63 * 31, exactly, without a division.
-  auto div31 = [](int x) { return (x * 2115) >> 16; };
-  const Rgb o{div31(s.r * level + t.r * (31 - level)), div31(s.g * level + t.g * (31 - level)),
-              div31(s.b * level + t.b * (31 - level))};
-  return Join(o, 0);
+  return Join({SprBlendChannel(s.r, t.r, level, 31), SprBlendChannel(s.g, t.g, level, GreenTop()),
+               SprBlendChannel(s.b, t.b, level, 31)});
 }
 
 inline uint16_t Darken(uint16_t target, int level) {
@@ -54,7 +55,7 @@ inline uint16_t Darken(uint16_t target, int level) {
   if (level <= 0) return target;
   const Rgb t = Split(target);
   const int k = 31 - level;
-  return Join({t.r * k / 31, t.g * k / 31, t.b * k / 31}, 0);
+  return Join({SprLitPart(t.r, k), SprLitPart(t.g, k), SprLitPart(t.b, k)});
 }
 
 enum class Mode { Normal, Half, Dark, Silhouette, Masked };
@@ -65,14 +66,20 @@ inline void PutPixel(const SprBlitParams& p, Mode mode, uint16_t* t, size_t at, 
     case Mode::Normal:
       t[at] = Blend(p.colours[index], t[at], level);
       break;
-    case Mode::Half:
-      t[at] = Blend(p.colours[index], t[at], (level > 31 ? 31 : level) / 2);
+    case Mode::Half: {
+      // Colours are premultiplied by their level: at half the level, half
+      // the colour.
+      const int l = level > 31 ? 31 : level;
+      const Rgb c = Split(p.colours[index]);
+      const int h = l / 2;
+      t[at] = Blend(Join({c.r * h / l, c.g * h / l, c.b * h / l}), t[at], h);
       break;
+    }
     case Mode::Dark: {
       // The sprite in its own shape, darkened by half.
       Rgb c = Split(p.colours[index]);
       c = {c.r / 2, c.g / 2, c.b / 2};
-      t[at] = Blend(Join(c, 0), t[at], level);
+      t[at] = Blend(Join(c), t[at], level);
       break;
     }
     case Mode::Silhouette:

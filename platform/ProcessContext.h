@@ -38,7 +38,6 @@ struct LayerHooks {
   CTypeTable* typeTable = nullptr;
   typedb::IAmbientSoundSink* ambientSound = nullptr;
   // data: the sprite-library binding and the object-sprite table (gfx).
-  int (*spriteLibOpen)(const SpriteLibDisplayConfig& config) = nullptr;
   void (*spriteTableReset)() = nullptr;
   // data: frame counts of spell sprites (gfx).
   int (*spellFrameCounter)(int archive, const std::string& name) = nullptr;

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "data/PixelFormat.h"
 #include "gfx/Packing.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/PixelRoutines.h"
 #include "gfx/RleEncoder.h"
 
@@ -23,7 +23,7 @@ struct Fixture {
   std::vector<uint8_t> plane[3];
   Fixture() {
     PixelFormat_SetDepth(16);
-    SpriteLib_Start();
+    PixelFormat_Apply();
     std::mt19937 rng(1);
     for (auto& p : src16) p = uint16_t(rng());
     for (auto& p : src8) p = uint8_t(rng());
@@ -101,8 +101,8 @@ BENCHMARK(BM_Blit8Plane);
 void BM_Blit8PlaneClip(benchmark::State& state) {
   Fixture& f = F();
   Run(state, (kW - 40) * (kH - 40), [&] {
-    g_ClipMargins = {20, 20, 20, 20};
-    Gfx_Blit8PlaneClip(0, 0, kW, kH, kW * 2, f.target.data(), f.src8.data(), f.colours, f.plane[0].data());
+    Gfx_Blit8PlaneClip(0, 0, kW, kH, kW * 2, f.target.data(), f.src8.data(), f.colours, f.plane[0].data(),
+                       {20, 20, 20, 20});
   });
 }
 BENCHMARK(BM_Blit8PlaneClip);

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "data/PixelFormat.h"
 #include "gfx/Map10.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/Rle116.h"
 #include "gfx/SpriteLib.h"
 #include "gfx/WskWriter.h"
@@ -25,7 +25,6 @@ struct Sprites {
   std::unique_ptr<CWskImage> plain;
   Sprites() {
     PixelFormat_SetDepth(16);
-    SprDll_InstallHook();
     SpriteLib_Start();
     std::vector<uint8_t> palette(768);
     for (int i = 0; i < 768; ++i) palette[i] = uint8_t(i * 5);

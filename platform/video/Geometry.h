@@ -48,4 +48,18 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// Displacements and offsets: a Point plus or minus a Point is a point moved
+// by a displacement; a Rect plus a Point is the rectangle moved by it.
+constexpr Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
+constexpr Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
+constexpr Point& operator+=(Point& a, Point b) { return a = a + b; }
+constexpr Point& operator-=(Point& a, Point b) { return a = a - b; }
+constexpr Rect operator+(const Rect& r, Point d) { return r.Offset(d.x, d.y); }
+constexpr Rect operator-(const Rect& r, Point d) { return r.Offset(-d.x, -d.y); }
+// The rectangle of a size placed at a point, and a rectangle's size.
+constexpr Rect RectAt(Point p, Size s) { return Rect::FromSize(p.x, p.y, s.width, s.height); }
+constexpr Size SizeOf(const Rect& r) { return {r.Width(), r.Height()}; }
+// Intersection.
+constexpr Rect operator&(const Rect& a, const Rect& b) { return a.Intersect(b); }
+
 }  // namespace platform

@@ -41,24 +41,24 @@ TEST(AfficheClip, ClipTestResultsAndMargins) {
   };
   for (const Case& c : cases) {
     s.clipLeft = c.clip[0], s.clipTop = c.clip[1], s.clipRight = c.clip[2], s.clipBottom = c.clip[3];
-    EXPECT_EQ(s.ClipTest(10, 10, 20, 20), c.result) << c.clip[0] << "," << c.clip[2];
-    EXPECT_EQ(g_ClipMargins.left, c.margins.left);
-    EXPECT_EQ(g_ClipMargins.top, c.margins.top);
-    EXPECT_EQ(g_ClipMargins.right, c.margins.right);
-    EXPECT_EQ(g_ClipMargins.bottom, c.margins.bottom);
+    const CAffiche::ClipResult r = s.ClipTest(10, 10, 20, 20);
+    EXPECT_EQ(r.code, c.result) << c.clip[0] << "," << c.clip[2];
+    EXPECT_EQ(r.margins.left, c.margins.left);
+    EXPECT_EQ(r.margins.top, c.margins.top);
+    EXPECT_EQ(r.margins.right, c.margins.right);
+    EXPECT_EQ(r.margins.bottom, c.margins.bottom);
   }
-  g_ClipMargins = ClipMargins{};
 }
 
 TEST(AfficheClip, ClipRectangleStaysInsideTheSurface) {
   // A surface smaller than its clip rectangle is never written past its end.
   Surface s(40, 30);
   s.clipLeft = 0, s.clipTop = 0, s.clipRight = 1024, s.clipBottom = 768;
-  EXPECT_EQ(s.ClipTest(30, 20, 50, 40), 2);
-  EXPECT_EQ(g_ClipMargins.right, 10);
-  EXPECT_EQ(g_ClipMargins.bottom, 10);
-  EXPECT_EQ(s.ClipTest(40, 0, 50, 10), 0);
-  g_ClipMargins = ClipMargins{};
+  const CAffiche::ClipResult r = s.ClipTest(30, 20, 50, 40);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.margins.right, 10);
+  EXPECT_EQ(r.margins.bottom, 10);
+  EXPECT_EQ(s.ClipTest(40, 0, 50, 10).code, 0);
 }
 
 TEST(AfficheClip, SetClipRectKeepsInsideTheScreen) {

@@ -149,19 +149,39 @@ TEST_F(CursorTest, LeavesOverAChildAndShowsThePointerAgain) {
 
 TEST_F(CursorTest, StaysAboveWindowsRecomposedUnderIt) {
   CCursor cursor(&main, {32, 32}, "Arrow", "Interface\\", 40);
-  MoveTo({395, 295});  // over the main window; the shape reaches over the child
+  // Over the main window with both corners; the shape reaches over the child.
+  MoveTo({595, 295});
   ASSERT_TRUE(cursor.IsOverWindow());
   ASSERT_TRUE(cursor.IsDrawn());
   child.GetCanvas().Fill(child.ClientRect(), platform::Rgb(0, 0, 255));
   const platform::RgbImage shot = screen.system().Screenshot();
   auto at = [&](int x, int y) { return &shot.rgb[(size_t(y) * shot.width + x) * 3]; };
-  EXPECT_EQ(at(401, 301)[0], 255);  // the shape is on top
-  EXPECT_EQ(at(401, 301)[1], 255);
-  EXPECT_EQ(Pixel(405, 305), 0x001F);
+  EXPECT_EQ(at(597, 301)[0], 255);  // the shape is on top
+  EXPECT_EQ(at(597, 301)[1], 255);
+  EXPECT_EQ(Pixel(590, 305), 0x001F);
   // When it moves away, the fresh pixels under it come back, not the old ones.
   MoveTo({100, 100});
-  EXPECT_EQ(Pixel(401, 301), 0x001F);
-  EXPECT_EQ(Pixel(396, 296), 0);
+  EXPECT_EQ(Pixel(597, 301), 0x001F);
+  EXPECT_EQ(Pixel(596, 296), 0);
+}
+
+TEST_F(CursorTest, AFarCornerOverAChildLeavesTheWindow) {
+  CCursor cursor(&main, {32, 32}, "Arrow", "Interface\\", 40);
+  MoveTo({395, 295});  // the pointer is on the main window, the far corner on the child
+  EXPECT_FALSE(cursor.IsOverWindow());
+  MoveTo({380, 280});
+  EXPECT_TRUE(cursor.IsOverWindow());
+}
+
+TEST_F(CursorTest, PositionFollowsTheWindowWhenItMoves) {
+  CCursor cursor(&main, {32, 32}, "Arrow", "Interface\\", 40);
+  MoveTo({100, 100});
+  EXPECT_EQ(cursor.Position(), (Point{100, 100}));
+  ASSERT_TRUE(main.Move({20, 10, 620, 470}, true));
+  screen.Pump();
+  MoveTo({150, 130});
+  EXPECT_EQ(cursor.Position(), (Point{130, 120}));  // client coordinates of the moved window
+  EXPECT_EQ(Pixel(150, 130), 0xFFFF);               // drawn where the pointer is on the screen
 }
 
 TEST_F(CursorTest, ShapesLargerThanTheBoxAreCutToTheBox) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "gfx/DisplayDevice.h"
 #include "platform/Log.h"
@@ -207,6 +209,27 @@ TEST_F(DisplayDeviceTest, ErrorClassesAndTexts) {
   EXPECT_STREQ(text, "No error");
   device.GetErrorText(text, 4);
   EXPECT_STREQ(text, "No ");  // cut to the buffer
+}
+
+TEST_F(DisplayDeviceTest, EveryResultCodeHasItsNamedText) {
+  CDisplayDevice device;
+  std::set<std::string> seen;
+  const int32_t first = DDERR_GENERIC;
+  for (int k = 0; k < kDisplayErrorCount; ++k) {
+    device.SetLastResult(first + k);
+    char text[128];
+    device.GetErrorText(text, sizeof text);
+    const std::string t = text;
+    EXPECT_EQ(t.rfind("DDERR_", 0), 0u) << k << ": " << t;
+    const std::string name = t.substr(0, t.find(':'));
+    EXPECT_TRUE(seen.insert(name).second) << name;
+  }
+  EXPECT_EQ(seen.size(), 44u);
+  EXPECT_EQ(seen.count("DDERR_WASSTILLDRAWING"), 1u);
+  device.SetLastResult(first + kDisplayErrorCount);
+  char text[64];
+  device.GetErrorText(text, sizeof text);
+  EXPECT_STREQ(text, "Unknown DIRECTDRAW Error");
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "data/PixelFormat.h"
 #include "gfx/ColorQuantizer.h"
 #include "gfx/Image.h"
 #include "gfx/Packing.h"
+#include "gfx/PixelFormat.h"
 #include "platform/File.h"
 #include "platform/MessageBox.h"
 #include "tests/support/TempDir.h"

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "data/PixelFormat.h"
 #include "gfx/ColorQuantizer.h"
 #include "gfx/Image.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/WskImage.h"
 #include "gfx/WskWriter.h"
 

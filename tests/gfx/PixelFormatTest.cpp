@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "data/PixelFormat.h"
+#include "gfx/PixelFormat.h"
+#include "gfx/SpriteLib.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -90,30 +91,29 @@ TEST(PixelFormat, FindDarkest) {
   EXPECT_EQ(Color_FindDarkest(u, 2), 1);
 }
 
-int g_openCode = 0;
 int g_resets = 0;
-SpriteLibDisplayConfig g_seen{};
 
-TEST(PixelFormat, StartCallsTheSpriteLibraryAndReportsFailure) {
-  SpriteLib_SetHooks({[](const SpriteLibDisplayConfig& c) {
-                        g_seen = c;
-                        return g_openCode;
-                      },
-                      [] { ++g_resets; }});
+TEST(PixelFormat, StartBindsTheSpriteLibraryAndReportsFailure) {
+  SpriteLib_SetSpriteTableReset([] { ++g_resets; });
   platform::ClearExitRequest();
-  g_openCode = 0;
+  g_resets = 0;
   {
     FormatGuard g(15);
-    EXPECT_EQ(g_seen.is555, 1);
-    EXPECT_EQ(g_seen.redShift, 10);
-    EXPECT_EQ(g_seen.greenLoss, 3);
+    const SpriteLibDisplayConfig seen = SprDll_KeptConfig();
+    EXPECT_EQ(seen.is555, 1);
+    EXPECT_EQ(seen.redShift, 10);
+    EXPECT_EQ(seen.greenLoss, 3);
+    EXPECT_TRUE(SprDll_IsBound());
     EXPECT_FALSE(platform::IsExitRequested());
-    g_openCode = 7;
+    SprDll_SetLibraryNames("gone5.dll", "gone6.dll");
   }
+  SprDll_SetLibraryNames(nullptr, nullptr);
   EXPECT_TRUE(platform::IsExitRequested());
   EXPECT_GE(g_resets, 2);
   platform::ClearExitRequest();
-  SpriteLib_SetHooks({});
+  SpriteLib_SetSpriteTableReset(nullptr);
+  SpriteLib_Start();
+  EXPECT_TRUE(SprDll_IsBound());
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Pixel routines against a plain per-pixel reference.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "data/PixelFormat.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/PixelRoutines.h"
 
 namespace {
@@ -77,9 +79,7 @@ TEST(PixelRects, LightAndRepack) {
     Depth d(depth);
     uint16_t white = g_PixelFormat.white, out = 1;
     Gfx_LightColours16(&out, &white, 31, 1);
-    if (depth == 16) {
-      EXPECT_EQ(out, 0xFFFF);
-    }
+    EXPECT_EQ(out, white);
     Gfx_LightColours16(&out, &white, 0, 1);
     EXPECT_EQ(out, 0);
     const uint16_t p = 0xF81F;
@@ -95,19 +95,40 @@ TEST(PixelRects, BlendLevelsFollowTheirFormula) {
     const int rs = g_PixelFormat.redShift, gm = g_PixelFormat.greenMask;
     std::mt19937 rng(depth);
     for (int level = 1; level <= 30; ++level) {
+      const uint16_t s = uint16_t(rng()) & g_PixelFormat.white;
       const uint16_t t = uint16_t(rng()) & g_PixelFormat.white;
-      const int keep = 31 - level;
-      const int b = (t & 31) * keep / 31;
-      const int g = ((t >> 5) & gm) * keep / 31;
-      const int rr = (t >> rs) & 31;
-      const int rk = depth == 16 ? rr * keep / 31 : ((rr & ~1) * keep / 31);
-      const uint16_t want = uint16_t(b | (g << 5) | (rk << rs));
-      EXPECT_EQ(Gfx_BlendPixel(0, t, level), want) << depth << " level " << level;
+      // Per channel at full width: source + (31 - level)/31 of the target, saturating.
+      auto channel = [&](int shift, int mask) {
+        const int v = ((s >> shift) & mask) + ((t >> shift) & mask) * (31 - level) / 31;
+        return std::min(v, mask) << shift;
+      };
+      const uint16_t want = uint16_t(channel(0, 31) | channel(5, gm) | channel(rs, 31));
+      EXPECT_EQ(Gfx_BlendPixel(s, t, level), want) << depth << " level " << level;
     }
+    // Red's lowest bit counts on 5-5-5 as on 5-6-5.
+    EXPECT_EQ(Gfx_BlendPixel(0, uint16_t(31 << rs), 1), 30 << rs) << depth;
+    // White over white saturates instead of carrying into the next channel.
+    EXPECT_EQ(Gfx_BlendPixel(g_PixelFormat.white, g_PixelFormat.white, 16), g_PixelFormat.white) << depth;
     // Levels above 30 are opaque, never a table read.
     EXPECT_EQ(Gfx_BlendPixel(0x1234, 0xFFFF, 31), 0x1234);
     EXPECT_EQ(Gfx_BlendPixel(0x1234, 0xFFFF, 200), 0x1234);
     EXPECT_EQ(Gfx_BlendPixel(0x1234, 0xFFFF, 255), 0x1234);
+  }
+}
+
+TEST(PixelRects, FullLightGivesEveryColourBack) {
+  for (int depth : {16, 15}) {
+    Depth d(depth);
+    for (uint32_t p = 0; p <= g_PixelFormat.white; p += 7) {
+      const uint16_t in = uint16_t(p);
+      uint16_t out = 0;
+      Gfx_LightColours16(&out, &in, 31, 1);
+      ASSERT_EQ(out, in) << depth;
+    }
+    const uint16_t red1 = uint16_t(1 << g_PixelFormat.redShift);
+    uint16_t out = 0;
+    Gfx_LightColours16(&out, &red1, 31, 1);
+    EXPECT_EQ(out, red1) << depth;
   }
 }
 
@@ -123,11 +144,9 @@ TEST(ShadeCopy, WhiteThroughEveryStep) {
     (dk ? Gfx_DarkCopy16 : Gfx_ShadeCopy16)(0, 0, 0, 0, 10, 1, 10, src.data(), 10, dst.data(), pairs.data());
     for (int s = 0; s < 10; ++s) EXPECT_EQ(dst[s], dk ? dark[s] : shade[s]) << "step " << s;
     std::vector<uint16_t> clip(10, 0x1111);
-    g_ClipMargins = {2, 0, 3, 0};
-    (dk ? Gfx_DarkCopyClip16 : Gfx_ShadeCopyClip16)(0, 0, 0, 0, 10, 1, 10, src.data(), 10, clip.data(), pairs.data());
+    (dk ? Gfx_DarkCopyClip16 : Gfx_ShadeCopyClip16)(0, 0, 0, 0, 10, 1, 10, src.data(), 10, clip.data(), pairs.data(),
+                                                    {2, 0, 3, 0});
     for (int s = 0; s < 10; ++s) EXPECT_EQ(clip[s], (s >= 2 && s < 7) ? (dk ? dark[s] : shade[s]) : 0x1111);
-    EXPECT_EQ(g_ClipMargins.left, 0);
-    EXPECT_EQ(g_ClipMargins.right, 0);
   }
 }
 
@@ -135,11 +154,9 @@ TEST(RunCopy, MaskedCopyExpandAndRuns) {
   Depth d(16);
   std::vector<uint16_t> src(8, 0xAAAA), dst(8, 0);
   const uint8_t plane[] = {3, 16, 3, 15, 2, 31};
-  g_ClipMargins = {1, 0, 0, 0};
-  Gfx_MaskedCopy16(0, 0, 0, 0, 8, 1, 8, dst.data(), src.data(), plane);
+  Gfx_MaskedCopy16(0, 0, 0, 0, 8, 1, 8, dst.data(), src.data(), plane, {1, 0, 0, 0});
   const uint16_t want[] = {0, 0xAAAA, 0xAAAA, 0, 0, 0, 0xAAAA, 0xAAAA};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(dst[i], want[i]) << i;
-  EXPECT_EQ(g_ClipMargins.left, 0);
 
   uint16_t colours[256];
   for (int i = 0; i < 256; ++i) colours[i] = uint16_t(i * 3);
@@ -174,32 +191,43 @@ struct Member {
   PlaneKind plane;
   bool shadow;
   bool indexed;
-  std::function<void(int, int, int, int, int, uint16_t*, const void*, const uint16_t*, const uint8_t*)> call;
+  std::function<void(int, int, int, int, int, uint16_t*, const void*, const uint16_t*, const uint8_t*,
+                     const ClipMargins&)>
+      call;
 };
 
-#define M16(f, s, c, p, sh)                                                                   \
-  Member {                                                                                    \
-#f, s, kStored, c, p, sh, false,                                                          \
-        [](int x, int y, int w, int h, int tw, uint16_t* t, const void* src, const uint16_t*, \
-           const uint8_t*) { f(x, y, w, h, tw, t, static_cast<const uint16_t*>(src)); }       \
+// Clipped members take the margins as their last argument; whole ones do not.
+template <typename F, typename... A>
+void Call(F f, const ClipMargins& m, A... a) {
+  if constexpr (std::is_invocable_v<F, A..., const ClipMargins&>)
+    f(a..., m);
+  else
+    f(a...);
+}
+
+#define M16(f, s, c, p, sh)                                                                                   \
+  Member {                                                                                                    \
+#f, s, kStored, c, p, sh, false,                                                                          \
+        [](int x, int y, int w, int h, int tw, uint16_t* t, const void* src, const uint16_t*, const uint8_t*, \
+           const ClipMargins& m) { Call(f, m, x, y, w, h, tw, t, static_cast<const uint16_t*>(src)); }        \
   }
-#define M16P(f, s, c, p, sh)                                                                   \
-  Member {                                                                                     \
-#f, s, kStored, c, p, sh, false,                                                           \
-        [](int x, int y, int w, int h, int tw, uint16_t* t, const void* src, const uint16_t*,  \
-           const uint8_t* pl) { f(x, y, w, h, tw, t, static_cast<const uint16_t*>(src), pl); } \
+#define M16P(f, s, c, p, sh)                                                                                     \
+  Member {                                                                                                       \
+#f, s, kStored, c, p, sh, false,                                                                             \
+        [](int x, int y, int w, int h, int tw, uint16_t* t, const void* src, const uint16_t*, const uint8_t* pl, \
+           const ClipMargins& m) { Call(f, m, x, y, w, h, tw, t, static_cast<const uint16_t*>(src), pl); }       \
   }
-#define M8(f, s, o, c)                                                                            \
-  Member {                                                                                        \
-#f, s, o, c, kNone, false, true,                                                              \
-        [](int x, int y, int w, int h, int tw, uint16_t* t, const void* src, const uint16_t* col, \
-           const uint8_t*) { f(x, y, w, h, tw, t, static_cast<const uint8_t*>(src), col); }       \
+#define M8(f, s, o, c)                                                                                            \
+  Member {                                                                                                        \
+#f, s, o, c, kNone, false, true,                                                                              \
+        [](int x, int y, int w, int h, int tw, uint16_t* t, const void* src, const uint16_t* col, const uint8_t*, \
+           const ClipMargins& m) { Call(f, m, x, y, w, h, tw, t, static_cast<const uint8_t*>(src), col); }        \
   }
-#define M8P(f, s, c, p, sh)                                                                        \
-  Member {                                                                                         \
-#f, s, kStored, c, p, sh, true,                                                                \
-        [](int x, int y, int w, int h, int tw, uint16_t* t, const void* src, const uint16_t* col,  \
-           const uint8_t* pl) { f(x, y, w, h, tw, t, static_cast<const uint8_t*>(src), col, pl); } \
+#define M8P(f, s, c, p, sh)                                                                                          \
+  Member {                                                                                                           \
+#f, s, kStored, c, p, sh, true,                                                                                  \
+        [](int x, int y, int w, int h, int tw, uint16_t* t, const void* src, const uint16_t* col, const uint8_t* pl, \
+           const ClipMargins& m) { Call(f, m, x, y, w, h, tw, t, static_cast<const uint8_t*>(src), col, pl); }       \
   }
 
 std::vector<Member> Members() {
@@ -209,9 +237,9 @@ std::vector<Member> Members() {
       M16P(Gfx_Blit16Alpha, 0, false, kByte, false),
       M16P(Gfx_Blit16AlphaClip, 0, true, kByte, false),
       M16P(Gfx_Blit16Plane, 0, false, kRun, true),
-      M16P(Gfx_Blit16PlaneClip, 0, true, kRun, false),
+      M16P(Gfx_Blit16PlaneClip, 0, true, kRun, true),
       M16P(Gfx_Blit16PlaneHalf, 1, true, kRun, true),
-      M16P(Gfx_Blit16PlaneQuarter, 2, true, kRun, false),
+      M16P(Gfx_Blit16PlaneQuarter, 2, true, kRun, true),
       M8(Gfx_Blit8, 0, kStored, false),
       M8(Gfx_Blit8Clip, 0, kStored, true),
       M8(Gfx_Blit8Half, 1, kStored, false),
@@ -220,11 +248,11 @@ std::vector<Member> Members() {
       M8(Gfx_Blit8QuarterClip, 2, kStored, true),
       M8P(Gfx_Blit8Plane, 0, false, kRun, true),
       M8P(Gfx_Blit8PlaneAlt, 0, false, kRun, false),
-      M8P(Gfx_Blit8PlaneClip, 0, true, kRun, false),
-      M8P(Gfx_Blit8PlaneHalf, 1, false, kRun, false),
-      M8P(Gfx_Blit8PlaneQuarter, 2, false, kRun, false),
-      M8P(Gfx_Blit8PlaneHalfClip, 1, true, kRun, false),
-      M8P(Gfx_Blit8PlaneQuarterClip, 2, true, kRun, false),
+      M8P(Gfx_Blit8PlaneClip, 0, true, kRun, true),
+      M8P(Gfx_Blit8PlaneHalf, 1, false, kRun, true),
+      M8P(Gfx_Blit8PlaneQuarter, 2, false, kRun, true),
+      M8P(Gfx_Blit8PlaneHalfClip, 1, true, kRun, true),
+      M8P(Gfx_Blit8PlaneQuarterClip, 2, true, kRun, true),
       M8P(Gfx_Blit8AlphaClip, 0, true, kByte, true),
       M8(Gfx_Blit8Mirror, 0, kMirror, false),
       M8(Gfx_Blit8MirrorHalf, 1, kMirror, false),
@@ -315,20 +343,13 @@ TEST(SpriteBlit, EveryMemberMatchesThePlainReference) {
         std::vector<uint16_t> base(tw * th);
         for (auto& p : base) p = uint16_t(rng()) & g_PixelFormat.white;
         std::vector<uint16_t> got(base), want(base);
-        g_ClipMargins = mg;
         m.call(3, 2, w, h, tw, got.data(), m.indexed ? static_cast<const void*>(src8.data()) : src16.data(), colours,
-               m.plane == kByte ? byteLevels.data() : runs.data());
+               m.plane == kByte ? byteLevels.data() : runs.data(), mg);
         Reference(m, 3, 2, w, h, tw, want, src16, src8, colours, byteLevels, drawn, mg);
         const std::string what = std::string(m.name) + " depth " + std::to_string(depth) + " margins " +
                                  std::to_string(mg.left) + std::to_string(mg.top) + std::to_string(mg.right) +
                                  std::to_string(mg.bottom);
         ASSERT_EQ(got, want) << what;
-        if (m.clipped) {
-          EXPECT_EQ(g_ClipMargins.left + g_ClipMargins.top + g_ClipMargins.right + g_ClipMargins.bottom, 0) << what;
-        } else {
-          EXPECT_EQ(g_ClipMargins.left, mg.left) << what;  // whole members leave them alone
-        }
-        g_ClipMargins = {};
       }
     }
   }
@@ -382,9 +403,7 @@ TEST(SpriteBlit, ShadowRunAndNullAddresses) {
   EXPECT_EQ(t2[1], 0x1234);
   EXPECT_EQ(t2[6], 0x1234);
   EXPECT_EQ(t2[7], 1);
-  g_ClipMargins = {1, 1, 1, 1};
-  Gfx_Blit16Clip(0, 0, 8, 1, 8, nullptr, src.data());
-  EXPECT_EQ(g_ClipMargins.left + g_ClipMargins.top + g_ClipMargins.right + g_ClipMargins.bottom, 0);
+  Gfx_Blit16Clip(0, 0, 8, 1, 8, nullptr, src.data(), {1, 1, 1, 1});  // no target: nothing
 }
 
 }  // namespace

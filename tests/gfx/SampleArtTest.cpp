@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "data/PixelFormat.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/WskDecode.h"
 #include "gfx/WskImage.h"
 #include "tools/sample/ArtFigures.h"

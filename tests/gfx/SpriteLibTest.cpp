@@ -79,7 +79,6 @@ TEST(SpriteLibBinding, AMissingLibraryStopsTheProgram) {
   BoxRecorder boxes;
   platform::ClearExitRequest();
   SprDll_SetLibraryNames("gone5.dll", "gone6.dll");
-  SprDll_InstallHook();
   SpriteLib_Start();
   SprDll_SetLibraryNames(nullptr, nullptr);
   EXPECT_TRUE(platform::IsExitRequested());

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/PixelFormat.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/Rle116.h"
 #include "gfx/SpriteLib.h"
 #include "gfx/WskImage.h"
@@ -81,7 +81,6 @@ inline std::unique_ptr<CWskImage> MakePlainImage(int width, int height, const st
 
 // Binds our sprite-blitter library for the current display format.
 inline void BindSpriteLibrary() {
-  SprDll_InstallHook();
   SpriteLib_Start();
   ASSERT_TRUE(SprDll_IsBound()) << SprDll_LastResult();
 }

@@ -6,11 +6,11 @@
 
 #include "data/ArchiveSet.h"
 #include "data/DataFolders.h"
-#include "data/PixelFormat.h"
 #include "data/VaultixWriter.h"
 #include "gfx/Packing.h"
-#include "gfx/WskFormat.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/Rle116.h"
+#include "gfx/WskFormat.h"
 #include "gfx/WskImage.h"
 #include "gfx/WskWriter.h"
 #include "tests/support/TempDir.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "data/PixelFormat.h"
 #include "gfx/Image.h"
+#include "gfx/PixelFormat.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "tests/support/TempDir.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "data/InterfaceMsgTable.h"
-#include "data/PixelFormat.h"
 #include "data/TypeTable.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/WskImage.h"
 #include "platform/File.h"
 #include "platform/Log.h"
@@ -177,7 +177,7 @@ bool WriteArt(const SampleContext& ctx) {
   // The art is made for a 5-6-5 display; palettes are stored as colours, so
   // the game converts them for whatever display it finds.
   PixelFormat_SetDepth(16);
-  SpriteLib_Start();
+  PixelFormat_Apply();
   return WriteTerrain(ctx) && WriteOverlays(ctx) && WriteCursors(ctx) && WriteCatalogSprites(ctx);
 }
 

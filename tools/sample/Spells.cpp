@@ -2,7 +2,7 @@
 // sprites it names (zoom level 0 in the second archive, 1 and 2 in the first).
 #include <cstdio>
 
-#include "data/PixelFormat.h"
+#include "gfx/PixelFormat.h"
 #include "platform/File.h"
 #include "tools/sample/ArtCanvas.h"
 #include "tools/sample/SampleStep.h"
@@ -13,7 +13,7 @@ namespace {
 
 bool WriteSpells(const SampleContext& ctx) {
   PixelFormat_SetDepth(16);
-  SpriteLib_Start();
+  PixelFormat_Apply();
   std::filesystem::create_directories(ctx.root / "System");
   const std::string text = BuildSampleScriptMagie();
   if (!platform::WriteWholeFile(ctx.root / "System" / "ScriptMagie.cfg",

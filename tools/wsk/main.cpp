@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "data/PixelFormat.h"
 #include "gfx/Image.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/WskDecode.h"
 #include "gfx/WskFormat.h"
 #include "gfx/WskImage.h"
@@ -175,7 +175,7 @@ int ToTga(const char* in, const char* prefix) {
 
 int main(int argc, char** argv) {
   PixelFormat_SetDepth(16);
-  SpriteLib_Start();
+  PixelFormat_Apply();
   if (argc < 2) return Usage();
   const std::string cmd = argv[1];
   if (cmd == "info" && argc == 3) return Info(argv[2]);

@@ -1,7 +1,9 @@
-#include "data/PixelFormat.h"
+#include "gfx/PixelFormat.h"
 
 #include <cstdio>
 
+#include "gfx/PixelRoutines.h"
+#include "gfx/SpriteLib.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessContext.h"
 
@@ -21,7 +23,6 @@ uint8_t g_ClanColours[kClanColourCount * 3] = {
 uint16_t g_ClanPixels[kClanColourCount] = {};
 
 namespace {
-
 constexpr uint16_t kMasks565[4] = {0x7BEF, 0x39E7, 0x18E3, 0x0861};
 constexpr uint16_t kMasks555[4] = {0x3DEF, 0x1CE7, 0x0C63, 0x0421};
 constexpr uint16_t kTop565[8] = {0x0000, 0x0010, 0x0400, 0x0410, 0x8000, 0x8010, 0x8400, 0x8410};
@@ -38,12 +39,9 @@ void PixelFormat_SetDepth(int depth) {
   }
 }
 
-void SpriteLib_SetHooks(const SpriteLibHooks& hooks) {
-  platform::EditHooks().spriteLibOpen = hooks.open;
-  platform::EditHooks().spriteTableReset = hooks.resetSpriteTable;
-}
+void SpriteLib_SetSpriteTableReset(void (*reset)()) { platform::EditHooks().spriteTableReset = reset; }
 
-void SpriteLib_Start() {
+void PixelFormat_Apply() {
   const bool is565 = g_PixelFormat.redShift == 11;
   const uint16_t* masks = is565 ? kMasks565 : kMasks555;
   const uint16_t* top = is565 ? kTop565 : kTop555;
@@ -53,7 +51,15 @@ void SpriteLib_Start() {
   }
   for (int i = 0; i < 8; ++i) g_TopBits32[i] = Doubled(top[i]);
   ++g_PixelFormatGeneration;
+  Gfx_BuildPixelTables();
+  for (int c = 0; c < kClanColourCount; ++c) {
+    const uint8_t* t = &g_ClanColours[c * 3];
+    g_ClanPixels[c] = Color_MakePixel16(t[2], t[1], t[0]);
+  }
+}
 
+void SpriteLib_Start() {
+  PixelFormat_Apply();
   SpriteLibDisplayConfig config{uint8_t(g_PixelFormat.bitsPerPixel == 15 ? 1 : 0),
                                 uint8_t(g_PixelFormat.redShift),
                                 3,
@@ -61,20 +67,14 @@ void SpriteLib_Start() {
                                 uint8_t(g_PixelFormat.greenLoss),
                                 0,
                                 3};
-  if (auto open = platform::Hooks().spriteLibOpen) {
-    const int code = open(config);
-    if (code != 0) {
-      char text[96];
-      std::snprintf(text, sizeof text, "initialize sprite library return error code %d", code);
-      platform::ShowMessageBox(text, "Fatal error", platform::MbButtons::AbortRetryIgnore, platform::MbIcon::Question);
-      platform::RequestExit();
-    }
+  const int code = SprDll_Open(config);
+  if (code != 0) {
+    char text[96];
+    std::snprintf(text, sizeof text, "initialize sprite library return error code %d", code);
+    platform::ShowMessageBox(text, "Fatal error", platform::MbButtons::AbortRetryIgnore, platform::MbIcon::Question);
+    platform::RequestExit();
   }
   if (auto reset = platform::Hooks().spriteTableReset) reset();
-  for (int c = 0; c < kClanColourCount; ++c) {
-    const uint8_t* t = &g_ClanColours[c * 3];
-    g_ClanPixels[c] = Color_MakePixel16(t[2], t[1], t[0]);
-  }
 }
 
 uint16_t Color_MakePixel16(int red, int green, int blue) {

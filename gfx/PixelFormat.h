@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide 16-bit pixel layout (5-6-5 or 5-5-5) and the colour
 // helpers that follow it. The shell writes the format for the display mode,
-// then calls SpriteLib_Start, which derives the masks the pixel routines use.
+// then calls SpriteLib_Start, which derives the masks the pixel routines use
+// and starts the sprite-blitter library for it.
 #include <cstdint>
 
 struct PixelFormat {
@@ -47,15 +48,18 @@ struct SpriteLibDisplayConfig {
   uint8_t blueLoss;
 };
 
-// The sprite-library binding and the object-sprite table live in higher
-// layers; they install these so SpriteLib_Start can reach them.
-struct SpriteLibHooks {
-  int (*open)(const SpriteLibDisplayConfig& config) = nullptr;  // 0 on success
-  void (*resetSpriteTable)() = nullptr;                         // zeroes the object-sprite table
-};
-void SpriteLib_SetHooks(const SpriteLibHooks& hooks);
+// The object-sprite table lives in the world; the shell installs its reset,
+// which SpriteLib_Start calls after every start (null: none).
+void SpriteLib_SetSpriteTableReset(void (*reset)());
 
+// Derives the masks, the format tables' generation and the clan pixels from
+// g_PixelFormat, binds and starts the sprite-blitter library for it (a
+// failure is a fatal error box and the exit request), then resets the
+// object-sprite table.
 void SpriteLib_Start();
+// The same without the library: for programs and tests that draw only
+// through the pixel routines.
+void PixelFormat_Apply();
 
 uint16_t Color_MakePixel16(int red, int green, int blue);
 // Colours are triplets blue, green, red.

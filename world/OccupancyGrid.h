@@ -7,6 +7,7 @@
 #include "data/TypeTableRecords.h"
 
 class CTypeTable;
+class IStateVisitor;
 
 class COccupancyGrid {
  public:
@@ -44,6 +45,10 @@ class COccupancyGrid {
   int GetResource(int x, int y, int item) const;
   // Counter `index` (0 .. kCountersPerCell - 1) of a cell; 0 outside.
   int GetCounter(int x, int y, int index) const;
+
+  // The cells with a counter other than 0, column after column, each with
+  // its counters other than 0 in counter order.
+  void WalkState(IStateVisitor& visitor) const;
 
   // All counters, column after column, cell after cell (the state walk).
   const std::vector<int16_t>& Counters() const { return counters_; }

@@ -2,6 +2,7 @@
 // The coarse per-player occupancy grid the computer players read: per cell,
 // resource amounts by resource slot, then units and buildings per clan 0-31.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "data/TypeTableRecords.h"
@@ -23,9 +24,13 @@ class COccupancyGrid {
   COccupancyGrid(const COccupancyGrid&) = delete;
   COccupancyGrid& operator=(const COccupancyGrid&) = delete;
 
+  // The resource slot of an item, negative for none.
+  using SlotOfItem = std::function<int(int item)>;
+
   // Zeroed columns x rows cells; `types` gives the items' resource slots
   // (without it no item has a slot).
   void Create(int columns, int rows, const CTypeTable* types = nullptr);
+  void Create(int columns, int rows, SlotOfItem slotOf);
   void Free();
 
   int Columns() const { return columns_; }
@@ -61,6 +66,6 @@ class COccupancyGrid {
 
   int columns_ = 0;
   int rows_ = 0;
-  const CTypeTable* types_ = nullptr;
+  SlotOfItem slotOf_;
   std::vector<int16_t> counters_;
 };

@@ -3,9 +3,15 @@
 #include "data/TypeTable.h"
 
 void COccupancyGrid::Create(int columns, int rows, const CTypeTable* types) {
+  SlotOfItem slotOf;
+  if (types) slotOf = [types](int item) { return types->GetItemResourceSlot(item); };
+  Create(columns, rows, std::move(slotOf));
+}
+
+void COccupancyGrid::Create(int columns, int rows, SlotOfItem slotOf) {
   columns_ = columns > 0 ? columns : 0;
   rows_ = rows > 0 ? rows : 0;
-  types_ = types;
+  slotOf_ = std::move(slotOf);
   counters_.assign(size_t(columns_) * size_t(rows_) * kCountersPerCell, 0);
 }
 
@@ -23,8 +29,8 @@ int16_t* COccupancyGrid::Cell(int x, int y) {
 const int16_t* COccupancyGrid::Cell(int x, int y) const { return const_cast<COccupancyGrid*>(this)->Cell(x, y); }
 
 int COccupancyGrid::SlotOf(int item) const {
-  if (!types_) return -1;
-  const int slot = types_->GetItemResourceSlot(item);
+  if (!slotOf_) return -1;
+  const int slot = slotOf_(item);
   return slot < kResourceCounters ? slot : -1;
 }
 

@@ -2,11 +2,13 @@
 // The coarse per-player occupancy grid the computer players read: per cell,
 // resource amounts by resource slot, then units and buildings per clan 0-31.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "data/TypeTableRecords.h"
 
 class CTypeTable;
+class IStateVisitor;
 
 class COccupancyGrid {
  public:
@@ -22,9 +24,13 @@ class COccupancyGrid {
   COccupancyGrid(const COccupancyGrid&) = delete;
   COccupancyGrid& operator=(const COccupancyGrid&) = delete;
 
+  // The resource slot of an item, negative for none.
+  using SlotOfItem = std::function<int(int item)>;
+
   // Zeroed columns x rows cells; `types` gives the items' resource slots
   // (without it no item has a slot).
   void Create(int columns, int rows, const CTypeTable* types = nullptr);
+  void Create(int columns, int rows, SlotOfItem slotOf);
   void Free();
 
   int Columns() const { return columns_; }
@@ -45,6 +51,10 @@ class COccupancyGrid {
   // Counter `index` (0 .. kCountersPerCell - 1) of a cell; 0 outside.
   int GetCounter(int x, int y, int index) const;
 
+  // The cells with a counter other than 0, column after column, each with
+  // its counters other than 0 in counter order.
+  void WalkState(IStateVisitor& visitor) const;
+
   // All counters, column after column, cell after cell (the state walk).
   const std::vector<int16_t>& Counters() const { return counters_; }
 
@@ -56,6 +66,6 @@ class COccupancyGrid {
 
   int columns_ = 0;
   int rows_ = 0;
-  const CTypeTable* types_ = nullptr;
+  SlotOfItem slotOf_;
   std::vector<int16_t> counters_;
 };

@@ -23,6 +23,7 @@
 
 class CWskImage;
 class CCloudRing;
+class IStateVisitor;
 
 namespace platform {
 class Canvas;
@@ -161,6 +162,10 @@ class CTerrainMap : public CMap10 {
   const CZoneTables& Zones() const { return zones_; }
   // Zone_Build over this terrain and its current season's table.
   bool BuildZones();
+
+  // ---- state walk: tile types (not the machine-local fog bits), corner
+  // and magic layers, in tile and block order
+  void WalkTerrainState(IStateVisitor& visitor) const;
 
   // ---- sizes and grids
   int GetMapWidth() const { return width_; }

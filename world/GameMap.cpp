@@ -81,6 +81,8 @@ void CGameMap::InitWorld() {
   redrawMode_ = 0;
   ids_.clear();
   ids_.resize(kIdSlots);
+  idHint_[0] = 0;
+  idHint_[1] = kFirstSpellId;
   visionActive_ = 0;
 
   if (!TypeTable_Instance()) {
@@ -256,6 +258,10 @@ void CGameMap::DeleteObject(CGameObject* object, int takeOff) {
   std::unique_ptr<CGameObject>* slot = OwnerSlot(object);
   std::unique_ptr<CGameObject> owned;
   if (slot) owned = std::move(*slot);
+  if (slot && object->id < kIdSlots) {
+    int& hint = idHint_[object->id >= kFirstSpellId ? 1 : 0];
+    hint = std::min<int>(hint, object->id);
+  }
   // Objects made without an id leave their owner list.
   std::erase_if(unnumbered_, [](const std::unique_ptr<CGameObject>& p) { return !p; });
   ReleaseObjectSprite(object);

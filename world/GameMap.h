@@ -282,6 +282,7 @@ class CGameMap : public CTerrainMap {
   int32_t coarseShift_ = 0;
   // The id table owns the objects: walked by id, peers agree on order.
   std::vector<std::unique_ptr<CGameObject>> ids_;
+  int idHint_[2] = {0, kFirstSpellId};  // no free id below these (ordinary, spell)
   // Objects made without an id, in creation order.
   std::vector<std::unique_ptr<CGameObject>> unnumbered_;
   int32_t redrawMode_ = 0;

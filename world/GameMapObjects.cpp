@@ -242,8 +242,10 @@ CGameObject* CGameMap::CreateObject(int x, int y, int type, int pose, int idFlag
   if (idFlag) {
     const bool spell = type >= 701 && type <= 750;
     const int first = spell ? kFirstSpellId : 0, last = spell ? kLastSpellId : kLastOrdinaryId;
-    // The first free slot, scanning upward: peers give the same ids.
-    for (int i = first; i <= last; ++i) {
+    // The first free slot, scanning upward: peers give the same ids. The
+    // hint only skips slots known to be taken.
+    int& hint = idHint_[spell ? 1 : 0];
+    for (int i = std::max(first, hint); i <= last; ++i) {
       if (!ids_[i]) {
         id = i;
         break;
@@ -353,6 +355,7 @@ CGameObject* CGameMap::CreateObject(int x, int y, int type, int pose, int idFlag
   if (idFlag) {
     o->id = static_cast<uint16_t>(id);
     ids_[id] = std::move(owned);
+    idHint_[id >= kFirstSpellId ? 1 : 0] = id + 1;
   } else {
     // Kept in creation order until deleted.
     unnumbered_.push_back(std::move(owned));

@@ -271,17 +271,13 @@ void CGameMap::WalkState(IStateVisitor& v) const {
     if (o) WalkObject(v, *o);
   v.EndList();
   WalkCells(v);
-  v.BeginList("occupancy");
-  if (occupancy_)
-    for (int16_t n : occupancy_->Counters()) v.I16("", n);
-  v.EndList();
+  if (occupancy_) occupancy_->WalkState(v);
   // The dying list in list order (removal order).
   v.BeginList("dying");
   if (dyingList_)
     for (ObjectListNode* n = dyingList_->head; n; n = n->next) v.U16("", IdOf(n->object));
   v.EndList();
-  // TODO(terrain): CTerrainMap::WalkTerrainState(v) adds the terrain grids
-  // (tile types, magic layer) once the terrain side provides it.
+  WalkTerrainState(v);
   v.EndGroup();
 }
 

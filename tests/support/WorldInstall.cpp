@@ -10,7 +10,7 @@ using namespace typedb;
 namespace testsupport {
 
 namespace {
-CreatureTypeDef Creature(const char* name, const char* root, int size, int speed) {
+CreatureTypeDef Creature(const char* name, const char* root, int size, int speed, int kind = kComplexe) {
   CreatureTypeDef c;
   c.name = name;
   c.root = root;
@@ -19,7 +19,7 @@ CreatureTypeDef Creature(const char* name, const char* root, int size, int speed
   c.actions[2] = {"CREA\\", "MV"};  // walk
   c.size = static_cast<uint8_t>(size);
   c.speed = static_cast<uint8_t>(speed);
-  c.kindFlags = kComplexe << 2;
+  c.kindFlags = static_cast<uint8_t>(kind << 2);
   c.sounds = {1, 2, 0, 0, 0, 0, 0, 0};
   return c;
 }
@@ -57,6 +57,7 @@ WorldInstall::WorldInstall() {
   w.Line("CREATION_DES_CREATURES");
   w.Creature("CREATURE_001", Creature("Peasant", "PA", 1, 1));
   w.Creature("CREATURE_004", Creature("Bear", "OU", 2, 3));
+  w.Creature("CREATURE_005", Creature("Cow", "VA", 1, 0, kDomestique));
   w.Object("VATELIER", Building());
   w.Object("CHENE", Tree());
   GoodsTypeDef g;

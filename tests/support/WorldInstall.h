@@ -1,6 +1,6 @@
 #pragma once
 // A temporary install for world tests, made by our writers: System\Creature.cfg
-// with creatures of size 1 and 2, building 106 with a two-slot store, a tree
+// with creatures of size 1 and 2 (and a domestic animal), building 106 with a two-slot store, a tree
 // and goods 531. The type table is read from it and installed (with the
 // footprint and pose tables) for the install's lifetime.
 #include <filesystem>
@@ -14,7 +14,7 @@ namespace testsupport {
 
 class WorldInstall {
  public:
-  static constexpr int kSmallCreature = 1, kLargeCreature = 4, kBuilding = 106, kTree = 455, kGoods = 531;
+  static constexpr int kSmallCreature = 1, kLargeCreature = 4, kAnimal = 5, kBuilding = 106, kTree = 455, kGoods = 531;
 
   WorldInstall();
   ~WorldInstall();

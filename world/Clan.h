@@ -42,8 +42,8 @@ class CClanList {
 
 // One entry per other clan index.
 struct ClanRelation {
-  uint8_t flags = 0;     // low 7 bits the relation value; bit 7 watches that clan's home
-  float hostility = 0;   // non-zero = hostile toward that clan
+  uint8_t flags = 0;    // low 7 bits the relation value; bit 7 watches that clan's home
+  float hostility = 0;  // non-zero = hostile toward that clan
   int32_t word = 0;
 };
 

@@ -59,9 +59,7 @@ void CMapObject::ClearState() {
   orders = nullptr;
 }
 
-CGameObject* CMapObject::Owner() {
-  return owner ? owner : static_cast<CGameObject*>(this);
-}
+CGameObject* CMapObject::Owner() { return owner ? owner : static_cast<CGameObject*>(this); }
 
 CFootprintEntry::CFootprintEntry(CGameObject* object) {
   ClearLinks();

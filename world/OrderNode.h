@@ -22,8 +22,8 @@ struct COrderNode {
   uint8_t code = 0;
   uint8_t flags = 0;  // bits 4-7 insertion mode
   int16_t x = -1, y = -1;
-  CGameObject* target = nullptr;       // ordinary orders
-  CGroupOrderData* group = nullptr;    // group orders: owned
+  CGameObject* target = nullptr;     // ordinary orders
+  CGroupOrderData* group = nullptr;  // group orders: owned
   uint16_t item = 0xFFFF;
   uint8_t stepBits = 0;
   COrderNode* previous = nullptr;
@@ -35,7 +35,16 @@ struct COrderNode {
 // Group order codes own a CGroupOrderData.
 inline bool IsGroupCode(int code) {
   switch (code) {
-    case 12: case 13: case 14: case 17: case 20: case 29: case 31: case 38: return true;
-    default: return code >= 48 && code <= 56;
+    case 12:
+    case 13:
+    case 14:
+    case 17:
+    case 20:
+    case 29:
+    case 31:
+    case 38:
+      return true;
+    default:
+      return code >= 48 && code <= 56;
   }
 }

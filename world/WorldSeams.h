@@ -36,6 +36,6 @@ class IWorldSession {
   virtual int PlayerId(int clan) const = 0;
   virtual bool IsHost() const = 0;
   // Packs and sends an order (the arguments of SendOrder).
-  virtual int SendOrder(int code, CGameObject* object, CGameObject* target, CGameObject* second, int x, int y,
-                        int item, int byte, int mode, int x2, int y2, int extra) = 0;
+  virtual int SendOrder(int code, CGameObject* object, CGameObject* target, CGameObject* second, int x, int y, int item,
+                        int byte, int mode, int x2, int y2, int extra) = 0;
 };

@@ -1,0 +1,33 @@
+#pragma once
+// A temporary install for world tests, made by our writers: System\Creature.cfg
+// with creatures of size 1 and 2 (and a domestic animal), building 106 with a two-slot store, a tree
+// and goods 531. The type table is read from it and installed (with the
+// footprint and pose tables) for the install's lifetime.
+#include <filesystem>
+#include <memory>
+
+#include "tests/support/TempDir.h"
+
+class CTypeTable;
+
+namespace testsupport {
+
+class WorldInstall {
+ public:
+  static constexpr int kSmallCreature = 1, kLargeCreature = 4, kAnimal = 5, kBuilding = 106, kTree = 455, kGoods = 531;
+
+  WorldInstall();
+  ~WorldInstall();
+  WorldInstall(const WorldInstall&) = delete;
+  WorldInstall& operator=(const WorldInstall&) = delete;
+
+  const std::filesystem::path& Root() const { return dir_.path(); }
+  CTypeTable& Types() { return *types_; }
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<CTypeTable> types_;
+  CTypeTable* previous_ = nullptr;
+};
+
+}  // namespace testsupport

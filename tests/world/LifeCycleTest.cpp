@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "ai/Scenario.h"
+#include "tests/world/WorldFixture.h"
+
+using testsupport::WorldInstall;
+
+TEST_F(WorldTest, RemovalTakesTwoFrames) {
+  CWorldBuilder builder(*world);
+  CGameObject* keep = builder.Place(WorldInstall::kSmallCreature, 8, 8, 1, 0);
+  CGameObject* gone = builder.Place(WorldInstall::kSmallCreature, 9, 9, 1, 0);
+  ASSERT_NE(gone, nullptr);
+  const int id = gone->id;
+  world->SelectObject(gone);
+  world->BeginObjectRemoval(gone);
+  EXPECT_TRUE(gone->stateFlags & kObjDying);
+  EXPECT_EQ(world->Selection().count, 0);
+  EXPECT_EQ(CGameMap::StubCalls("StopMoving"), 1);
+
+  world->StepFrame();
+  world->DeleteExpiredObjects();
+  ASSERT_EQ(world->GetObjectById(id), gone);  // frame + 1: still present
+  EXPECT_TRUE(world->GetClan(0)->allMembers.Contains(gone));
+
+  world->StepFrame();
+  world->DeleteExpiredObjects();
+  EXPECT_EQ(world->GetObjectById(id), nullptr);  // frame + 2: gone everywhere
+  CClan* clan = world->GetClan(0);
+  ASSERT_NE(clan, nullptr);
+  EXPECT_FALSE(clan->allMembers.Contains(gone));
+  EXPECT_FALSE(clan->creatures.Contains(gone));
+  for (CMapObject* e = world->CellHead(2, 2); e; e = e->next) EXPECT_NE(e->Owner(), gone);
+  EXPECT_EQ(world->DyingList(), nullptr);
+  EXPECT_TRUE(clan->allMembers.Contains(keep));
+  // One StopMoving per removal, none of the later paths.
+  EXPECT_EQ(CGameMap::StubCalls("StopMoving"), 1);
+  for (const char* never : {"ExitContainer", "RemoveWorker", "EndStun", "DetachLinkedObject", "RemovePathRequest",
+                            "SelectGearSlot", "RefreshSelection", "LoadMap", "IsSeaAnimal"})
+    EXPECT_EQ(CGameMap::StubCalls(never), 0) << never;
+}
+
+TEST_F(WorldTest, RemovingTheLastMemberFreesTheClan) {
+  CWorldBuilder builder(*world);
+  CGameObject* o = builder.Place(WorldInstall::kSmallCreature, 8, 8, 1, 3);
+  EXPECT_EQ(world->ClanCount(), 1);
+  world->BeginObjectRemoval(o);
+  world->StepFrame();
+  world->StepFrame();
+  world->DeleteExpiredObjects();
+  EXPECT_EQ(world->GetClan(3), nullptr);
+  EXPECT_EQ(world->ClanCount(), 0);
+}
+
+TEST_F(WorldTest, CountingPeopleMarksChangeCellAndCountsOut) {
+  CWorldBuilder builder(*world);
+  for (int i = 0; i < 3; ++i) builder.Place(WorldInstall::kSmallCreature, 4 * i, 4, 1, 0);
+  CClan* clan = world->GetClan(0);
+  EXPECT_EQ(clan->People(), 3);
+  EXPECT_EQ(world->ChangeCell(0, 24), 24);
+  EXPECT_EQ(world->ChangeCell(0, 22), 58);
+  EXPECT_EQ(world->ChangedRows(), 1u);
+  Scenario_ResetStubCalls();
+  CGameObject* first = world->GetObjectById(0);
+  world->AccountDeath(first);
+  EXPECT_EQ(clan->People(), 2);
+  EXPECT_EQ(Scenario_StubCalls("Scenario_NotifyEvent"), 2 + 0);  // people, animals; no resource slots named
+  world->CountOutOfClan(first);
+  world->CountOutOfClan(first);
+  world->CountOutOfClan(first);
+  EXPECT_EQ(clan->People(), 0);  // never below 0
+}
+
+TEST_F(WorldTest, StockedAnimalsStopAtTheCapacity) {
+  CGameObject* b = world->CreateObject(16, 16, WorldInstall::kBuilding, 153, 1);
+  b->clan = 0;
+  world->AddObjectToClan(b, nullptr, -1);
+  CClan* clan = world->GetClan(0);
+  clan->AnimalCapacity() = 2;
+  b->store.creatures[WorldInstall::kAnimal] = 4;
+  b->store.creatures[WorldInstall::kSmallCreature] = 3;
+  world->CountIntoClan(b);
+  EXPECT_EQ(clan->Animals(), 2);
+  EXPECT_EQ(clan->People(), 3);
+  EXPECT_EQ(world->ChangeCell(0, 22), 22);
+  world->CountOutOfClan(b);
+  EXPECT_EQ(clan->Animals(), 0);
+  EXPECT_EQ(clan->People(), 0);
+  EXPECT_EQ(b->store.creatures[WorldInstall::kAnimal], 0);
+}
+
+TEST_F(WorldTest, WaterStateNeedsBothFeetOfALargeCreatureInWater) {
+  // Without a tile table every sub-cell code is 0: neither land nor water.
+  CGameObject* c = world->CreateObject(8, 8, WorldInstall::kLargeCreature, 1, 1);
+  world->UpdateWaterState(c, 8, 8, 0);
+  EXPECT_EQ(c->stateFlags & kObjWater, 0);
+  EXPECT_EQ(CGameMap::StubCalls("SelectGearSlot"), 0);
+}
+
+TEST_F(WorldTest, FreeWorldWithEveryKindLeavesNothingBehind) {
+  GiveBuildingFootprint();
+  CWorldBuilder builder(*world);
+  builder.Place(WorldInstall::kSmallCreature, 4, 4, 1, 0);
+  builder.Place(WorldInstall::kBuilding, 16, 16, 153, 0);
+  builder.Place(WorldInstall::kTree, 40, 40, 153, 0);
+  builder.Place(WorldInstall::kGoods, 44, 40, 0, 0);
+  CGameObject* boat = world->CreateObject(30, 30, 60, 1, 1);
+  boat->AddCrewMember(world->GetObjectById(0));
+  world->CreateObject(30, 30, 701, 1, 1);
+  world->CreateObject(30, 30, 762, 1, 0);
+  CGameObject* o = world->GetObjectById(0);
+  auto* order = new COrderNode;
+  order->code = 12;
+  order->group = new CGroupOrderData;
+  o->orders = order;
+  world->SelectObject(o);
+  world->FreeWorld();
+  world->FreeWorld();  // twice is harmless
+  world.reset();       // the sanitizers report any leak
+}

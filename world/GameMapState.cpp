@@ -196,6 +196,8 @@ void CGameMap::WalkObject(IStateVisitor& v, const CGameObject& o) const {
     v.U16("boatDestX", o.boatDestX);
     v.U16("boatDestY", o.boatDestY);
     v.U16("wakeCounter", o.wakeCounter);
+  }
+  if (o.HasStore()) {
     WalkIds(v, "crew", o.crew);
     WalkIds(v, "passengers", o.passengers);
   }

@@ -221,3 +221,21 @@ TEST(TerrainMap, FogVisionAndDrawingAreCountedNeutralStubs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TerrainMap, SurfaceLetsGoOfASpriteBeforeItIsReplaced) {
+  CTerrainMap map(32, 32, 0, nullptr);
+  ASSERT_NE(map.BorderSprite(), nullptr);
+  map.AttachWskImage(map.BorderSprite(), nullptr);
+  map.LoadBorderSprites(0);
+  EXPECT_EQ(map.GetWskImage(), nullptr);
+  map.AttachWskImage(map.AccessSprite(), nullptr);
+  map.FreeGrids();
+  EXPECT_EQ(map.GetWskImage(), nullptr);
+  EXPECT_EQ(map.TileGrid(), nullptr);
+  EXPECT_EQ(map.GetTileType(0, 0), int(kTileOffMap));
+  map.FreeGrids();  // safe twice, and again in the destructor
+}
+
+}  // namespace

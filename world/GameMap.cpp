@@ -172,6 +172,16 @@ void CGameMap::LoadWorldImages() {
   }
 }
 
+CWskImage* CGameMap::SelectionMarker(int zoom, int which) const {
+  if (zoom < 0 || zoom > 2 || which < 0 || which > 2) return nullptr;
+  return selectionMarkers_[zoom][which].get();
+}
+
+CWskImage* CGameMap::FlagImage(int which, int zoom) const {
+  if (zoom < 0 || zoom > 2 || which < 0 || which > 1) return nullptr;
+  return flagImages_[which][zoom].get();
+}
+
 void CGameMap::AllocObjectGrid() {
   objectGrid_.assign(static_cast<size_t>(GetCellColumns()) * static_cast<size_t>(GetCellRows()), nullptr);
   occupancy_ = std::make_unique<COccupancyGrid>();

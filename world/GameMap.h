@@ -100,6 +100,10 @@ class CGameMap : public CTerrainMap {
   int CountCachedSprites() const { return spriteCache_.CountImages(); }
   void FreeObjectChain(CGameObject* first);
   CSpriteCache& SpriteCache() { return spriteCache_; }
+  // Selection markers by zoom level (0 Sel11, 1 Sel22, 2 MEdBat) and clan
+  // flags (0 Drapeau1, 1 Drapcap1); null when not installed.
+  CWskImage* SelectionMarker(int zoom, int which) const;
+  CWskImage* FlagImage(int which, int zoom) const;
 
   // ---- lists and selection
   int InsertInList(CObjectList* list, CGameObject* object, int markGroup);

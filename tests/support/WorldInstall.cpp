@@ -1,9 +1,15 @@
 #include "tests/support/WorldInstall.h"
 
+#include <cstdio>
+
+#include "data/ArchiveSet.h"
 #include "data/CreatureCfgWriter.h"
+#include "data/DataFolders.h"
 #include "data/Footprint.h"
 #include "data/Pose.h"
 #include "data/TypeTable.h"
+#include "data/VaultixWriter.h"
+#include "gfx/WskWriter.h"
 
 using namespace typedb;
 
@@ -49,6 +55,44 @@ ObjectTypeDef Tree() {
   o.stepCount = 1;
   return o;
 }
+// A small picture: a filled square in palette colour `colour`, with an
+// optional footprint block.
+std::vector<uint8_t> Picture(int colour, const std::optional<WskFootprint>& footprint = std::nullopt) {
+  WskFileData f;
+  f.palette.assign(768, 0);
+  for (int i = 0; i < 256; ++i) f.palette[size_t(3 * i)] = uint8_t(i);
+  const int w = 8, h = 8;
+  std::vector<uint8_t> pixels(size_t(w * h), uint8_t(colour)), opacity(size_t(w * h), 31);
+  f.frames.push_back(Wsk_MakeFrame8(w, h, pixels, opacity, -4, -8, false));
+  f.footprint = footprint;
+  return Wsk_Write(f);
+}
+
+void AddArt(CVaultixWriter& archive, int zoom, const CTypeTable& types) {
+  const std::string z = std::to_string(zoom);
+  for (const char* name : {"Sel11.wsk", "Sel22.wsk", "MEdBat.wsk", "Drapeau1.wsk", "Drapcap1.wsk"})
+    archive.AddBytes(z + "N" + name, Picture(10 + zoom));
+  // Creatures: stand and walk in eight directions.
+  for (int type : {WorldInstall::kSmallCreature, WorldInstall::kLargeCreature, WorldInstall::kAnimal})
+    for (int pose = 1; pose <= 16; ++pose) {
+      std::string name = z + "N";
+      if (types.BuildSpriteName(type, pose, name, 0)) archive.AddBytes(name, Picture(20 + type));
+    }
+  // The building with its footprint block, the tree; both seasons.
+  WskFootprint fp;
+  fp.width = fp.height = WorldInstall::kBuildingFootprintSize;
+  fp.cells.assign(size_t(fp.width * fp.height), 1);
+  for (const char* season : {"E", "H"}) {
+    for (int type : {WorldInstall::kBuilding, WorldInstall::kTree}) {
+      std::string name = z + season;
+      int sprite = 0;
+      types.BuildStepSpriteName(type, 153, name, sprite, 0);
+      archive.AddBytes(name, Picture(40, type == WorldInstall::kBuilding ? std::optional(fp) : std::nullopt));
+    }
+  }
+  std::string goods = z + "N";
+  if (types.BuildSpriteName(WorldInstall::kGoods, 0, goods, 0)) archive.AddBytes(goods, Picture(50));
+}
 }  // namespace
 
 WorldInstall::WorldInstall() {
@@ -72,9 +116,21 @@ WorldInstall::WorldInstall() {
   TypeTable_SetInstance(types_.get());
   Footprint_Init(types_.get());
   Pose_BuildFrameTable(types_.get());
+
+  CVaultixWriter data, zoom0;
+  AddArt(data, 1, *types_);
+  AddArt(data, 2, *types_);
+  AddArt(zoom0, 0, *types_);
+  data.Write(dir_.path() / "ORLO00.BIG");
+  zoom0.Write(dir_.path() / "ORLO01.BIG");
+  previousFolder_ = GetInstallFolder();
+  SetInstallFolder(dir_.path().string() + "/");
+  ArchiveSet_Create();
 }
 
 WorldInstall::~WorldInstall() {
+  ArchiveSet_Destroy();
+  SetInstallFolder(previousFolder_);
   Footprint_Free();
   Pose_FreeFrameTable();
   TypeTable_SetInstance(previous_);

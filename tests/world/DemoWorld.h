@@ -23,18 +23,12 @@ inline const std::vector<std::string>& Picture() {
   return rows;
 }
 
-// Gives the building's first step a 2 x 2-cell footprint.
-inline void BuildingFootprint() {
-  const int8_t cells[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-  Footprint_Set(testsupport::WorldInstall::kBuilding, 153, 4, 4, 0, 0, cells);
-}
-
 inline std::unique_ptr<CGameMap> Build(uint32_t seed = 7) {
   using testsupport::WorldInstall;
   auto world = std::make_unique<CGameMap>(64, 64, 0, nullptr, nullptr, seed);
   if (!testsupport::PaintTerrainPicture(*world, Picture())) return nullptr;
   world->BuildZones();
-  BuildingFootprint();
+  // The building's footprint is learned from its engine image.
   CWorldBuilder b(*world);
   b.Place(WorldInstall::kSmallCreature, 12, 12, 4, 0);
   b.Place(WorldInstall::kSmallCreature, 13, 13, 6, 0);

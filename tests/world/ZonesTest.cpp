@@ -312,3 +312,22 @@ TEST(Zones, LandZonesAreTheConnectedLandAreasOfRandomTerrains) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Zones, BuildRefusesATileBlockSmallerThanTheMap) {
+  const TileTypeTableBytes table{};
+  std::vector<uint32_t> tiles(15, 0);
+  CZoneTables z;
+  EXPECT_FALSE(Zone_Build(z, ZoneBuildInput{tiles.data(), tiles.size(), table.data(), 16, 16}));
+  EXPECT_EQ(Zone_GetZoneCount(z), 0);
+  EXPECT_FALSE(Zone_Build(z, ZoneBuildInput{nullptr, 0, table.data(), 16, 16}));
+  EXPECT_FALSE(Zone_Build(z, ZoneBuildInput{tiles.data(), tiles.size(), table.data(), 0, 16}));
+  tiles.resize(16);
+  EXPECT_TRUE(Zone_Build(z, ZoneBuildInput{tiles.data(), tiles.size(), table.data(), 16, 16}));
+  // Type 0 of an empty table has sub-cell code 0: all blocked, no zone.
+  EXPECT_EQ(Zone_GetZoneCount(z), 0);
+  EXPECT_EQ(Zone_GetZoneOfCell(z, 3, 3), 0xFFFF);
+}
+
+}  // namespace

@@ -61,6 +61,9 @@ class CGameMap : public CTerrainMap {
   void SetView(IWorldView* view) { view_ = view; }
   IWorldSession* Session() const { return session_; }
   bool IsNetworkGame() const { return session_ != nullptr; }
+  // False when the tile-type table could not be read (TileTypesError() names
+  // the file): the shell must not start a map on this world.
+  bool CanStart() const { return TileTypesError().empty(); }
 
   // ---- random numbers
   // Network game: advance draws, 0 peeks. Single player: every call draws.
@@ -120,6 +123,8 @@ class CGameMap : public CTerrainMap {
   void ClearSelection();
   bool IsSelectedOrGrouped(const CGameObject* object) const;
   ObjectListNode* SelectGroupOf(CGameObject* object);
+  // A random entry of the type's cycle sounds at the object, unless it speaks.
+  void PlaySelectionVoice(CGameObject* object);
   ObjectListNode* SelectInRectangle(int x0, int y0, int x1, int y1, int additive);
   void ResetSelectionMode() { selection_.mode = 0; }
   ObjectListNode* PushObjectNode(std::vector<CGameObject*>* list, CGameObject* object);

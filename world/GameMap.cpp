@@ -172,6 +172,12 @@ void CGameMap::LoadWorldImages() {
   }
 }
 
+void CGameMap::DropImage(std::unique_ptr<CWskImage>& image) {
+  // The surface lets go of its current sprite before the image goes.
+  if (image && GetWskImage() == image.get()) AttachWskImage(nullptr, nullptr);
+  image.reset();
+}
+
 CWskImage* CGameMap::SelectionMarker(int zoom, int which) const {
   if (zoom < 0 || zoom > 2 || which < 0 || which > 2) return nullptr;
   return selectionMarkers_[zoom][which].get();
@@ -397,15 +403,14 @@ void CGameMap::FreeWorld() {
   // 9.
   FlushSpriteCache();
   objectGrid_.clear();
-  if (GetWskImage() == scratchImage_.get()) AttachWskImage(nullptr, nullptr);
-  scratchImage_.reset();
+  DropImage(scratchImage_);
   // 10.
   pathRequests_.clear();
   for (auto& z : selectionMarkers_)
-    for (auto& m : z) m.reset();
+    for (auto& m : z) DropImage(m);
   ids_.clear();
   for (auto& f : flagImages_)
-    for (auto& m : f) m.reset();
+    for (auto& m : f) DropImage(m);
   FreeAnimals();
   // 11.
   flags_[1] = 0;

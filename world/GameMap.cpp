@@ -124,8 +124,8 @@ void CGameMap::InitWorld() {
   redrawList_.clear();
   animateList_.clear();
   distanceSentinel_ = 100000000;
-  seasonClock.fill(0);
-  mapCounters.fill(0);
+  seasonClock_.fill(0);
+  mapCounters_.fill(0);
   zoneWord_ = 0;
 
   timedMessage_[0] = 0;

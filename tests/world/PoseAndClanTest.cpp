@@ -186,3 +186,18 @@ TEST_F(WorldTest, DraggingSelectsOnlyTheLocalPlayersUnits) {
   world->SelectInRectangle(-100000, -100000, 100000, 100000, 1);
   EXPECT_EQ(world->Selection().head, nullptr);
 }
+
+TEST_F(WorldTest, WidestSightIsTheFirstOfEquals) {
+  CObjectList list;
+  EXPECT_EQ(ObjectList_FindWidestSight(&list), nullptr);
+  CGameObject* a = world->CreateObject(8, 8, WorldInstall::kSmallCreature, 1, 1);
+  CGameObject* b = world->CreateObject(8, 8, WorldInstall::kSmallCreature, 1, 1);
+  CGameObject* c = world->CreateObject(8, 8, WorldInstall::kSmallCreature, 1, 1);
+  a->sightShape = 30;
+  b->sightShape = 30;
+  c->sightShape = 10;
+  list.PushFront(c);
+  list.PushFront(b);
+  list.PushFront(a);
+  EXPECT_EQ(ObjectList_FindWidestSight(&list)->object, a);
+}

@@ -1,0 +1,143 @@
+#include "tests/support/WorldInstall.h"
+
+#include <cstdio>
+
+#include "data/ArchiveSet.h"
+#include "data/CreatureCfgWriter.h"
+#include "data/DataFolders.h"
+#include "data/Footprint.h"
+#include "data/Pose.h"
+#include "data/TypeTable.h"
+#include "data/VaultixWriter.h"
+#include "gfx/WskWriter.h"
+#include "world/TileFrameLayout.h"
+#include "world/TileTypeTable.h"
+
+using namespace typedb;
+
+namespace testsupport {
+
+namespace {
+CreatureTypeDef Creature(const char* name, const char* root, int size, int speed, int kind = kComplexe) {
+  CreatureTypeDef c;
+  c.name = name;
+  c.root = root;
+  c.actions.assign(kActionSlots, ActionAnimSlot{});
+  c.actions[1] = {"CREA\\", "ST"};  // stand
+  c.actions[2] = {"CREA\\", "MV"};  // walk
+  c.size = static_cast<uint8_t>(size);
+  c.speed = static_cast<uint8_t>(speed);
+  c.kindFlags = static_cast<uint8_t>(kind << 2);
+  c.sounds = {1, 2, 0, 0, 0, 0, 0, 0};
+  return c;
+}
+
+ObjectTypeDef Building() {
+  ObjectTypeDef o;
+  o.name = "BATIS\\ATELIER.WSK";
+  o.root = "AT";
+  o.size = 2;
+  CycleStep step;
+  step.frame = 1;
+  o.steps = {step};
+  o.stepCount = 1;
+  o.stock.emplace();
+  o.stock->stock = {int16_t(kItemIdBase + 61), int16_t(kItemIdBase + 78)};
+  return o;
+}
+
+ObjectTypeDef Tree() {
+  ObjectTypeDef o;
+  o.name = "ARBRES\\CHENE.WSK";
+  o.root = "CH";
+  o.size = 1;
+  CycleStep step;
+  step.frame = 1;
+  o.steps = {step};
+  o.stepCount = 1;
+  return o;
+}
+// A small picture: a filled square in palette colour `colour`, with an
+// optional footprint block.
+std::vector<uint8_t> Picture(int colour, const std::optional<WskFootprint>& footprint = std::nullopt) {
+  WskFileData f;
+  f.palette.assign(768, 0);
+  for (int i = 0; i < 256; ++i) f.palette[size_t(3 * i)] = uint8_t(i);
+  const int w = 8, h = 8;
+  std::vector<uint8_t> pixels(size_t(w * h), uint8_t(colour)), opacity(size_t(w * h), 31);
+  f.frames.push_back(Wsk_MakeFrame8(w, h, pixels, opacity, -4, -8, false));
+  f.footprint = footprint;
+  return Wsk_Write(f);
+}
+
+void AddArt(CVaultixWriter& archive, int zoom, const CTypeTable& types) {
+  const std::string z = std::to_string(zoom);
+  for (const char* name : {"Sel11.wsk", "Sel22.wsk", "MEdBat.wsk", "Drapeau1.wsk", "Drapcap1.wsk"})
+    archive.AddBytes(z + "N" + name, Picture(10 + zoom));
+  // Creatures: stand and walk in eight directions.
+  for (int type : {WorldInstall::kSmallCreature, WorldInstall::kLargeCreature, WorldInstall::kAnimal})
+    for (int pose = 1; pose <= 16; ++pose) {
+      std::string name = z + "N";
+      if (types.BuildSpriteName(type, pose, name, 0)) archive.AddBytes(name, Picture(20 + type));
+    }
+  // The building with its footprint block, the tree; both seasons.
+  WskFootprint fp;
+  fp.width = fp.height = WorldInstall::kBuildingFootprintSize;
+  fp.cells.assign(size_t(fp.width * fp.height), 1);
+  for (const char* season : {"E", "H"}) {
+    for (int type : {WorldInstall::kBuilding, WorldInstall::kTree}) {
+      std::string name = z + season;
+      int sprite = 0;
+      types.BuildStepSpriteName(type, 153, name, sprite, 0);
+      archive.AddBytes(name, Picture(40, type == WorldInstall::kBuilding ? std::optional(fp) : std::nullopt));
+    }
+  }
+  std::string goods = z + "N";
+  if (types.BuildSpriteName(WorldInstall::kGoods, 0, goods, 0)) archive.AddBytes(goods, Picture(50));
+}
+}  // namespace
+
+WorldInstall::WorldInstall() {
+  std::filesystem::create_directories(dir_.path() / "System");
+  CCreatureCfgWriter w;
+  w.Line("CREATION_DES_CREATURES");
+  w.Creature("CREATURE_001", Creature("Peasant", "PA", 1, 1));
+  w.Creature("CREATURE_004", Creature("Bear", "OU", 2, 3));
+  w.Creature("CREATURE_005", Creature("Cow", "VA", 1, 0, kDomestique));
+  w.Object("VATELIER", Building());
+  w.Object("CHENE", Tree());
+  GoodsTypeDef g;
+  g.name = "Wood";
+  g.root = "BO";
+  w.Goods("MARCHANDISE_00", g);
+  const auto path = dir_.path() / "System" / "Creature.cfg";
+  w.Save(path);
+  types_ = std::make_unique<CTypeTable>(path);
+  types_->Parse();
+  previous_ = TypeTable_Instance();
+  TypeTable_SetInstance(types_.get());
+  Footprint_Init(types_.get());
+  Pose_BuildFrameTable(types_.get());
+
+  CVaultixWriter data, zoom0;
+  AddArt(data, 1, *types_);
+  AddArt(data, 2, *types_);
+  AddArt(zoom0, 0, *types_);
+  TileTypeTable_Write((dir_.path() / "System" / "IndexTable.bin").string(), TileFrame_StandardTable(0),
+                      TileFrame_StandardTable(1));
+  data.Write(dir_.path() / "ORLO00.BIG");
+  zoom0.Write(dir_.path() / "ORLO01.BIG");
+  previousFolder_ = GetInstallFolder();
+  SetInstallFolder(dir_.path().string() + "/");
+  ArchiveSet_Create();
+}
+
+WorldInstall::~WorldInstall() {
+  ArchiveSet_Destroy();
+  SetInstallFolder(previousFolder_);
+  Footprint_Free();
+  Pose_FreeFrameTable();
+  TypeTable_SetInstance(previous_);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,41 @@
+#pragma once
+// A temporary install for world tests, made by our writers: System\Creature.cfg
+// with creatures of size 1 and 2 (and a domestic animal), building 106 with a two-slot store, a tree
+// and goods 531, and both archives (ORLO00.BIG: zoom levels 1 and 2,
+// ORLO01.BIG: zoom level 0) with the engine images of those types (the
+// building's with its footprint block), the selection markers and the clan
+// flags. The type table is read from it and installed with the footprint and
+// pose tables, the install folder and the archive set for the install's
+// lifetime. System\IndexTable.bin holds the standard tile tables.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "tests/support/TempDir.h"
+
+class CTypeTable;
+
+namespace testsupport {
+
+class WorldInstall {
+ public:
+  static constexpr int kSmallCreature = 1, kLargeCreature = 4, kAnimal = 5, kBuilding = 106, kTree = 455, kGoods = 531;
+
+  WorldInstall();
+  ~WorldInstall();
+  WorldInstall(const WorldInstall&) = delete;
+  WorldInstall& operator=(const WorldInstall&) = delete;
+
+  const std::filesystem::path& Root() const { return dir_.path(); }
+  CTypeTable& Types() { return *types_; }
+  // The building's footprint as its engine image stores it (2 x 2 cells).
+  static constexpr int kBuildingFootprintSize = 4;
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<CTypeTable> types_;
+  CTypeTable* previous_ = nullptr;
+  std::string previousFolder_;
+};
+
+}  // namespace testsupport

@@ -5,13 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/Golden.h"
 #include "tests/world/DemoWorld.h"
 #include "world/Zones.h"
 
 namespace {
-std::filesystem::path GoldenPath() {
-  return std::filesystem::path(__FILE__).parent_path() / "golden" / "demo-world.json";
-}
+std::filesystem::path GoldenPath() { return testsupport::SourcePath("tests/world/golden/demo-world.json"); }
 }  // namespace
 
 // The reviewed dump of the demonstration world. ORLO_UPDATE_GOLDEN=1

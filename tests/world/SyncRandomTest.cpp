@@ -5,6 +5,7 @@
 #include <regex>
 #include <sstream>
 
+#include "tests/support/Golden.h"
 #include "world/GameMap.h"
 #include "world/SortedList.h"
 #include "world/SyncRandom.h"
@@ -56,9 +57,7 @@ TEST(SyncRandom, TheSourceScanRecognisesLibraryRandom) {
 }
 
 TEST(SyncRandom, NoLibraryRandomInSimulationFolders) {
-  const char* env = std::getenv("ORLO_SOURCE_DIR");
-  const std::filesystem::path root =
-      env ? std::filesystem::path(env) : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  const std::filesystem::path root = testsupport::SourcePath("");
   const std::regex& bad = LibraryRandom();
   int files = 0;
   for (const char* folder : {"world", "behaviour", "ai"}) {

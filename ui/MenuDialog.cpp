@@ -2,27 +2,15 @@
 
 #include <cstring>
 
-#include "platform/File.h"
+#include "data/MapFilePeek.h"
+#include "platform/ProcessContext.h"
 #include "platform/window/WindowSystem.h"
 #include "ui/SkinButton.h"
+#include "ui/WaitCursor.h"
 
 namespace ui {
 
-namespace {
-ScenarioTextReader& ScenarioReader() {
-  static ScenarioTextReader reader;
-  return reader;
-}
-
-constexpr size_t kMapHeaderSize = 940;
-constexpr size_t kObjectRecordSize = 52;
-constexpr int kMaxPlayers = 16;
-
-uint32_t ReadU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-}  // namespace
-
-void SetScenarioTextReader(ScenarioTextReader reader) { ScenarioReader() = std::move(reader); }
+void SetScenarioTextReader(ScenarioTextReader reader) { platform::EditHooks().scenarioText = std::move(reader); }
 
 CMenuDialog::CMenuDialog(int templateId, platform::Window* parent)
     : CSkinDialog(templateId, parent, 0, 0, 0, true), parent_(parent) {}
@@ -52,6 +40,7 @@ int CMenuDialog::Create(platform::Window* parent) {
 }
 
 int CMenuDialog::OnInitDialog() {
+  const WaitCursor wait;
   CSkinDialog::OnInitDialog();
   if (SkinBackBuffer* b = BackBufferPtr()) {
     const platform::Rect c = ClientRect();
@@ -149,11 +138,10 @@ void CMenuDialog::OnToolEvent(CSkinCtrl& tool, uint32_t message, platform::Point
   tip_.Hover(&tool, screen, text, this);
 }
 
-void CMenuDialog::OnCommand(platform::WParam wParam, platform::LParam lParam) {
-  auto* from = reinterpret_cast<platform::Window*>(lParam);
-  const int id = static_cast<int>(platform::LowWord(wParam));
-  const int code = static_cast<int>(platform::HighWord(wParam));
-  if (from && code == 0) {
+void CMenuDialog::OnCommand(int id, int code) {
+  // Only a command from one of the dialog's own windows updates groups and
+  // fields; the sender is found by its id, never carried in the message.
+  if (FindChild(id) && code == bn::kClicked) {
     // The first group holding the sender unchecks its other members.
     for (RadioGroup& g : groups_) {
       bool found = false;
@@ -170,73 +158,39 @@ void CMenuDialog::OnCommand(platform::WParam wParam, platform::LParam lParam) {
       break;
     }
   }
-  if (from && code == 0x400) {
-    // Edit fields redraw themselves when their text changes.
+  if (code == en::kUpdate) {
+    // Edit fields redraw themselves when their text changes; the sender is
+    // the field or the edit window inside it.
     for (CSkinCtrl* c : controls_)
-      if (c->GetTypeCode() == skintype::kEdit && from->IsDescendantOf(c)) {
+      if (c->GetTypeCode() == skintype::kEdit && (c->Id() == id || c->FindChild(id))) {
         c->Draw(1);
         break;
       }
   }
-  OnControlCommand(id, code, from);
+  OnControlCommand(id, code);
 }
 
-bool CMenuDialog::OnControlCommand(int, int, platform::Window*) { return false; }
+bool CMenuDialog::OnControlCommand(int, int) { return false; }
 
 bool CMenuDialog::ReadScenarioPlayers(const std::filesystem::path& path) {
-  platform::File file;
-  if (!file.Open(path, platform::FileMode::Read)) return false;
-  uint8_t header[kMapHeaderSize];
-  if (file.Read(header, sizeof header) != static_cast<int64_t>(sizeof header) || std::memcmp(header, "QOLT", 4) != 0)
-    return false;
-  const int width = ReadU16(header + 6), height = ReadU16(header + 8);
-  const uint32_t size = ReadU32(header + 60), offset = ReadU32(header + 64);
-  const int64_t length = file.Length();
-  // The records must lie inside the file.
-  const uint64_t count = size / kObjectRecordSize;
-  if (static_cast<uint64_t>(offset) + count * kObjectRecordSize > static_cast<uint64_t>(length < 0 ? 0 : length))
-    return false;
-  bool present[kMaxPlayers] = {};
-  std::vector<uint8_t> records(static_cast<size_t>(count * kObjectRecordSize));
-  if (count > 0 && (file.Seek(offset, platform::SeekFrom::Begin) < 0 ||
-                    file.Read(records.data(), records.size()) != static_cast<int64_t>(records.size())))
-    return false;
-  for (uint64_t i = 0; i < count; ++i) {
-    const uint8_t owner = records[i * kObjectRecordSize + 30];
-    if (owner < kMaxPlayers) present[owner] = true;
-  }
-  result_.mapWidth = width;
-  result_.mapHeight = height;
-  result_.playerCount = 0;
-  for (bool p : present) result_.playerCount += p ? 1 : 0;
-  file.Close();
-  scenario_ = ScenarioReader() ? ScenarioReader()(path) : std::string(" ");
+  const WaitCursor wait;
+  data::MapPlayersPeek peek;
+  if (!data::MapFile_PeekPlayers(path, peek)) return false;
+  result_.mapWidth = peek.width;
+  result_.mapHeight = peek.height;
+  result_.playerCount = peek.playerCount;
+  const auto& read = platform::Hooks().scenarioText;
+  scenario_ = read ? read(path) : std::string(" ");
   return true;
 }
 
-platform::LResult CMenuDialog::OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) {
-  using namespace platform;
-  switch (message) {
-    case msg::kPaint:
-      RedrawArea(BeginPaint());
-      return 0;
-    case msg::kClose:
-      if (!IsModal()) Destroy();
-      return 0;
-    case msg::kSetCursor:
-      return 1;  // the game's own cursor stays
-    case msg::kMouseMove:
-      tip_.Cancel();  // off the tools
-      return 0;
-    case msg::kDestroy:
-      if (tip_.IsCreated()) tip_.Destroy();
-      return CSkinDialog::OnMessage(message, wParam, lParam);
-    case msg::kCommand:
-      OnCommand(wParam, lParam);
-      return 0;
-    default:
-      return CSkinDialog::OnMessage(message, wParam, lParam);
-  }
+void CMenuDialog::OnClose() {
+  if (!IsModal()) Destroy();
+}
+
+void CMenuDialog::OnDestroy() {
+  if (tip_.IsCreated()) tip_.Destroy();
+  CSkinDialog::OnDestroy();
 }
 
 }  // namespace ui

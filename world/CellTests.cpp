@@ -124,7 +124,8 @@ CGameObject* CGameMap::MoveObjectTo(CGameObject* object, int x, int y) {
     y &= ~3;
   }
   if (object->x != x || object->y != y) {
-    UnlinkFromCell(object);
+    const bool onGrid = !(object->stateFlags & kObjOffGrid);
+    if (onGrid) MarkObjectRemoved(object);  // off its cell and footprint cells
     object->x = static_cast<int16_t>(x);
     object->y = static_cast<int16_t>(y);
     object->fineX = x * 16;
@@ -133,7 +134,7 @@ CGameObject* CGameMap::MoveObjectTo(CGameObject* object, int x, int y) {
       object->startX = static_cast<int16_t>(x);
       object->startY = static_cast<int16_t>(y);
     }
-    PlaceObjectInCell(object);
+    if (onGrid) PlaceObjectInCell(object);
   }
   UpdateOccupancyCounters(object);
   return object;

@@ -26,6 +26,9 @@ class CPathRequestList;
 class CMiniMapWnd;
 class CWorldAccess;
 class CTypeTable;
+namespace platform {
+class Font;
+}
 
 struct MarketEntry {
   int32_t price = 0;
@@ -223,9 +226,10 @@ class CGameMap : public CTerrainMap {
 #include "world/GameMapQueries.inc"
 #include "world/GameMapStubs.inc"
 
-  // Season clock: lengths of the two seasons and the countdown.
-  std::array<int32_t, 3> seasonClock{};
-  std::array<int32_t, 2> mapCounters{};
+  // Season clock (lengths of the two seasons and the countdown) and the two
+  // counters kept with the map file.
+  std::array<int32_t, 3>& SeasonClock() { return seasonClock_; }
+  std::array<int32_t, 2>& MapCounters() { return mapCounters_; }
 
  protected:
   static void CountStubCall(const char* name);
@@ -255,8 +259,11 @@ class CGameMap : public CTerrainMap {
   std::vector<uint8_t> changeGrid_;  // 20 rows of 58 cells, each starting at 58
   uint32_t changedRows_ = 0;
   int32_t frameCounter_ = kFirstFrame;
+  std::array<int32_t, 3> seasonClock_{};
+  std::array<int32_t, 2> mapCounters_{};
   int32_t timedMessage_[3] = {0, 0, 10};
   std::string timedMessageText_;
+  platform::Font* messageFont_ = nullptr;  // the shell's, made at map start
   std::string briefing_;
   uint8_t headerBytes_[2] = {};
   std::string scenarioString_;

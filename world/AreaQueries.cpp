@@ -78,7 +78,7 @@ int CGameMap::FindObjectInSquare(int x, int y, int side, CGameObject** out, int,
 
 int CGameMap::FindObjectAtScreenSquare(int screenX, int screenY, int side, CGameObject** out) {
   int x = 0, y = 0;
-  ScreenToCell(screenX, screenY, &x, &y, 0, 0);
+  ScreenToCell(screenX, screenY, &x, &y, gridOriginX, gridOriginY);
   return FindObjectInSquare(x, y, side, out, 0, 0, 1, 0);
 }
 

@@ -126,8 +126,6 @@ void CGameMap::ScrollAndRedraw(int, int, int) { CountStubCall("ScrollAndRedraw")
 
 void CGameMap::CentreViewOn(int, int) { CountStubCall("CentreViewOn"); }
 
-void CGameMap::GetObjectSpriteRect(CGameObject*, int*) { CountStubCall("GetObjectSpriteRect"); }
-
 void CGameMap::HideFromPlayerViews(CGameObject*) { CountStubCall("HideFromPlayerViews"); }
 
 void CGameMap::FreeQuadTrees() { CountStubCall("FreeQuadTrees"); }

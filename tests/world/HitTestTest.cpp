@@ -26,6 +26,8 @@ class HitTest : public WorldTest {
   std::vector<Point> PixelsOf(CGameObject* o) {
     int sx = 0, sy = 0;
     world->MapToScreen(o->fineX, o->fineY, &sx, &sy, 0);
+    sx += world->gridOriginX;
+    sy += world->gridOriginY;
     std::vector<Point> hits;
     for (int y = sy - 40; y <= sy + 40; ++y)
       for (int x = sx - 40; x <= sx + 40; ++x)
@@ -87,4 +89,31 @@ TEST_F(HitTest, ObjectsWithoutClanOrDyingAreIgnored) {
   EXPECT_EQ(world->HitTest(pixels[0].x, pixels[0].y, &found), 0);
   unit->clan = 0;
   EXPECT_EQ(world->ComputeStateHash(), before);  // hit tests only read the world
+}
+
+TEST_F(HitTest, SpriteRectangleHoldsTheSpritePixels) {
+  world->SetOrigin(0, 0);
+  CGameObject* tree = Put(WorldInstall::kTree, 8, 14, 153, 0);  // inside the view
+  const auto pixels = PixelsOf(tree);
+  ASSERT_FALSE(pixels.empty());
+  int rect[4] = {};
+  ASSERT_EQ(world->GetObjectSpriteRect(tree, rect), 1);
+  for (const Point& p : pixels) {
+    EXPECT_TRUE(CGameMap::PointInRect(p.x, p.y, rect[0], rect[1], rect[2], rect[3])) << p.x << "," << p.y;
+  }
+  // Far outside the view: nothing to redraw.
+  CGameObject* far = Put(WorldInstall::kTree, 60, 2, 153, 0);
+  world->SetClipRect(0, 0, 10, 10);
+  EXPECT_EQ(world->GetObjectSpriteRect(far, rect), 0);
+}
+
+TEST_F(HitTest, MinimapColourAndDirectionToObject) {
+  CGameObject* tree = Put(WorldInstall::kTree, 20, 20, 153, 0);
+  CGameObject* unit = Put(WorldInstall::kSmallCreature, 20, 10, 1, 0);
+  uint8_t colour[3] = {1, 2, 3};
+  EXPECT_EQ(world->GetMinimapColourAt(-1, 0, colour), 0);
+  EXPECT_EQ(world->GetMinimapColourAt(40, 40, colour), 1);
+  EXPECT_EQ(colour[0], 1);                             // no object: untouched
+  EXPECT_EQ(world->DirectionToObject(unit, tree), 3);  // straight down the map's y axis
+  EXPECT_EQ(world->DirectionToObject(tree, unit), 7);
 }

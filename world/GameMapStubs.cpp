@@ -1179,11 +1179,6 @@ int CGameMap::RedrawOccluders(CGameObject*) {
   return 0;
 }
 
-int CGameMap::RedrawRect() {
-  CountStubCall("RedrawRect");
-  return 0;
-}
-
 int CGameMap::RefitBoatAfterSeasonChange(CGameObject*) {
   CountStubCall("RefitBoatAfterSeasonChange");
   return 0;

@@ -14,8 +14,19 @@ void CGameMap::FindLocalPlayerClan() {
     }
   }
   localClanMask_ = 1u << (localClan_ < 0 ? 31 : localClan_ % 32);
-  // The scenario's local-player variables and the network view centring
-  // come with scenarios and network play.
+  // The scenario's local-player variables come with scenarios.
+  const CClan* clan = GetClan(localClan_);
+  if (!IsNetworkGame() || !clan) return;  // a single-player view comes from the file
+  if (clan->home) CentreViewOn(clan->home->x, clan->home->y);
+  ClanListNode* last = clan->allMembers.Head();
+  while (last && last->next) last = last->next;
+  if (last && last->object) CentreViewOn(last->object->x, last->object->y);
+}
+
+void CGameMap::RedrawRect(int left, int top, int right, int bottom) {
+  SetViewRect(left, top, right, bottom);
+  RedrawView(31, 31, redrawMode_);
+  RestoreViewRect();
 }
 
 // Sectors follow the 2:1 isometric projection; 255 for the same point.

@@ -166,3 +166,20 @@ TEST_F(CellTest, RecountOfClanCreaturesByKind) {
   world->RecountClanCreatures(200);  // no record: nothing
   EXPECT_EQ(world->ApplyClanUpgrade(0, -1), 0);
 }
+
+TEST_F(CellTest, HousingOfWorkingBuildingsIsCappedByTheLimit) {
+  auto* def = const_cast<typedb::ObjectTypeDef*>(install.Types().Object(WorldInstall::kBuilding));
+  def->flags |= 2;  // a person building
+  def->housing = 80;
+  for (auto& step : def->steps) step.flags |= typedb::kStepProduction;
+  GiveBuildingFootprint();
+  for (int i = 0; i < 3; ++i) Put(WorldInstall::kBuilding, 8 + 6 * i, 20, 153, 0);
+  Scenario_ResetStubCalls();
+  EXPECT_EQ(world->RecountPlayerBuildings(0), 1);
+  CClan* clan = world->GetClan(0);
+  EXPECT_EQ(clan->PeopleLimit(), 200);  // 80 + 80, then the rest of the limit 200
+  EXPECT_EQ(clan->AnimalCapacity(), 0);
+  EXPECT_EQ(world->ChangeCell(0, 25), 25);
+  EXPECT_EQ(Scenario_StubCalls("Scenario_NotifyEvent"), 5);
+  EXPECT_EQ(world->RecountPlayerBuildings(77), 0);
+}

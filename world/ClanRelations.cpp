@@ -24,6 +24,20 @@ void CGameMap::SetClansAllied(int a, int b, bool allied) {
   }
 }
 
+void CGameMap::WalkAlliances(IStateVisitor& v) const {
+  bool any = false;
+  for (uint32_t m : alliedSet_) any = any || m != 0;
+  if (!any) return;
+  v.BeginList("alliedPairs");
+  for (int a = 0; a < kAlliedSlots; ++a) {
+    v.BeginGroup("");
+    v.U32("set", alliedSet_[a]);
+    v.U32("allied", allied_[a]);
+    v.EndGroup();
+  }
+  v.EndList();
+}
+
 int CGameMap::GetClanRelation(int a, int b) const {
   if (a == kNoClan || b == kNoClan || a == b) return kFriend;
   const CClan* ca = GetClan(a);

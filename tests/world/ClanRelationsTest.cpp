@@ -102,7 +102,9 @@ TEST_F(WorldTest, NetworkAlliesFollowTheAgreedFlag) {
   net->GetClan(2)->kind = 1;
   EXPECT_EQ(net->GetClanRelation(0, 1), 1);  // default from the kinds
   EXPECT_EQ(net->GetClanRelation(0, 2), 1);
+  const uint32_t before = net->ComputeStateHash();
   net->SetClansAllied(0, 1, false);
+  EXPECT_NE(net->ComputeStateHash(), before);  // peers must agree on it
   EXPECT_EQ(net->GetClanRelation(0, 1), 2);
   EXPECT_EQ(net->GetClanRelation(1, 0), 2);
   net->SetClansAllied(1, 2, true);

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "ai/WorldAccess.h"
+
 namespace {
 // Keyed by name for the tests' look-ups only; never iterated by the world.
 std::map<std::string, int>& Calls() {
@@ -21,7 +23,7 @@ void CPlayerCtrl::ResetStubCalls() { Calls().clear(); }
 
 CPlayerCtrl::CPlayerCtrl(CWorldAccess* world, CClan* clan, int clanIndex)
     : world_(world), clan_(clan), clanIndex_(clanIndex) {}
-CPlayerCtrl::~CPlayerCtrl() = default;
+CPlayerCtrl::~CPlayerCtrl() { delete world_; }
 int CPlayerCtrl::ReadSection(void*) {
   Count("ReadSection");
   return 0;

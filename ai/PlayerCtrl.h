@@ -12,6 +12,7 @@ class CAiUnit;
 
 class CPlayerCtrl {
  public:
+  // Takes the access object, made for this controller alone.
   CPlayerCtrl(CWorldAccess* world, CClan* clan, int clanIndex);
   virtual ~CPlayerCtrl();  // slot 0: saves its state stream first
   CPlayerCtrl(const CPlayerCtrl&) = delete;

@@ -223,6 +223,7 @@ class CGameMap : public CTerrainMap {
   // ---- counted stubs of later issues (world/GameMapStubs.cpp)
   static int StubCalls(std::string_view name);
   static void ResetStubCalls();
+#include "world/GameMapQueries.inc"
 #include "world/GameMapStubs.inc"
 
   // Season clock (lengths of the two seasons and the countdown) and the two

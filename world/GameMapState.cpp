@@ -265,6 +265,7 @@ void CGameMap::WalkState(IStateVisitor& v) const {
   for (int i = 0; i < kClanSlots; ++i)
     if (clans_[i]) WalkClan(v, i, *clans_[i]);
   v.EndList();
+  WalkAlliances(v);
   // Objects by id, then those without an id in creation order.
   v.BeginList("objects");
   for (const auto& o : ids_)

@@ -110,16 +110,6 @@ int CGameMap::LoadMap(const char*) {
   return 0;
 }
 
-void CGameMap::ApplyClanUpgrade(int, int) { CountStubCall("ApplyClanUpgrade"); }
-
-void CGameMap::RecountClanCreatures(int) { CountStubCall("RecountClanCreatures"); }
-
-void CGameMap::CreateClanController(int) { CountStubCall("CreateClanController"); }
-
-void CGameMap::CreateAllControllers(int) { CountStubCall("CreateAllControllers"); }
-
-void CGameMap::DeleteClanController(int) { CountStubCall("DeleteClanController"); }
-
 void CGameMap::UpdateViewCorners() { CountStubCall("UpdateViewCorners"); }
 
 void CGameMap::ExtendRedrawForPoseA(CGameObject*) { CountStubCall("ExtendRedrawForPoseA"); }
@@ -135,8 +125,6 @@ void CGameMap::RedrawView(int, int, int) { CountStubCall("RedrawView"); }
 void CGameMap::ScrollAndRedraw(int, int, int) { CountStubCall("ScrollAndRedraw"); }
 
 void CGameMap::CentreViewOn(int, int) { CountStubCall("CentreViewOn"); }
-
-void CGameMap::GetObjectSpriteRect(CGameObject*, int*) { CountStubCall("GetObjectSpriteRect"); }
 
 void CGameMap::HideFromPlayerViews(CGameObject*) { CountStubCall("HideFromPlayerViews"); }
 
@@ -168,27 +156,7 @@ void CGameMap::UpdateClanMembers() { CountStubCall("UpdateClanMembers"); }
 
 void CGameMap::RunIdleBehaviour(CGameObject*) { CountStubCall("RunIdleBehaviour"); }
 
-int CGameMap::FindPlaceNear(CGameObject*, int, int, CGameObject**, int, int) {
-  CountStubCall("FindPlaceNear");
-  return 0;
-}
-
-int CGameMap::MoveObjectTo(CGameObject*, int, int) {
-  CountStubCall("MoveObjectTo");
-  return 0;
-}
-
 void CGameMap::ApplyHit(CGameObject*, CGameObject*, int) { CountStubCall("ApplyHit"); }
-
-int CGameMap::GetClanRelation(int, int) {
-  CountStubCall("GetClanRelation");
-  return 0;
-}
-
-int CGameMap::GetObjectRelation(const CGameObject*, const CGameObject*) {
-  CountStubCall("GetObjectRelation");
-  return 0;
-}
 
 void CGameMap::MarkForPlayer(CGameObject*, int, int) { CountStubCall("MarkForPlayer"); }
 
@@ -201,8 +169,6 @@ void CGameMap::ExpireMessages() { CountStubCall("ExpireMessages"); }
 void CGameMap::SyncMinimap() { CountStubCall("SyncMinimap"); }
 
 void CGameMap::MergeClanInto(int, int, int) { CountStubCall("MergeClanInto"); }
-
-void CGameMap::RecountPlayerBuildings(int) { CountStubCall("RecountPlayerBuildings"); }
 
 void CGameMap::AttachUnitAgent(CGameObject*) { CountStubCall("AttachUnitAgent"); }
 
@@ -478,16 +444,6 @@ int CGameMap::DeselectGroupSelection(CGameObject*) {
   return 0;
 }
 
-int CGameMap::DirectionTo(int, int, int, int) {
-  CountStubCall("DirectionTo");
-  return 0;
-}
-
-int CGameMap::DirectionToObject(CGameObject*, CGameObject*) {
-  CountStubCall("DirectionToObject");
-  return 0;
-}
-
 int CGameMap::DrawBoat(CGameObject*) {
   CountStubCall("DrawBoat");
   return 0;
@@ -623,11 +579,6 @@ int CGameMap::FindApproachPoint() {
   return 0;
 }
 
-int CGameMap::FindBoatInCell(int, int) {
-  CountStubCall("FindBoatInCell");
-  return 0;
-}
-
 int CGameMap::FindCounterCaster() {
   CountStubCall("FindCounterCaster");
   return 0;
@@ -635,11 +586,6 @@ int CGameMap::FindCounterCaster() {
 
 int CGameMap::FindFreeCellAround(int, int, int, int, int, int) {
   CountStubCall("FindFreeCellAround");
-  return 0;
-}
-
-int CGameMap::FindFreeCellNear(CGameObject*, int, int, int) {
-  CountStubCall("FindFreeCellNear");
   return 0;
 }
 
@@ -655,11 +601,6 @@ int CGameMap::FindItemSupply(CGameObject*, int, int, int, int, int, int, int, in
 
 int CGameMap::FindLastStockedSlot(CGameObject*, int) {
   CountStubCall("FindLastStockedSlot");
-  return 0;
-}
-
-int CGameMap::FindLocalPlayerClan(int) {
-  CountStubCall("FindLocalPlayerClan");
   return 0;
 }
 
@@ -698,28 +639,13 @@ int CGameMap::FindNearestTarget3(int, int, int, int, int, int, int, int) {
   return 0;
 }
 
-int CGameMap::FindObjectAtFinePoint(int, int, int, CGameObject*) {
-  CountStubCall("FindObjectAtFinePoint");
-  return 0;
-}
-
 int CGameMap::FindObjectAtProjectile(CGameObject*, int) {
   CountStubCall("FindObjectAtProjectile");
   return 0;
 }
 
-int CGameMap::FindObjectAtScreenSquare(int, int, int, CGameObject*) {
-  CountStubCall("FindObjectAtScreenSquare");
-  return 0;
-}
-
 int CGameMap::FindObjectHitByProjectile(CGameObject*, int) {
   CountStubCall("FindObjectHitByProjectile");
-  return 0;
-}
-
-int CGameMap::FindObjectInSquare(int, int, int, CGameObject*, int, int, int, int) {
-  CountStubCall("FindObjectInSquare");
   return 0;
 }
 
@@ -753,11 +679,6 @@ int CGameMap::FindWorkerSlot(CGameObject*, CGameObject*) {
   return 0;
 }
 
-int CGameMap::FootprintSolidAt(int, int, CGameObject*, int, int) {
-  CountStubCall("FootprintSolidAt");
-  return 0;
-}
-
 int CGameMap::ForgetDeadTargets(CGameObject*) {
   CountStubCall("ForgetDeadTargets");
   return 0;
@@ -778,18 +699,8 @@ int CGameMap::GestDeplNuages() {
   return 0;
 }
 
-int CGameMap::GetAdjacentSide(int, int, CGameObject*) {
-  CountStubCall("GetAdjacentSide");
-  return 0;
-}
-
 int CGameMap::GetApproachCell(CGameObject*, CGameObject*, int, int, int, int, int) {
   CountStubCall("GetApproachCell");
-  return 0;
-}
-
-int CGameMap::GetAreaOccupant(int, int, int, int) {
-  CountStubCall("GetAreaOccupant");
   return 0;
 }
 
@@ -805,11 +716,6 @@ int CGameMap::GetAttackValue() {
 
 int CGameMap::GetAvailableAmount(CGameObject*, int) {
   CountStubCall("GetAvailableAmount");
-  return 0;
-}
-
-int CGameMap::GetCellOccupant(int, int, int) {
-  CountStubCall("GetCellOccupant");
   return 0;
 }
 
@@ -830,11 +736,6 @@ int CGameMap::GetCurrentOrderKind(CGameObject*) {
 
 int CGameMap::GetCursorAction(int, int, CGameObject*, CGameObject*, int, int, int) {
   CountStubCall("GetCursorAction");
-  return 0;
-}
-
-int CGameMap::GetEnemyBias(int, int) {
-  CountStubCall("GetEnemyBias");
   return 0;
 }
 
@@ -860,11 +761,6 @@ int CGameMap::GetMagicDefence(CGameObject*, int) {
 
 int CGameMap::GetMinimapColourAt(int, int, int) {
   CountStubCall("GetMinimapColourAt");
-  return 0;
-}
-
-int CGameMap::GetObjectBounds() {
-  CountStubCall("GetObjectBounds");
   return 0;
 }
 
@@ -983,11 +879,6 @@ int CGameMap::HasStockRoom(CGameObject*, int) {
   return 0;
 }
 
-int CGameMap::HitTest(int, int, CGameObject*) {
-  CountStubCall("HitTest");
-  return 0;
-}
-
 int CGameMap::IsAreaWalkable(int, int, int) {
   CountStubCall("IsAreaWalkable");
   return 0;
@@ -1005,11 +896,6 @@ int CGameMap::IsBeforeDiagonal(CGameObject*, int) {
 
 int CGameMap::IsCellInZone(int, int, int) {
   CountStubCall("IsCellInZone");
-  return 0;
-}
-
-int CGameMap::IsHittable(CGameObject*) {
-  CountStubCall("IsHittable");
   return 0;
 }
 
@@ -1043,11 +929,6 @@ int CGameMap::IsPlayerAtLimitForType(int, int, int) {
   return 0;
 }
 
-int CGameMap::IsPointOnObject(int, int, CGameObject*) {
-  CountStubCall("IsPointOnObject");
-  return 0;
-}
-
 int CGameMap::IsSeenByLocalPlayer() {
   CountStubCall("IsSeenByLocalPlayer");
   return 0;
@@ -1065,16 +946,6 @@ int CGameMap::IsSharkKind(CGameObject*) {
 
 int CGameMap::IsSiteClear(CGameObject*, int) {
   CountStubCall("IsSiteClear");
-  return 0;
-}
-
-int CGameMap::IsWalkingPose(CGameObject*) {
-  CountStubCall("IsWalkingPose");
-  return 0;
-}
-
-int CGameMap::IsoDirectionTo() {
-  CountStubCall("IsoDirectionTo");
   return 0;
 }
 
@@ -1105,11 +976,6 @@ int CGameMap::LayOutBoatMembers() {
 
 int CGameMap::LimitTargetToZone() {
   CountStubCall("LimitTargetToZone");
-  return 0;
-}
-
-int CGameMap::LoadClanController(int, int) {
-  CountStubCall("LoadClanController");
   return 0;
 }
 
@@ -1183,11 +1049,6 @@ int CGameMap::NotifyTimer(CGameObject*) {
   return 0;
 }
 
-int CGameMap::ObjectsOverlap(int, int, int) {
-  CountStubCall("ObjectsOverlap");
-  return 0;
-}
-
 int CGameMap::OccupyFootprint(CGameObject*) {
   CountStubCall("OccupyFootprint");
   return 0;
@@ -1235,11 +1096,6 @@ int CGameMap::PlaceNearZonePoint(CGameObject*, int) {
 
 int CGameMap::PlaceNextTo(CGameObject*, int, int) {
   CountStubCall("PlaceNextTo");
-  return 0;
-}
-
-int CGameMap::PointInRect(int, int, int, int, int, int) {
-  CountStubCall("PointInRect");
   return 0;
 }
 
@@ -1303,26 +1159,6 @@ int CGameMap::RebuildControllers(int) {
   return 0;
 }
 
-int CGameMap::RecreateAllControllers(int) {
-  CountStubCall("RecreateAllControllers");
-  return 0;
-}
-
-int CGameMap::RecreateClanController(int, int) {
-  CountStubCall("RecreateClanController");
-  return 0;
-}
-
-int CGameMap::RectOverlapsOneWay(int) {
-  CountStubCall("RectOverlapsOneWay");
-  return 0;
-}
-
-int CGameMap::RectsOverlap(int) {
-  CountStubCall("RectsOverlap");
-  return 0;
-}
-
 int CGameMap::RedrawAroundObject(CGameObject*) {
   CountStubCall("RedrawAroundObject");
   return 0;
@@ -1340,11 +1176,6 @@ int CGameMap::RedrawObjectsInView(int, int, int) {
 
 int CGameMap::RedrawOccluders(CGameObject*) {
   CountStubCall("RedrawOccluders");
-  return 0;
-}
-
-int CGameMap::RedrawRect() {
-  CountStubCall("RedrawRect");
   return 0;
 }
 
@@ -1385,11 +1216,6 @@ int CGameMap::RequeueAfterBlock(CGameObject*, int) {
 
 int CGameMap::ResetAllClanStatistics() {
   CountStubCall("ResetAllClanStatistics");
-  return 0;
-}
-
-int CGameMap::ResetClanController(int, int) {
-  CountStubCall("ResetClanController");
   return 0;
 }
 

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "ai/PlayerCtrl.h"
+#include "behaviour/AgentNode.h"
+#include "tests/world/WorldFixture.h"
+
+using testsupport::WorldInstall;
+
+namespace {
+struct NoSession : IWorldSession {
+  uint32_t PlayerFlags(int) const override { return 0; }
+  int PlayerId(int) const override { return 0; }
+  bool IsHost() const override { return true; }
+  int SendOrder(int, CGameObject*, CGameObject*, CGameObject*, int, int, int, int, int, int, int, int) override {
+    return 1;
+  }
+};
+
+// Two creatures and a building in one clan of the given kind.
+void Populate(CGameMap& world, int clan, int kind) {
+  CWorldBuilder b(world);
+  b.Place(WorldInstall::kSmallCreature, 8, 8 + 4 * clan, 1, clan);
+  b.Place(WorldInstall::kSmallCreature, 10, 8 + 4 * clan, 1, clan);
+  b.Place(WorldInstall::kBuilding, 20, 8 + 4 * clan, 153, clan);
+  world.GetClan(clan)->kind = static_cast<uint8_t>(kind);
+}
+
+bool IsComputer(const CPlayerCtrl* c) { return dynamic_cast<const CComputerPlayer*>(c) != nullptr; }
+}  // namespace
+
+class ControllerTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    CPlayerCtrl::ResetStubCalls();
+  }
+};
+
+TEST_F(ControllerTest, KindPicksTheControllerAndMembersAreHandedOver) {
+  struct Case {
+    int kind;
+    bool computer;
+  };
+  const Case cases[] = {{0, false}, {5, false}, {1, true}, {2, true}, {3, true}, {4, true}};
+  for (const Case& c : cases) {
+    CPlayerCtrl::ResetStubCalls();
+    CGameMap w(64, 64, 0, nullptr, nullptr);
+    Populate(w, 0, c.kind);
+    w.CreateClanController(0, 0);
+    const CPlayerCtrl* ctrl = w.GetClan(0)->controller.get();
+    ASSERT_NE(ctrl, nullptr) << c.kind;
+    EXPECT_EQ(IsComputer(ctrl), c.computer) << c.kind;
+    EXPECT_EQ(ctrl->ClanIndex(), 0);
+    const char* unit = c.computer ? "ComputerAddUnit" : "AddUnit";
+    const char* object = c.computer ? "ComputerAttachObject" : "AttachObject";
+    EXPECT_EQ(CPlayerCtrl::StubCalls(unit), 2) << c.kind;
+    EXPECT_EQ(CPlayerCtrl::StubCalls(object), 1) << c.kind;
+  }
+}
+
+TEST_F(ControllerTest, MembersGetNewMailboxesAndDeletionDropsThem) {
+  Populate(*world, 0, 3);
+  CGameObject* first = world->GetClan(0)->creatures.Head()->object;
+  const CAgentNode* before = first->mailbox.get();
+  world->CreateClanController(0, 0);
+  EXPECT_NE(first->mailbox.get(), nullptr);
+  EXPECT_NE(first->mailbox.get(), before);
+  world->DeleteClanController(0);
+  EXPECT_EQ(world->GetClan(0)->controller, nullptr);
+  EXPECT_EQ(first->mailbox, nullptr);
+  world->DeleteClanController(7);  // no record: nothing
+  world->CreateClanController(7, 0);
+  EXPECT_EQ(world->GetClan(7), nullptr);
+}
+
+TEST_F(ControllerTest, DeadAndSwimmingCreaturesAreNotHandedOver) {
+  Populate(*world, 0, 0);
+  ClanListNode* n = world->GetClan(0)->creatures.Head();
+  n->object->life = 0;
+  n->next->object->creatureBytes[1] = 0x10;  // in a terrain mode
+  world->CreateClanController(0, 1);
+  EXPECT_EQ(CPlayerCtrl::StubCalls("AddUnit"), 0);
+  EXPECT_EQ(CPlayerCtrl::StubCalls("AttachObject"), 1);
+  EXPECT_EQ(CGameMap::StubCalls("ForgetDeadTargets"), 0);
+}
+
+TEST_F(ControllerTest, StartMovesTheHomeAndForgetsDeadTargets) {
+  Populate(*world, 0, 0);
+  CClan* clan = world->GetClan(0);
+  CGameObject* building = clan->buildings.Head()->object;
+  clan->nextHome = building;
+  world->CreateClanController(0, 1);
+  EXPECT_EQ(clan->home, building);
+  EXPECT_EQ(clan->nextHome, nullptr);
+  EXPECT_EQ(CGameMap::StubCalls("ForgetDeadTargets"), 2);
+  EXPECT_EQ(CGameMap::StubCalls("PostExternalMessage"), 1);
+}
+
+TEST_F(ControllerTest, RecreateAllKeepsOneControllerPerClan) {
+  Populate(*world, 0, 0);
+  Populate(*world, 1, 3);
+  world->RecreateAllControllers(0);
+  world->RecreateAllControllers(1);
+  EXPECT_FALSE(IsComputer(world->GetClan(0)->controller.get()));
+  EXPECT_TRUE(IsComputer(world->GetClan(1)->controller.get()));
+  EXPECT_EQ(CPlayerCtrl::StubCalls("AddUnit"), 4);
+  EXPECT_EQ(CPlayerCtrl::StubCalls("ComputerAddUnit"), 4);
+}
+
+TEST_F(ControllerTest, NetworkGameGivesEveryClanAPlayerControllerWithoutMembers) {
+  NoSession session;
+  CGameMap net(64, 64, 0, nullptr, &session);
+  Populate(net, 0, 3);
+  net.CreateClanController(0, 0);
+  EXPECT_FALSE(IsComputer(net.GetClan(0)->controller.get()));
+  EXPECT_EQ(CPlayerCtrl::StubCalls("AddUnit") + CPlayerCtrl::StubCalls("ComputerAddUnit"), 0);
+  // Loading a saved game's controller in network play: mailboxes, no controller.
+  net.DeleteClanController(0);
+  EXPECT_EQ(net.LoadClanController(0, nullptr), 0);
+  EXPECT_EQ(net.GetClan(0)->controller, nullptr);
+  EXPECT_NE(net.GetClan(0)->creatures.Head()->object->mailbox, nullptr);
+}
+
+TEST_F(ControllerTest, LoadingReadsTheSectionAndHandsMembersOver) {
+  Populate(*world, 0, 2);
+  EXPECT_EQ(world->LoadClanController(0, nullptr), 1);
+  EXPECT_EQ(CPlayerCtrl::StubCalls("ComputerReadSection"), 1);
+  EXPECT_EQ(CPlayerCtrl::StubCalls("ComputerAddUnit"), 2);
+  EXPECT_EQ(world->LoadClanController(9, nullptr), 0);
+}

@@ -1,0 +1,110 @@
+// Clan controllers: made, recreated and deleted by the clan's kind. A person's
+// clan gets a CPlayerCtrl, a computer clan a CComputerPlayer; in network play
+// every clan gets a CPlayerCtrl and its decisions come from players' orders.
+#include "ai/PlayerCtrl.h"
+#include "ai/WorldAccess.h"
+#include "behaviour/AgentNode.h"
+#include "world/GameMap.h"
+
+namespace {
+// Terrain-mode bits of the second flag byte (swimming or wading).
+bool InTerrainMode(const CGameObject* o) { return (o->creatureBytes[1] & 0x30) != 0; }
+
+bool IsPlayerKind(int kind) { return kind == 0 || kind == 5; }
+
+void NewMailbox(CGameObject* o) {
+  if (o->mailbox) o->mailbox->Shutdown();
+  o->mailbox = std::make_unique<CAgentNode>(o);
+}
+
+// Lists walked in list order: peers hand members over alike.
+template <class Fn>
+void ForEach(const CClanList& list, Fn fn) {
+  for (ClanListNode* n = list.Head(); n; n = n->next)
+    if (n->object) fn(n->object);
+}
+}  // namespace
+
+namespace {
+std::unique_ptr<CPlayerCtrl> MakeController(CGameMap* world, CClan* clan, int index, bool computer) {
+  auto* access = new CWorldAccess(world);  // the controller owns it
+  if (computer) return std::make_unique<CComputerPlayer>(access, clan, index);
+  return std::make_unique<CPlayerCtrl>(access, clan, index);
+}
+
+// Tells a new controller of its clan's living buildings, boats and creatures.
+void HandMembers(CGameMap* world, CClan* clan, bool start) {
+  CPlayerCtrl* ctrl = clan->controller.get();
+  auto attach = [ctrl](CGameObject* o) {
+    if (o->life && o->mailbox) ctrl->AttachObject(o->mailbox.get());
+  };
+  ForEach(clan->buildings, attach);
+  ForEach(clan->boats, attach);
+  ForEach(clan->creatures, [&](CGameObject* o) {
+    if (!o->life || !o->mailbox || InTerrainMode(o)) return;
+    ctrl->AddUnit(new CAiUnit(o->mailbox.get()));
+    if (start) world->ForgetDeadTargets(o);
+  });
+}
+}  // namespace
+
+void CGameMap::CreateClanController(int index, int start) {
+  CClan* clan = GetClan(index);
+  if (!clan) return;
+  if (clan->controller) DeleteClanController(index);
+  ForEach(clan->allMembers, [](CGameObject* o) {
+    if (o->life) NewMailbox(o);
+  });
+  if (IsNetworkGame()) {
+    clan->controller = MakeController(this, clan, index, false);
+    return;
+  }
+  clan->controller = MakeController(this, clan, index, !IsPlayerKind(clan->kind));
+  HandMembers(this, clan, start != 0);
+  if (start && clan->nextHome && clan->nextHome != clan->home) {
+    clan->home = clan->nextHome;
+    clan->nextHome = nullptr;
+    PostExternalMessage();  // the general message 2
+  }
+}
+
+int CGameMap::LoadClanController(int index, void* file) {
+  CClan* clan = GetClan(index);
+  if (!clan) return 0;
+  ForEach(clan->allMembers, [](CGameObject* o) {
+    if (o->life && !o->mailbox && !InTerrainMode(o)) NewMailbox(o);
+  });
+  if (IsNetworkGame()) return 0;
+  clan->controller = MakeController(this, clan, index, !IsPlayerKind(clan->kind));
+  clan->controller->ReadSection(file);
+  HandMembers(this, clan, false);
+  return 1;
+}
+
+void CGameMap::DeleteClanController(int index, int) {
+  CClan* clan = GetClan(index);
+  if (!clan) return;
+  clan->controller.reset();
+  auto drop = [](CGameObject* o) {
+    if (!o->mailbox) return;
+    o->mailbox->Shutdown();
+    o->mailbox.reset();
+  };
+  ForEach(clan->buildings, drop);
+  ForEach(clan->boats, drop);
+  ForEach(clan->creatures, drop);
+}
+
+void CGameMap::RecreateClanController(int index, int start) {
+  DeleteClanController(index);
+  CreateClanController(index, start);
+}
+
+// Computer players keep their state across the recreation through their
+// state streams (saved on deletion, loaded on creation), which come with them.
+void CGameMap::RecreateAllControllers(int start) {
+  for (int j = 0; j < clanCount_ && j < kClanSlots; ++j) DeleteClanController(j);
+  for (int j = 0; j < clanCount_ && j < kClanSlots; ++j) RecreateClanController(j, start);
+}
+
+void CGameMap::ResetClanController(int index, int start) { RecreateClanController(index, start); }

@@ -1,0 +1,105 @@
+// Clan totals that follow from what a clan owns: upgrade levels from its raw
+// material totals, creature counts and building counters.
+#include "ai/Scenario.h"
+#include "data/SpellTable.h"
+#include "data/TypeTable.h"
+#include "data/TypeTableRecords.h"
+#include "world/GameMap.h"
+
+namespace {
+// Kind 2 to every player, about one clan's statistic.
+void Report(int clan, int statistic, int value) { Scenario_NotifyEvent(-1, 2, clan, statistic, value); }
+}  // namespace
+
+int CGameMap::ApplyClanUpgrade(int index, int item) {
+  const CTypeTable* types = TypeTable_Instance();
+  if (!types || item < 0) return 0;
+  const int category = types->GetItemUpgradeCategory(item);
+  if (category < 0 || category > 5) return 0;
+  CClan* clan = GetClan(index);
+  int total = 0;
+  const int slot = types->GetItemResourceSlot(item);
+  if (clan && clan->resourceTotals && item != 0xFFFF && slot >= 0 && slot < 16)
+    total = (*clan->resourceTotals)[static_cast<size_t>(slot)];
+  if (!clan) return 1;
+  // Every spell of the table unlocks before magic raises a level.
+  const int spells = CSpellTable::kSpellCount;
+  auto& level = clan->upgrades[static_cast<size_t>(6 + category)];
+  if (category == 3 || category == 4) {
+    const bool magic = category == 3;
+    const int all = magic ? types->GetMagicProgression(spells) : types->GetAntiMagicProgression(spells);
+    auto& unlocked = clan->flags[magic ? 0 : 1];
+    const int countCell = magic ? 17 : 18;
+    if (total <= all) {
+      unlocked = static_cast<uint8_t>(magic ? types->GetMagicLevelFor(total) : types->GetAntiMagicLevelFor(total));
+      Report(index, countCell, static_cast<int8_t>(unlocked));
+      level = 0;
+      MarkChange(index, countCell);
+    } else {
+      unlocked = static_cast<uint8_t>(spells);
+      level = static_cast<uint8_t>(types->GetItemLevelFor(item, total));
+      Report(index, category + 1, level);
+      const bool past = types->GetUpgradeProgression(category + 1, level + 1) < total;
+      MarkChange(index, past ? 52 + category : category + 1);
+    }
+    return 1;
+  }
+  level = static_cast<uint8_t>(types->GetItemLevelFor(item, total));
+  Report(index, category + 1, level);
+  const bool past = types->GetUpgradeProgression(category + 1, level + 1) < total;
+  MarkChange(index, past ? 52 + category : category + 1);
+  return 1;
+}
+
+void CGameMap::RecountClanCreatures(int index) {
+  CClan* clan = GetClan(index);
+  const CTypeTable* types = TypeTable_Instance();
+  if (!clan) return;
+  int domestic = 0, fighters = 0;
+  for (ClanListNode* n = clan->creatures.Head(); n; n = n->next) {
+    const CGameObject* o = n->object;
+    if (!o || o->type >= 60) continue;
+    // Only kind 2 is domestic here (a stock change counts 2 and above).
+    if (types && types->GetCreatureKind(o->type) == typedb::kDomestique)
+      ++domestic;
+    else
+      ++fighters;
+  }
+  clan->Animals() = static_cast<int16_t>(domestic);
+  clan->People() = static_cast<int16_t>(fighters);
+}
+
+// Housing of a clan's working buildings: each capacity is added while the
+// limit allows, the rest of the limit otherwise. The magic-building counts
+// and production counters wait for the type fields that name them.
+int CGameMap::RecountPlayerBuildings(int index) {
+  CClan* clan = GetClan(index);
+  const CTypeTable* types = TypeTable_Instance();
+  if (!clan || !types) return 0;
+  int person = 0, livestock = 0, personBuildings = 0, livestockBuildings = 0;
+  const int limit = clan->limit;
+  for (ClanListNode* n = clan->buildings.Head(); n; n = n->next) {
+    const CGameObject* o = n->object;
+    if (!o || o->type < 106 || o->type > 314) continue;
+    const auto* step = types->Step(o->type, o->pose);
+    if (!step || !(step->flags & typedb::kStepProduction)) continue;
+    const int c = types->GetHousing(o->type);
+    if (types->HasLivestockAction(o->type)) {
+      livestock = c + person + livestock < limit ? livestock + c : limit - person;
+      ++livestockBuildings;
+      MarkChange(index, 23);
+    } else if (types->HasPersonAction(o->type)) {
+      person = c + person + livestock < limit ? person + c : limit - livestock;
+      ++personBuildings;
+      MarkChange(index, 25);
+    }
+  }
+  clan->AnimalCapacity() = static_cast<int16_t>(livestock);
+  clan->PeopleLimit() = static_cast<int16_t>(person);
+  Report(index, 11, 0);
+  Report(index, 23, livestock);
+  Report(index, 21, livestockBuildings);
+  Report(index, 25, person);
+  Report(index, 20, personBuildings);
+  return 1;
+}

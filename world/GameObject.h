@@ -32,7 +32,7 @@ enum class ObjectKind : uint8_t {
 inline constexpr uint16_t kObjTurnCcw = 0x08, kObjTurnCw = 0x10, kObjViewPhase = 0x60, kObjOffGrid = 0x80,
                           kObjInContainer = 0x100, kObjDying = 0x400, kObjRefresh = 0x800, kObjWater = 0x3000,
                           kObjNoIdle = 0x4000;
-// Set while the object's sight is in the fog grid (machine-local, as the grid).
+// Set while the object's sight is in the fog grid.
 inline constexpr uint16_t kObjSightShown = 0x8000;
 inline constexpr uint8_t kSelSelected = 0x01, kSelSeveral = 0x02, kSelGroup = 0x20, kSelHidden = 0x80;
 

@@ -30,11 +30,13 @@ void CTerrainMap::DrawTile(int tx, int ty) {
   }
   const int type = int(tileGrid_->At(tx, ty) & kTileTypeMask);
   if (type >= kFirstBorderType && type < kFirstAccessType) {
-    if (borderSprite_ && borderSprite_->IsLoaded()) DrawSprite(x, y, borderSprite_.get(), type - (kFirstBorderType - 1));
+    if (borderSprite_ && borderSprite_->IsLoaded())
+      DrawSprite(x, y, borderSprite_.get(), type - (kFirstBorderType - 1));
     return;
   }
   if (type >= kFirstAccessType && type < kTileTypeCount) {
-    if (accessSprite_ && accessSprite_->IsLoaded()) DrawSprite(x, y, accessSprite_.get(), type - (kFirstAccessType - 1));
+    if (accessSprite_ && accessSprite_->IsLoaded())
+      DrawSprite(x, y, accessSprite_.get(), type - (kFirstAccessType - 1));
     return;
   }
   const uint8_t* record = GetTileRecord(type);

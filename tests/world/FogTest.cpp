@@ -15,8 +15,8 @@ struct ShapeCase {
 };
 
 TEST(SightShapes, ListLengthsAndCellValuesOfEveryRadius) {
-  const ShapeCase cases[] = {{0, 61, 40, 48, 60},    {1, 105, 56, 64, 76},   {2, 161, 64, 72, 84},
-                             {3, 229, 80, 88, 100},  {4, 309, 88, 96, 108},  {5, 401, 104, 112, 124},
+  const ShapeCase cases[] = {{0, 61, 40, 48, 60},     {1, 105, 56, 64, 76},   {2, 161, 64, 72, 84},
+                             {3, 229, 80, 88, 100},   {4, 309, 88, 96, 108},  {5, 401, 104, 112, 124},
                              {6, 505, 112, 120, 132}, {7, 621, 128, 136, 148}};
   for (const ShapeCase& c : cases) {
     SCOPED_TRACE(c.radius);

@@ -207,7 +207,6 @@ TEST(TerrainMap, ScrollingMovesOriginAndScrollPositionApart) {
   EXPECT_EQ(map.GetPendingScrollDy(), 0);
 }
 
-
 }  // namespace
 
 namespace {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "world/TileFrameLayout.h"
+
 namespace sample::art {
 
 namespace {
@@ -128,6 +130,10 @@ std::vector<uint8_t> MakeCornerFile(int set) {
   put32(kTerrainFramesPerSet);
   for (int f = 0; f < kTerrainFramesPerSet; ++f) {
     const auto c = TerrainFrameCorners(set, f);
+    if (!TileFrame_IsClassified(set, f)) {
+      out.insert(out.end(), {0, 0, 0, 0});
+      continue;
+    }
     out.insert(out.end(), {uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[3]), uint8_t(c[2])});
   }
   return out;

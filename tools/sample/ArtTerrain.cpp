@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "world/TileFrameLayout.h"
-
 namespace sample::art {
 
 namespace {
@@ -42,6 +40,13 @@ Rgb GroundPixel(int ground, int season, int x, int y, uint32_t seed, int zoom) {
 }  // namespace
 
 const TransitionSet& GetTransitionSet(int set) { return kSets[std::clamp(set, 0, kTransitionSets - 1)]; }
+
+bool IsClassifiedFrame(int set, int frame) {
+  // As the world's frame layout: plain deep sea comes from the coastal-sea
+  // set only (the ice set has no picture the drawing can show). The sample
+  // step checks that both agree.
+  return !(set == 5 && frame >= 8 && frame < 16);
+}
 
 int DiamondWidth(int zoom) { return 96 >> zoom; }
 int DiamondHeight(int zoom) { return 48 >> zoom; }
@@ -170,7 +175,7 @@ std::vector<uint8_t> MakeCornerFile(int set) {
   put32(kTerrainFramesPerSet);
   for (int f = 0; f < kTerrainFramesPerSet; ++f) {
     const auto c = TerrainFrameCorners(set, f);
-    if (!TileFrame_IsClassified(set, f)) {
+    if (!IsClassifiedFrame(set, f)) {
       out.insert(out.end(), {0, 0, 0, 0});
       continue;
     }

@@ -41,6 +41,8 @@ WskFileData MakeTerrainImage(int set, int season, int zoom);
 WskFileData MakeFogImage(int zoom);
 // Border frames (14, "F_bords") or access frames (8, "F_Acces") of a season.
 WskFileData MakeTileFrameImage(int count, bool access, int season, int zoom);
+// Whether a frame is listed in its set's corner file (else written as zeros).
+bool IsClassifiedFrame(int set, int frame);
 // Corner file bytes for a set and season (frame count, then 4 bytes a frame:
 // corners 0, 1, 3, 2).
 std::vector<uint8_t> MakeCornerFile(int set);

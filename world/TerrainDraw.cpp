@@ -1,6 +1,9 @@
 // The terrain drawing: tiles into the surface's background buffer (quarter
 // sprites of the tile-type records, border and access frames, black outside
 // the map) and the fog of war onto the display buffer.
+#include <algorithm>
+
+#include "gfx/DisplayDevice.h"
 #include "gfx/WskImage.h"
 #include "world/TerrainMap.h"
 
@@ -54,8 +57,26 @@ void CTerrainMap::DrawVisibleTiles(int) {
   ForEachViewTile([this](int tx, int ty) { DrawTile(tx, ty); });
 }
 
-void CTerrainMap::DrawFog(int /*lockFlag*/) {
+void CTerrainMap::DrawFog(int lockFlag) {
   if (!tileGrid_) return;
+  // With the lock flag the fog goes straight onto the display device's
+  // primary surface, cut to it; without a device, onto the display buffer.
+  CDisplayDevice* device = lockFlag ? g_pDisplayDevice : nullptr;
+  CDisplaySurface* primary = device ? device->Primary() : nullptr;
+  const SurfaceRecord savedDisplay = display_;
+  const int savedClip[4] = {clipLeft, clipTop, clipRight, clipBottom};
+  if (primary) {
+    platform::PixelView screen;
+    const int32_t result = primary->Lock(screen);
+    if (result != DD_OK) {
+      device->SetLastResult(result);
+      device->ClassifyError();
+      return;
+    }
+    display_ = {screen.pixels, screen.pitch, screen.height, 2};
+    clipRight = std::min(clipRight, screen.width);
+    clipBottom = std::min(clipBottom, screen.height);
+  }
   CWskImage* previous = GetWskImage();
   const int previousFrame = previous ? GetCurrentFrame() : 0;
   ForEachViewTile([this](int tx, int ty) {
@@ -74,5 +95,10 @@ void CTerrainMap::DrawFog(int /*lockFlag*/) {
   if (GetWskImage() != previous) {
     AttachWskImage(previous, nullptr);
     if (previous && previousFrame > 0) GoToFrame(previousFrame);
+  }
+  if (primary) {
+    display_ = savedDisplay;
+    clipLeft = savedClip[0], clipTop = savedClip[1], clipRight = savedClip[2], clipBottom = savedClip[3];
+    device->SetLastResult(primary->Unlock());
   }
 }

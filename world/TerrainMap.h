@@ -185,8 +185,8 @@ class CTerrainMap : public CMap10 {
   void ResolveFogTile(int tx, int ty);
   // The fog frame a resolved tile word draws: 0 none, 1-16 black, 17-31 grey.
   static int FogFrameOf(uint32_t word);
-  // Onto the display buffer; a set lock flag is taken as 0 (the display
-  // buffer is what is presented).
+  // Onto the display buffer; with the lock flag onto the display device's
+  // locked primary surface when there is one.
   void DrawFog(int lockFlag);
   void ResetVision();
   // Once set (the hidden reveal command), sight is neither added nor removed.

@@ -8,8 +8,12 @@
 #include <string>
 
 #include "data/PixelFormat.h"
+#include "gfx/DisplayDevice.h"
 #include "gfx/SpriteLib.h"
+#include "platform/video/Blit.h"
 #include "platform/video/Tga.h"
+#include "platform/window/Window.h"
+#include "tests/platform/HeadlessScreen.h"
 #include "tests/support/Golden.h"
 #include "tests/support/TerrainArt.h"
 #include "tests/support/TerrainPicture.h"
@@ -120,6 +124,41 @@ TEST(TerrainDrawingGaps, EveryPixelOfTheViewIsDrawn) {
     for (int i = 0; i < b.width * b.height; ++i) holes += b.pixels[i] == kUndrawn;
     EXPECT_EQ(holes, 0) << "zoom " << zoom;
   }
+}
+
+TEST(TerrainFogLock, LockFlagDrawsOntoThePrimaryCutToIt) {
+  testsupport::HeadlessScreen screen;
+  platform::Window main;
+  ASSERT_TRUE(main.Create(nullptr, {0, 0, 640, 480}, platform::ws::kPopup | platform::ws::kVisible));
+  CDisplayDevice device;
+  g_pDisplayDevice = &device;
+  ASSERT_EQ(device.SetCooperativeLevel(&main, true), DD_OK);
+  const int mode = device.FindMode(640, 480);
+  ASSERT_GE(mode, 0);
+  ASSERT_EQ(device.SetMode(mode, false), DD_OK);
+  {
+    testsupport::TerrainInstall install;
+    // Unexplored everywhere: black fog over the whole view, wider than the screen.
+    auto map = testsupport::MakeTerrainFromPicture(std::vector<std::string>(40, std::string(40, '.')));
+    ASSERT_NE(map, nullptr);
+    map->CreateSurfaces(800, 600);
+    map->SetClipRect(0, 0, 800, 600);
+    map->SetScrollPos(40, 40);
+    const int clipRight = map->clipRight;
+    {
+      platform::FrameAccess frame = screen.system().LockFrame();
+      platform::FillPixels(frame.View(), frame.View().Bounds(), 0xFFFF);
+    }
+    std::fill(map->Display().pixels, map->Display().pixels + 800 * 600, uint16_t(0x1234));
+    map->DrawFog(1);
+    const platform::Bitmap16* f = screen.system().GetCompositor().Frame();
+    EXPECT_EQ(f->At(320, 240), 0);                              // black fog on the primary
+    EXPECT_EQ(f->At(638, 478), 0);                              // the clip rectangle's right and bottom are excluded
+    EXPECT_EQ(map->Display().pixels[240 * 800 + 320], 0x1234);  // the display buffer untouched
+    EXPECT_EQ(map->clipRight, clipRight);                       // the clip rectangle restored
+    EXPECT_FALSE(device.Primary()->IsLocked());
+  }
+  g_pDisplayDevice = nullptr;
 }
 
 class WorldDrawing : public WorldTest {};

@@ -137,4 +137,29 @@ TEST_F(VisionTest, FogBitsAndTheirResolutionStayOutOfTheStateHash) {
   EXPECT_EQ(world->ComputeStateHash(), before);
 }
 
+class NoSession : public IWorldSession {
+ public:
+  uint32_t PlayerFlags(int) const override { return 0; }
+  int PlayerId(int) const override { return 0; }
+  bool IsHost() const override { return true; }
+  int SendOrder(int, CGameObject*, CGameObject*, CGameObject*, int, int, int, int, int, int, int, int) override {
+    return 0;
+  }
+};
+
+TEST(VisionNetwork, SeenByBitsAnswerInANetworkGame) {
+  testsupport::WorldInstall install;
+  NoSession session;
+  CGameMap world(64, 64, 0, nullptr, &session);
+  CWorldBuilder builder(world);
+  CGameObject* unit = builder.Place(WorldInstall::kSmallCreature, 10, 10, 1, 1);
+  ASSERT_NE(unit, nullptr);
+  world.GetClan(1)->kind = 3;  // a computer clan still answers by the agreed bits here
+  unit->seenBy = 0x04;
+  EXPECT_TRUE(world.IsVisibleToClan(unit, 2));
+  EXPECT_FALSE(world.IsVisibleToClan(unit, 1));
+  EXPECT_FALSE(world.IsVisibleToClan(unit, 8));
+  EXPECT_FALSE(world.IsVisibleToClan(unit, -1));
+}
+
 }  // namespace

@@ -129,8 +129,7 @@ void CGameMap::WalkObject(IStateVisitor& v, const CGameObject& o) const {
   v.U16("animFrame", o.animFrame);
   v.U8("clan", o.clan);
   v.U8("subCounter", o.subCounter);
-  v.I16("visionX", o.visionX);
-  v.U16("visionY", o.visionY);
+  // The last vision point feeds only this machine's fog grid: left out.
   v.U16("zone", o.zone);
   v.U8("seenBy", o.seenBy);
   v.U8("seenBy2", o.seenBy2);

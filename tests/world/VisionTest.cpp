@@ -135,6 +135,13 @@ TEST_F(VisionTest, FogBitsAndTheirResolutionStayOutOfTheStateHash) {
   EXPECT_EQ(world->ComputeStateHash(), before);
   world->RemoveViewer(7, 7, 4);
   EXPECT_EQ(world->ComputeStateHash(), before);
+  // Sight added and taken away touches only the fog: the sight-shown bit and
+  // the last vision point are this machine's too (the hidden reveal command
+  // stops sight on one machine only).
+  world->RevealAroundObject(unit);
+  EXPECT_EQ(world->ComputeStateHash(), before);
+  world->HideAroundObject(unit);
+  EXPECT_EQ(world->ComputeStateHash(), before);
 }
 
 class NoSession : public IWorldSession {

@@ -25,7 +25,6 @@
 
 class CImage;
 class CTypeTable;
-struct SpriteLibDisplayConfig;
 namespace typedb {
 class IAmbientSoundSink;
 }

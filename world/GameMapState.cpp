@@ -94,7 +94,8 @@ void CGameMap::WalkObject(IStateVisitor& v, const CGameObject& o) const {
   v.I16("y", o.y);
   v.I32("fineX", o.fineX);
   v.I32("fineY", o.fineY);
-  v.U16("stateFlags", o.stateFlags & ~kObjViewPhase);  // the view phase is the local view's
+  // The view phase and the sight-shown bit belong to this machine's view and fog.
+  v.U16("stateFlags", o.stateFlags & ~(kObjViewPhase | kObjSightShown));
   v.BeginList("orders");
   for (const COrderNode* n = o.orders; n; n = n->next) {
     v.BeginGroup("");
@@ -128,8 +129,7 @@ void CGameMap::WalkObject(IStateVisitor& v, const CGameObject& o) const {
   v.U16("animFrame", o.animFrame);
   v.U8("clan", o.clan);
   v.U8("subCounter", o.subCounter);
-  v.I16("visionX", o.visionX);
-  v.U16("visionY", o.visionY);
+  // The last vision point feeds only this machine's fog grid: left out.
   v.U16("zone", o.zone);
   v.U8("seenBy", o.seenBy);
   v.U8("seenBy2", o.seenBy2);

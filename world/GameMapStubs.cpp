@@ -80,30 +80,7 @@ void CGameMap::InitAnimals() { CountStubCall("InitAnimals"); }
 
 void CGameMap::FreeAnimals() { CountStubCall("FreeAnimals"); }
 
-void CGameMap::SetObjectSight(CGameObject*) { CountStubCall("SetObjectSight"); }
-
 void CGameMap::UpdateTerrainMode(CGameObject*, int, int, int) { CountStubCall("UpdateTerrainMode"); }
-
-void CGameMap::RevealAroundObject(CGameObject*) { CountStubCall("RevealAroundObject"); }
-
-void CGameMap::HideAroundObject(CGameObject*) { CountStubCall("HideAroundObject"); }
-
-void CGameMap::UpdateVisionOnMove(CGameObject*) { CountStubCall("UpdateVisionOnMove"); }
-
-bool CGameMap::IsVisibleToClan(const CGameObject*, int) {
-  CountStubCall("IsVisibleToClan");
-  return false;
-}
-
-bool CGameMap::IsFootprintExplored(const CGameObject*) {
-  CountStubCall("IsFootprintExplored");
-  return false;
-}
-
-bool CGameMap::IsFootprintWatched(const CGameObject*) {
-  CountStubCall("IsFootprintWatched");
-  return false;
-}
 
 int CGameMap::LoadMap(const char*) {
   CountStubCall("LoadMap");
@@ -919,18 +896,8 @@ int CGameMap::IsPassiveType(int) {
   return 0;
 }
 
-int CGameMap::IsPlaceVisibleToClan(int, int, int) {
-  CountStubCall("IsPlaceVisibleToClan");
-  return 0;
-}
-
 int CGameMap::IsPlayerAtLimitForType(int, int, int) {
   CountStubCall("IsPlayerAtLimitForType");
-  return 0;
-}
-
-int CGameMap::IsSeenByLocalPlayer() {
-  CountStubCall("IsSeenByLocalPlayer");
   return 0;
 }
 
@@ -976,11 +943,6 @@ int CGameMap::LayOutBoatMembers() {
 
 int CGameMap::LimitTargetToZone() {
   CountStubCall("LimitTargetToZone");
-  return 0;
-}
-
-int CGameMap::LoadFogSprites() {
-  CountStubCall("LoadFogSprites");
   return 0;
 }
 
@@ -1231,16 +1193,6 @@ int CGameMap::ResetMessages() {
 
 int CGameMap::RestorePreviousPose(CGameObject*) {
   CountStubCall("RestorePreviousPose");
-  return 0;
-}
-
-int CGameMap::RevealForClan() {
-  CountStubCall("RevealForClan");
-  return 0;
-}
-
-int CGameMap::RevealWholeMap(int) {
-  CountStubCall("RevealWholeMap");
   return 0;
 }
 
@@ -1584,11 +1536,6 @@ int CGameMap::UnmarkSpellTarget() {
   return 0;
 }
 
-int CGameMap::UpdateAllClansSight(int) {
-  CountStubCall("UpdateAllClansSight");
-  return 0;
-}
-
 int CGameMap::UpdateAnimals(int) {
   CountStubCall("UpdateAnimals");
   return 0;
@@ -1596,11 +1543,6 @@ int CGameMap::UpdateAnimals(int) {
 
 int CGameMap::UpdateBoatOars(CGameObject*) {
   CountStubCall("UpdateBoatOars");
-  return 0;
-}
-
-int CGameMap::UpdateClanSight() {
-  CountStubCall("UpdateClanSight");
   return 0;
 }
 

@@ -32,6 +32,8 @@ enum class ObjectKind : uint8_t {
 inline constexpr uint16_t kObjTurnCcw = 0x08, kObjTurnCw = 0x10, kObjViewPhase = 0x60, kObjOffGrid = 0x80,
                           kObjInContainer = 0x100, kObjDying = 0x400, kObjRefresh = 0x800, kObjWater = 0x3000,
                           kObjNoIdle = 0x4000;
+// Set while the object's sight is in the fog grid.
+inline constexpr uint16_t kObjSightShown = 0x8000;
 inline constexpr uint8_t kSelSelected = 0x01, kSelSeveral = 0x02, kSelGroup = 0x20, kSelHidden = 0x80;
 
 // The header: what a grid cell entry holds.
@@ -117,6 +119,9 @@ class CGameObject : public CMapObject {
   // Static part.
   std::unique_ptr<CAgentNode> mailbox;
   uint8_t sightShape = 20, sightRadius = 0;
+  // The radius the fog grid holds at the last vision point, so removal takes
+  // away what was added (machine-local: left out of the state hash).
+  uint8_t visionRadius = 0;
   uint8_t life = 255;
   uint8_t secondBar = 0;
   uint8_t lastSeenPose = 0;  // machine-local (local player's view)

@@ -18,6 +18,7 @@
 
 #include "gfx/Map10.h"
 #include "world/ColumnGrid.h"
+#include "world/SightShapes.h"
 #include "world/TileTypes.h"
 #include "world/Zones.h"
 
@@ -113,9 +114,14 @@ class CTerrainMap : public CMap10 {
   int GetZoomMin() const { return zoomMin_; }
   int GetZoomMax() const { return zoomMax_; }
 
-  // ---- drawing (the terrain drawing comes with the renderer)
+  // ---- drawing into the surface's buffers: tiles into the background,
+  // fog into the display buffer
   void DrawTile(int tx, int ty);
   void DrawVisibleTiles(int ignored = 0);
+  // Calls fn(tx, ty) for every tile under the view rectangle (the clip
+  // rectangle), row by row as a staircase, tiles outside the grid included.
+  template <typename Fn>
+  void ForEachViewTile(Fn&& fn) const;
 
   // ---- tile words and records
   uint32_t GetTileWord(int tx, int ty) const;  // kTileOffMap outside the grid
@@ -158,16 +164,33 @@ class CTerrainMap : public CMap10 {
     return FindMooringTile(x, y, landZone, waterZone);
   }
 
-  // ---- fog and vision (built by the fog issue; neutral until then)
+  // ---- fog of war (the tile words' bits 11-31: this machine's display,
+  // outside the state hash)
   bool InitFog();
   bool BuildFogTables();
+  bool BuildSightShape(int radius);
   void FreeFog();
   void FreeFogTables();
+  // Loads the fog sprite of the current zoom ("[z]NFog.wsk"); false when it is missing.
+  bool LoadFogSprite();
   int GetSightCells(int radius) const;
+  // Null before the tables are built or for a radius outside 0..7.
+  const SightShape* GetSightShape(int radius) const;
+  const FogCornerTable* FogCorners() const { return fogCornerTable_.get(); }
+  CWskImage* FogSprite() const { return fogSprite_.get(); }
   void AddViewer(int tx, int ty, int radius);
+  // A count already 0 stays 0 (a removal without its addition).
   void RemoveViewer(int tx, int ty, int radius);
+  // Works out the edge code of a dirty tile (bit 31) as the fog drawing does.
+  void ResolveFogTile(int tx, int ty);
+  // The fog frame a resolved tile word draws: 0 none, 1-16 black, 17-31 grey.
+  static int FogFrameOf(uint32_t word);
+  // Onto the display buffer; with the lock flag onto the display device's
+  // locked primary surface when there is one.
   void DrawFog(int lockFlag);
   void ResetVision();
+  // Once set (the hidden reveal command), sight is neither added nor removed.
+  bool IsWholeMapRevealed() const { return wholeMapRevealed_; }
   // Calls of the neutral stubs of this level, by name.
   int TerrainStubCalls(std::string_view name) const;
 
@@ -223,8 +246,9 @@ class CTerrainMap : public CMap10 {
   int32_t ownerValue_ = 0;
   std::unique_ptr<ColumnGrid<uint32_t>> tileGrid_;
   std::unique_ptr<TileTypeTableBytes> tileTypes_;
-  std::unique_ptr<CWskImage> fogSprite_;  // the fog issue's
-  std::vector<uint8_t> fogCornerTable_;   // the fog issue's
+  std::unique_ptr<CWskImage> fogSprite_;
+  std::unique_ptr<FogCornerTable> fogCornerTable_;
+  std::unique_ptr<SightShapeTable> sightShapes_;
   std::unique_ptr<ColumnGrid<MagicCell>> magicLayer_;
   std::unique_ptr<ColumnGrid<uint16_t>> cornerLayer_;
   int32_t scrollX_ = 0, scrollY_ = 0;
@@ -242,6 +266,7 @@ class CTerrainMap : public CMap10 {
   int32_t shiftX_ = 2, shiftY_ = 2;
   std::unique_ptr<CCloudRing> cloudRing_;
   int32_t zoomMin_ = 0, zoomMax_ = 2;
+  bool wholeMapRevealed_ = false;
 
  private:
   CZoneTables zones_;
@@ -250,3 +275,24 @@ class CTerrainMap : public CMap10 {
   // Stub call counts; a std::map so any walk over them is in name order.
   mutable std::map<std::string, int, std::less<>> stubCalls_;
 };
+
+template <typename Fn>
+void CTerrainMap::ForEachViewTile(Fn&& fn) const {
+  int tlx = 0, tly = 0, trx = 0, try_ = 0, blx = 0, bly = 0;
+  ScreenToTile(clipLeft, clipTop, &tlx, &tly);
+  ScreenToTile(clipRight, clipTop, &trx, &try_);
+  ScreenToTile(clipLeft, clipBottom, &blx, &bly);
+  int startX = tlx, startY = tly - 1, endX = trx + 1;
+  while (startY <= bly) {
+    int x = startX, y = startY;
+    while (x <= endX) {
+      fn(x, y);
+      ++y;
+      fn(x, y);
+      ++x;
+    }
+    startX -= 1;
+    startY += 1;
+    endX -= 1;
+  }
+}

@@ -14,11 +14,24 @@ std::array<uint8_t, 4> TileFrame_Corners(int set, int frame) {
   return c;
 }
 
+bool TileFrame_HasPicture(int set) { return set == 0 || set == 1 || set == 2 || set == 4; }
+
+bool TileFrame_IsClassified(int set, int frame) {
+  // The deep sea also comes with the coastal-sea set, which has a picture:
+  // the plain deep-sea frames of the ice set are left out, so plain deep sea
+  // never points into a set the drawing cannot show.
+  return !(set == 5 && frame >= 8 && frame < 16);
+}
+
 TileCornerSets TileFrame_StandardCornerSets() {
   TileCornerSets sets;
   for (int s = 0; s < kTransitionKinds; ++s)
     for (int f = 0; f < kTileFramesPerSet; ++f) {
       const auto c = TileFrame_Corners(s, f);
+      if (!TileFrame_IsClassified(s, f)) {
+        sets[size_t(s)].push_back({0, 0, 0, 0});
+        continue;
+      }
       // Corner files hold corners 0, 1, 3, 2.
       sets[size_t(s)].push_back({c[0], c[1], c[3], c[2]});
     }

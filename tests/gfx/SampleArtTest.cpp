@@ -19,17 +19,45 @@ using namespace sample::art;
 TEST(SampleArt, TerrainDiamondsFillExactlyTheirShape) {
   for (int zoom = 0; zoom < 3; ++zoom) {
     const int w = DiamondWidth(zoom), h = DiamondHeight(zoom);
-    EXPECT_EQ(w, 48 >> zoom);
+    // A quarter covers 2 x 2 cells of 48 x 24 pixels at zoom 0.
+    EXPECT_EQ(w, 96 >> zoom);
+    EXPECT_EQ(h, 48 >> zoom);
     for (int frame : {0, 9, 16, 40, 71}) {
       const Canvas c = DrawTerrainFrame(2, frame, 1, zoom);
       ASSERT_EQ(c.Width(), w);
       ASSERT_EQ(c.Height(), h);
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-          const double d = std::fabs((x + 0.5 - w / 2.0) / (w / 2.0)) + std::fabs((y + 0.5 - h / 2.0) / (h / 2.0));
-          EXPECT_EQ(c.Level(x, y), d <= 1.0 ? 31 : 0) << zoom << " " << frame << " " << x << "," << y;
+          // Map-space position of the pixel centre: inside the quarter when both lie in [0, 1).
+          const double a = 2.0 * (x + 0.5) / w, b = (2.0 * (y + 0.5) - h) / h;
+          const double u = (a - b) / 2, v = (a + b) / 2;
+          const bool inside = u >= 0 && u < 1 && v >= 0 && v < 1;
+          EXPECT_EQ(c.Level(x, y), inside ? 31 : 0) << zoom << " " << frame << " " << x << "," << y;
         }
     }
+  }
+}
+
+TEST(SampleArt, QuartersOfATileLeaveNoHoles) {
+  // Four quarters placed as the terrain drawing places them (one cell is
+  // W x W / 2 pixels, W = 48 >> zoom) cover the tile's diamond exactly once.
+  for (int zoom = 0; zoom < 3; ++zoom) {
+    const int w = DiamondWidth(zoom), h = DiamondHeight(zoom), cell = 48 >> zoom;
+    std::vector<int> cover(size_t(2 * w) * (2 * h), 0);
+    const int origin[4][2] = {{0, h}, {cell, h - cell / 2}, {2 * cell, h}, {cell, h + cell / 2}};
+    for (const auto& o : origin) {
+      const Canvas c = DrawTerrainFrame(0, 3, 0, zoom);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (c.Level(x, y)) ++cover[size_t(o[1] - h / 2 + y) * (2 * w) + size_t(o[0] + x)];
+    }
+    for (int y = 0; y < 2 * h; ++y)
+      for (int x = 0; x < 2 * w; ++x) {
+        const double a = 2.0 * (x + 0.5) / (2 * w), b = (2.0 * (y + 0.5) - 2 * h) / (2 * h);
+        const double u = (a - b) / 2, v = (a + b) / 2;
+        const bool inside = u >= 0 && u < 1 && v >= 0 && v < 1;
+        EXPECT_EQ(cover[size_t(y) * (2 * w) + size_t(x)], inside ? 1 : 0) << zoom << " " << x << "," << y;
+      }
   }
 }
 
@@ -48,9 +76,9 @@ TEST(SampleArt, CornerFilesDescribeTheFrames) {
         if (c[k] != ts.first) mask |= 1 << k;
       }
       masks.insert(mask);
-      // Stored as corners 0, 1, 3, 2.
-      EXPECT_EQ(bytes[4 + 4 * f + 2], c[3]);
-      EXPECT_EQ(bytes[4 + 4 * f + 3], c[2]);
+      // Stored as corners 0, 1, 3, 2; a frame left out of the file as zeros.
+      EXPECT_EQ(bytes[4 + 4 * f + 2], IsClassifiedFrame(set, f) ? c[3] : 0);
+      EXPECT_EQ(bytes[4 + 4 * f + 3], IsClassifiedFrame(set, f) ? c[2] : 0);
     }
     EXPECT_EQ(masks.size(), 16u);  // every shape has pictures
   }

@@ -207,19 +207,6 @@ TEST(TerrainMap, ScrollingMovesOriginAndScrollPositionApart) {
   EXPECT_EQ(map.GetPendingScrollDy(), 0);
 }
 
-TEST(TerrainMap, FogVisionAndDrawingAreCountedNeutralStubs) {
-  CTerrainMap map(32, 32, 0, nullptr);
-  EXPECT_EQ(map.TerrainStubCalls("InitFog"), 1);  // from the grid set-up
-  map.AddViewer(1, 1, 2);
-  map.RemoveViewer(1, 1, 2);
-  map.DrawVisibleTiles();
-  EXPECT_EQ(map.GetSightCells(3), 0);
-  EXPECT_EQ(map.TerrainStubCalls("AddViewer"), 1);
-  EXPECT_EQ(map.TerrainStubCalls("RemoveViewer"), 1);
-  EXPECT_EQ(map.TerrainStubCalls("DrawVisibleTiles"), 1);
-  EXPECT_EQ(map.TerrainStubCalls("DrawFog"), 0);
-}
-
 }  // namespace
 
 namespace {

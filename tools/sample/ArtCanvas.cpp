@@ -137,7 +137,7 @@ int Noise(int x, int y, uint32_t seed) {
   return (smooth(8) * 2 + smooth(3)) / 3;
 }
 
-WskFileData BuildPalettedFile(const std::vector<FramePicture>& frames, bool clanColours) {
+WskFileData BuildPalettedFile(const std::vector<FramePicture>& frames, bool clanColours, bool packLz) {
   WskFileData file;
   file.filePalette = true;
   file.palette.assign(768, 0);
@@ -210,7 +210,7 @@ WskFileData BuildPalettedFile(const std::vector<FramePicture>& frames, bool clan
         pixels[k] = uint8_t(exact[uint32_t(col.r) << 16 | uint32_t(col.g) << 8 | col.b]);
     }
     file.frames.push_back(
-        Wsk_MakeFrame8(c.Width(), c.Height(), pixels, c.Levels(), frames[f].hotX, frames[f].hotY, true));
+        Wsk_MakeFrame8(c.Width(), c.Height(), pixels, c.Levels(), frames[f].hotX, frames[f].hotY, packLz));
   }
   // Frames that all show one picture are stored once: the shared storage
   // type keeps each frame's hot spot and frame 1's data.

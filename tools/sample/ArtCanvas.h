@@ -61,7 +61,9 @@ struct FramePicture {
   int hotX = 0;
   int hotY = 0;
 };
-WskFileData BuildPalettedFile(const std::vector<FramePicture>& frames, bool clanColours);
+// packLz false keeps the pixels unpacked (the terrain's tile blits read
+// them as they are).
+WskFileData BuildPalettedFile(const std::vector<FramePicture>& frames, bool clanColours, bool packLz = true);
 
 // Writes a file under a staging folder, member name with '\' separators.
 bool WriteMember(const std::string& stagingFolder, const std::string& member, const WskFileData& file);

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "data/MessageBoxes.h"
 #include "platform/File.h"
 #include "platform/Log.h"
-#include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "ui/WaitCursor.h"
 
 namespace ui {
 
@@ -68,7 +69,8 @@ void CGuiScript::Close() { ClearData(); }
 
 void CGuiScript::Error(const std::string& message) {
   platform::LogWarning(source_ + ": " + message);
-  platform::ShowMessageBox(message, "Orlo", platform::MbButtons::Ok, platform::MbIcon::Error);
+  // Under the program's name (the editor shows its own); the text is never a format.
+  Msg_Error("%s", message.c_str());
 }
 
 void CGuiScript::Warn(const std::string& message) const { platform::LogWarning(source_ + ": " + message); }
@@ -87,6 +89,7 @@ int CGuiScript::Load(const std::filesystem::path& installFolder) {
 }
 
 int CGuiScript::LoadFile(const std::filesystem::path& path) {
+  const WaitCursor wait;
   ClearData();
   platform::File file;
   if (!file.Open(path, platform::FileMode::Read)) {
@@ -174,7 +177,7 @@ int CGuiScript::Run(std::string_view text) {
   LineReader reader(text);
   std::string_view line;
   if (!reader.Next(line)) {
-    Error("'" + name_ + "' is not a GUI script...");
+    Warn("empty script");  // nothing to refuse: no box
     return 0;
   }
   if (line != kMagic) {

@@ -5,6 +5,7 @@
 #include "platform/File.h"
 #include "platform/window/WindowSystem.h"
 #include "ui/SkinButton.h"
+#include "ui/WaitCursor.h"
 
 namespace ui {
 
@@ -52,6 +53,7 @@ int CMenuDialog::Create(platform::Window* parent) {
 }
 
 int CMenuDialog::OnInitDialog() {
+  const WaitCursor wait;
   CSkinDialog::OnInitDialog();
   if (SkinBackBuffer* b = BackBufferPtr()) {
     const platform::Rect c = ClientRect();
@@ -149,11 +151,10 @@ void CMenuDialog::OnToolEvent(CSkinCtrl& tool, uint32_t message, platform::Point
   tip_.Hover(&tool, screen, text, this);
 }
 
-void CMenuDialog::OnCommand(platform::WParam wParam, platform::LParam lParam) {
-  auto* from = reinterpret_cast<platform::Window*>(lParam);
-  const int id = static_cast<int>(platform::LowWord(wParam));
-  const int code = static_cast<int>(platform::HighWord(wParam));
-  if (from && code == 0) {
+void CMenuDialog::OnCommand(int id, int code) {
+  // Only a command from one of the dialog's own windows updates groups and
+  // fields; the sender is found by its id, never carried in the message.
+  if (FindChild(id) && code == bn::kClicked) {
     // The first group holding the sender unchecks its other members.
     for (RadioGroup& g : groups_) {
       bool found = false;
@@ -170,20 +171,22 @@ void CMenuDialog::OnCommand(platform::WParam wParam, platform::LParam lParam) {
       break;
     }
   }
-  if (from && code == 0x400) {
-    // Edit fields redraw themselves when their text changes.
+  if (code == en::kUpdate) {
+    // Edit fields redraw themselves when their text changes; the sender is
+    // the field or the edit window inside it.
     for (CSkinCtrl* c : controls_)
-      if (c->GetTypeCode() == skintype::kEdit && from->IsDescendantOf(c)) {
+      if (c->GetTypeCode() == skintype::kEdit && (c->Id() == id || c->FindChild(id))) {
         c->Draw(1);
         break;
       }
   }
-  OnControlCommand(id, code, from);
+  OnControlCommand(id, code);
 }
 
-bool CMenuDialog::OnControlCommand(int, int, platform::Window*) { return false; }
+bool CMenuDialog::OnControlCommand(int, int) { return false; }
 
 bool CMenuDialog::ReadScenarioPlayers(const std::filesystem::path& path) {
+  const WaitCursor wait;
   platform::File file;
   if (!file.Open(path, platform::FileMode::Read)) return false;
   uint8_t header[kMapHeaderSize];
@@ -214,29 +217,13 @@ bool CMenuDialog::ReadScenarioPlayers(const std::filesystem::path& path) {
   return true;
 }
 
-platform::LResult CMenuDialog::OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) {
-  using namespace platform;
-  switch (message) {
-    case msg::kPaint:
-      RedrawArea(BeginPaint());
-      return 0;
-    case msg::kClose:
-      if (!IsModal()) Destroy();
-      return 0;
-    case msg::kSetCursor:
-      return 1;  // the game's own cursor stays
-    case msg::kMouseMove:
-      tip_.Cancel();  // off the tools
-      return 0;
-    case msg::kDestroy:
-      if (tip_.IsCreated()) tip_.Destroy();
-      return CSkinDialog::OnMessage(message, wParam, lParam);
-    case msg::kCommand:
-      OnCommand(wParam, lParam);
-      return 0;
-    default:
-      return CSkinDialog::OnMessage(message, wParam, lParam);
-  }
+void CMenuDialog::OnClose() {
+  if (!IsModal()) Destroy();
+}
+
+void CMenuDialog::OnDestroy() {
+  if (tip_.IsCreated()) tip_.Destroy();
+  CSkinDialog::OnDestroy();
 }
 
 }  // namespace ui

@@ -94,12 +94,18 @@ class CMenuDialog : public CSkinDialog, public ISkinToolHost {
   uint32_t timerWord = 0;
   int flagWord = 0;
 
-  platform::LResult OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
-
  protected:
-  // WM_COMMAND from a control; the group update has run. Returns true when handled.
-  virtual bool OnControlCommand(int id, int code, platform::Window* from);
-  void OnCommand(platform::WParam wParam, platform::LParam lParam);
+  // A command from the control `id` (FindChild(id) is the sender); the
+  // group update has run. Returns true when handled.
+  virtual bool OnControlCommand(int id, int code);
+  // Commands from controls update the radio groups and the edit fields,
+  // then go to OnControlCommand.
+  void OnCommand(int id, int code) override;
+  void OnPaint() override { RedrawArea(BeginPaint()); }
+  void OnClose() override;
+  bool OnSetCursor() override { return true; }                             // the game's own cursor stays
+  void OnMouseMove(platform::Point, KeyFlags) override { tip_.Cancel(); }  // off the tools
+  void OnDestroy() override;
 
  private:
   platform::Window* parent_;

@@ -133,6 +133,12 @@ platform::ColorRef CRichText::ColourOf(int index) const {
   return 0;
 }
 
+const CRichText::Line& CRichText::GetLine(int i) const {
+  static const Line kNoLine;
+  if (i < 0 || i >= LineCount()) return kNoLine;
+  return lines_[static_cast<size_t>(i)];
+}
+
 std::vector<int> CRichText::RunPositions(int index, int x, int width) const {
   std::vector<int> xs;
   if (index < 0 || index >= LineCount() || !laidOut_) return xs;

@@ -79,7 +79,8 @@ class CRichText {
   int PaintLines(platform::Canvas& canvas, SkinBackBuffer& buffer, int count, int x, int y, int width) const;
 
   int LineCount() const { return static_cast<int>(lines_.size()); }
-  const Line& GetLine(int i) const { return lines_[static_cast<size_t>(i)]; }
+  // An index outside the text gives an empty line (no runs, no height).
+  const Line& GetLine(int i) const;
   int LineSpacing() const { return inter_; }
   // Height + 2 x room of every line plus the spacing between them.
   int DocumentHeight() const;

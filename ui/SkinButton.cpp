@@ -4,10 +4,7 @@
 
 namespace ui {
 
-using platform::LParam;
-using platform::LResult;
 using platform::Point;
-using platform::WParam;
 namespace msg = platform::msg;
 
 CSkinButton::CSkinButton() { SetTypeCode(skintype::kButton); }
@@ -24,31 +21,25 @@ void CSkinButton::SwitchAlternate(int& alternate, int on, int redraw) {
   if (redraw) Draw(1);
 }
 
-bool CSkinButton::OnCheckClick(uint32_t message, WParam wParam, LParam lParam, int& checked, CheckClick how) {
-  const Point p = platform::UnpackPoint(lParam);
-  switch (message) {
-    case msg::kLButtonDown:
-      if (!pressed_ && (how.toggle || !checked) && (how.pressWhileDisabled || IsEnabledState())) {
-        SetCapture();
-        pressed_ = 1;
-      }
-      break;
-    case msg::kLButtonUp:
-      if (pressed_) {
-        ReleaseCapture();
-        pressed_ = 0;
-        if (Inside(p) && (how.toggle || !checked)) {
-          checked = how.toggle ? !checked : 1;
-          Draw(1);
-          if (how.notifyWhileDisabled || IsEnabledState()) NotifyParent();
-        }
-      }
-      break;
-    default:
-      return false;
+void CSkinButton::CheckPress(Point p, KeyFlags flags, int checked, CheckClick how) {
+  if (!pressed_ && (how.toggle || !checked) && (how.pressWhileDisabled || IsEnabledState())) {
+    SetCapture();
+    pressed_ = 1;
   }
-  RelayTooltipEvent(message, wParam, p.x, p.y);
-  return true;
+  RelayTooltipEvent(msg::kLButtonDown, flags, p.x, p.y);
+}
+
+void CSkinButton::CheckRelease(Point p, KeyFlags flags, int& checked, CheckClick how) {
+  if (pressed_) {
+    ReleaseCapture();
+    pressed_ = 0;
+    if (Inside(p) && (how.toggle || !checked)) {
+      checked = how.toggle ? !checked : 1;
+      Draw(1);
+      if (how.notifyWhileDisabled || IsEnabledState()) NotifyParent();
+    }
+  }
+  RelayTooltipEvent(msg::kLButtonUp, flags, p.x, p.y);
 }
 
 int CSkinButton::Attach(SkinBackBuffer* backBuffer, std::string_view up, std::string_view down,
@@ -133,23 +124,20 @@ void CSkinButton::OnRelease(Point p) {
   if (Inside(p) && IsEnabledState()) NotifyParent();
 }
 
-LResult CSkinButton::OnMessage(uint32_t message, WParam wParam, LParam lParam) {
-  switch (message) {
-    case msg::kLButtonDown:
-      NotifyToolHost(message, platform::UnpackPoint(lParam));
-      OnPress();
-      return 0;
-    case msg::kLButtonUp:
-      NotifyToolHost(message, platform::UnpackPoint(lParam));
-      OnRelease(platform::UnpackPoint(lParam));
-      return 0;
-    case msg::kMouseMove:
-      OnDrag(platform::UnpackPoint(lParam));
-      break;
-    default:
-      break;
-  }
-  return CSkinCtrl::OnMessage(message, wParam, lParam);
+// The press and release tell the dialog's tooltip only; a move is relayed whole.
+void CSkinButton::OnMouseDown(Point p, KeyFlags) {
+  NotifyToolHost(msg::kLButtonDown, p);
+  OnPress();
+}
+
+void CSkinButton::OnMouseUp(Point p, KeyFlags) {
+  NotifyToolHost(msg::kLButtonUp, p);
+  OnRelease(p);
+}
+
+void CSkinButton::OnMouseMove(Point p, KeyFlags flags) {
+  OnDrag(p);
+  CSkinImage::OnMouseMove(p, flags);
 }
 
 // --- Auto-repeat button
@@ -172,47 +160,43 @@ void CSkinRepeatButton::StartTimer() {
   if (SetTimer(kTimerId, kPeriodMs)) timer_ = kTimerId;
 }
 
-LResult CSkinRepeatButton::OnMessage(uint32_t message, WParam wParam, LParam lParam) {
-  switch (message) {
-    case msg::kLButtonDown:
-      NotifyToolHost(message, platform::UnpackPoint(lParam));
-      OnPress();
-      if (drawnPressed_) {
-        delay_ = 8;
-        ticks_ = 0;
-        repeats_ = 0;
-        NotifyParent();
-      }
-      return 0;
-    case msg::kLButtonUp:
-      NotifyToolHost(message, platform::UnpackPoint(lParam));
-      if (pressed_) {
-        pressed_ = 0;
-        ReleaseCapture();
-        Draw(1);
-      }
-      return 0;
-    case msg::kTimer:
-      if (wParam == kTimerId && drawnPressed_ && IsEnabledState()) {
-        // The delay shortens by one every ten ticks: 8, 15, 21, 27, ... then every tick.
-        if (++ticks_ == 10) {
-          if (delay_ > 0) --delay_;
-          ticks_ = 0;
-        }
-        if (++repeats_ >= delay_) {
-          repeats_ = 0;
-          NotifyParent();
-        }
-      }
-      return 0;
-    case msg::kDestroy:
-      if (timer_) KillTimer(timer_);
-      timer_ = 0;
-      break;
-    default:
-      break;
+void CSkinRepeatButton::OnMouseDown(Point p, KeyFlags) {
+  NotifyToolHost(msg::kLButtonDown, p);
+  OnPress();
+  if (drawnPressed_) {
+    delay_ = 8;
+    ticks_ = 0;
+    repeats_ = 0;
+    NotifyParent();
   }
-  return CSkinButton::OnMessage(message, wParam, lParam);
+}
+
+void CSkinRepeatButton::OnMouseUp(Point p, KeyFlags) {
+  NotifyToolHost(msg::kLButtonUp, p);
+  if (pressed_) {
+    pressed_ = 0;
+    ReleaseCapture();
+    Draw(1);
+  }
+}
+
+void CSkinRepeatButton::OnTimer(uint32_t id) {
+  if (id != kTimerId || !drawnPressed_ || !IsEnabledState()) return;
+  // The delay shortens by one every ten ticks: 8, 15, 21, 27, ... then every tick.
+  if (++ticks_ == 10) {
+    if (delay_ > 0) --delay_;
+    ticks_ = 0;
+  }
+  if (++repeats_ >= delay_) {
+    repeats_ = 0;
+    NotifyParent();
+  }
+}
+
+void CSkinRepeatButton::OnDestroy() {
+  if (timer_) KillTimer(timer_);
+  timer_ = 0;
+  CSkinButton::OnDestroy();
 }
 
 // --- Text button

@@ -29,9 +29,11 @@ class CSkinButton : public CSkinImage {
   bool IsEnabledState() const { return GetState() != 0; }
 
   void Draw(int blit) override;
-  platform::LResult OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
 
  protected:
+  void OnMouseDown(platform::Point p, KeyFlags flags) override;
+  void OnMouseUp(platform::Point p, KeyFlags flags) override;
+  void OnMouseMove(platform::Point p, KeyFlags flags) override;
   // The press and release of the push button, for the classes that build on it.
   void OnPress();
   void OnRelease(platform::Point p);
@@ -52,9 +54,9 @@ class CSkinButton : public CSkinImage {
     bool pressWhileDisabled = false;
     bool notifyWhileDisabled = false;
   };
-  // Handles the press and release of a radio or check; false for any
-  // other message.
-  bool OnCheckClick(uint32_t message, platform::WParam wParam, platform::LParam lParam, int& checked, CheckClick how);
+  // The press and the release of a radio or check.
+  void CheckPress(platform::Point p, KeyFlags flags, int checked, CheckClick how);
+  void CheckRelease(platform::Point p, KeyFlags flags, int& checked, CheckClick how);
 
   CWskImage down_;
   CWskImage disabled_;
@@ -78,7 +80,11 @@ class CSkinRepeatButton : public CSkinButton {
   void StartTimer();
   int RepeatDelay() const { return delay_; }
 
-  platform::LResult OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+ protected:
+  void OnMouseDown(platform::Point p, KeyFlags flags) override;
+  void OnMouseUp(platform::Point p, KeyFlags flags) override;
+  void OnTimer(uint32_t id) override;
+  void OnDestroy() override;
 
  private:
   int delay_ = 0;
@@ -191,9 +197,10 @@ class CSkinRadioButton : public CSkinIconButton {
   void SetCheck(int checked, int redraw, int blit);
   int GetCheck() const { return checked_; }
   void Draw(int blit) override;
-  platform::LResult OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
 
  protected:
+  void OnMouseDown(platform::Point p, KeyFlags flags) override { CheckPress(p, flags, checked_, {}); }
+  void OnMouseUp(platform::Point p, KeyFlags flags) override { CheckRelease(p, flags, checked_, {}); }
   // Draws button and icon by the checked flag, the alternate set when on.
   void DrawChecked(const SkinAlternateSet* alt, int blit);
   int checked_ = 0;
@@ -217,7 +224,13 @@ class CSkinRadioButton2 : public CSkinRadioButton {
 class CSkinCheckButton : public CSkinRadioButton {
  public:
   CSkinCheckButton();
-  platform::LResult OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+
+ protected:
+  void OnMouseDown(platform::Point p, KeyFlags flags) override { CheckPress(p, flags, checked_, kHow); }
+  void OnMouseUp(platform::Point p, KeyFlags flags) override { CheckRelease(p, flags, checked_, kHow); }
+
+ private:
+  static constexpr CheckClick kHow{.toggle = true};
 };
 
 // The alternate pair of types 24 and 25.
@@ -236,14 +249,16 @@ class CSkinTextRadio : public CSkinTextButton {
   void SetCheck(int checked, int redraw, int blit);
   int GetCheck() const { return checked_; }
   void Draw(int blit) override;
-  platform::LResult OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
 
  protected:
+  void OnMouseDown(platform::Point p, KeyFlags flags) override { CheckPress(p, flags, checked_, kHow); }
+  void OnMouseUp(platform::Point p, KeyFlags flags) override { CheckRelease(p, flags, checked_, kHow); }
   void SetAlternatePair(SkinAlternatePair* pair) { altPair_ = pair; }
   int gap_ = kTextGap;
   int checked_ = 0;
 
  private:
+  static constexpr CheckClick kHow{.notifyWhileDisabled = true};
   SkinAlternatePair* altPair_ = nullptr;  // types 24 and 25
 };
 
@@ -262,7 +277,13 @@ class CSkinIconTextRadio : public CSkinTextRadio {
 class CSkinTextCheck : public CSkinTextRadio {
  public:
   CSkinTextCheck();
-  platform::LResult OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+
+ protected:
+  void OnMouseDown(platform::Point p, KeyFlags flags) override { CheckPress(p, flags, checked_, kHow); }
+  void OnMouseUp(platform::Point p, KeyFlags flags) override { CheckRelease(p, flags, checked_, kHow); }
+
+ private:
+  static constexpr CheckClick kHow{.toggle = true, .pressWhileDisabled = true, .notifyWhileDisabled = true};
 };
 
 class CSkinIconTextCheck : public CSkinTextCheck {

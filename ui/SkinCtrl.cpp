@@ -260,7 +260,7 @@ void CSkinCtrl::NotifyToolHost(uint32_t message, platform::Point client) {
   if (auto* host = dynamic_cast<ISkinToolHost*>(Parent())) host->OnToolEvent(*this, message, ClientToScreen(client));
 }
 
-void CSkinCtrl::RelayTooltipEvent(uint32_t message, platform::WParam, int x, int y) {
+void CSkinCtrl::RelayTooltipEvent(uint32_t message, KeyFlags, int x, int y) {
   NotifyToolHost(message, {x, y});
   if (!ownTooltip_) return;
   ownTooltip_->lastMessage = message;
@@ -268,31 +268,22 @@ void CSkinCtrl::RelayTooltipEvent(uint32_t message, platform::WParam, int x, int
   ownTooltip_->lastTime = platform::TickCount();
 }
 
-void CSkinCtrl::NotifyParent() {
-  if (platform::Window* parent = Parent())
-    parent->Send(platform::msg::kCommand, static_cast<platform::WParam>(Id() & 0xFFFF),
-                 reinterpret_cast<platform::LParam>(this));
+void CSkinCtrl::NotifyParent() { SendCommand(Parent(), Id(), bn::kClicked); }
+
+void CSkinCtrl::OnMouseDown(platform::Point p, KeyFlags flags) {
+  RelayTooltipEvent(platform::msg::kLButtonDown, flags, p.x, p.y);
 }
 
-platform::LResult CSkinCtrl::OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) {
-  using namespace platform;
-  switch (message) {
-    case msg::kPaint:
-      BeginPaint();  // the picture lives in the dialog's back buffer
-      return 0;
-    case msg::kMouseMove:
-    case msg::kLButtonDown:
-    case msg::kLButtonUp:
-    case msg::kLButtonDblClk: {
-      const Point p = UnpackPoint(lParam);
-      RelayTooltipEvent(message, wParam, p.x, p.y);
-      return 0;
-    }
-    default:
-      // Keys belong to the dialog (Escape, Enter and the game's keys).
-      if (IsKeyboardMessage(message) && Parent()) return Parent()->Send(message, wParam, lParam);
-      return DefaultProc(message, wParam, lParam);
-  }
+void CSkinCtrl::OnMouseUp(platform::Point p, KeyFlags flags) {
+  RelayTooltipEvent(platform::msg::kLButtonUp, flags, p.x, p.y);
+}
+
+void CSkinCtrl::OnMouseMove(platform::Point p, KeyFlags flags) {
+  RelayTooltipEvent(platform::msg::kMouseMove, flags, p.x, p.y);
+}
+
+void CSkinCtrl::OnMouseDoubleClick(platform::Point p, KeyFlags flags) {
+  RelayTooltipEvent(platform::msg::kLButtonDblClk, flags, p.x, p.y);
 }
 
 }  // namespace ui

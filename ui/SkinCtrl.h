@@ -6,10 +6,11 @@
 //
 // For the classes that build on it:
 // - override Draw(present) and follow the contract: CSkinCtrl::Draw(0)
-//   first, then draw when BackBuffer() is set and IsVisibleFlag(), then
-//   BlitToParent() when `present` is set;
-// - override OnMessage for input and end with CSkinCtrl::OnMessage, which
-//   relays mouse messages to the own tooltip and validates paints;
+//   first, stop without a back buffer or when hidden (a hidden control
+//   presents nothing), draw, then BlitToParent() when `present` is set;
+// - override the typed handlers of CSkinWindow for input (OnMouseDown,
+//   OnTimer, ...) and end a mouse handler with CSkinCtrl's, which relays the
+//   event to the tooltips; keys go on to the parent, paints are validated;
 // - set the type code in the constructor (SetTypeCode).
 
 #include <memory>
@@ -19,6 +20,7 @@
 #include "platform/text/Font.h"
 #include "platform/window/Window.h"
 #include "ui/SkinBackBuffer.h"
+#include "ui/SkinWindow.h"
 
 class CWskImage;
 
@@ -115,7 +117,7 @@ class ISkinToolHost {
   virtual void OnToolEvent(CSkinCtrl& tool, uint32_t message, platform::Point screen) = 0;
 };
 
-class CSkinCtrl : public platform::Window {
+class CSkinCtrl : public CSkinWindow {
  public:
   CSkinCtrl();
   ~CSkinCtrl() override;
@@ -166,19 +168,27 @@ class CSkinCtrl : public platform::Window {
   void SetTooltipText(std::string_view text, int own);
   void SetTooltipNumber(long value, bool isSigned, int own);
   void ActivateTooltip(int flag);
-  void RelayTooltipEvent(uint32_t message, platform::WParam flags, int x, int y);
+  void RelayTooltipEvent(uint32_t message, KeyFlags flags, int x, int y);
   const std::string& GetTooltipText() const { return tooltipText_; }
   int GetTooltipNumber() const { return tooltipNumber_; }
   const SkinToolTip* OwnTooltip() const { return ownTooltip_.get(); }
 
-  platform::LResult OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
-
  protected:
+  // The mouse events relay themselves to the tooltips.
+  void OnMouseDown(platform::Point p, KeyFlags flags) override;
+  void OnMouseUp(platform::Point p, KeyFlags flags) override;
+  void OnMouseMove(platform::Point p, KeyFlags flags) override;
+  void OnMouseDoubleClick(platform::Point p, KeyFlags flags) override;
+  // Keys belong to the dialog (Escape, Enter and the game's keys).
+  platform::Window* KeyReceiver() const override { return Parent(); }
+  // The picture lives in the dialog's back buffer.
+  void OnPaint() override { BeginPaint(); }
+
   void SetTypeCode(int code) { typeCode_ = code; }
   void SetCaption(std::string text) { caption_ = std::move(text); }
   const std::string& Caption() const { return caption_; }
   const platform::Rect& CachedClient() const { return client_; }
-  // Sends WM_COMMAND with the id (notification 0) to the parent.
+  // Sends the parent a command with the id (bn::kClicked).
   void NotifyParent();
   // Tells the parent's tooltip a mouse message (client point) without
   // relaying it to the own tooltip.

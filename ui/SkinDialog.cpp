@@ -266,46 +266,30 @@ void CSkinDialog::ScaleChildrenTo(int width, int height) {
   ScaleChildren(static_cast<double>(width) / c.Width(), static_cast<double>(height) / c.Height());
 }
 
-bool CSkinDialog::PreTranslateKey(uint32_t message, platform::WParam wParam) {
-  // A modeless dialog leaves keys to the game; a modal one takes Escape and Enter.
-  if (!modal_ || message != platform::msg::kKeyDown) return false;
-  if (wParam == platform::vk::kEscape) {
+bool CSkinDialog::OnKey(KeyAction action, uint32_t key, KeyFlags) {
+  if (!modal_ || action != KeyAction::Down) return false;
+  if (key == platform::vk::kEscape) {
     OnCancel();
     return true;
   }
-  if (wParam == platform::vk::kReturn) {
+  if (key == platform::vk::kReturn) {
     OnOK();
     return true;
   }
   return false;
 }
 
-platform::LResult CSkinDialog::OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) {
-  using namespace platform;
-  if (IsKeyboardMessage(message)) {
-    if (PreTranslateKey(message, wParam)) return 0;
-    // Keys of a modeless dialog go on to its owner, so the game keeps its key commands.
-    if (!modal_ && Owner()) return Owner()->Send(message, wParam, lParam);
-  }
-  switch (message) {
-    case msg::kInitDialog:
-      return OnInitDialog();
-    case msg::kPaint:
-      BeginPaint();
-      Layout();
-      BlitBackBuffer();
-      return 0;
-    case msg::kEraseBackground:
-      return 1;
-    case msg::kClose:
-      Destroy();
-      return 0;
-    case msg::kDestroy:
-      backBuffer_.reset();
-      return DefaultProc(message, wParam, lParam);
-    default:
-      return DefaultProc(message, wParam, lParam);
-  }
+platform::Window* CSkinDialog::KeyReceiver() const { return modal_ ? nullptr : Owner(); }
+
+void CSkinDialog::OnPaint() {
+  BeginPaint();
+  Layout();
+  BlitBackBuffer();
+}
+
+void CSkinDialog::OnDestroy() {
+  backBuffer_.reset();
+  CSkinWindow::OnDestroy();
 }
 
 void CSkinDialog::OnFinalMessage() {

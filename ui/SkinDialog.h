@@ -21,6 +21,7 @@
 #include "platform/window/Window.h"
 #include "ui/DialogTemplate.h"
 #include "ui/SkinBackBuffer.h"
+#include "ui/SkinWindow.h"
 
 namespace ui {
 
@@ -55,7 +56,7 @@ class OpenDialogList {
   static int Count();
 };
 
-class CSkinDialog : public platform::Window {
+class CSkinDialog : public CSkinWindow {
  public:
   CSkinDialog(int templateId, platform::Window* parent, int red, int green, int blue, bool autoDelete);
   ~CSkinDialog() override;
@@ -63,7 +64,7 @@ class CSkinDialog : public platform::Window {
   // Modeless: entered in the open-dialog list, then made from the template.
   virtual int Create(platform::Window* parent);
 
-  virtual int OnInitDialog();
+  int OnInitDialog() override;
   virtual void OnOK() {}  // Enter does not close a skinned dialog
   virtual void OnCancel();
   // Draws the dialog's picture into the back buffer.
@@ -103,7 +104,6 @@ class CSkinDialog : public platform::Window {
   bool IsModal() const { return modal_ != 0; }
   platform::Window* ParentWindow() const { return parentWnd_; }
 
-  platform::LResult OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
   void OnFinalMessage() override;
 
  protected:
@@ -112,8 +112,13 @@ class CSkinDialog : public platform::Window {
   // Makes the window and its items from the template, then sends the
   // initialisation. False when there is no template or no window.
   bool CreateFromTemplate(platform::Window* owner);
-  // Keyboard messages before the dialog handles them; true when consumed.
-  virtual bool PreTranslateKey(uint32_t message, platform::WParam wParam);
+  // A modal dialog takes Escape and Enter; a modeless one passes every key
+  // to its owner, so the game keeps its key commands.
+  bool OnKey(KeyAction action, uint32_t key, KeyFlags flags) override;
+  platform::Window* KeyReceiver() const override;
+  void OnPaint() override;
+  bool OnEraseBackground() override { return true; }
+  void OnDestroy() override;
   void SetModalFlag(int modal) { modal_ = modal; }
   void SetAutoDelete(bool on) { autoDelete_ = on; }
   const int* FillColour() const { return fill_; }

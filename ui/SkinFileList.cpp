@@ -8,6 +8,7 @@
 #include "data/ExternalStrings.h"
 #include "platform/Paths.h"
 #include "ui/SkinImage.h"
+#include "ui/WaitCursor.h"
 
 namespace ui {
 
@@ -168,6 +169,7 @@ int CSkinFileList::AddFilter(std::string_view pattern) {
 }
 
 int CSkinFileList::ReadFolder() {
+  const WaitCursor wait;
   busy_ = 1;
   ResetContent(1);
   if (folder_.empty()) {

@@ -2,10 +2,6 @@
 
 namespace ui {
 
-using platform::LParam;
-using platform::LResult;
-using platform::WParam;
-
 CSkinIconButton::CSkinIconButton() { SetTypeCode(skintype::kIconButton); }
 
 int CSkinIconButton::Attach(SkinBackBuffer* backBuffer, std::string_view up, std::string_view down,
@@ -137,11 +133,6 @@ void CSkinRadioButton::DrawChecked(const SkinAlternateSet* alt, int blit) {
 
 void CSkinRadioButton::Draw(int blit) { DrawChecked(nullptr, blit); }
 
-LResult CSkinRadioButton::OnMessage(uint32_t message, WParam wParam, LParam lParam) {
-  if (OnCheckClick(message, wParam, lParam, checked_, {})) return 0;
-  return CSkinButton::OnMessage(message, wParam, lParam);
-}
-
 CSkinRadioButton2::CSkinRadioButton2() { SetTypeCode(skintype::kRadioButton2); }
 
 int CSkinRadioButton2::AttachAlternate(std::string_view buttonUp, std::string_view buttonDown) {
@@ -158,10 +149,5 @@ int CSkinRadioButton2::SetBitmaps(std::string_view up, std::string_view down, st
 void CSkinRadioButton2::SetAlternate(int on, int redraw) { SwitchAlternate(alt_.alternate, on, redraw); }
 
 CSkinCheckButton::CSkinCheckButton() { SetTypeCode(skintype::kCheckButton); }
-
-LResult CSkinCheckButton::OnMessage(uint32_t message, WParam wParam, LParam lParam) {
-  if (OnCheckClick(message, wParam, lParam, checked_, {.toggle = true})) return 0;
-  return CSkinRadioButton::OnMessage(message, wParam, lParam);
-}
 
 }  // namespace ui

@@ -169,32 +169,31 @@ platform::Size CSkinLabel::MeasureText() const {
 
 void CSkinLabel::Draw(int present) {
   CSkinCtrl::Draw(0);
-  if (BackBuffer() && IsVisibleFlag()) {
-    const platform::Rect r = GetRectInParent();
-    platform::Canvas canvas = TextCanvas(*BackBuffer(), font_, colour_);
-    const bool shadow = (flags_ & align::kShadow) != 0;
-    auto xFor = [&](int width) {
-      if (flags_ & align::kHCenter) return r.left + (r.Width() - width) / 2;
-      if (flags_ & align::kRight) return r.right - width;
-      return r.left;
-    };
-    if (!lines_.empty()) {
-      int y = r.top;
-      if (flags_ & align::kVCenter) y += (r.Height() - MeasureText().height) / 2;
-      for (const std::string& line : lines_) {
-        const platform::Size s = TextSize(font_, line);
-        DrawShadowedText(canvas, {xFor(s.width), y}, line, colour_, shadow);
-        y += s.height + spacing_;
-      }
-    } else {
-      const platform::Size s = TextSize(font_, Caption());
-      int y = r.top;
-      if (flags_ & align::kVCenter)
-        y = r.top + (r.Height() - s.height) / 2;
-      else if (flags_ & align::kBottom)
-        y = r.bottom - s.height;
-      DrawShadowedText(canvas, {xFor(s.width), y}, Caption(), colour_, shadow);
+  if (!BackBuffer() || !IsVisibleFlag()) return;  // hidden: nothing to present
+  const platform::Rect r = GetRectInParent();
+  platform::Canvas canvas = TextCanvas(*BackBuffer(), font_, colour_);
+  const bool shadow = (flags_ & align::kShadow) != 0;
+  auto xFor = [&](int width) {
+    if (flags_ & align::kHCenter) return r.left + (r.Width() - width) / 2;
+    if (flags_ & align::kRight) return r.right - width;
+    return r.left;
+  };
+  if (!lines_.empty()) {
+    int y = r.top;
+    if (flags_ & align::kVCenter) y += (r.Height() - MeasureText().height) / 2;
+    for (const std::string& line : lines_) {
+      const platform::Size s = TextSize(font_, line);
+      DrawShadowedText(canvas, {xFor(s.width), y}, line, colour_, shadow);
+      y += s.height + spacing_;
     }
+  } else {
+    const platform::Size s = TextSize(font_, Caption());
+    int y = r.top;
+    if (flags_ & align::kVCenter)
+      y = r.top + (r.Height() - s.height) / 2;
+    else if (flags_ & align::kBottom)
+      y = r.bottom - s.height;
+    DrawShadowedText(canvas, {xFor(s.width), y}, Caption(), colour_, shadow);
   }
   if (present) BlitToParent();
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Skinned list: rows of text, each with an optional icon, inside a
 // background picture, with up and down arrows and a draggable thumb drawn
-// from images. The parent hears WM_COMMAND with the control id in the low
-// and the code in the high 16 bits of wParam: 1 when the mouse selected
-// another row, 2 for a double click on a row. Scrolling sends nothing, and
+// from images. The parent hears a command (OnCommand) with the control id
+// and the code: 1 when the mouse selected another row, 2 for a double click
+// on a row. Scrolling sends nothing, and
 // changes made through the operations are never reported.
 //
 // Every index taken from a caller is checked: a bad one changes nothing.
@@ -41,8 +41,8 @@ class CSkinListBox : public CSkinImage {
  public:
   static constexpr uint32_t kTimerId = 256;
   static constexpr uint32_t kPeriodMs = 100;
-  static constexpr int kSorted = 0x02;     // style: keep rows sorted
-  static constexpr int kAscending = 0x04;  // style with kSorted: A to Z
+  static constexpr int kSorted = 0x01;     // style: keep rows sorted, Z to A
+  static constexpr int kAscending = 0x02;  // style with kSorted: A to Z instead
 
   CSkinListBox();
   ~CSkinListBox() override;
@@ -135,9 +135,14 @@ class CSkinListBox : public CSkinImage {
   void DrawThumb();
   void DrawArrows();
 
-  platform::LResult OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
-
  protected:
+  // The events call the list's handlers below, then relay to the tooltips.
+  void OnMouseDown(platform::Point p, KeyFlags flags) override;
+  void OnMouseUp(platform::Point p, KeyFlags flags) override;
+  void OnMouseMove(platform::Point p, KeyFlags flags) override;
+  void OnMouseDoubleClick(platform::Point p, KeyFlags flags) override;
+  void OnTimer(uint32_t id) override { OnTimerTick(id); }
+  void OnDestroy() override;
   // Mouse and timer handling, for the lists that build on it.
   virtual void OnButtonDown(platform::Point p);
   virtual void OnButtonUp(platform::Point p);
@@ -150,7 +155,7 @@ class CSkinListBox : public CSkinImage {
   virtual bool CanPageDown() const { return top_ + visibleRows_ < count_; }
   // The row under a point of the rows area, or -1.
   int RowAt(platform::Point p) const;
-  // The parent hears WM_COMMAND with `code`.
+  // The parent hears a command with `code`.
   void Notify(int code);
   // Marks the item at `index` as the selection (the old one unmarked).
   void MarkSelection(int index);

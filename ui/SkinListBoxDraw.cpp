@@ -97,15 +97,14 @@ int CSkinListBox::HitThumb(platform::Point p) const {
 
 void CSkinListBox::Draw(int present) {
   CSkinImage::Draw(0);
-  if (!BackBuffer()) return;
-  if (IsVisibleFlag()) {
-    DrawThumb();
-    DrawArrows();
-    for (int row = 0; row < visibleRows_; ++row) {
-      const SkinListItem* item = GetItem(top_ + row);
-      if (!item) break;
-      DrawItem(*item, row);
-    }
+  // A hidden list presents nothing: its rectangle shows what lies under it.
+  if (!BackBuffer() || !IsVisibleFlag()) return;
+  DrawThumb();
+  DrawArrows();
+  for (int row = 0; row < visibleRows_; ++row) {
+    const SkinListItem* item = GetItem(top_ + row);
+    if (!item) break;
+    DrawItem(*item, row);
   }
   if (present) BlitToParent();
 }

@@ -7,12 +7,7 @@
 
 namespace ui {
 
-void CSkinListBox::Notify(int code) {
-  if (platform::Window* parent = Parent())
-    parent->Send(platform::msg::kCommand,
-                 platform::MakeWParam(static_cast<uint32_t>(Id()), static_cast<uint32_t>(code)),
-                 reinterpret_cast<platform::LParam>(this));
-}
+void CSkinListBox::Notify(int code) { SendCommand(Parent(), Id(), code); }
 
 platform::Point CSkinListBox::CursorInClient() const {
   auto* system = platform::WindowSystem::Current();
@@ -168,33 +163,30 @@ void CSkinListBox::OnTimerTick(uint32_t id) {
   }
 }
 
-platform::LResult CSkinListBox::OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) {
-  using namespace platform;
-  const Point p = UnpackPoint(lParam);
-  switch (message) {
-    case msg::kLButtonDown:
-      OnButtonDown(p);
-      break;
-    case msg::kLButtonUp:
-      OnButtonUp(p);
-      break;
-    case msg::kMouseMove:
-      OnMove(p);
-      break;
-    case msg::kLButtonDblClk:
-      OnDoubleClick(p);
-      break;
-    case msg::kTimer:
-      OnTimerTick(static_cast<uint32_t>(wParam));
-      return 0;
-    case msg::kDestroy:
-      if (repeatTimer_) KillTimer(kTimerId);
-      repeatTimer_ = 0;
-      return DefaultProc(message, wParam, lParam);
-    default:
-      break;
-  }
-  return CSkinCtrl::OnMessage(message, wParam, lParam);
+void CSkinListBox::OnMouseDown(platform::Point p, KeyFlags flags) {
+  OnButtonDown(p);
+  CSkinImage::OnMouseDown(p, flags);
+}
+
+void CSkinListBox::OnMouseUp(platform::Point p, KeyFlags flags) {
+  OnButtonUp(p);
+  CSkinImage::OnMouseUp(p, flags);
+}
+
+void CSkinListBox::OnMouseMove(platform::Point p, KeyFlags flags) {
+  OnMove(p);
+  CSkinImage::OnMouseMove(p, flags);
+}
+
+void CSkinListBox::OnMouseDoubleClick(platform::Point p, KeyFlags flags) {
+  OnDoubleClick(p);
+  CSkinImage::OnMouseDoubleClick(p, flags);
+}
+
+void CSkinListBox::OnDestroy() {
+  if (repeatTimer_) KillTimer(kTimerId);
+  repeatTimer_ = 0;
+  CSkinImage::OnDestroy();
 }
 
 }  // namespace ui

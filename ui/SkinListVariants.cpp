@@ -140,34 +140,32 @@ void CSkinRichList::UpdateTopFromThumb() {
 void CSkinRichList::Draw(int present) {
   CSkinImage::Draw(0);
   SkinBackBuffer* b = BackBuffer();
-  if (!b) return;
-  if (IsVisibleFlag()) {
-    DrawThumb();
-    DrawArrows();
-    const platform::Rect r = GetRectInParent();
-    const platform::Rect area{r.left + rows_.left + xOffset_, r.top + rows_.top + yOffset_,
-                              r.left + rows_.right - xOffset_, r.top + rows_.bottom - yOffset_};
-    if (doc_ && doc_->LaidOut() && !area.IsEmpty()) {
-      const int x0 = b->clipLeft, y0 = b->clipTop, x1 = b->clipRight, y1 = b->clipBottom;
-      const platform::Rect clip = area.Intersect(b->ClipRect());
-      b->SetClipRect(clip.left, clip.top, clip.right, clip.bottom);
-      platform::Canvas canvas(b->DisplayView());
-      canvas.SetClip(clip);
-      int i = 0;
-      for (; i < doc_->LineCount(); ++i) {
-        const CRichText::Line& l = doc_->GetLine(i);
-        if (l.top + l.height + 2 * l.room > top_) break;
-      }
-      if (i < doc_->LineCount()) {
-        int y = area.top + (doc_->GetLine(i).top - top_);
-        for (; i < doc_->LineCount() && y < area.bottom; ++i) {
-          doc_->PaintLine(canvas, *b, i, area.left, y, area.Width());
-          const CRichText::Line& l = doc_->GetLine(i);
-          y += l.height + 2 * l.room + doc_->LineSpacing();
-        }
-      }
-      b->SetClipRect(x0, y0, x1, y1);
+  if (!b || !IsVisibleFlag()) return;  // hidden: nothing to present
+  DrawThumb();
+  DrawArrows();
+  const platform::Rect r = GetRectInParent();
+  const platform::Rect area{r.left + rows_.left + xOffset_, r.top + rows_.top + yOffset_,
+                            r.left + rows_.right - xOffset_, r.top + rows_.bottom - yOffset_};
+  if (doc_ && doc_->LaidOut() && !area.IsEmpty()) {
+    const int x0 = b->clipLeft, y0 = b->clipTop, x1 = b->clipRight, y1 = b->clipBottom;
+    const platform::Rect clip = area.Intersect(b->ClipRect());
+    b->SetClipRect(clip.left, clip.top, clip.right, clip.bottom);
+    platform::Canvas canvas(b->DisplayView());
+    canvas.SetClip(clip);
+    int i = 0;
+    for (; i < doc_->LineCount(); ++i) {
+      const CRichText::Line& l = doc_->GetLine(i);
+      if (l.top + l.height + 2 * l.room > top_) break;
     }
+    if (i < doc_->LineCount()) {
+      int y = area.top + (doc_->GetLine(i).top - top_);
+      for (; i < doc_->LineCount() && y < area.bottom; ++i) {
+        doc_->PaintLine(canvas, *b, i, area.left, y, area.Width());
+        const CRichText::Line& l = doc_->GetLine(i);
+        y += l.height + 2 * l.room + doc_->LineSpacing();
+      }
+    }
+    b->SetClipRect(x0, y0, x1, y1);
   }
   if (present) BlitToParent();
 }

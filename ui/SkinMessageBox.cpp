@@ -206,7 +206,7 @@ void CSkinMessageBox::DrawFrame() {
   });
 }
 
-bool CSkinMessageBox::OnControlCommand(int id, int, platform::Window*) {
+bool CSkinMessageBox::OnControlCommand(int id, int) {
   const int result = id == kYesId ? YesResult(style_) : id == kNoId ? NoResult(style_) : 0;
   if (result) EndDialog(result);
   return result != 0;

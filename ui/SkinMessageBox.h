@@ -42,7 +42,7 @@ class CSkinMessageBox : public CMenuDialog {
   platform::Size GetBoxSize() const { return box_; }
 
  protected:
-  bool OnControlCommand(int id, int code, platform::Window* from) override;
+  bool OnControlCommand(int id, int code) override;
 
  private:
   void Bind();

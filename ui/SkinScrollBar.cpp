@@ -88,8 +88,8 @@ bool CSkinScrollBar::HitSecondArrow(int x, int y) const {
 
 void CSkinScrollBar::Draw(int present) {
   CSkinImage::Draw(0);
-  if (!BackBuffer()) return;
-  if (IsVisibleFlag()) DrawArrows();
+  if (!BackBuffer() || !IsVisibleFlag()) return;  // hidden: nothing to present
+  DrawArrows();
   if (present) BlitToParent();
 }
 
@@ -102,12 +102,8 @@ void CSkinScrollBar::DrawArrows() {
 }
 
 void CSkinScrollBar::SendScroll(int code) {
-  platform::Window* parent = Parent();
-  if (!parent) return;
   // Receivers that need more than 16 bits ask GetPos.
-  parent->Send(IsVertical() ? platform::msg::kVScroll : platform::msg::kHScroll,
-               platform::MakeWParam(static_cast<uint32_t>(code), static_cast<uint32_t>(pos_) & 0xFFFF),
-               reinterpret_cast<platform::LParam>(this));
+  ui::SendScroll(Parent(), IsVertical(), Id(), code, pos_ & 0xFFFF);
 }
 
 platform::Point CSkinScrollBar::CursorInClient() const {
@@ -167,34 +163,30 @@ int CSkinScrollBar::OnTimerTick(uint32_t timerId, int redraw) {
   return stepped;
 }
 
-platform::LResult CSkinScrollBar::OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) {
-  using namespace platform;
-  const Point p = UnpackPoint(lParam);
-  const int flags = static_cast<int>(wParam);
-  switch (message) {
-    case msg::kLButtonDown:
-      OnMouseDown(flags, p.x, p.y, 1);
-      break;
-    case msg::kLButtonUp:
-      OnMouseUp(flags, p.x, p.y, 1);
-      break;
-    case msg::kMouseMove:
-      TrackMouse(flags, p.x, p.y, 1);
-      break;
-    case msg::kLButtonDblClk:
-      OnDblClk(flags, p.x, p.y, 1);
-      break;
-    case msg::kTimer:
-      OnTimerTick(static_cast<uint32_t>(wParam), 1);
-      return 0;
-    case msg::kDestroy:
-      if (repeatTimer_) KillTimer(kTimerId);
-      repeatTimer_ = 0;
-      return DefaultProc(message, wParam, lParam);
-    default:
-      break;
-  }
-  return CSkinCtrl::OnMessage(message, wParam, lParam);  // tooltip relay and the rest
+void CSkinScrollBar::OnMouseDown(platform::Point p, KeyFlags flags) {
+  OnMouseDown(static_cast<int>(flags.bits), p.x, p.y, 1);
+  CSkinImage::OnMouseDown(p, flags);  // tooltip relay
+}
+
+void CSkinScrollBar::OnMouseUp(platform::Point p, KeyFlags flags) {
+  OnMouseUp(static_cast<int>(flags.bits), p.x, p.y, 1);
+  CSkinImage::OnMouseUp(p, flags);
+}
+
+void CSkinScrollBar::OnMouseMove(platform::Point p, KeyFlags flags) {
+  TrackMouse(static_cast<int>(flags.bits), p.x, p.y, 1);
+  CSkinImage::OnMouseMove(p, flags);
+}
+
+void CSkinScrollBar::OnMouseDoubleClick(platform::Point p, KeyFlags flags) {
+  OnDblClk(static_cast<int>(flags.bits), p.x, p.y, 1);
+  CSkinImage::OnMouseDoubleClick(p, flags);
+}
+
+void CSkinScrollBar::OnDestroy() {
+  if (repeatTimer_) KillTimer(kTimerId);
+  repeatTimer_ = 0;
+  CSkinImage::OnDestroy();
 }
 
 }  // namespace ui

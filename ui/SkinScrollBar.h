@@ -3,7 +3,8 @@
 // with a draggable thumb, paging by clicks on the track, optional arrows).
 // Every change made by the player is sent to the parent as WM_VSCROLL
 // (style 0x10) or WM_HSCROLL with the scroll code in the low and the new
-// position in the high 16 bits of wParam; changes made by the owner are not.
+// position in the high 16 bits of wParam and the control id in lParam
+// (SendScroll; the parent hears OnScroll); changes made by the owner are not.
 
 #include <string_view>
 
@@ -69,9 +70,14 @@ class CSkinScrollBar : public CSkinImage {
   virtual int OnDblClk(int flags, int x, int y, int redraw) { return OnMouseDown(flags, x, y, redraw); }
   virtual int OnTimerTick(uint32_t timerId, int redraw);
 
-  platform::LResult OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
-
  protected:
+  // The mouse events call the operations above with redraw 1, then relay.
+  void OnMouseDown(platform::Point p, KeyFlags flags) override;
+  void OnMouseUp(platform::Point p, KeyFlags flags) override;
+  void OnMouseMove(platform::Point p, KeyFlags flags) override;
+  void OnMouseDoubleClick(platform::Point p, KeyFlags flags) override;
+  void OnTimer(uint32_t id) override { OnTimerTick(id, 1); }
+  void OnDestroy() override;
   // WM_VSCROLL or WM_HSCROLL to the parent, the position as 16 bits.
   void SendScroll(int code);
   // Ends an arrow press (flag, capture, redraw by that arrow's look).
@@ -120,7 +126,17 @@ class CSkinSlider : public CSkinScrollBar {
   void Draw(int present) override;
   void DrawThumb();
 
-  platform::LResult OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+  // The scroll bar's arrow operations stay callable beside the handlers below.
+  using CSkinScrollBar::OnMouseDown;
+  using CSkinScrollBar::OnMouseUp;
+
+ protected:
+  // The slider's own table: a double click is a press.
+  void OnMouseDown(platform::Point p, KeyFlags flags) override;
+  void OnMouseUp(platform::Point p, KeyFlags flags) override;
+  void OnMouseMove(platform::Point p, KeyFlags flags) override;
+  void OnMouseDoubleClick(platform::Point p, KeyFlags flags) override;
+  void OnTimer(uint32_t id) override { OnSliderTimer(id); }
 
  private:
   void OnButtonDown(platform::Point p);

@@ -85,8 +85,8 @@ void CSkinSlider::Draw(int present) {
     CSkinScrollBar::Draw(0);
   else
     CSkinImage::Draw(0);
-  if (!BackBuffer()) return;
-  if (IsVisibleFlag()) DrawThumb();
+  if (!BackBuffer() || !IsVisibleFlag()) return;  // hidden: nothing to present
+  DrawThumb();
   if (present) BlitToParent();
 }
 
@@ -209,27 +209,24 @@ void CSkinSlider::OnSliderTimer(uint32_t id) {
   }
 }
 
-platform::LResult CSkinSlider::OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) {
-  using namespace platform;
-  const Point p = UnpackPoint(lParam);
-  switch (message) {
-    case msg::kLButtonDown:
-    case msg::kLButtonDblClk:
-      OnButtonDown(p);
-      break;
-    case msg::kLButtonUp:
-      OnButtonUp(p);
-      break;
-    case msg::kMouseMove:
-      OnMove(p);
-      break;
-    case msg::kTimer:
-      OnSliderTimer(static_cast<uint32_t>(wParam));
-      return 0;
-    default:
-      break;
-  }
-  return CSkinCtrl::OnMessage(message, wParam, lParam);
+void CSkinSlider::OnMouseDown(platform::Point p, KeyFlags flags) {
+  OnButtonDown(p);
+  CSkinImage::OnMouseDown(p, flags);  // tooltip relay
+}
+
+void CSkinSlider::OnMouseUp(platform::Point p, KeyFlags flags) {
+  OnButtonUp(p);
+  CSkinImage::OnMouseUp(p, flags);
+}
+
+void CSkinSlider::OnMouseMove(platform::Point p, KeyFlags flags) {
+  OnMove(p);
+  CSkinImage::OnMouseMove(p, flags);
+}
+
+void CSkinSlider::OnMouseDoubleClick(platform::Point p, KeyFlags flags) {
+  OnButtonDown(p);
+  CSkinImage::OnMouseDoubleClick(p, flags);
 }
 
 }  // namespace ui

@@ -2,10 +2,6 @@
 
 namespace ui {
 
-using platform::LParam;
-using platform::LResult;
-using platform::WParam;
-
 namespace {
 void LoadPair(CSkinCtrl& ctrl, SkinAlternatePair& pair, std::string_view up, std::string_view down) {
   pair.up.FreeData();
@@ -46,11 +42,6 @@ void CSkinTextRadio::Draw(int blit) {
   if (blit) BlitToParent();
 }
 
-LResult CSkinTextRadio::OnMessage(uint32_t message, WParam wParam, LParam lParam) {
-  if (OnCheckClick(message, wParam, lParam, checked_, {.notifyWhileDisabled = true})) return 0;
-  return CSkinButton::OnMessage(message, wParam, lParam);
-}
-
 CSkinIconTextRadio::CSkinIconTextRadio() {
   SetTypeCode(skintype::kIconTextRadio);
   SetAlternatePair(&pair_);
@@ -64,13 +55,6 @@ int CSkinIconTextRadio::AttachAlternate(std::string_view altUp, std::string_view
 void CSkinIconTextRadio::SetAlternate(int on, int redraw) { SwitchAlternate(pair_.alternate, on, redraw); }
 
 CSkinTextCheck::CSkinTextCheck() { SetTypeCode(skintype::kTextCheck); }
-
-LResult CSkinTextCheck::OnMessage(uint32_t message, WParam wParam, LParam lParam) {
-  if (OnCheckClick(message, wParam, lParam, checked_,
-                   {.toggle = true, .pressWhileDisabled = true, .notifyWhileDisabled = true}))
-    return 0;
-  return CSkinTextRadio::OnMessage(message, wParam, lParam);
-}
 
 CSkinIconTextCheck::CSkinIconTextCheck() {
   SetTypeCode(skintype::kIconTextCheck);

@@ -52,40 +52,34 @@ void CSkinTipWindow::ShowTip() {
   SetTimer(kTimerId, kAutoPopMs);
 }
 
-platform::LResult CSkinTipWindow::OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) {
-  switch (message) {
-    case platform::msg::kTimer:
-      if (wParam != kTimerId) break;
-      if (phase_ == Phase::Waiting)
-        ShowTip();
-      else
-        Cancel();
-      return 0;
-    case platform::msg::kPaint: {
-      BeginPaint();
-      auto canvas = GetCanvas();
-      const platform::Rect c = ClientRect();
-      canvas.Fill(c, kBack);
-      canvas.Fill({0, 0, c.right, 1}, 0);
-      canvas.Fill({0, c.bottom - 1, c.right, c.bottom}, 0);
-      canvas.Fill({0, 0, 1, c.bottom}, 0);
-      canvas.Fill({c.right - 1, 0, c.right, c.bottom}, 0);
-      if (font_) {
-        canvas.SelectFont(font_);
-        canvas.SetTextColor(0);
-        canvas.SetBackMode(platform::BackMode::Transparent);
-        canvas.TextOut({4, 2}, text_);
-      }
-      return 0;
-    }
-    case platform::msg::kDestroy:
-      tool_ = nullptr;
-      phase_ = Phase::Idle;
-      break;
-    default:
-      break;
+void CSkinTipWindow::OnTimer(uint32_t id) {
+  if (id != kTimerId) return;
+  if (phase_ == Phase::Waiting)
+    ShowTip();
+  else
+    Cancel();
+}
+
+void CSkinTipWindow::OnPaint() {
+  BeginPaint();
+  auto canvas = GetCanvas();
+  const platform::Rect c = ClientRect();
+  canvas.Fill(c, kBack);
+  canvas.Fill({0, 0, c.right, 1}, 0);
+  canvas.Fill({0, c.bottom - 1, c.right, c.bottom}, 0);
+  canvas.Fill({0, 0, 1, c.bottom}, 0);
+  canvas.Fill({c.right - 1, 0, c.right, c.bottom}, 0);
+  if (font_) {
+    canvas.SelectFont(font_);
+    canvas.SetTextColor(0);
+    canvas.SetBackMode(platform::BackMode::Transparent);
+    canvas.TextOut({4, 2}, text_);
   }
-  return DefaultProc(message, wParam, lParam);
+}
+
+void CSkinTipWindow::OnDestroy() {
+  tool_ = nullptr;
+  phase_ = Phase::Idle;
 }
 
 }  // namespace ui

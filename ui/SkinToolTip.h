@@ -8,11 +8,11 @@
 #include <string>
 
 #include "platform/text/Font.h"
-#include "platform/window/Window.h"
+#include "ui/SkinWindow.h"
 
 namespace ui {
 
-class CSkinTipWindow : public platform::Window {
+class CSkinTipWindow : public CSkinWindow {
  public:
   static constexpr uint32_t kInitialMs = 500;
   static constexpr uint32_t kAutoPopMs = 5000;
@@ -24,7 +24,10 @@ class CSkinTipWindow : public platform::Window {
   bool IsShowing() const { return IsCreated() && IsShown(); }
   const std::string& ShownText() const { return text_; }
 
-  platform::LResult OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+ protected:
+  void OnTimer(uint32_t id) override;
+  void OnPaint() override;
+  void OnDestroy() override;
 
  private:
   enum class Phase { Idle, Waiting, Showing };

@@ -73,6 +73,8 @@ class CTerrainMap : public CMap10 {
   // False, with TileTypesError() naming the file, when "IndexTable.bin" is
   // missing, short or damaged: the table is then all zero and a world on it
   // must not start.
+  // TODO(world-objects): map start refuses a world whose TileTypesError()
+  // is not empty, reporting that text.
   bool LoadTileTypes();
   void BuildBorderFrameTables();
   void LoadBorderSpritesInit();
@@ -83,6 +85,9 @@ class CTerrainMap : public CMap10 {
 
   // The generator the tile fill draws from; without one every new tile is
   // type 40 (the placeholder grids built before the world exists).
+  // TODO(world-objects): the blank CGameMap installs its generator after the
+  // base is built, so its grid keeps the placeholder fill; it should call
+  // AllocTileGrid() once SetSyncRandom is done.
   void SetSyncRandom(SyncRandomFn random) { syncRandom_ = std::move(random); }
 
   // ---- view and scrolling (map units)
@@ -98,6 +103,15 @@ class CTerrainMap : public CMap10 {
   // View rectangle in pixels, inclusive.
   ScrollStrips ClipScrollRect(int dx, int dy, int left, int top, int right, int bottom);
   void ScreenToTile(int sx, int sy, int* tx, int* ty) const;
+  // The origin delta of one scroll by the signs of a screen delta, shifted
+  // left by the zoom level; kept as the two scroll-direction values.
+  void SetScrollStep(int screenDx, int screenDy);
+  int GetScrollStepX() const { return scrollDirectionX_; }
+  int GetScrollStepY() const { return scrollDirectionY_; }
+  // The zoom levels the world allows (0 to 2).
+  void SetZoomLimits(int minimum, int maximum);
+  int GetZoomMin() const { return zoomMin_; }
+  int GetZoomMax() const { return zoomMax_; }
 
   // ---- drawing (the terrain drawing comes with the renderer)
   void DrawTile(int tx, int ty);
@@ -227,6 +241,7 @@ class CTerrainMap : public CMap10 {
   int32_t cellColumns_ = 0, cellRows_ = 0;
   int32_t shiftX_ = 2, shiftY_ = 2;
   std::unique_ptr<CCloudRing> cloudRing_;
+  int32_t zoomMin_ = 0, zoomMax_ = 2;
 
  private:
   CZoneTables zones_;

@@ -63,3 +63,19 @@ void CTerrainMap::ScreenToTile(int sx, int sy, int* tx, int* ty) const {
   *tx = cx >> 2;
   *ty = cy >> 2;
 }
+
+void CTerrainMap::SetScrollStep(int screenDx, int screenDy) {
+  // Rows by the sign of dy, columns by the sign of dx.
+  static constexpr int kStep[3][3][2] = {
+      {{0, -2}, {1, -1}, {2, 0}}, {{-1, -1}, {0, 0}, {1, 1}}, {{-2, 0}, {-1, 1}, {0, 2}}};
+  const int row = screenDy < 0 ? 0 : screenDy == 0 ? 1 : 2;
+  const int column = screenDx < 0 ? 0 : screenDx == 0 ? 1 : 2;
+  const int shift = zoomLevel < 0 ? 0 : zoomLevel > 2 ? 2 : zoomLevel;
+  scrollDirectionX_ = kStep[row][column][0] * (1 << shift);
+  scrollDirectionY_ = kStep[row][column][1] * (1 << shift);
+}
+
+void CTerrainMap::SetZoomLimits(int minimum, int maximum) {
+  zoomMin_ = minimum < 0 ? 0 : minimum > 2 ? 2 : minimum;
+  zoomMax_ = maximum < zoomMin_ ? zoomMin_ : maximum > 2 ? 2 : maximum;
+}

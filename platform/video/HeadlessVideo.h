@@ -25,6 +25,10 @@ class HeadlessVideo final : public VideoBackend {
   void Present(const PixelView& frame, std::span<const Rect> dirty) override;
   void PollEvents(std::vector<InputEvent>& out) override;
   void ShowPointer(bool show) override { pointerShown_ = show; }
+  void SetPointerShape(PointerShape shape) override {
+    pointerShape_ = shape;
+    shapes_.push_back(shape);
+  }
   void WarpPointer(Point p) override { MoveMouse(p); }
   void CapturePointer(bool capture) override { pointerCaptured_ = capture; }
   void SetTitle(const std::string& utf8) override { title_ = utf8; }
@@ -51,6 +55,10 @@ class HeadlessVideo final : public VideoBackend {
   bool IsFullScreen() const { return fullScreen_; }
   bool PointerShown() const { return pointerShown_; }
   bool PointerCaptured() const { return pointerCaptured_; }
+  PointerShape CurrentPointerShape() const { return pointerShape_; }
+  // Every shape set, in order, so a test sees a wait that has ended.
+  const std::vector<PointerShape>& PointerShapes() const { return shapes_; }
+  void ClearPointerShapes() { shapes_.clear(); }
   int PresentCount() const { return presents_; }
   const std::vector<Rect>& LastPresentRects() const { return lastRects_; }
   int VerticalBlankWaits() const { return blankWaits_.load(); }
@@ -65,6 +73,8 @@ class HeadlessVideo final : public VideoBackend {
   bool fullScreen_ = false;
   bool pointerShown_ = true;
   bool pointerCaptured_ = false;
+  PointerShape pointerShape_ = PointerShape::Arrow;
+  std::vector<PointerShape> shapes_;
   std::string title_;
   bool refuse_ = false;
   std::unique_ptr<Bitmap16> framebuffer_;

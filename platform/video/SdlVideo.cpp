@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -105,6 +106,8 @@ MouseButton ButtonOf(uint8_t b) {
 class SdlVideo final : public VideoBackend {
  public:
   ~SdlVideo() override {
+    for (SDL_Cursor* c : cursors_)
+      if (c) SDL_FreeCursor(c);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -276,6 +279,13 @@ class SdlVideo final : public VideoBackend {
 
   void ShowPointer(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
+  void SetPointerShape(PointerShape shape) override {
+    const size_t i = shape == PointerShape::Wait ? 1 : 0;
+    // System cursors are made on first use and kept until the output ends.
+    if (!cursors_[i]) cursors_[i] = SDL_CreateSystemCursor(i == 1 ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
+    if (cursors_[i]) SDL_SetCursor(cursors_[i]);
+  }
+
   void WarpPointer(Point p) override {
     if (!window_ || target_.IsEmpty() || mode_.width <= 0 || mode_.height <= 0) return;
     int x = target_.left + p.x * target_.Width() / mode_.width;
@@ -314,6 +324,7 @@ class SdlVideo final : public VideoBackend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  std::array<SDL_Cursor*, 2> cursors_{};  // arrow, wait
   int textureW_ = 0, textureH_ = 0;
   Uint32 textureFormat_ = 0;
   DisplayMode desktop_;

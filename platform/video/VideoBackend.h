@@ -30,6 +30,9 @@ bool FormatOfMode(const DisplayMode& mode, PixelFormat& format);
 
 enum class MouseButton : uint8_t { Left, Right, Middle };
 
+// The system pointer's look: the arrow, or the wait shape during long work.
+enum class PointerShape : uint8_t { Arrow, Wait };
+
 // Raw input in frame coordinates; key codes are the virtual keys of
 // platform/window/Keys.h, text is Windows-1252.
 struct InputEvent {
@@ -70,6 +73,7 @@ class VideoBackend {
   virtual void Present(const PixelView& frame, std::span<const Rect> dirty) = 0;
   virtual void PollEvents(std::vector<InputEvent>& out) = 0;
   virtual void ShowPointer(bool show) = 0;
+  virtual void SetPointerShape(PointerShape shape) = 0;
   virtual void WarpPointer(Point framePoint) = 0;
   // While a window holds the mouse capture, the pointer is followed outside the output too.
   virtual void CapturePointer(bool capture) = 0;

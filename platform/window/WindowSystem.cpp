@@ -193,6 +193,13 @@ int WindowSystem::ShowPointer(bool show) {
   return pointerCount_;
 }
 
+PointerShape WindowSystem::SetPointerShape(PointerShape shape) {
+  const PointerShape previous = pointerShape_;
+  pointerShape_ = shape;
+  backend_->SetPointerShape(shape);
+  return previous;
+}
+
 WParam WindowSystem::MouseFlags() const {
   WParam f = 0;
   if (buttons_[0]) f |= mk::kLButton;

@@ -85,6 +85,9 @@ class WindowSystem {
   void SetCursorPos(Point screen);
   // The pointer is shown while the display count is 0 or more; returns the new count.
   int ShowPointer(bool show);
+  // The system pointer's shape; returns the previous one. Main thread.
+  PointerShape SetPointerShape(PointerShape shape);
+  PointerShape CurrentPointerShape() const { return pointerShape_; }
   bool IsKeyDown(uint32_t vk) const { return vk < vk::kCount && keys_[vk]; }
   // Mouse flags (mk::...) of the buttons and modifiers held now.
   WParam MouseFlags() const;
@@ -168,6 +171,7 @@ class WindowSystem {
   void SetPointer(Point p);
   void UpdateUnderPointer();
   int pointerCount_ = 0;
+  PointerShape pointerShape_ = PointerShape::Arrow;
   bool keys_[vk::kCount] = {};
   bool buttons_[3] = {};
 

@@ -108,7 +108,7 @@ inline std::unique_ptr<CWskImage> MakeInterlacedImage(int width, int height, con
 }
 
 inline std::filesystem::path GoldenPath(const std::string& name) {
-  return std::filesystem::path(__FILE__).parent_path() / "golden" / name;
+  return testsupport::SourcePath("tests/gfx/golden") / name;
 }
 
 // Compares a view with a checked-in picture (ORLO_UPDATE_GOLDEN=1 rewrites it).

@@ -47,6 +47,8 @@ TEST(DisplaySdlTest, OpensSetsAModePresentsAndCloses) {
     ASSERT_TRUE(system.SetDisplayMode(modes[0], true));
     system.ShowPointer(false);
     system.ShowPointer(true);
+    system.SetPointerShape(PointerShape::Wait);
+    EXPECT_EQ(system.SetPointerShape(PointerShape::Arrow), PointerShape::Wait);
     EXPECT_TRUE(system.DefaultPumpPass());
     system.RestoreDesktop();
   }

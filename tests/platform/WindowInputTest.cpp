@@ -216,6 +216,17 @@ TEST_F(WindowInputTest, PointerDisplayCountFollowsShowAndHide) {
   EXPECT_TRUE(screen.video().PointerShown());
 }
 
+TEST_F(WindowInputTest, PointerShapeReachesTheBackendAndGivesBackThePrevious) {
+  using platform::PointerShape;
+  EXPECT_EQ(screen.system().CurrentPointerShape(), PointerShape::Arrow);
+  EXPECT_EQ(screen.system().SetPointerShape(PointerShape::Wait), PointerShape::Arrow);
+  EXPECT_EQ(screen.video().CurrentPointerShape(), PointerShape::Wait);
+  EXPECT_EQ(screen.system().SetPointerShape(PointerShape::Wait), PointerShape::Wait);
+  EXPECT_EQ(screen.system().SetPointerShape(PointerShape::Arrow), PointerShape::Wait);
+  EXPECT_EQ(screen.video().PointerShapes(),
+            (std::vector<PointerShape>{PointerShape::Wait, PointerShape::Wait, PointerShape::Arrow}));
+}
+
 TEST_F(WindowInputTest, ClosingTheOutputAsksTheMainWindowToClose) {
   Window later;
   // A window made later than `top` is not the main one, even when above it.

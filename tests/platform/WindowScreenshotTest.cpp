@@ -15,9 +15,7 @@ namespace {
 
 using namespace platform;
 
-std::filesystem::path Golden(const char* name) {
-  return std::filesystem::path(__FILE__).parent_path() / "golden" / name;
-}
+std::filesystem::path Golden(const char* name) { return testsupport::SourcePath("tests/platform/golden") / name; }
 
 // A 6 x 6 checker of two colours, as a game picture would come in.
 std::unique_ptr<Bitmap16> Checker() {

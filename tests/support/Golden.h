@@ -13,6 +13,12 @@
 
 namespace testsupport {
 
+// A checked-in file of the source tree. The root comes from the build, not
+// from __FILE__, which a compiler cache may have made relative.
+inline std::filesystem::path SourcePath(const std::filesystem::path& relative) {
+  return std::filesystem::path(ORLO_SOURCE_ROOT) / relative;
+}
+
 // The part of a picture inside `r` (which must lie inside it).
 inline platform::RgbImage CropRgb(const platform::RgbImage& shot, const platform::Rect& r) {
   platform::RgbImage out;

@@ -148,13 +148,12 @@ TEST_F(FileListTest, SelectedFileIsOnlyAFileRow) {
 }
 
 // The list as a child of a window that records its commands.
-class Recorder : public platform::Window {
+class Recorder : public ui::CSkinWindow {
  public:
   std::vector<int> codes;
-  platform::LResult OnMessage(uint32_t m, platform::WParam w, platform::LParam l) override {
-    if (m == platform::msg::kCommand) codes.push_back(static_cast<int>(platform::HighWord(w)));
-    return DefaultProc(m, w, l);
-  }
+
+ protected:
+  void OnCommand(int, int code) override { codes.push_back(code); }
 };
 
 TEST_F(FileListTest, ClicksAndDoubleClicksNotifyAndWalk) {

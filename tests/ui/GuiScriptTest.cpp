@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "data/ExternalStrings.h"
 #include "data/GuiScriptWriter.h"
+#include "data/MessageBoxes.h"
 #include "tests/data/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "ui/GuiScript.h"
@@ -165,11 +169,40 @@ TEST(GuiScript, HeaderLine) {
     testsupport::LogCapture log;
     CGuiScript s("INTERF.CFG");
     EXPECT_EQ(s.LoadText(c.text), c.result) << c.text;
-    if (c.result == 0) {
+    if (c.result == 0 && c.text[0] != '\0') {  // an empty script has no box
       ASSERT_EQ(log.boxes.size(), 1u);
       EXPECT_EQ(log.boxes[0].text, "'INTERF.CFG' is not a GUI script...");
     }
   }
+}
+
+TEST(GuiScript, ErrorBoxesCarryTheProgramsName) {
+  const std::string previous = App_GetName();
+  App_SetName("Orlo Editor");
+  testsupport::LogCapture log;
+  CGuiScript s("INTERF%s%n.CFG");
+  EXPECT_EQ(s.LoadText("nonsense\n"), 0);
+  ASSERT_EQ(log.boxes.size(), 1u);
+  EXPECT_EQ(log.boxes[0].caption, "Orlo Editor");
+  EXPECT_EQ(log.boxes[0].text, "'INTERF%s%n.CFG' is not a GUI script...");
+  App_SetName(previous);
+}
+
+TEST(GuiScript, AnEmptyScriptGivesZeroWithoutABox) {
+  // No first line at all: nothing to refuse, so no message either.
+  for (const char* text : {"", "\n\n", "   \t\r\n", "// only a comment\n  // and another\n"}) {
+    testsupport::LogCapture log;
+    CGuiScript s("INTERF.CFG");
+    EXPECT_EQ(s.LoadText(text), 0) << text;
+    EXPECT_TRUE(log.boxes.empty()) << text;
+  }
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir / "System");
+  { std::ofstream(dir / "System" / "INTERF.CFG"); }
+  testsupport::LogCapture log;
+  CGuiScript s("INTERF.CFG");
+  EXPECT_EQ(s.Load(dir.path()), 0);
+  EXPECT_TRUE(log.boxes.empty());
 }
 
 TEST(GuiScript, SectionKeywordsAndSkippedLines) {

@@ -85,17 +85,24 @@ TEST(ListBox, TopIndexEnsureVisibleAndCentre) {
 }
 
 TEST(ListBox, SortedInsertion) {
+  // Style bit 1 keeps the rows sorted, Z to A; bit 2 with it turns the order
+  // to A to Z; bit 2 alone sorts nothing. Equal texts go before the rows
+  // already there.
   struct Case {
     int style;
-    std::vector<std::string> want;
+    std::vector<std::string> add, want;
   };
-  for (const Case& c : {Case{0, {"b", "c", "A", "a"}}, Case{ui::CSkinListBox::kSorted, {"c", "b", "a", "A"}},
-                        Case{ui::CSkinListBox::kSorted | ui::CSkinListBox::kAscending, {"a", "A", "b", "c"}}}) {
+  const Case cases[] = {
+      {0, {"b", "c", "a"}, {"b", "c", "a"}},           {1, {"b", "c", "a"}, {"c", "b", "a"}},
+      {3, {"b", "c", "a"}, {"a", "b", "c"}},           {2, {"b", "c", "a"}, {"b", "c", "a"}},
+      {1, {"b", "c", "A", "a"}, {"c", "b", "a", "A"}}, {3, {"b", "c", "A", "a"}, {"a", "A", "b", "c"}},
+  };
+  for (const Case& c : cases) {
     ListFixture<> f(6);
     f.list.SetStyle(c.style);
-    for (const char* t : {"b", "c", "A", "a"}) f.list.AddItem(t, {}, ui::kListColour, ui::kListColour, 0);
-    std::vector<std::string> got(4);
-    for (int i = 0; i < 4; ++i) f.list.GetText(i, got[static_cast<size_t>(i)]);
+    for (const std::string& t : c.add) f.list.AddItem(t, {}, ui::kListColour, ui::kListColour, 0);
+    std::vector<std::string> got(c.add.size());
+    for (size_t i = 0; i < got.size(); ++i) f.list.GetText(static_cast<int>(i), got[i]);
     EXPECT_EQ(got, c.want) << "style " << c.style;
   }
 }

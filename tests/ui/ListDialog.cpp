@@ -134,17 +134,13 @@ int CListDialog::OnInitDialog() {
   return 1;
 }
 
-platform::LResult CListDialog::OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) {
-  if (message == platform::msg::kHScroll || message == platform::msg::kVScroll) {
-    auto* from = reinterpret_cast<platform::Window*>(lParam);
-    notes.push_back({message, from ? from->Id() : 0, static_cast<int>(platform::LowWord(wParam)),
-                     static_cast<int>(platform::HighWord(wParam))});
-    return 0;
-  }
-  return CMenuDialog::OnMessage(message, wParam, lParam);
+void CListDialog::OnScroll(int id, bool vertical, int code, int position) {
+  // The sender is one of the dialog's own controls.
+  notes.push_back(
+      {vertical ? platform::msg::kVScroll : platform::msg::kHScroll, FindChild(id) ? id : 0, code, position});
 }
 
-bool CListDialog::OnControlCommand(int id, int code, platform::Window*) {
+bool CListDialog::OnControlCommand(int id, int code) {
   notes.push_back({platform::msg::kCommand, id, code, 0});
   return true;
 }

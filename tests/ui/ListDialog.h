@@ -41,7 +41,6 @@ class CListDialog : public ui::CMenuDialog {
   explicit CListDialog(platform::Window* parent);
 
   int OnInitDialog() override;
-  platform::LResult OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
 
   std::vector<Note> notes;
   ui::CSkinSlider slider;
@@ -51,7 +50,8 @@ class CListDialog : public ui::CMenuDialog {
   ui::CRichText document{"Skins\\"};
 
  protected:
-  bool OnControlCommand(int id, int code, platform::Window* from) override;
+  bool OnControlCommand(int id, int code) override;
+  void OnScroll(int id, bool vertical, int code, int position) override;
 };
 
 }  // namespace skintest

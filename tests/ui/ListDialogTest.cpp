@@ -64,7 +64,7 @@ Note C(int id, int code) { return {msg::kCommand, id, code, 0}; }
 using testsupport::CropRgb;
 
 void ExpectGolden(const char* name, const platform::RgbImage& shot) {
-  testsupport::ExpectGoldenPicture(std::filesystem::path(__FILE__).parent_path() / "golden" / name, shot);
+  testsupport::ExpectGoldenPicture(testsupport::SourcePath("tests/ui/golden") / name, shot);
 }
 
 TEST_F(ListDialogFixture, ComposesLikeItsGoldenPictures) {
@@ -217,6 +217,29 @@ TEST_F(ListDialogFixture, RichListScrollsInPixels) {
   r.PageUp(1, 1);
   EXPECT_EQ(r.GetOffset(), 0);
   EXPECT_TRUE(dialog_.notes.empty());
+}
+
+TEST_F(ListDialogFixture, HiddenControlsPresentNothing) {
+  // Whatever the back buffer holds under a hidden control must not reach
+  // the screen when the control is asked to draw and present.
+  Open();
+  struct Case {
+    const char* name;
+    ui::CSkinCtrl* control;
+  };
+  const Case cases[] = {{"list", &dialog_.list},
+                        {"rich list", &dialog_.rich},
+                        {"slider", &dialog_.slider},
+                        {"scroll bar", &dialog_.scroll}};
+  for (const Case& c : cases) {
+    c.control->Show(0, 1, 1);
+    const platform::Rect r = c.control->GetRectInParent();
+    const platform::Point spot{r.left + 3, r.top + 3};
+    const uint16_t shown = dialog_.Surface()->At(spot.x, spot.y);
+    dialog_.BackBufferPtr()->DisplayView().Row(spot.y)[spot.x] = static_cast<uint16_t>(shown ^ 0x5A5A);
+    c.control->Draw(1);
+    EXPECT_EQ(dialog_.Surface()->At(spot.x, spot.y), shown) << c.name;
+  }
 }
 
 }  // namespace

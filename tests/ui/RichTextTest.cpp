@@ -168,6 +168,19 @@ TEST_F(RichTextTest, DamagedTextsShowTheirErrorAndLoseNothingElse) {
   EXPECT_EQ(boxes_[0], "Rich Text '\"%s%n%d':\nNo matching quote found...");
 }
 
+TEST_F(RichTextTest, LinesOutsideTheTextAreEmptyRecords) {
+  text_.SetText(style_, "\"a\"<EOL>\"b\"");
+  ASSERT_EQ(text_.LineCount(), 2);
+  for (int bad : {-1, 2, 1000, INT32_MIN, INT32_MAX}) {
+    const ui::CRichText::Line& l = text_.GetLine(bad);
+    EXPECT_TRUE(l.runs.empty()) << bad;
+    EXPECT_EQ(l.runCount, 0) << bad;
+    EXPECT_EQ(l.height, 0) << bad;
+  }
+  ui::CRichText empty;
+  EXPECT_TRUE(empty.GetLine(0).runs.empty());
+}
+
 TEST_F(RichTextTest, HugeNumbersSaturateInsteadOfOverflowing) {
   std::string body;
   for (int i = 0; i < 10000; ++i) body += "<ROOM 99999999999999999999>[SPC 4000000000;TAB 0]\"a\"[SPC 99999]\"b\"<EOL>";

@@ -142,6 +142,21 @@ TEST_F(SkinCtrlFixture, AnImageThatDidNotLoadPresentsNothing) {
   EXPECT_EQ(dialog.Surface()->At(r.left + 16, r.top + 16), before);
 }
 
+TEST_F(SkinCtrlFixture, HiddenControlsPresentNothing) {
+  CTestDialog dialog(nullptr);
+  ASSERT_EQ(dialog.Create(nullptr), 1);
+  screen_.Pump();
+  ui::CSkinCtrl* controls[] = {&dialog.image, &dialog.labels[0], &dialog.plate, &dialog.push};
+  for (ui::CSkinCtrl* c : controls) {
+    c->Show(0, 1, 1);
+    const platform::Rect r = c->GetRectInParent();
+    const uint16_t before = dialog.Surface()->At(r.left + 2, r.top + 2);
+    dialog.BackBufferPtr()->DisplayView().Row(r.top + 2)[r.left + 2] = static_cast<uint16_t>(before ^ 0x5A5A);
+    c->Draw(1);
+    EXPECT_EQ(dialog.Surface()->At(r.left + 2, r.top + 2), before) << "control " << c->Id();
+  }
+}
+
 TEST_F(SkinCtrlFixture, BackgroundImagesSurviveRestores) {
   CTestDialog dialog(nullptr);
   ASSERT_EQ(dialog.Create(nullptr), 1);

@@ -98,7 +98,7 @@ int CTestDialog::OnInitDialog() {
   return 1;
 }
 
-bool CTestDialog::OnControlCommand(int id, int, platform::Window*) {
+bool CTestDialog::OnControlCommand(int id, int) {
   commands.push_back(id);
   return true;
 }

@@ -50,7 +50,7 @@ class CTestDialog : public ui::CMenuDialog {
   ui::CSkinRepeatButton repeat;
 
  protected:
-  bool OnControlCommand(int id, int code, platform::Window* from) override;
+  bool OnControlCommand(int id, int code) override;
 };
 
 }  // namespace skintest

@@ -51,7 +51,7 @@ TEST_F(TestDialogFixture, ComposesLikeItsGoldenPicture) {
   EXPECT_EQ(dialog.labels[3].GetText(), "");  // two lines: the caption is split
   const platform::RgbImage shot = testsupport::CropRgb(screen_.system().Screenshot(), dialog.ScreenRect());
 
-  testsupport::ExpectGoldenPicture(std::filesystem::path(__FILE__).parent_path() / "golden" / "TestDialog.tga", shot);
+  testsupport::ExpectGoldenPicture(testsupport::SourcePath("tests/ui/golden") / "TestDialog.tga", shot);
 }
 
 TEST_F(TestDialogFixture, ClicksReportTheirIdsInOrderAndTheGroupKeepsOneChecked) {

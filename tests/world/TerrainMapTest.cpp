@@ -221,3 +221,42 @@ TEST(TerrainMap, FogVisionAndDrawingAreCountedNeutralStubs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TerrainMap, SurfaceLetsGoOfASpriteBeforeItIsReplaced) {
+  CTerrainMap map(32, 32, 0, nullptr);
+  ASSERT_NE(map.BorderSprite(), nullptr);
+  map.AttachWskImage(map.BorderSprite(), nullptr);
+  map.LoadBorderSprites(0);
+  EXPECT_EQ(map.GetWskImage(), nullptr);
+  map.AttachWskImage(map.AccessSprite(), nullptr);
+  map.FreeGrids();
+  EXPECT_EQ(map.GetWskImage(), nullptr);
+  EXPECT_EQ(map.TileGrid(), nullptr);
+  EXPECT_EQ(map.GetTileType(0, 0), int(kTileOffMap));
+  map.FreeGrids();  // safe twice, and again in the destructor
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TerrainMap, ScrollStepFollowsTheSignsAndTheZoom) {
+  CTerrainMap map(32, 32, 0, nullptr);
+  struct Case {
+    int dx, dy, zoom, x, y;
+  } cases[] = {{-5, -5, 0, 0, -2}, {0, -1, 0, 1, -1}, {9, -1, 0, 2, 0}, {-1, 0, 0, -1, -1}, {0, 0, 0, 0, 0},
+               {3, 0, 1, 2, 2},    {-3, 4, 2, -8, 0}, {0, 4, 1, -2, 2}, {1, 1, 2, 0, 8}};
+  for (const Case& c : cases) {
+    map.zoomLevel = c.zoom;
+    map.SetScrollStep(c.dx, c.dy);
+    EXPECT_EQ(map.GetScrollStepX(), c.x) << c.dx << "," << c.dy << " zoom " << c.zoom;
+    EXPECT_EQ(map.GetScrollStepY(), c.y) << c.dx << "," << c.dy << " zoom " << c.zoom;
+  }
+  map.SetZoomLimits(1, 5);
+  EXPECT_EQ(map.GetZoomMin(), 1);
+  EXPECT_EQ(map.GetZoomMax(), 2);
+}
+
+}  // namespace

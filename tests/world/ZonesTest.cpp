@@ -3,6 +3,8 @@
 // stack of a recursive fill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/TerrainPicture.h"
 #include "world/TerrainMap.h"
 #include "world/Zones.h"
@@ -219,6 +221,34 @@ TEST(Zones, LongSerpentineBuildsWithoutDeepRecursion) {
   EXPECT_EQ(Zone_GetZoneOfCell(map->Zones(), 0, 0), 1);
   EXPECT_EQ(Zone_GetZoneOfCell(map->Zones(), 4 * n - 1, 4 * n - 8), 1);
   EXPECT_EQ(Zone_GetLandZoneCount(map->Zones()), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Zones, LakeInsideAnIslandIsASeaZoneOfItsOwn) {
+  std::vector<std::string> rows(16, std::string(16, '~'));
+  for (int y = 2; y < 14; ++y)
+    for (int x = 2; x < 14; ++x) rows[size_t(y)][size_t(x)] = '.';
+  for (int y = 5; y < 11; ++y)
+    for (int x = 5; x < 11; ++x) rows[size_t(y)][size_t(x)] = '~';
+  auto map = MakeTerrainFromPicture(rows);
+  ASSERT_TRUE(map->BuildZones());
+  const CZoneTables& z = map->Zones();
+  EXPECT_EQ(Zone_GetLandZoneCount(z), 1);
+  EXPECT_EQ(Zone_GetZoneCount(z), 3);
+  const int outer = Zone_GetZoneOfCell(z, 1, 1), lake = Zone_GetZoneOfCell(z, 32, 32);
+  EXPECT_EQ(Zone_GetZoneKind(z, outer), 1);
+  EXPECT_EQ(Zone_GetZoneKind(z, lake), 1);
+  EXPECT_NE(outer, lake);
+  std::vector<int32_t> out;
+  EXPECT_EQ(Zone_GetZoneLink(z, 1, outer, &out), 2);
+  EXPECT_EQ(Zone_GetZoneLink(z, 1, lake, &out), 2);
+  EXPECT_EQ(Zone_GetZoneLink(z, outer, lake, &out), -1);
+  auto n = Neighbours(z, 1);
+  std::sort(n.begin(), n.end() - 1);
+  EXPECT_EQ(n, (std::vector<int32_t>{std::min(outer, lake), std::max(outer, lake), 0}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "codec/DecoderState.h"
 
+#include "platform/AsciiCase.h"
+
 namespace codec {
 
 namespace {
@@ -19,8 +21,7 @@ bool IsMovieHeader(const void* header) {
   const auto* h = static_cast<const unsigned char*>(header);
   static constexpr char kMagic[] = "ZMV6";
   for (int i = 0; i < 4; ++i) {
-    const int c = h[i] >= 'a' && h[i] <= 'z' ? h[i] - 'a' + 'A' : h[i];
-    if (c != kMagic[i]) return false;
+    if (platform::UpperAscii(static_cast<char>(h[i])) != kMagic[i]) return false;
   }
   return h[4] == 0;
 }

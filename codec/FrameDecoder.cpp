@@ -43,8 +43,8 @@ class FrameDecoder {
  private:
   // A stream outside the record is empty: its first read stops the frame.
   static const uint8_t* Stream(const uint8_t* frame, int field, size_t& size) {
-    const uint32_t end = ReadLe32(frame + 20);
-    const uint32_t start = ReadLe32(frame + field);
+    const uint32_t end = platform::LoadLe32(frame + 20);
+    const uint32_t start = platform::LoadLe32(frame + field);
     if (start < kFrameHeadSize || start > end) {
       size = 0;
       return frame;
@@ -266,7 +266,7 @@ class FrameDecoder {
 
 void Codec_DecodeFrame(DecoderState& s, const uint8_t* frame, const uint8_t* previous, uint8_t* target) {
   if (!s.ready || !frame || !target) return;
-  const int32_t quality = static_cast<int32_t>(ReadLe32(frame));
+  const int32_t quality = static_cast<int32_t>(platform::LoadLe32(frame));
   const uint32_t magnitude = quality < 0 ? 0u - static_cast<uint32_t>(quality) : static_cast<uint32_t>(quality);
   Codec_SetQuality(s.quant, magnitude);
   FrameDecoder decoder(s, frame, previous, target);

@@ -5,14 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/ByteSpan.h"
+
 namespace codec {
 
 // Frame record head: quality, then the stream offsets, all 32-bit little-endian.
 inline constexpr size_t kFrameHeadSize = 24;
-
-inline uint32_t ReadLe32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 // Tree codes, most significant bit of each 32-bit word first.
 class FlagReader {
@@ -23,7 +21,7 @@ class FlagReader {
   bool Bit(unsigned& bit) {
     if (left_ == 0) {
       if (next_ >= words_) return false;
-      word_ = ReadLe32(bytes_ + 4 * next_++);
+      word_ = platform::LoadLe32(bytes_ + 4 * next_++);
       left_ = 32;
     }
     bit = word_ >> 31;
@@ -58,7 +56,7 @@ class VectorReader {
 
   bool Next(unsigned& word) {
     if (size_ - pos_ < 2) return false;
-    word = bytes_[pos_] | unsigned{bytes_[pos_ + 1]} << 8;
+    word = platform::LoadLe16(bytes_ + pos_);
     pos_ += 2;
     return true;
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/AsciiCase.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 
@@ -19,8 +20,7 @@ bool EndsWithSeparator(std::string_view s) { return !s.empty() && (s.back() == '
 // "%c:\" with a letter from D to Z: the index of its media folder, or -1.
 int DriveIndex(std::string_view root) {
   if (root.size() < 3 || root[1] != ':' || (root[2] != '\\' && root[2] != '/')) return -1;
-  char letter = root[0];
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  const char letter = platform::UpperAscii(root[0]);
   if (letter < 'D' || letter > 'Z') return -1;
   return letter - 'D';
 }

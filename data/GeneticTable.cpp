@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ByteSpan.h"
 #include "platform/File.h"
 #include "platform/Log.h"
 
@@ -11,11 +12,6 @@ namespace {
 
 constexpr int64_t kMaxFileSize = 64 * 1024 * 1024;
 constexpr int32_t kMaxGeneticRows = 0xFFFF;
-
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-int32_t Get32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(Get16(p)) | (static_cast<uint32_t>(Get16(p + 2)) << 16));
-}
 
 bool Fail(std::string* error, const std::string& message) {
   if (error) *error = message;
@@ -58,8 +54,9 @@ uint16_t Genetic_PickChild(const CGeneticTable& table, int firstRow, int secondR
 bool Genetic_ReadBytes(const std::vector<uint8_t>& bytes, const std::string& name, CGeneticTable& out,
                        std::string* error) {
   if (bytes.size() < 8) return Fail(error, name + ": too short for a crossing table header");
-  const int32_t n = Get32(bytes.data());
-  const int32_t m = Get32(bytes.data() + 4);
+  platform::ByteReader in(bytes);
+  const int32_t n = in.I32();
+  const int32_t m = in.I32();
   if (n < 0 || m < 0) {
     return Fail(error, name + ": negative table size (" + std::to_string(n) + " rows of " + std::to_string(m) + ")");
   }
@@ -79,10 +76,12 @@ bool Genetic_ReadBytes(const std::vector<uint8_t>& bytes, const std::string& nam
   }
   CGeneticTable table;
   table.Resize(n, m);
-  const uint8_t* p = bytes.data() + 8;
   for (int r = 1; r <= n; ++r) {
     GeneticEntry* row = table.Row(r);
-    for (int e = 0; e < m; ++e, p += 4) row[e] = {Get16(p), Get16(p + 2)};
+    for (int e = 0; e < m; ++e) {
+      const uint16_t child = in.U16();
+      row[e] = {child, in.U16()};
+    }
   }
   out = std::move(table);
   return true;
@@ -106,14 +105,12 @@ bool Genetic_SaveRows(platform::File& file, const CGeneticTable& table) {
   const int rows = std::min(kGeneticStreamRows, table.RowCount());
   std::vector<uint8_t> out;
   for (int r = 1; r <= rows; ++r) {
-    out.push_back(static_cast<uint8_t>(m));
-    out.push_back(static_cast<uint8_t>(m >> 8));
+    platform::ByteWriter w(out);
+    w.U16(static_cast<uint32_t>(m));
     const GeneticEntry* row = table.Row(r);
     for (int e = 0; e < m; ++e) {
-      for (uint16_t v : {row[e].childType, row[e].weight}) {
-        out.push_back(static_cast<uint8_t>(v));
-        out.push_back(static_cast<uint8_t>(v >> 8));
-      }
+      w.U16(row[e].childType);
+      w.U16(row[e].weight);
     }
   }
   return out.empty() || file.Write(out.data(), out.size()) == static_cast<int64_t>(out.size());
@@ -128,15 +125,20 @@ bool Genetic_LoadRows(platform::File& file, CGeneticTable& table, std::string* e
   for (int r = 1; r <= rows; ++r) {
     uint8_t size[2];
     if (file.Read(size, 2) != 2) return Fail(error, name + ": crossing table rows cut short");
-    if (Get16(size) != m) {
-      return Fail(error, name + ": crossing table row of " + std::to_string(Get16(size)) + " entries, expected " +
+    const uint16_t declared = platform::LoadLe16(size);
+    if (declared != m) {
+      return Fail(error, name + ": crossing table row of " + std::to_string(declared) + " entries, expected " +
                              std::to_string(m));
     }
     if (m > 0 && file.Read(buffer.data(), buffer.size()) != static_cast<int64_t>(buffer.size())) {
       return Fail(error, name + ": crossing table rows cut short");
     }
     GeneticEntry* row = read.Row(r);
-    for (int e = 0; e < m; ++e) row[e] = {Get16(&buffer[e * 4]), Get16(&buffer[e * 4 + 2])};
+    platform::ByteReader in(buffer);
+    for (int e = 0; e < m; ++e) {
+      const uint16_t child = in.U16();
+      row[e] = {child, in.U16()};
+    }
   }
   table = std::move(read);
   return true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/TextFormat.h"
+#include "platform/AsciiCase.h"
 #include "platform/File.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
@@ -71,12 +72,6 @@ std::string_view TrimFront(std::string_view s) {
 std::string_view TrimBack(std::string_view s) {
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
 }
 
 // atoi: optional blanks and sign, digits up to the first other character.
@@ -231,7 +226,7 @@ MsgEntry* CInterfaceMsgTable::SelectSlot(const std::string& name, bool hasParam,
 void CInterfaceMsgTable::ParseLine(std::string_view line) {
   size_t colon = line.find(':');
   if (colon == std::string_view::npos) return;
-  std::string key = Upper(TrimBack(TrimFront(line.substr(0, colon))));
+  std::string key = platform::UpperAscii(TrimBack(TrimFront(line.substr(0, colon))));
   std::string_view value = TrimFront(line.substr(colon + 1));
   if (key.starts_with("//")) return;
   if (key == "SECTION") {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/AsciiCase.h"
 #include "platform/File.h"
 #include "platform/Log.h"
 
@@ -15,13 +16,6 @@ constexpr int64_t kMaxFileSize = 16 * 1024 * 1024;
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string UpperCopy(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = Upper(c);
-  return out;
-}
 
 int ParseInt(std::string_view s) {
   size_t i = 0;
@@ -95,7 +89,7 @@ bool CParser::ReadUntil(std::string& out, char delimiter) {
     char c = buffer_[position_++];
     if (c == delimiter) return true;
     if (!delimiterIsLineEnd && IsLineEnd(c)) return false;
-    out += Upper(c);
+    out += platform::UpperAscii(c);
   }
 }
 
@@ -126,7 +120,7 @@ bool CParser::FindSection(const std::string& name) {
 }
 
 int CParser::ForgetSection(std::string_view name) {
-  std::string upper = UpperCopy(name);
+  std::string upper = platform::UpperAscii(name);
   auto it = std::find_if(cache_.begin(), cache_.end(), [&](const CachedSection& s) { return s.name == upper; });
   if (it == cache_.end()) return 0;
   cache_.erase(it);
@@ -152,8 +146,8 @@ bool CParser::Seek(std::string_view section, std::string_view key, std::string& 
   if (!loaded_) return false;
   position_ = startFromLastSection_ && !cache_.empty() ? cache_.back().position : 0;
   atEnd_ = false;
-  const std::string sectionName = UpperCopy(section);
-  const std::string keyName = UpperCopy(key);
+  const std::string sectionName = platform::UpperAscii(section);
+  const std::string keyName = platform::UpperAscii(key);
 
   auto cached =
       std::find_if(cache_.begin(), cache_.end(), [&](const CachedSection& s) { return s.name == sectionName; });

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/AsciiCase.h"
+
 namespace {
 
 constexpr size_t kListNameLimit = 24;
@@ -46,9 +48,7 @@ bool ContainsUpper(std::string_view name, std::string_view ext) {
   for (size_t i = 0; i + ext.size() <= name.size(); ++i) {
     size_t k = 0;
     for (; k < ext.size(); ++k) {
-      char c = name[i + k];
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      if (c != ext[k]) break;
+      if (platform::UpperAscii(name[i + k]) != ext[k]) break;
     }
     if (k == ext.size()) return true;
   }

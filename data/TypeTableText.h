@@ -8,20 +8,13 @@
 #include <string_view>
 
 #include "data/TypeTableRecords.h"
+#include "platform/AsciiCase.h"
 
 namespace typedb {
 
-inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-inline void UpperInPlace(std::string& s) {
-  for (char& c : s) c = UpperChar(c);
-}
-
-inline std::string ToUpper(std::string_view s) {
-  std::string r(s);
-  UpperInPlace(r);
-  return r;
-}
+inline char UpperChar(char c) { return platform::UpperAscii(c); }
+inline void UpperInPlace(std::string& s) { platform::UpperAsciiInPlace(s); }
+inline std::string ToUpper(std::string_view s) { return platform::UpperAscii(s); }
 
 inline bool Contains(std::string_view token, std::string_view word) { return token.find(word) != std::string::npos; }
 

@@ -6,6 +6,9 @@
 #include <new>
 #include <vector>
 
+#include "platform/AsciiCase.h"
+#include "platform/ByteSpan.h"
+
 namespace {
 
 const char* const kCodeTexts[] = {
@@ -19,25 +22,6 @@ const char* const kCodeTexts[] = {
     "Can't perform the requested seek. Negative seek or seek bigger than file size ?",
     "Hash table fatal error. Cannot process anymore.",
 };
-
-uint32_t GetU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-
-void PutU32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
-
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
 
 // Reads the directory in large blocks: one system call per record would make
 // opening an archive of many members slow. Never reads past what the file
@@ -79,7 +63,7 @@ struct RawRecord {
 // outside 1..256 (the name buffer holds 256 bytes).
 bool ReadEntry(DirectoryReader& reader, RawRecord& record) {
   if (!reader.ReadExact(record.bytes, sizeof record.bytes)) return false;
-  uint32_t nameLength = GetU32(record.bytes);
+  uint32_t nameLength = platform::LoadLe32(record.bytes);
   if (nameLength == 0 || nameLength > kVaultixMaxNameLength) return false;
   return reader.ReadExact(record.name, nameLength);
 }
@@ -125,10 +109,12 @@ int CVaultix::OpenArchive(const std::filesystem::path& path) {
     return FailOpen(kVaultixBadBanner);
   if (!fullHeader) return FailOpen(kVaultixCorrupted);
   std::memcpy(header_.banner, head, 16);
-  header_.memberCount = GetU32(head + 16);
-  header_.sizeSum = GetU32(head + 20);
-  header_.dataStart = GetU32(head + 24);
-  header_.reserved = GetU32(head + 28);
+  platform::ByteReader h(head, sizeof head);
+  h.Seek(16);
+  header_.memberCount = h.U32();
+  header_.sizeSum = h.U32();
+  header_.dataStart = h.U32();
+  header_.reserved = h.U32();
 
   try {
     directory_ = std::make_unique<CVaultix>(kVaultixVersion);
@@ -137,16 +123,15 @@ int CVaultix::OpenArchive(const std::filesystem::path& path) {
     bool empty = header_.memberCount == 0 && fileLength_ == kVaultixHeaderSize;
     while (!empty) {
       if (!ReadEntry(reader, *record)) return FailOpen(kVaultixCorrupted);
-      const uint8_t* r = record->bytes;
-      uint32_t nameLength = GetU32(r);
+      platform::ByteReader r(record->bytes, sizeof record->bytes);
+      uint32_t nameLength = r.U32At(0);
       // The name ends with a zero inside its length.
       const char* zero = static_cast<const char*>(memchr(record->name, 0, nameLength));
       if (!zero) return FailOpen(kVaultixCorrupted);
-      int code =
-          directory_->AppendEntry(std::string_view(record->name, static_cast<size_t>(zero - record->name)), nameLength,
-                                  GetU32(r + 8), GetU32(r + 12), GetU32(r + 16), GetU32(r + 20), GetU32(r + 24));
+      int code = directory_->AppendEntry(std::string_view(record->name, static_cast<size_t>(zero - record->name)),
+                                         nameLength, r.U32At(8), r.U32At(12), r.U32At(16), r.U32At(20), r.U32At(24));
       if (code != kVaultixOk || directory_->dataStart_ > fileLength_) return FailOpen(kVaultixCorrupted);
-      if (GetU32(r + 28) == 0) break;
+      if (r.U32At(28) == 0) break;
     }
   } catch (const std::bad_alloc&) {
     return FailOpen(kVaultixHashFailed);
@@ -184,7 +169,7 @@ int CVaultix::OpenMember(std::string_view name, int* handle) {
   if (handle) *handle = -1;
   if (name.data() == nullptr || handle == nullptr) return kVaultixBadParameter;
   if (!directory_) return kVaultixNoMember;
-  const VaultixEntry* e = hash_.Find(UpperAscii(name));
+  const VaultixEntry* e = hash_.Find(platform::UpperAscii(name));
   if (!e) return kVaultixNoMember;
   for (int slot = 1; slot < kVaultixSlotCount; ++slot) {
     if (slots_[slot] == nullptr) {
@@ -290,7 +275,7 @@ int CVaultix::AppendEntry(std::string_view name, uint32_t nameLength, uint32_t s
     return kVaultixBadParameter;
   VaultixEntry& e = entries_.emplace_back();
   e.nameLength = nameLength;
-  e.name = UpperAscii(name);
+  e.name = platform::UpperAscii(name);
   e.size = size;
   e.value12 = value12;
   e.value16 = value16;
@@ -318,13 +303,15 @@ void CVaultix::SetHashMixingTable(const std::array<uint8_t, 256>& table) { hash_
 
 bool Vaultix_WriteEntry(platform::File& file, const VaultixEntry& entry) {
   uint8_t record[kVaultixRecordSize] = {};
-  PutU32(record + 0, entry.nameLength);
-  PutU32(record + 8, entry.size);
-  PutU32(record + 12, entry.value12);
-  PutU32(record + 16, entry.value16);
-  PutU32(record + 20, entry.value20);
-  PutU32(record + 24, entry.offset);
-  PutU32(record + 28, entry.next ? 1u : 0u);
+  platform::ByteWriter w(record, sizeof record);
+  w.U32(entry.nameLength);
+  w.Zeros(4);
+  w.U32(entry.size);
+  w.U32(entry.value12);
+  w.U32(entry.value16);
+  w.U32(entry.value20);
+  w.U32(entry.offset);
+  w.U32(entry.next ? 1u : 0u);
   if (file.Write(record, sizeof record) != static_cast<int64_t>(sizeof record)) return false;
   std::string name = entry.name;
   name.resize(entry.nameLength, '\0');

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "data/Vaultix.h"
+#include "platform/AsciiCase.h"
+#include "platform/ByteSpan.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 
@@ -12,17 +14,6 @@ namespace {
 
 void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
-}
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
-void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 constexpr int kMaxFolderDepth = 64;  // also stops a loop of folder links
@@ -34,7 +25,7 @@ bool CVaultixWriter::CheckName(std::string_view name, uint64_t size, std::string
     SetError(error, "bad member name '" + std::string(name) + "' (1 to 255 characters)");
     return false;
   }
-  if (upperNames_.count(Upper(name))) {
+  if (upperNames_.count(platform::UpperAscii(name))) {
     SetError(error, "member '" + std::string(name) + "' given twice");
     return false;
   }
@@ -58,7 +49,7 @@ bool CVaultixWriter::AddFile(std::string_view name, const std::filesystem::path&
   }
   if (!CheckName(name, static_cast<uint64_t>(length), error)) return false;
   members_.push_back({std::string(name), source, {}, static_cast<uint32_t>(length)});
-  upperNames_.insert(Upper(name));
+  upperNames_.insert(platform::UpperAscii(name));
   totalSize_ += static_cast<uint64_t>(length);
   return true;
 }
@@ -67,7 +58,7 @@ bool CVaultixWriter::AddBytes(std::string_view name, std::vector<uint8_t> bytes,
   if (!CheckName(name, bytes.size(), error)) return false;
   uint32_t size = static_cast<uint32_t>(bytes.size());
   members_.push_back({std::string(name), {}, std::move(bytes), size});
-  upperNames_.insert(Upper(name));
+  upperNames_.insert(platform::UpperAscii(name));
   totalSize_ += size;
   return true;
 }
@@ -129,9 +120,10 @@ bool CVaultixWriter::Write(const std::filesystem::path& archive, std::string* er
   const VaultixHeader& h = dir.Header();
   uint8_t head[kVaultixHeaderSize] = {};
   std::memcpy(head, kVaultixBanner, sizeof kVaultixBanner);
-  PutU32(head + 16, h.memberCount);
-  PutU32(head + 20, h.sizeSum);
-  PutU32(head + 24, h.dataStart);
+  platform::ByteWriter w(head, sizeof head);
+  w.U32At(16, h.memberCount);
+  w.U32At(20, h.sizeSum);
+  w.U32At(24, h.dataStart);
   if (out.Write(head, sizeof head) != static_cast<int64_t>(sizeof head)) return fail("cannot write " + tmp.string());
   for (const VaultixEntry* e = dir.FirstEntry(); e; e = e->next)
     if (!Vaultix_WriteEntry(out, *e)) return fail("cannot write " + tmp.string());

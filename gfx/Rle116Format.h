@@ -3,9 +3,12 @@
 // zero words, a row-offset table, then per row a chain of runs, each a
 // control byte (code in the low bits, length - 1 above) and its payload.
 // The code and its width depend on the kind of the run before. Header only:
-// the sprite-blitter library includes it too.
+// the sprite-blitter library includes it too (and the platform's byte
+// reading, which is header-only).
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/ByteSpan.h"
 
 namespace rle116 {
 
@@ -57,10 +60,9 @@ inline const DecodeTable& Decoder() {
   return table;
 }
 
-inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-inline uint32_t Get32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
+// Fields of validated data, by the one little-endian reading.
+inline uint16_t Get16(const uint8_t* p) { return platform::LoadLe16(p); }
+inline uint32_t Get32(const uint8_t* p) { return platform::LoadLe32(p); }
 
 inline constexpr size_t kHeaderSize = 8;
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/ByteSpan.h"
+
 namespace wsk {
 
 inline constexpr size_t kHeaderSize = 84;
@@ -70,21 +72,12 @@ bool SharesFirstFrameData(int storageType);
 // Storage types whose picture is in the sprite-library form (no planes).
 bool IsLibraryForm(int storageType);
 
-inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-inline uint32_t Get32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-inline int32_t GetS32(const uint8_t* p) { return int32_t(Get32(p)); }
-inline void Put16(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-inline void Put32(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-  p[2] = uint8_t(v >> 16);
-  p[3] = uint8_t(v >> 24);
-}
+// Fields at offsets that Validate has checked, by the one little-endian reading.
+inline uint16_t Get16(const uint8_t* p) { return platform::LoadLe16(p); }
+inline uint32_t Get32(const uint8_t* p) { return platform::LoadLe32(p); }
+inline int32_t GetS32(const uint8_t* p) { return int32_t(platform::LoadLe32(p)); }
+inline void Put16(uint8_t* p, uint32_t v) { platform::StoreLe16(p, v); }
+inline void Put32(uint8_t* p, uint32_t v) { platform::StoreLe32(p, v); }
 
 // Checks every offset and size of a file against its length: header, block
 // lists and palettes, the frame chain (bounded by the frame count, next and

@@ -138,13 +138,6 @@ inline uint16_t PixelOf(int r, int g, int b) {
   return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
-// A sprite set: a 32-bit count, then that many 32-bit offsets (from the set's
-// start) of sprites in the library's form.
-inline uint32_t Read32(const uint8_t* p) { return Get32(p); }
-inline void Write32(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v), p[1] = uint8_t(v >> 8), p[2] = uint8_t(v >> 16), p[3] = uint8_t(v >> 24);
-}
-
 }  // namespace
 
 SPR_EXPORT int32_t SprDll_Init(const char* processorName, const SprDisplayConfig* config) {
@@ -171,7 +164,7 @@ SPR_EXPORT int32_t SPR_CONVPAL32(void* block) {
   auto* b = static_cast<uint8_t*>(block);
   for (int i = 0; i < 128; ++i) {
     const uint16_t px = PixelOf(b[4 * i + 2], b[4 * i + 1], b[4 * i]);
-    Write32(b + 4 * i, uint32_t(px) << 16 | px);
+    platform::StoreLe32(b + 4 * i, uint32_t(px) << 16 | px);
   }
   return 128;
 }
@@ -192,7 +185,7 @@ SPR_EXPORT int32_t SPR_CONVPAL16(void* block) {
 SPR_EXPORT int32_t CONV_SPR32_64(void* block) {
   if (!block) return 0;
   auto* b = static_cast<uint8_t*>(block);
-  const uint32_t n = Read32(b);
+  const uint32_t n = platform::LoadLe32(b);
   for (uint32_t i = 0; i < n; ++i) {
     uint8_t* q = b + 4 + 2 * size_t(i);
     const uint16_t v = uint16_t(q[0] | q[1] << 8);
@@ -202,14 +195,16 @@ SPR_EXPORT int32_t CONV_SPR32_64(void* block) {
   return int32_t(n);
 }
 
-SPR_EXPORT int32_t GET_NBSPR(void* set) { return set ? int32_t(Read32(static_cast<uint8_t*>(set))) : 0; }
+// A sprite set: a 32-bit count, then that many 32-bit offsets (from the set's
+// start) of sprites in the library's form.
+SPR_EXPORT int32_t GET_NBSPR(void* set) { return set ? int32_t(platform::LoadLe32(static_cast<uint8_t*>(set))) : 0; }
 
 // Offset of sprite i of a set, -1 when there is none.
 SPR_EXPORT int32_t GET_SPRT(void* set, int32_t i, int32_t /*unused*/) {
   if (!set) return -1;
   const auto* b = static_cast<const uint8_t*>(set);
-  if (i < 0 || uint32_t(i) >= Read32(b)) return -1;
-  return int32_t(Read32(b + 4 + 4 * size_t(i)));
+  if (i < 0 || uint32_t(i) >= platform::LoadLe32(b)) return -1;
+  return int32_t(platform::LoadLe32(b + 4 + 4 * size_t(i)));
 }
 
 // Size of sprite i of a set: width | height << 16; 0 when there is none.
@@ -224,7 +219,7 @@ SPR_EXPORT int32_t GET_SPRZ(void* set, int32_t i, int32_t /*unused*/, int32_t /*
 SPR_EXPORT int32_t MOD_SPROFF(void* set, int32_t i, int32_t delta, int32_t /*unused*/) {
   if (GET_SPRT(set, i, 0) < 0) return -1;
   auto* b = static_cast<uint8_t*>(set) + 4 + 4 * size_t(i);
-  const int32_t moved = int32_t(Read32(b)) + delta;
-  Write32(b, uint32_t(moved));
+  const int32_t moved = int32_t(platform::LoadLe32(b)) + delta;
+  platform::StoreLe32(b, uint32_t(moved));
   return moved;
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/ByteSpan.h"
+
 namespace {
 
 bool g_initialised = false;
@@ -45,16 +47,6 @@ const char* const kErrorTexts[17] = {
     "szOutStr parameter must not be NULL.",
 };
 
-uint32_t Get32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-void Put32(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-  p[2] = uint8_t(v >> 16);
-  p[3] = uint8_t(v >> 24);
-}
-
 void VersionText(char out[5]) { std::snprintf(out, 5, "%1d.%02d", kMajor, kMinor); }
 
 // 0, or the code of the first header check that fails.
@@ -76,13 +68,16 @@ struct HeaderInfo {
 
 HeaderInfo ParseHeader(const uint8_t* buf, uint32_t size) {
   HeaderInfo h;
-  h.frequency = Get32(buf + 16);
-  h.left = int32_t(Get32(buf + 20));
-  h.right = int32_t(Get32(buf + 24));
-  h.stereo = (Get32(buf + 28) & 1) != 0;
+  platform::ByteReader in(buf, size);
+  in.Seek(12);
+  const uint32_t declared = in.U32();
+  h.frequency = in.U32();
+  h.left = in.I32();
+  h.right = in.I32();
+  h.stereo = (in.U32() & 1) != 0;
   const uint64_t body = size - kKsaHeaderSize;
   const uint64_t held = h.stereo ? body : body * 2;
-  uint64_t frames = std::min<uint64_t>(Get32(buf + 12), held);
+  uint64_t frames = std::min<uint64_t>(declared, held);
   // PcmSize is 32 bits: never promise more bytes than it can count.
   const uint64_t maxFrames = 0xFFFFFFFFu / (h.stereo ? 4u : 2u);
   h.frames = uint32_t(std::min(frames, maxFrames));
@@ -90,20 +85,19 @@ HeaderInfo ParseHeader(const uint8_t* buf, uint32_t size) {
 }
 
 void WriteHeader(uint8_t* buf, uint32_t frames, uint32_t frequency, int32_t left, int32_t right, bool stereo) {
-  std::memcpy(buf, kMagic, 8);
   char version[5];
   VersionText(version);
-  std::memcpy(buf + 8, version, 4);
-  Put32(buf + 12, frames);
-  Put32(buf + 16, frequency);
-  Put32(buf + 20, uint32_t(left));
-  Put32(buf + 24, uint32_t(right));
-  Put32(buf + 28, stereo ? 1u : 0u);
+  platform::ByteWriter out(buf, kKsaHeaderSize);
+  out.Text(std::string_view(kMagic, sizeof kMagic));
+  out.Text(std::string_view(version, 4));
+  out.U32(frames);
+  out.U32(frequency);
+  out.I32(left);
+  out.I32(right);
+  out.U32(stereo ? 1u : 0u);
 }
 
-int16_t PcmSample(const uint8_t* pcm, uint32_t index) {
-  return int16_t(uint16_t(pcm[2 * index] | pcm[2 * index + 1] << 8));
-}
+int16_t PcmSample(const uint8_t* pcm, uint32_t index) { return int16_t(platform::LoadLe16(pcm + 2 * index)); }
 
 struct Channel {
   int32_t predictor;

@@ -5,95 +5,49 @@
 #include <cstring>
 
 #include "media/Adpcm.h"
-
-namespace {
-
-void Put16(std::vector<uint8_t>& v, uint16_t x) {
-  v.push_back(uint8_t(x));
-  v.push_back(uint8_t(x >> 8));
-}
-void Put32(std::vector<uint8_t>& v, uint32_t x) {
-  Put16(v, uint16_t(x));
-  Put16(v, uint16_t(x >> 16));
-}
-void PutId(std::vector<uint8_t>& v, const char* id) {
-  for (int i = 0; i < 4; ++i) v.push_back(uint8_t(id[i]));
-}
-uint32_t Get32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
-}  // namespace
+#include "media/WaveFile.h"
+#include "platform/ByteSpan.h"
 
 std::vector<uint8_t> BuildWave(const PcmSound& sound) {
   const uint32_t dataBytes = uint32_t(sound.samples.size() * 2);
   const uint16_t align = uint16_t(sound.channels * 2);
   std::vector<uint8_t> v;
   v.reserve(44 + dataBytes);
-  PutId(v, "RIFF");
-  Put32(v, 36 + dataBytes);
-  PutId(v, "WAVE");
-  PutId(v, "fmt ");
-  Put32(v, 16);
-  Put16(v, 1);
-  Put16(v, sound.channels);
-  Put32(v, sound.rate);
-  Put32(v, sound.rate * align);
-  Put16(v, align);
-  Put16(v, 16);
-  PutId(v, "data");
-  Put32(v, dataBytes);
-  for (int16_t s : sound.samples) Put16(v, uint16_t(s));
+  platform::ByteWriter w(v);
+  w.Text("RIFF");
+  w.U32(36 + dataBytes);
+  w.Text("WAVE");
+  w.Text("fmt ");
+  w.U32(16);
+  w.U16(1);
+  w.U16(sound.channels);
+  w.U32(sound.rate);
+  w.U32(sound.rate * align);
+  w.U16(align);
+  w.U16(16);
+  w.Text("data");
+  w.U32(dataBytes);
+  for (int16_t s : sound.samples) w.I16(s);
   return v;
 }
 
 bool ParseWave(const std::vector<uint8_t>& bytes, PcmSound& sound, std::string& error) {
-  const size_t n = bytes.size();
-  if (n < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
-    error = "not a RIFF WAVE file";
+  WaveLayout w;
+  if (!Wave_ReadLayout(bytes, w, error)) return false;
+  if (w.dataSize < w.declaredSize) {
+    error = "the data chunk runs past the end of the file";
     return false;
   }
-  bool haveFormat = false;
-  uint16_t channels = 0, bits = 0, tag = 0;
-  uint32_t rate = 0;
-  size_t pos = 12;
-  while (pos + 8 <= n) {
-    const uint8_t* h = bytes.data() + pos;
-    const uint64_t size = Get32(h + 4);
-    const size_t body = pos + 8;
-    if (size > n - body) {
-      error = "a chunk runs past the end of the file";
-      return false;
-    }
-    if (std::memcmp(h, "fmt ", 4) == 0) {
-      if (size < 16) {
-        error = "the format chunk is too short";
-        return false;
-      }
-      tag = Get16(&bytes[body]);
-      channels = Get16(&bytes[body + 2]);
-      rate = Get32(&bytes[body + 4]);
-      bits = Get16(&bytes[body + 14]);
-      haveFormat = true;
-    } else if (std::memcmp(h, "data", 4) == 0) {
-      if (!haveFormat) {
-        error = "the data chunk comes before the format chunk";
-        return false;
-      }
-      if ((tag != 1 && tag != 0xFFFE) || bits != 16 || (channels != 1 && channels != 2) || rate == 0) {
-        error = "only 16-bit PCM, mono or stereo, is supported";
-        return false;
-      }
-      const size_t frames = size / (2u * channels);
-      sound.channels = channels;
-      sound.rate = rate;
-      sound.samples.resize(frames * channels);
-      for (size_t i = 0; i < sound.samples.size(); ++i) sound.samples[i] = int16_t(Get16(&bytes[body + 2 * i]));
-      return true;
-    }
-    pos = body + size + (size & 1);
+  if ((w.tag != 1 && w.tag != 0xFFFE) || w.bits != 16 || (w.channels != 1 && w.channels != 2) || w.rate == 0) {
+    error = "only 16-bit PCM, mono or stereo, is supported";
+    return false;
   }
-  error = haveFormat ? "no data chunk" : "no format chunk";
-  return false;
+  platform::ByteReader in(bytes.data() + w.dataOffset, w.dataSize);
+  sound.channels = w.channels;
+  sound.rate = w.rate;
+  sound.samples.resize(w.dataSize / (2u * w.channels) * w.channels);
+  for (int16_t& sample : sound.samples) sample = in.I16();
+  return true;
 }
 
 int BuildKsa(const PcmSound& sound, std::vector<uint8_t>& out) {

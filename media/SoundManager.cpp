@@ -7,6 +7,7 @@
 #include <new>
 
 #include "media/Adpcm.h"
+#include "media/WaveFile.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -178,85 +179,27 @@ int CSoundManager::LoadKsa(std::string_view name) {
   return channel;
 }
 
-namespace {
-
-uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
-// Walks the RIFF chunks of an opened WAV member, as the loader reads it.
-class WaveWalker {
- public:
-  WaveWalker(CSampleFile& file, uint32_t length) : file_(file), length_(length) {}
-
-  bool ReadHeader() {
-    uint8_t h[8];
-    if (file_.Read(h, 8) != 8) return false;
-    std::memcpy(id_, h, 4);
-    size_ = Le32(h + 4);
-    return true;
-  }
-  bool Is(const char* id) const { return std::memcmp(id_, id, 4) == 0; }
-  bool Skip(uint64_t bytes) {
-    pos_ += bytes;
-    return pos_ <= length_ && (bytes == 0 || file_.Seek(int64_t(bytes), 1) == pos_);
-  }
-  // A chunk's body with its pad byte: odd-sized chunks are followed by one.
-  uint64_t Body() const { return uint64_t(size_) + (size_ & 1); }
-  // Steps over chunks until one with `id`; false when the member ends first.
-  bool Find(const char* id) {
-    while (!Is(id)) {
-      if (counter_ >= length_) return false;
-      if (!Skip(Body())) return false;
-      counter_ += Body() + 8;
-      if (!ReadHeader()) return false;
-      pos_ += 8;
-    }
-    return true;
-  }
-
-  uint64_t counter_ = 20;  // bytes up to the end of the current chunk header
-  uint64_t pos_ = 20;      // where the file is
-  uint32_t size_ = 0;
-  char id_[4] = {};
-
- private:
-  CSampleFile& file_;
-  uint32_t length_;
-};
-
-}  // namespace
-
 int CSoundManager::LoadWave(std::string_view name) {
   auto file = OpenSample(name);
   if (!file) return kErrOpen;
   const uint32_t length = file->GetLength();
-  uint8_t riff[12];
-  if (file->Read(riff, 12) != 12 || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
-    return kErrFormat;
-  }
-  WaveWalker w(*file, length);
-  if (!w.ReadHeader() || !w.Find("fmt ") || w.counter_ >= length || w.size_ < 16) return kErrFormat;
-  uint8_t fmt[16];
-  if (file->Read(fmt, 16) != 16) return kErrFormat;
-  w.pos_ += 16;
-  if (!w.Skip(w.Body() - 16)) return kErrFormat;
-  w.counter_ += w.Body();
-  if (!w.ReadHeader()) return kErrFormat;
-  w.counter_ += 8;
-  w.pos_ += 8;
-  if (!w.Find("data")) return kErrFormat;
-  const uint16_t tag = Le16(fmt), channels = Le16(fmt + 2), bits = Le16(fmt + 14);
-  const uint32_t rate = Le32(fmt + 4);
+  std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[std::max<uint32_t>(length, 1)]);
+  if (!buffer) return kErrMemory;
+  const uint32_t got = length ? file->Read(buffer.get(), length) : 0;
+  file->Close();
+  if (got != length) return kErrFormat;  // a short read is a damaged member
+  WaveLayout w;
+  std::string error;
+  if (!Wave_ReadLayout({buffer.get(), length}, w, error)) return kErrFormat;
   if (!device_) return kErrLock;
   // Only plain PCM in one or two channels can be played; anything else gets no channel.
-  if ((tag != 1 && tag != 0xFFFE) || (channels != 1 && channels != 2)) return kErrChannel;
-  uint32_t frameBytes = channels * (bits / 8);
+  if ((w.tag != 1 && w.tag != 0xFFFE) || (w.channels != 1 && w.channels != 2)) return kErrChannel;
+  uint32_t frameBytes = w.channels * (w.bits / 8);
   if (frameBytes == 0) frameBytes = 1;
   // A data size beyond the member is cut to what the member holds.
-  const uint64_t held = length > w.counter_ ? length - w.counter_ : 0;
-  uint32_t dataBytes = uint32_t(std::min<uint64_t>(w.size_, held));
+  uint32_t dataBytes = uint32_t(w.dataSize);
   dataBytes -= dataBytes % frameBytes;
-  const int channel = device_->AllocChannel(rate, bits, channels == 2, dataBytes);
+  const int channel = device_->AllocChannel(w.rate, w.bits, w.channels == 2, dataBytes);
   if (channel < 0) return kErrChannel;
   uint8_t* data = nullptr;
   uint32_t locked = 0;
@@ -264,7 +207,7 @@ int CSoundManager::LoadWave(std::string_view name) {
     device_->ReleaseChannel(channel);
     return kErrLock;
   }
-  file->Read(data, dataBytes);
+  if (dataBytes) std::memcpy(data, buffer.get() + w.dataOffset, dataBytes);
   device_->UnlockChannel(channel);
   return channel;
 }

@@ -26,13 +26,12 @@ uint32_t SystemClock::NowMs() const {
 
 void SystemClock::SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-ManualClock::ManualClock(uint32_t startMs) : impl_(new Impl) { impl_->state->shownMs = startMs; }
+ManualClock::ManualClock(uint32_t startMs) : impl_(std::make_unique<Impl>()) { impl_->state->shownMs = startMs; }
 
 ManualClock::~ManualClock() {
   // A clock that dies while installed must not leave a dangling current clock.
   Clock* self = this;
   g_installed.compare_exchange_strong(self, nullptr);
-  delete impl_;
 }
 
 uint32_t ManualClock::NowMs() const {

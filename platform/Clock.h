@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -34,6 +35,9 @@ class ManualClock final : public Clock {
  public:
   explicit ManualClock(uint32_t startMs = 0);
   ~ManualClock() override;
+  // One clock, one state: a copy would share (and free) it twice.
+  ManualClock(const ManualClock&) = delete;
+  ManualClock& operator=(const ManualClock&) = delete;
   uint32_t NowMs() const override;
   void SleepMs(uint32_t ms) override;
   void Set(uint32_t ms);
@@ -46,7 +50,7 @@ class ManualClock final : public Clock {
 
  private:
   friend class PeriodicTimer;  // timers under this clock register with it
-  Impl* impl_;
+  std::unique_ptr<Impl> impl_;
 };
 
 // The clock in use (a SystemClock unless one is installed).

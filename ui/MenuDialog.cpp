@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/File.h"
+#include "data/MapFilePeek.h"
 #include "platform/window/WindowSystem.h"
 #include "ui/SkinButton.h"
 #include "ui/WaitCursor.h"
@@ -14,13 +14,6 @@ ScenarioTextReader& ScenarioReader() {
   static ScenarioTextReader reader;
   return reader;
 }
-
-constexpr size_t kMapHeaderSize = 940;
-constexpr size_t kObjectRecordSize = 52;
-constexpr int kMaxPlayers = 16;
-
-uint32_t ReadU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 }  // namespace
 
 void SetScenarioTextReader(ScenarioTextReader reader) { ScenarioReader() = std::move(reader); }
@@ -187,32 +180,11 @@ bool CMenuDialog::OnControlCommand(int, int) { return false; }
 
 bool CMenuDialog::ReadScenarioPlayers(const std::filesystem::path& path) {
   const WaitCursor wait;
-  platform::File file;
-  if (!file.Open(path, platform::FileMode::Read)) return false;
-  uint8_t header[kMapHeaderSize];
-  if (file.Read(header, sizeof header) != static_cast<int64_t>(sizeof header) || std::memcmp(header, "QOLT", 4) != 0)
-    return false;
-  const int width = ReadU16(header + 6), height = ReadU16(header + 8);
-  const uint32_t size = ReadU32(header + 60), offset = ReadU32(header + 64);
-  const int64_t length = file.Length();
-  // The records must lie inside the file.
-  const uint64_t count = size / kObjectRecordSize;
-  if (static_cast<uint64_t>(offset) + count * kObjectRecordSize > static_cast<uint64_t>(length < 0 ? 0 : length))
-    return false;
-  bool present[kMaxPlayers] = {};
-  std::vector<uint8_t> records(static_cast<size_t>(count * kObjectRecordSize));
-  if (count > 0 && (file.Seek(offset, platform::SeekFrom::Begin) < 0 ||
-                    file.Read(records.data(), records.size()) != static_cast<int64_t>(records.size())))
-    return false;
-  for (uint64_t i = 0; i < count; ++i) {
-    const uint8_t owner = records[i * kObjectRecordSize + 30];
-    if (owner < kMaxPlayers) present[owner] = true;
-  }
-  result_.mapWidth = width;
-  result_.mapHeight = height;
-  result_.playerCount = 0;
-  for (bool p : present) result_.playerCount += p ? 1 : 0;
-  file.Close();
+  data::MapPlayersPeek peek;
+  if (!data::MapFile_PeekPlayers(path, peek)) return false;
+  result_.mapWidth = peek.width;
+  result_.mapHeight = peek.height;
+  result_.playerCount = peek.playerCount;
   scenario_ = ScenarioReader() ? ScenarioReader()(path) : std::string(" ");
   return true;
 }

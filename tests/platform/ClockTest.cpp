@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -169,3 +170,6 @@ TEST(SystemClockTimer, RunsOnItsOwnThread) {
 }
 
 }  // namespace
+
+// A copied clock would free its one state twice.
+static_assert(!std::is_copy_constructible_v<ManualClock> && !std::is_copy_assignable_v<ManualClock>);

@@ -2,15 +2,9 @@
 
 #include <stdexcept>
 
+#include "platform/ByteSpan.h"
+
 namespace vx6 {
-
-namespace {
-
-void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-}  // namespace
 
 void CFrameRecordWriter::Flags(uint32_t bits, int count) {
   for (int i = count - 1; i >= 0; --i) {
@@ -42,9 +36,9 @@ void CFrameRecordWriter::Symbols(std::initializer_list<int> nibbles) {
 
 std::vector<uint8_t> CFrameRecordWriter::Finish(int32_t quality) const {
   std::vector<uint8_t> flags, vectors, spiral, coeffs;
-  for (uint32_t w : flagWords_) PutLe32(flags, w);
-  for (uint16_t v : vectors_)
-    vectors.push_back(static_cast<uint8_t>(v)), vectors.push_back(static_cast<uint8_t>(v >> 8));
+  platform::ByteWriter flagOut(flags), vectorOut(vectors);
+  for (uint32_t w : flagWords_) flagOut.U32(w);
+  for (uint16_t v : vectors_) vectorOut.U16(v);
   // Two indexes to three bytes; an odd count leaves the last group half used.
   for (size_t i = 0; i < spiral_.size(); i += 2) {
     const uint16_t a = spiral_[i], b = i + 1 < spiral_.size() ? spiral_[i + 1] : 0;
@@ -63,12 +57,13 @@ std::vector<uint8_t> CFrameRecordWriter::Finish(int32_t quality) const {
   const uint32_t spiralAt = vectorAt + static_cast<uint32_t>(vectors.size());
   const uint32_t coeffAt = spiralAt + static_cast<uint32_t>(spiral.size());
   const uint32_t end = coeffAt + static_cast<uint32_t>(coeffs.size());
-  PutLe32(out, static_cast<uint32_t>(quality));
-  PutLe32(out, flagAt);
-  PutLe32(out, vectorAt);
-  PutLe32(out, spiralAt);
-  PutLe32(out, coeffAt);
-  PutLe32(out, end);
+  platform::ByteWriter head(out);
+  head.I32(quality);
+  head.U32(flagAt);
+  head.U32(vectorAt);
+  head.U32(spiralAt);
+  head.U32(coeffAt);
+  head.U32(end);
   for (const auto* part : {&flags, &vectors, &spiral, &coeffs}) out.insert(out.end(), part->begin(), part->end());
   return out;
 }

@@ -274,6 +274,19 @@ void CGameMap::DeleteObject(CGameObject* object, int takeOff) {
   }
   // Objects made without an id leave their owner list.
   std::erase_if(unnumbered_, [](const std::unique_ptr<CGameObject>& p) { return !p; });
+  // Nothing the world keeps may still name a freed object: callers normally
+  // take it off the grid and out of its clan first, and this makes sure.
+  if (!(object->stateFlags & kObjOffGrid)) MarkObjectRemoved(object);
+  if (CClan* clan = GetClan(object->clan); clan && clan->allMembers.Contains(object))
+    RemoveObjectFromClan(object, object->clan, 1);
+  for (CObjectList* l : {&selection_, markerList_.get(), panelList_.get(), cycleList_.get(), highlightList_.get(),
+                         frameList_.get(), dyingList_.get()}) {
+    if (!l) continue;
+    if (ObjectListNode* n = l->Find(object)) {
+      l->Unlink(n);
+      --l->count;
+    }
+  }
   ReleaseObjectSprite(object);
   ClearOrders(object);
   if (!(object->type >= 701 && object->type <= 750)) {

@@ -268,18 +268,22 @@ int CGameMap::BeginObjectRemoval(CGameObject* o) {
 
 void CGameMap::DeleteExpiredObjects() {
   if (!dyingList_) return;
-  // The dying list in list order: every peer deletes in the same order.
+  // The dying list in list order: every peer deletes in the same order. Due
+  // nodes leave the list as the walk meets them.
   std::vector<CGameObject*> due;
-  for (ObjectListNode* n = dyingList_->head; n; n = n->next)
-    if (n->object && n->object->frameStamp <= frameCounter_) due.push_back(n->object);
-  for (CGameObject* o : due) {
-    if (CanMoveInPose(o->type, o->pose) && o->pathRequest) RemovePathRequest(o);
-    for (CObjectList* l : {cycleList_.get(), panelList_.get(), markerList_.get(), frameList_.get()})
-      if (l) RemoveFromList(l, o);
-    if (ObjectListNode* n = dyingList_->Find(o)) {
+  for (ObjectListNode* n = dyingList_->head; n;) {
+    ObjectListNode* next = n->next;
+    if (n->object && n->object->frameStamp <= frameCounter_) {
+      due.push_back(n->object);
       dyingList_->Unlink(n);
       --dyingList_->count;
     }
+    n = next;
+  }
+  for (CGameObject* o : due) {
+    if (CanMoveInPose(o->type, o->pose) && o->pathRequest) RemovePathRequest(o);
+    for (CObjectList* l : {cycleList_.get(), panelList_.get(), markerList_.get(), frameList_.get()})
+      if (l && l->Find(o)) RemoveFromList(l, o);
     if (o->type >= 106 && o->type <= 530) ExtendRedrawForPoseA(o);
     MarkObjectRemoved(o);
     if (o->clan >= 32 && o->clan != 255)

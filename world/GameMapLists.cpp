@@ -30,8 +30,7 @@ int CGameMap::InsertInList(CObjectList* list, CGameObject* object, int markGroup
     const CAgent* group = object->mailbox ? object->mailbox->Group() : nullptr;
     for (ObjectListNode* n = list->head; n; n = n->next) {
       if (n->object == object) return 0;
-      const CAgent* other = n->object && n->object->mailbox ? n->object->mailbox->Group() : nullptr;
-      if (group && other == group) return 0;
+      if (group && n->object && n->object->mailbox && n->object->mailbox->Group() == group) return 0;
     }
     list->PushFront(object);
     ++list->count;
@@ -95,19 +94,18 @@ int CGameMap::ListAddOrRemove(std::unique_ptr<CObjectList>* slot, CGameObject* o
   const int32_t before = list->count;
   const int r = InsertInList(list, object, markGroup);
   object->selection = saved;
-  // The flags of the other listed objects stay as they were too.
-  for (ObjectListNode* n = list->head; n; n = n->next)
-    if (n->object != object) n->object->selection &= static_cast<uint8_t>(~0u);
   if (r) list->count = before + 1;
   return r;
 }
 
-void CGameMap::QueuePanelRefresh(CGameObject* object) {
-  ListAddOrRemove(&panelList_, object, 1, 0);
-  if (view_ && object) view_->RefreshPanel(object);
-}
+void CGameMap::QueuePanelRefresh(CGameObject* object) { ListAddOrRemove(&panelList_, object, 1, 0); }
 
-void CGameMap::FlushPanelRefresh() { panelList_.reset(); }
+void CGameMap::FlushPanelRefresh() {
+  // End of the frame: the interface refreshes each queued panel once.
+  if (panelList_ && view_)
+    for (ObjectListNode* n = panelList_->head; n; n = n->next) view_->RefreshPanel(n->object);
+  panelList_.reset();
+}
 
 CObjectList* CGameMap::ClearList(CObjectList* list, int unmarkGroups) {
   if (!list) return nullptr;

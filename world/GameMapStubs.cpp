@@ -242,3 +242,1568 @@ int CGameMap::LoadGeneticTable(const char*) {
   CountStubCall("LoadGeneticTable");
   return 0;
 }
+
+int CGameMap::ActOnTarget(int) {
+  CountStubCall("ActOnTarget");
+  return 0;
+}
+
+int CGameMap::AddToStock(CGameObject*, int, int) {
+  CountStubCall("AddToStock");
+  return 0;
+}
+
+int CGameMap::AdjustApproachCell(int, int) {
+  CountStubCall("AdjustApproachCell");
+  return 0;
+}
+
+int CGameMap::AimSpell() {
+  CountStubCall("AimSpell");
+  return 0;
+}
+
+int CGameMap::AnimateCellsInView(int, int) {
+  CountStubCall("AnimateCellsInView");
+  return 0;
+}
+
+int CGameMap::AnimateWave(CGameObject*) {
+  CountStubCall("AnimateWave");
+  return 0;
+}
+
+int CGameMap::ApplyNetPath(int, int) {
+  CountStubCall("ApplyNetPath");
+  return 0;
+}
+
+int CGameMap::ApplyNetPathEvent() {
+  CountStubCall("ApplyNetPathEvent");
+  return 0;
+}
+
+int CGameMap::ApplyPath(CGameObject*, int) {
+  CountStubCall("ApplyPath");
+  return 0;
+}
+
+int CGameMap::ApplyPlayerCommand(int, int, int, int) {
+  CountStubCall("ApplyPlayerCommand");
+  return 0;
+}
+
+int CGameMap::ApplyRequestResult(int) {
+  CountStubCall("ApplyRequestResult");
+  return 0;
+}
+
+int CGameMap::ApplySeasonChange(int) {
+  CountStubCall("ApplySeasonChange");
+  return 0;
+}
+
+int CGameMap::ApplySiteResult() {
+  CountStubCall("ApplySiteResult");
+  return 0;
+}
+
+int CGameMap::ApplyTradeResult() {
+  CountStubCall("ApplyTradeResult");
+  return 0;
+}
+
+int CGameMap::AssignWorkerSlot(CGameObject*, CGameObject*) {
+  CountStubCall("AssignWorkerSlot");
+  return 0;
+}
+
+int CGameMap::AttachInterface(int) {
+  CountStubCall("AttachInterface");
+  return 0;
+}
+
+int CGameMap::BestNeighbourStep(int, int, int, int) {
+  CountStubCall("BestNeighbourStep");
+  return 0;
+}
+
+int CGameMap::BoardAsCrew() {
+  CountStubCall("BoardAsCrew");
+  return 0;
+}
+
+int CGameMap::BoardAsPassenger(CGameObject*, CGameObject*) {
+  CountStubCall("BoardAsPassenger");
+  return 0;
+}
+
+int CGameMap::BuildQuadTrees() {
+  CountStubCall("BuildQuadTrees");
+  return 0;
+}
+
+int CGameMap::BuildScenarioPath(int) {
+  CountStubCall("BuildScenarioPath");
+  return 0;
+}
+
+int CGameMap::BuildSeasonZones() {
+  CountStubCall("BuildSeasonZones");
+  return 0;
+}
+
+int CGameMap::CanInteractByType(int, CGameObject*) {
+  CountStubCall("CanInteractByType");
+  return 0;
+}
+
+int CGameMap::CanSelectionActOn(int, CGameObject*) {
+  CountStubCall("CanSelectionActOn");
+  return 0;
+}
+
+int CGameMap::CanTakeWorker(CGameObject*, CGameObject*) {
+  CountStubCall("CanTakeWorker");
+  return 0;
+}
+
+int CGameMap::CentreOnObject(CGameObject*) {
+  CountStubCall("CentreOnObject");
+  return 0;
+}
+
+int CGameMap::CentreOnPoint(int, int) {
+  CountStubCall("CentreOnPoint");
+  return 0;
+}
+
+int CGameMap::CheckBuildingSite(CGameObject*, int) {
+  CountStubCall("CheckBuildingSite");
+  return 0;
+}
+
+int CGameMap::CheckProductionReady(CGameObject*) {
+  CountStubCall("CheckProductionReady");
+  return 0;
+}
+
+int CGameMap::CheckRequest(int) {
+  CountStubCall("CheckRequest");
+  return 0;
+}
+
+int CGameMap::CheckTrade() {
+  CountStubCall("CheckTrade");
+  return 0;
+}
+
+int CGameMap::CheckTypeAction(CGameObject*, int) {
+  CountStubCall("CheckTypeAction");
+  return 0;
+}
+
+int CGameMap::ChooseGearSlots(CGameObject*, int, int, int, int) {
+  CountStubCall("ChooseGearSlots");
+  return 0;
+}
+
+int CGameMap::ChooseObjectSprite() {
+  CountStubCall("ChooseObjectSprite");
+  return 0;
+}
+
+int CGameMap::ChooseSeaPose(CGameObject*) {
+  CountStubCall("ChooseSeaPose");
+  return 0;
+}
+
+int CGameMap::ChooseSerpentPose(CGameObject*) {
+  CountStubCall("ChooseSerpentPose");
+  return 0;
+}
+
+int CGameMap::ClearUnstockedItem() {
+  CountStubCall("ClearUnstockedItem");
+  return 0;
+}
+
+int CGameMap::CollectObjects() {
+  CountStubCall("CollectObjects");
+  return 0;
+}
+
+int CGameMap::CombinePowerTerms() {
+  CountStubCall("CombinePowerTerms");
+  return 0;
+}
+
+int CGameMap::CopyMapString(int) {
+  CountStubCall("CopyMapString");
+  return 0;
+}
+
+int CGameMap::CopyPathBytes(CGameObject*, int, int) {
+  CountStubCall("CopyPathBytes");
+  return 0;
+}
+
+int CGameMap::CountMagicSources() {
+  CountStubCall("CountMagicSources");
+  return 0;
+}
+
+int CGameMap::CountTargetsInSquare(int, int, int, int, int, int) {
+  CountStubCall("CountTargetsInSquare");
+  return 0;
+}
+
+int CGameMap::CountWorkers(CGameObject*) {
+  CountStubCall("CountWorkers");
+  return 0;
+}
+
+int CGameMap::CreateMessageFont(int, int) {
+  CountStubCall("CreateMessageFont");
+  return 0;
+}
+
+int CGameMap::DecodeNetOrder() {
+  CountStubCall("DecodeNetOrder");
+  return 0;
+}
+
+int CGameMap::DeselectGroupSelection(CGameObject*) {
+  CountStubCall("DeselectGroupSelection");
+  return 0;
+}
+
+int CGameMap::DirectionTo(int, int, int, int) {
+  CountStubCall("DirectionTo");
+  return 0;
+}
+
+int CGameMap::DirectionToObject(CGameObject*, CGameObject*) {
+  CountStubCall("DirectionToObject");
+  return 0;
+}
+
+int CGameMap::DrawBoat(CGameObject*) {
+  CountStubCall("DrawBoat");
+  return 0;
+}
+
+int CGameMap::DrawBoatPlain(int, int) {
+  CountStubCall("DrawBoatPlain");
+  return 0;
+}
+
+int CGameMap::DrawBoatSail() {
+  CountStubCall("DrawBoatSail");
+  return 0;
+}
+
+int CGameMap::DrawBoatWake() {
+  CountStubCall("DrawBoatWake");
+  return 0;
+}
+
+int CGameMap::DrawBuilding() {
+  CountStubCall("DrawBuilding");
+  return 0;
+}
+
+int CGameMap::DrawBuildingFlag(CGameObject*, int) {
+  CountStubCall("DrawBuildingFlag");
+  return 0;
+}
+
+int CGameMap::DrawCloud(CGameObject*) {
+  CountStubCall("DrawCloud");
+  return 0;
+}
+
+int CGameMap::DrawCustomObject() {
+  CountStubCall("DrawCustomObject");
+  return 0;
+}
+
+int CGameMap::DrawGenericEffect() {
+  CountStubCall("DrawGenericEffect");
+  return 0;
+}
+
+int CGameMap::DrawGenericObject() {
+  CountStubCall("DrawGenericObject");
+  return 0;
+}
+
+int CGameMap::DrawLeftOars() {
+  CountStubCall("DrawLeftOars");
+  return 0;
+}
+
+int CGameMap::DrawOarPairs(CGameObject*, int) {
+  CountStubCall("DrawOarPairs");
+  return 0;
+}
+
+int CGameMap::DrawObjectBar(CGameObject*, int, int, int, int) {
+  CountStubCall("DrawObjectBar");
+  return 0;
+}
+
+int CGameMap::DrawResource() {
+  CountStubCall("DrawResource");
+  return 0;
+}
+
+int CGameMap::DrawRightOars() {
+  CountStubCall("DrawRightOars");
+  return 0;
+}
+
+int CGameMap::DrawScenarioMessage(int, int) {
+  CountStubCall("DrawScenarioMessage");
+  return 0;
+}
+
+int CGameMap::DrawSpellEffect() {
+  CountStubCall("DrawSpellEffect");
+  return 0;
+}
+
+int CGameMap::DrawStaticObject(CGameObject*, int) {
+  CountStubCall("DrawStaticObject");
+  return 0;
+}
+
+int CGameMap::DrawTimedEffect() {
+  CountStubCall("DrawTimedEffect");
+  return 0;
+}
+
+int CGameMap::DrawWave() {
+  CountStubCall("DrawWave");
+  return 0;
+}
+
+int CGameMap::EjectWorkers(CGameObject*) {
+  CountStubCall("EjectWorkers");
+  return 0;
+}
+
+int CGameMap::EndSpellHit() {
+  CountStubCall("EndSpellHit");
+  return 0;
+}
+
+int CGameMap::ExecuteNetOrder(int) {
+  CountStubCall("ExecuteNetOrder");
+  return 0;
+}
+
+int CGameMap::ExpandCompositeOrder(int, int, int, int, int, int, int, int, int, int) {
+  CountStubCall("ExpandCompositeOrder");
+  return 0;
+}
+
+int CGameMap::ExpireClanTimers() {
+  CountStubCall("ExpireClanTimers");
+  return 0;
+}
+
+int CGameMap::FaceTargetForAction(CGameObject*, CGameObject*, int, int) {
+  CountStubCall("FaceTargetForAction");
+  return 0;
+}
+
+int CGameMap::FindApproachPoint() {
+  CountStubCall("FindApproachPoint");
+  return 0;
+}
+
+int CGameMap::FindBoatInCell(int, int) {
+  CountStubCall("FindBoatInCell");
+  return 0;
+}
+
+int CGameMap::FindCounterCaster() {
+  CountStubCall("FindCounterCaster");
+  return 0;
+}
+
+int CGameMap::FindFreeCellAround(int, int, int, int, int, int) {
+  CountStubCall("FindFreeCellAround");
+  return 0;
+}
+
+int CGameMap::FindFreeCellNear(CGameObject*, int, int, int) {
+  CountStubCall("FindFreeCellNear");
+  return 0;
+}
+
+int CGameMap::FindFreeCellOutOfReach(CGameObject*, CGameObject*, int, int) {
+  CountStubCall("FindFreeCellOutOfReach");
+  return 0;
+}
+
+int CGameMap::FindItemSupply(CGameObject*, int, int, int, int, int, int, int, int, int, int, int) {
+  CountStubCall("FindItemSupply");
+  return 0;
+}
+
+int CGameMap::FindLastStockedSlot(CGameObject*, int) {
+  CountStubCall("FindLastStockedSlot");
+  return 0;
+}
+
+int CGameMap::FindLocalPlayerClan(int) {
+  CountStubCall("FindLocalPlayerClan");
+  return 0;
+}
+
+int CGameMap::FindMooringPlace(CGameObject*, int, int, int, int) {
+  CountStubCall("FindMooringPlace");
+  return 0;
+}
+
+int CGameMap::FindNearestFreeCreature(int, int, int) {
+  CountStubCall("FindNearestFreeCreature");
+  return 0;
+}
+
+int CGameMap::FindNearestGameAnimal(int, int, int) {
+  CountStubCall("FindNearestGameAnimal");
+  return 0;
+}
+
+int CGameMap::FindNearestHarvestObject(int, int, int, int, int) {
+  CountStubCall("FindNearestHarvestObject");
+  return 0;
+}
+
+int CGameMap::FindNearestStore(int, int, int, int, int, int) {
+  CountStubCall("FindNearestStore");
+  return 0;
+}
+
+int CGameMap::FindNearestTarget(int, int, int, int, int, int, int) {
+  CountStubCall("FindNearestTarget");
+  return 0;
+}
+
+int CGameMap::FindNearestTarget3(int, int, int, int, int, int, int, int) {
+  CountStubCall("FindNearestTarget3");
+  return 0;
+}
+
+int CGameMap::FindObjectAtFinePoint(int, int, int, CGameObject*) {
+  CountStubCall("FindObjectAtFinePoint");
+  return 0;
+}
+
+int CGameMap::FindObjectAtProjectile(CGameObject*, int) {
+  CountStubCall("FindObjectAtProjectile");
+  return 0;
+}
+
+int CGameMap::FindObjectAtScreenSquare(int, int, int, CGameObject*) {
+  CountStubCall("FindObjectAtScreenSquare");
+  return 0;
+}
+
+int CGameMap::FindObjectHitByProjectile(CGameObject*, int) {
+  CountStubCall("FindObjectHitByProjectile");
+  return 0;
+}
+
+int CGameMap::FindObjectInSquare(int, int, int, CGameObject*, int, int, int, int) {
+  CountStubCall("FindObjectInSquare");
+  return 0;
+}
+
+int CGameMap::FindPlaceForObject(CGameObject*, int, int) {
+  CountStubCall("FindPlaceForObject");
+  return 0;
+}
+
+int CGameMap::FindResourceSource(int, int, int, int, int, int) {
+  CountStubCall("FindResourceSource");
+  return 0;
+}
+
+int CGameMap::FindShoreToward(int, int, int, int, int, int, int, int) {
+  CountStubCall("FindShoreToward");
+  return 0;
+}
+
+int CGameMap::FindSpriteCacheEntry(int, int, int) {
+  CountStubCall("FindSpriteCacheEntry");
+  return 0;
+}
+
+int CGameMap::FindStockedStore(int, int, int, int, int, int) {
+  CountStubCall("FindStockedStore");
+  return 0;
+}
+
+int CGameMap::FindWorkerSlot(CGameObject*, CGameObject*) {
+  CountStubCall("FindWorkerSlot");
+  return 0;
+}
+
+int CGameMap::FootprintSolidAt(int, int, CGameObject*, int, int) {
+  CountStubCall("FootprintSolidAt");
+  return 0;
+}
+
+int CGameMap::ForgetDeadTargets(CGameObject*) {
+  CountStubCall("ForgetDeadTargets");
+  return 0;
+}
+
+int CGameMap::FormGroups() {
+  CountStubCall("FormGroups");
+  return 0;
+}
+
+int CGameMap::FormatMapString(int, int) {
+  CountStubCall("FormatMapString");
+  return 0;
+}
+
+int CGameMap::GestDeplNuages() {
+  CountStubCall("GestDeplNuages");
+  return 0;
+}
+
+int CGameMap::GetAdjacentSide(int, int, CGameObject*) {
+  CountStubCall("GetAdjacentSide");
+  return 0;
+}
+
+int CGameMap::GetApproachCell(CGameObject*, CGameObject*, int, int, int, int, int) {
+  CountStubCall("GetApproachCell");
+  return 0;
+}
+
+int CGameMap::GetAreaOccupant(int, int, int, int) {
+  CountStubCall("GetAreaOccupant");
+  return 0;
+}
+
+int CGameMap::GetAsideDirection(CGameObject*, CGameObject*) {
+  CountStubCall("GetAsideDirection");
+  return 0;
+}
+
+int CGameMap::GetAttackValue() {
+  CountStubCall("GetAttackValue");
+  return 0;
+}
+
+int CGameMap::GetAvailableAmount(CGameObject*, int) {
+  CountStubCall("GetAvailableAmount");
+  return 0;
+}
+
+int CGameMap::GetCellOccupant(int, int, int) {
+  CountStubCall("GetCellOccupant");
+  return 0;
+}
+
+int CGameMap::GetCreatureStat(CGameObject*, int) {
+  CountStubCall("GetCreatureStat");
+  return 0;
+}
+
+int CGameMap::GetCurrentOrderCode(CGameObject*) {
+  CountStubCall("GetCurrentOrderCode");
+  return 0;
+}
+
+int CGameMap::GetCurrentOrderKind(CGameObject*) {
+  CountStubCall("GetCurrentOrderKind");
+  return 0;
+}
+
+int CGameMap::GetCursorAction(int, int, CGameObject*, CGameObject*, int, int, int) {
+  CountStubCall("GetCursorAction");
+  return 0;
+}
+
+int CGameMap::GetEnemyBias(int, int) {
+  CountStubCall("GetEnemyBias");
+  return 0;
+}
+
+int CGameMap::GetGearSlot(CGameObject*) {
+  CountStubCall("GetGearSlot");
+  return 0;
+}
+
+int CGameMap::GetKillStatistics() {
+  CountStubCall("GetKillStatistics");
+  return 0;
+}
+
+int CGameMap::GetLeaveDirection(CGameObject*, CGameObject*) {
+  CountStubCall("GetLeaveDirection");
+  return 0;
+}
+
+int CGameMap::GetMagicDefence(CGameObject*, int) {
+  CountStubCall("GetMagicDefence");
+  return 0;
+}
+
+int CGameMap::GetMinimapColourAt(int, int, int) {
+  CountStubCall("GetMinimapColourAt");
+  return 0;
+}
+
+int CGameMap::GetObjectBounds() {
+  CountStubCall("GetObjectBounds");
+  return 0;
+}
+
+int CGameMap::GetObjectStore() {
+  CountStubCall("GetObjectStore");
+  return 0;
+}
+
+int CGameMap::GetOrderQueue(CGameObject*) {
+  CountStubCall("GetOrderQueue");
+  return 0;
+}
+
+int CGameMap::GetPowerDistance() {
+  CountStubCall("GetPowerDistance");
+  return 0;
+}
+
+int CGameMap::GetQuadCategory() {
+  CountStubCall("GetQuadCategory");
+  return 0;
+}
+
+int CGameMap::GetRenownFactor() {
+  CountStubCall("GetRenownFactor");
+  return 0;
+}
+
+int CGameMap::GetRenownFactorBetween() {
+  CountStubCall("GetRenownFactorBetween");
+  return 0;
+}
+
+int CGameMap::GetRenownValue(CGameObject*) {
+  CountStubCall("GetRenownValue");
+  return 0;
+}
+
+int CGameMap::GetScenarioLocation() {
+  CountStubCall("GetScenarioLocation");
+  return 0;
+}
+
+int CGameMap::GetScenarioName() {
+  CountStubCall("GetScenarioName");
+  return 0;
+}
+
+int CGameMap::GetScenarioOnCd() {
+  CountStubCall("GetScenarioOnCd");
+  return 0;
+}
+
+int CGameMap::GetSideOffset(CGameObject*, CGameObject*, int, int) {
+  CountStubCall("GetSideOffset");
+  return 0;
+}
+
+int CGameMap::GetSpellTarget(int) {
+  CountStubCall("GetSpellTarget");
+  return 0;
+}
+
+int CGameMap::GetStepSpeed(int, int) {
+  CountStubCall("GetStepSpeed");
+  return 0;
+}
+
+int CGameMap::GetStock(CGameObject*, int) {
+  CountStubCall("GetStock");
+  return 0;
+}
+
+int CGameMap::GetStrikeValue() {
+  CountStubCall("GetStrikeValue");
+  return 0;
+}
+
+int CGameMap::GetTradeMargin(int) {
+  CountStubCall("GetTradeMargin");
+  return 0;
+}
+
+int CGameMap::GetViewCentre(int) {
+  CountStubCall("GetViewCentre");
+  return 0;
+}
+
+int CGameMap::GetViewCentreCell(int) {
+  CountStubCall("GetViewCentreCell");
+  return 0;
+}
+
+int CGameMap::GetViewRadius() {
+  CountStubCall("GetViewRadius");
+  return 0;
+}
+
+int CGameMap::GiveGroupOrderA(int, CGameObject*, CGameObject*, int, int, int) {
+  CountStubCall("GiveGroupOrderA");
+  return 0;
+}
+
+int CGameMap::GiveGroupOrderB(int, CGameObject*, CGameObject*, CGameObject*, int, int, int) {
+  CountStubCall("GiveGroupOrderB");
+  return 0;
+}
+
+int CGameMap::GoToLastMessage() {
+  CountStubCall("GoToLastMessage");
+  return 0;
+}
+
+int CGameMap::HasStockRoom(CGameObject*, int) {
+  CountStubCall("HasStockRoom");
+  return 0;
+}
+
+int CGameMap::HitTest(int, int, CGameObject*) {
+  CountStubCall("HitTest");
+  return 0;
+}
+
+int CGameMap::IsAreaWalkable(int, int, int) {
+  CountStubCall("IsAreaWalkable");
+  return 0;
+}
+
+int CGameMap::IsAttackPose(CGameObject*) {
+  CountStubCall("IsAttackPose");
+  return 0;
+}
+
+int CGameMap::IsBeforeDiagonal(CGameObject*, int) {
+  CountStubCall("IsBeforeDiagonal");
+  return 0;
+}
+
+int CGameMap::IsCellInZone(int, int, int) {
+  CountStubCall("IsCellInZone");
+  return 0;
+}
+
+int CGameMap::IsHittable(CGameObject*) {
+  CountStubCall("IsHittable");
+  return 0;
+}
+
+int CGameMap::IsInReach(CGameObject*, CGameObject*, int, int) {
+  CountStubCall("IsInReach");
+  return 0;
+}
+
+int CGameMap::IsOrderAllowed(int, CGameObject*) {
+  CountStubCall("IsOrderAllowed");
+  return 0;
+}
+
+int CGameMap::IsOrderAllowedForAny(int, int, int) {
+  CountStubCall("IsOrderAllowedForAny");
+  return 0;
+}
+
+int CGameMap::IsPassiveType(int) {
+  CountStubCall("IsPassiveType");
+  return 0;
+}
+
+int CGameMap::IsPlaceVisibleToClan(int, int, int) {
+  CountStubCall("IsPlaceVisibleToClan");
+  return 0;
+}
+
+int CGameMap::IsPlayerAtLimitForType(int, int, int) {
+  CountStubCall("IsPlayerAtLimitForType");
+  return 0;
+}
+
+int CGameMap::IsPointOnObject(int, int, CGameObject*) {
+  CountStubCall("IsPointOnObject");
+  return 0;
+}
+
+int CGameMap::IsSeenByLocalPlayer() {
+  CountStubCall("IsSeenByLocalPlayer");
+  return 0;
+}
+
+int CGameMap::IsSerpentKind(CGameObject*) {
+  CountStubCall("IsSerpentKind");
+  return 0;
+}
+
+int CGameMap::IsSharkKind(CGameObject*) {
+  CountStubCall("IsSharkKind");
+  return 0;
+}
+
+int CGameMap::IsSiteClear(CGameObject*, int) {
+  CountStubCall("IsSiteClear");
+  return 0;
+}
+
+int CGameMap::IsWalkingPose(CGameObject*) {
+  CountStubCall("IsWalkingPose");
+  return 0;
+}
+
+int CGameMap::IsoDirectionTo() {
+  CountStubCall("IsoDirectionTo");
+  return 0;
+}
+
+int CGameMap::JumpToClanHome(int) {
+  CountStubCall("JumpToClanHome");
+  return 0;
+}
+
+int CGameMap::JumpViewTo(int, int) {
+  CountStubCall("JumpViewTo");
+  return 0;
+}
+
+int CGameMap::LandOccupant() {
+  CountStubCall("LandOccupant");
+  return 0;
+}
+
+int CGameMap::LaunchProjectile(int, CGameObject*, int, int, int) {
+  CountStubCall("LaunchProjectile");
+  return 0;
+}
+
+int CGameMap::LayOutBoatMembers() {
+  CountStubCall("LayOutBoatMembers");
+  return 0;
+}
+
+int CGameMap::LimitTargetToZone() {
+  CountStubCall("LimitTargetToZone");
+  return 0;
+}
+
+int CGameMap::LoadClanController(int, int) {
+  CountStubCall("LoadClanController");
+  return 0;
+}
+
+int CGameMap::LoadFogSprites() {
+  CountStubCall("LoadFogSprites");
+  return 0;
+}
+
+int CGameMap::LoadScenario() {
+  CountStubCall("LoadScenario");
+  return 0;
+}
+
+int CGameMap::MarkGroupMembers(CGameObject*) {
+  CountStubCall("MarkGroupMembers");
+  return 0;
+}
+
+int CGameMap::MarkSpellTarget() {
+  CountStubCall("MarkSpellTarget");
+  return 0;
+}
+
+int CGameMap::MarketBuyItem(CGameObject*, int, int) {
+  CountStubCall("MarketBuyItem");
+  return 0;
+}
+
+int CGameMap::MarketBuyResource(CGameObject*, int, int) {
+  CountStubCall("MarketBuyResource");
+  return 0;
+}
+
+int CGameMap::MarketSellItem(CGameObject*, int, int) {
+  CountStubCall("MarketSellItem");
+  return 0;
+}
+
+int CGameMap::MarketSellResource(CGameObject*, int, int) {
+  CountStubCall("MarketSellResource");
+  return 0;
+}
+
+int CGameMap::MergeGroupInto(CGameObject*, CGameObject*) {
+  CountStubCall("MergeGroupInto");
+  return 0;
+}
+
+int CGameMap::MoveStock(int, int, int, CGameObject*) {
+  CountStubCall("MoveStock");
+  return 0;
+}
+
+int CGameMap::NotifyArrived(CGameObject*) {
+  CountStubCall("NotifyArrived");
+  return 0;
+}
+
+int CGameMap::NotifyBlocked(CGameObject*) {
+  CountStubCall("NotifyBlocked");
+  return 0;
+}
+
+int CGameMap::NotifyStepDone(CGameObject*) {
+  CountStubCall("NotifyStepDone");
+  return 0;
+}
+
+int CGameMap::NotifyTimer(CGameObject*) {
+  CountStubCall("NotifyTimer");
+  return 0;
+}
+
+int CGameMap::ObjectsOverlap(int, int, int) {
+  CountStubCall("ObjectsOverlap");
+  return 0;
+}
+
+int CGameMap::OccupyFootprint(CGameObject*) {
+  CountStubCall("OccupyFootprint");
+  return 0;
+}
+
+int CGameMap::OrderCarryToStore(CGameObject*) {
+  CountStubCall("OrderCarryToStore");
+  return 0;
+}
+
+int CGameMap::OrderFetchItem(CGameObject*, int) {
+  CountStubCall("OrderFetchItem");
+  return 0;
+}
+
+int CGameMap::OrderSelection(int, int, CGameObject*, CGameObject*, int, int, int) {
+  CountStubCall("OrderSelection");
+  return 0;
+}
+
+int CGameMap::OrderSelectionAtPoint(int, int, int, int) {
+  CountStubCall("OrderSelectionAtPoint");
+  return 0;
+}
+
+int CGameMap::OrderSelectionOnObject(int, CGameObject*, int) {
+  CountStubCall("OrderSelectionOnObject");
+  return 0;
+}
+
+int CGameMap::OrientToShore(CGameObject*, int) {
+  CountStubCall("OrientToShore");
+  return 0;
+}
+
+int CGameMap::PlaceBuildingSite(int) {
+  CountStubCall("PlaceBuildingSite");
+  return 0;
+}
+
+int CGameMap::PlaceNearZonePoint(CGameObject*, int) {
+  CountStubCall("PlaceNearZonePoint");
+  return 0;
+}
+
+int CGameMap::PlaceNextTo(CGameObject*, int, int) {
+  CountStubCall("PlaceNextTo");
+  return 0;
+}
+
+int CGameMap::PointInRect(int, int, int, int, int, int) {
+  CountStubCall("PointInRect");
+  return 0;
+}
+
+int CGameMap::PostExternalMessage() {
+  CountStubCall("PostExternalMessage");
+  return 0;
+}
+
+int CGameMap::PostExternalMessageF(int, int) {
+  CountStubCall("PostExternalMessageF");
+  return 0;
+}
+
+int CGameMap::PostMessage(int, int, int, int, int, int) {
+  CountStubCall("PostMessage");
+  return 0;
+}
+
+int CGameMap::QuadAnyMatching() {
+  CountStubCall("QuadAnyMatching");
+  return 0;
+}
+
+int CGameMap::QuadCount() {
+  CountStubCall("QuadCount");
+  return 0;
+}
+
+int CGameMap::QuadCountInRegion() {
+  CountStubCall("QuadCountInRegion");
+  return 0;
+}
+
+int CGameMap::QuadInsert(int, int, int, int, int, int, int) {
+  CountStubCall("QuadInsert");
+  return 0;
+}
+
+int CGameMap::QuadNearestSeen2(int, int, int, int) {
+  CountStubCall("QuadNearestSeen2");
+  return 0;
+}
+
+int CGameMap::QuadNearestSeen3(int, int, int, int) {
+  CountStubCall("QuadNearestSeen3");
+  return 0;
+}
+
+int CGameMap::ReadAnimalConfig() {
+  CountStubCall("ReadAnimalConfig");
+  return 0;
+}
+
+int CGameMap::ReadGeneticTable(CGameObject*) {
+  CountStubCall("ReadGeneticTable");
+  return 0;
+}
+
+int CGameMap::RebuildControllers(int) {
+  CountStubCall("RebuildControllers");
+  return 0;
+}
+
+int CGameMap::RecreateAllControllers(int) {
+  CountStubCall("RecreateAllControllers");
+  return 0;
+}
+
+int CGameMap::RecreateClanController(int, int) {
+  CountStubCall("RecreateClanController");
+  return 0;
+}
+
+int CGameMap::RectOverlapsOneWay(int) {
+  CountStubCall("RectOverlapsOneWay");
+  return 0;
+}
+
+int CGameMap::RectsOverlap(int) {
+  CountStubCall("RectsOverlap");
+  return 0;
+}
+
+int CGameMap::RedrawAroundObject(CGameObject*) {
+  CountStubCall("RedrawAroundObject");
+  return 0;
+}
+
+int CGameMap::RedrawCell(int, int, CGameObject*) {
+  CountStubCall("RedrawCell");
+  return 0;
+}
+
+int CGameMap::RedrawObjectsInView(int, int, int) {
+  CountStubCall("RedrawObjectsInView");
+  return 0;
+}
+
+int CGameMap::RedrawOccluders(CGameObject*) {
+  CountStubCall("RedrawOccluders");
+  return 0;
+}
+
+int CGameMap::RedrawRect() {
+  CountStubCall("RedrawRect");
+  return 0;
+}
+
+int CGameMap::RefitBoatAfterSeasonChange(CGameObject*) {
+  CountStubCall("RefitBoatAfterSeasonChange");
+  return 0;
+}
+
+int CGameMap::RegroupWithAgents(CGameObject*) {
+  CountStubCall("RegroupWithAgents");
+  return 0;
+}
+
+int CGameMap::ReleaseAllWorkers(CGameObject*) {
+  CountStubCall("ReleaseAllWorkers");
+  return 0;
+}
+
+int CGameMap::ReleaseStockedCreature(int) {
+  CountStubCall("ReleaseStockedCreature");
+  return 0;
+}
+
+int CGameMap::ReplaceSelectedInList(CGameObject*, int) {
+  CountStubCall("ReplaceSelectedInList");
+  return 0;
+}
+
+int CGameMap::ReplanMove(CGameObject*, int, int) {
+  CountStubCall("ReplanMove");
+  return 0;
+}
+
+int CGameMap::RequeueAfterBlock(CGameObject*, int) {
+  CountStubCall("RequeueAfterBlock");
+  return 0;
+}
+
+int CGameMap::ResetAllClanStatistics() {
+  CountStubCall("ResetAllClanStatistics");
+  return 0;
+}
+
+int CGameMap::ResetClanController(int, int) {
+  CountStubCall("ResetClanController");
+  return 0;
+}
+
+int CGameMap::ResetClanStatistics(int) {
+  CountStubCall("ResetClanStatistics");
+  return 0;
+}
+
+int CGameMap::ResetMessages() {
+  CountStubCall("ResetMessages");
+  return 0;
+}
+
+int CGameMap::RestorePreviousPose(CGameObject*) {
+  CountStubCall("RestorePreviousPose");
+  return 0;
+}
+
+int CGameMap::RevealForClan() {
+  CountStubCall("RevealForClan");
+  return 0;
+}
+
+int CGameMap::RevealWholeMap(int) {
+  CountStubCall("RevealWholeMap");
+  return 0;
+}
+
+int CGameMap::RollBuildingDamage(CGameObject*, CGameObject*) {
+  CountStubCall("RollBuildingDamage");
+  return 0;
+}
+
+int CGameMap::RollDamage(CGameObject*, int) {
+  CountStubCall("RollDamage");
+  return 0;
+}
+
+int CGameMap::RollDamageAgainst(int, CGameObject*) {
+  CountStubCall("RollDamageAgainst");
+  return 0;
+}
+
+int CGameMap::RollDamageOnObject() {
+  CountStubCall("RollDamageOnObject");
+  return 0;
+}
+
+int CGameMap::RunObjectTimers() {
+  CountStubCall("RunObjectTimers");
+  return 0;
+}
+
+int CGameMap::SaveGeneticTable(CGameObject*) {
+  CountStubCall("SaveGeneticTable");
+  return 0;
+}
+
+int CGameMap::SaveMap(int) {
+  CountStubCall("SaveMap");
+  return 0;
+}
+
+int CGameMap::ScaleByCondition(int, int) {
+  CountStubCall("ScaleByCondition");
+  return 0;
+}
+
+int CGameMap::ScatterObject(CGameObject*) {
+  CountStubCall("ScatterObject");
+  return 0;
+}
+
+int CGameMap::ScenarioAiAttackPlayer() {
+  CountStubCall("ScenarioAiAttackPlayer");
+  return 0;
+}
+
+int CGameMap::ScenarioAiRallyPoint() {
+  CountStubCall("ScenarioAiRallyPoint");
+  return 0;
+}
+
+int CGameMap::ScenarioCentreView() {
+  CountStubCall("ScenarioCentreView");
+  return 0;
+}
+
+int CGameMap::ScenarioGive() {
+  CountStubCall("ScenarioGive");
+  return 0;
+}
+
+int CGameMap::ScenarioMarkHud45() {
+  CountStubCall("ScenarioMarkHud45");
+  return 0;
+}
+
+int CGameMap::ScenarioMarkHud46() {
+  CountStubCall("ScenarioMarkHud46");
+  return 0;
+}
+
+int CGameMap::ScenarioSetAiFlag() {
+  CountStubCall("ScenarioSetAiFlag");
+  return 0;
+}
+
+int CGameMap::ScenarioSetAiRatio() {
+  CountStubCall("ScenarioSetAiRatio");
+  return 0;
+}
+
+int CGameMap::ScenarioSetAiTarget() {
+  CountStubCall("ScenarioSetAiTarget");
+  return 0;
+}
+
+int CGameMap::ScheduleTimedPose() {
+  CountStubCall("ScheduleTimedPose");
+  return 0;
+}
+
+int CGameMap::ScrollView(int, int, int, int, int) {
+  CountStubCall("ScrollView");
+  return 0;
+}
+
+int CGameMap::SearchFreeCell(int, int, int, int, int, int, int, int, int) {
+  CountStubCall("SearchFreeCell");
+  return 0;
+}
+
+int CGameMap::SearchZonesForTargets(int, int, int, int) {
+  CountStubCall("SearchZonesForTargets");
+  return 0;
+}
+
+int CGameMap::SeekNearestLand(CGameObject*) {
+  CountStubCall("SeekNearestLand");
+  return 0;
+}
+
+int CGameMap::SelectAtPoint(CGameObject*) {
+  CountStubCall("SelectAtPoint");
+  return 0;
+}
+
+int CGameMap::SendOutOfBuilding(CGameObject*, CGameObject*, int, int, int) {
+  CountStubCall("SendOutOfBuilding");
+  return 0;
+}
+
+int CGameMap::SetGearModeForList(int, int, int) {
+  CountStubCall("SetGearModeForList");
+  return 0;
+}
+
+int CGameMap::SetGeneticRows(int) {
+  CountStubCall("SetGeneticRows");
+  return 0;
+}
+
+int CGameMap::SetScenarioLocation() {
+  CountStubCall("SetScenarioLocation");
+  return 0;
+}
+
+int CGameMap::SetScenarioName() {
+  CountStubCall("SetScenarioName");
+  return 0;
+}
+
+int CGameMap::SetScenarioText() {
+  CountStubCall("SetScenarioText");
+  return 0;
+}
+
+int CGameMap::SetSeasonDefaults(int, int) {
+  CountStubCall("SetSeasonDefaults");
+  return 0;
+}
+
+int CGameMap::SpawnAnimals(int, int, int, int, int, int, int) {
+  CountStubCall("SpawnAnimals");
+  return 0;
+}
+
+int CGameMap::SpawnOrbitingSpellObjects(CGameObject*) {
+  CountStubCall("SpawnOrbitingSpellObjects");
+  return 0;
+}
+
+int CGameMap::SpawnUnitFromBuilding(CGameObject*, CGameObject*, int, int, int, int) {
+  CountStubCall("SpawnUnitFromBuilding");
+  return 0;
+}
+
+int CGameMap::StartMove(CGameObject*, CGameObject*, int, int, int, int) {
+  CountStubCall("StartMove");
+  return 0;
+}
+
+int CGameMap::StartScenarioMessage() {
+  CountStubCall("StartScenarioMessage");
+  return 0;
+}
+
+int CGameMap::StepAlongPath(CGameObject*, int) {
+  CountStubCall("StepAlongPath");
+  return 0;
+}
+
+int CGameMap::StepAsideFrom(CGameObject*, CGameObject*) {
+  CountStubCall("StepAsideFrom");
+  return 0;
+}
+
+int CGameMap::StepBoat(CGameObject*, int, int) {
+  CountStubCall("StepBoat");
+  return 0;
+}
+
+int CGameMap::StepCastSpellOrder(CGameObject*) {
+  CountStubCall("StepCastSpellOrder");
+  return 0;
+}
+
+int CGameMap::StepOrbitingSpellObjects() {
+  CountStubCall("StepOrbitingSpellObjects");
+  return 0;
+}
+
+int CGameMap::StepSeasonClock(int) {
+  CountStubCall("StepSeasonClock");
+  return 0;
+}
+
+int CGameMap::StepSpellCounter() {
+  CountStubCall("StepSpellCounter");
+  return 0;
+}
+
+int CGameMap::StepSpellEnd() {
+  CountStubCall("StepSpellEnd");
+  return 0;
+}
+
+int CGameMap::StepSpellHit() {
+  CountStubCall("StepSpellHit");
+  return 0;
+}
+
+int CGameMap::StepSpellHitEnd() {
+  CountStubCall("StepSpellHitEnd");
+  return 0;
+}
+
+int CGameMap::StepSpellHitStart() {
+  CountStubCall("StepSpellHitStart");
+  return 0;
+}
+
+int CGameMap::StepSpellMain(int, int, CGameObject*, int) {
+  CountStubCall("StepSpellMain");
+  return 0;
+}
+
+int CGameMap::StepSpellMiss() {
+  CountStubCall("StepSpellMiss");
+  return 0;
+}
+
+int CGameMap::StepSpellPhaseStart() {
+  CountStubCall("StepSpellPhaseStart");
+  return 0;
+}
+
+int CGameMap::StepSpellTravel() {
+  CountStubCall("StepSpellTravel");
+  return 0;
+}
+
+int CGameMap::StepSpells() {
+  CountStubCall("StepSpells");
+  return 0;
+}
+
+int CGameMap::StepTowardDestination(CGameObject*) {
+  CountStubCall("StepTowardDestination");
+  return 0;
+}
+
+int CGameMap::StopAndKeepDestination(CGameObject*) {
+  CountStubCall("StopAndKeepDestination");
+  return 0;
+}
+
+int CGameMap::SwitchGearWhenIdle(CGameObject*, int, int) {
+  CountStubCall("SwitchGearWhenIdle");
+  return 0;
+}
+
+int CGameMap::TakeFromStock(CGameObject*, int, int) {
+  CountStubCall("TakeFromStock");
+  return 0;
+}
+
+int CGameMap::TerrainMaskAt(int, int, int) {
+  CountStubCall("TerrainMaskAt");
+  return 0;
+}
+
+int CGameMap::TerrainMatch(CGameObject*, int) {
+  CountStubCall("TerrainMatch");
+  return 0;
+}
+
+int CGameMap::TouchesFootprint(CGameObject*, CGameObject*, int) {
+  CountStubCall("TouchesFootprint");
+  return 0;
+}
+
+int CGameMap::TouchesPatternCell(CGameObject*, int, CGameObject*, int, int) {
+  CountStubCall("TouchesPatternCell");
+  return 0;
+}
+
+int CGameMap::TraceCoast(int, int, int) {
+  CountStubCall("TraceCoast");
+  return 0;
+}
+
+int CGameMap::TraceLine(int, int, int, int, int, int, int, int) {
+  CountStubCall("TraceLine");
+  return 0;
+}
+
+int CGameMap::TraceLineBetween(CGameObject*, int) {
+  CountStubCall("TraceLineBetween");
+  return 0;
+}
+
+int CGameMap::TradeAtMarket(int, int, int, CGameObject*) {
+  CountStubCall("TradeAtMarket");
+  return 0;
+}
+
+int CGameMap::TransferRenown() {
+  CountStubCall("TransferRenown");
+  return 0;
+}
+
+int CGameMap::TransformObjectType(CGameObject*) {
+  CountStubCall("TransformObjectType");
+  return 0;
+}
+
+int CGameMap::TransformToMobileType(CGameObject*) {
+  CountStubCall("TransformToMobileType");
+  return 0;
+}
+
+int CGameMap::UnmarkSpellTarget() {
+  CountStubCall("UnmarkSpellTarget");
+  return 0;
+}
+
+int CGameMap::UpdateAllClansSight(int) {
+  CountStubCall("UpdateAllClansSight");
+  return 0;
+}
+
+int CGameMap::UpdateAnimals(int) {
+  CountStubCall("UpdateAnimals");
+  return 0;
+}
+
+int CGameMap::UpdateBoatOars(CGameObject*) {
+  CountStubCall("UpdateBoatOars");
+  return 0;
+}
+
+int CGameMap::UpdateClanSight() {
+  CountStubCall("UpdateClanSight");
+  return 0;
+}
+
+int CGameMap::UpdateObjects() {
+  CountStubCall("UpdateObjects");
+  return 0;
+}
+
+int CGameMap::UpdateView(int, int) {
+  CountStubCall("UpdateView");
+  return 0;
+}
+
+int CGameMap::ValidateBuildingPlacement(CGameObject*) {
+  CountStubCall("ValidateBuildingPlacement");
+  return 0;
+}
+
+int CGameMap::WanderStep(CGameObject*, int, int, int) {
+  CountStubCall("WanderStep");
+  return 0;
+}
+
+int CGameMap::WithdrawFromClanTotals(CGameObject*) {
+  CountStubCall("WithdrawFromClanTotals");
+  return 0;
+}
+
+int CGameMap::WriteAnimalConfig() {
+  CountStubCall("WriteAnimalConfig");
+  return 0;
+}

@@ -197,5 +197,5 @@ bool CTerrainMap::BuildZones() {
     Zone_SetTables(zones_, ZoneTableRecord{});
     return false;
   }
-  return Zone_Build(zones_, ZoneBuildInput{tileGrid_->Block(), tileTypes_->data(), width_, height_});
+  return Zone_Build(zones_, ZoneBuildInput{tileGrid_->Block(), tileGrid_->Size(), tileTypes_->data(), width_, height_});
 }

@@ -414,7 +414,8 @@ bool ZoneBuilder::Build(ZoneTableRecord* out) {
 bool Zone_Build(CZoneTables& zones, const ZoneBuildInput& input) {
   ZoneTableRecord record;
   const bool usable = input.tileBlock && input.tileTypes && input.width > 0 && input.height > 0 &&
-                      input.width <= 0xFFFF && input.height <= 0xFFFF;
+                      input.width <= 0xFFFF && input.height <= 0xFFFF &&
+                      size_t(input.width >> 2) * size_t(input.height >> 2) <= input.tileCount;
   if (!usable || !ZoneBuilder(input).Build(&record)) {
     zones.Clear();
     return false;

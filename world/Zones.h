@@ -5,6 +5,7 @@
 // Determinism: the tables in use belong to one world (its terrain holds a
 // CZoneTables); nothing here is process-wide, so two worlds in one process
 // never see each other's zones.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,6 +35,7 @@ class CZoneTables {
 // What Zone_Build reads: one season's terrain.
 struct ZoneBuildInput {
   const uint32_t* tileBlock = nullptr;  // W/4 x H/4 tile words, column after column
+  size_t tileCount = 0;                 // words in tileBlock
   const uint8_t* tileTypes = nullptr;   // the season's tile-type table (13248 bytes)
   int width = 0;                        // map units
   int height = 0;

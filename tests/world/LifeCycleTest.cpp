@@ -117,3 +117,21 @@ TEST_F(WorldTest, FreeWorldWithEveryKindLeavesNothingBehind) {
   world->FreeWorld();  // twice is harmless
   world.reset();       // the sanitizers report any leak
 }
+
+TEST_F(WorldTest, DeletingAnObjectStillInPlayLeavesNoReferenceBehind) {
+  GiveBuildingFootprint();
+  CWorldBuilder builder(*world);
+  CGameObject* b = builder.Place(WorldInstall::kBuilding, 16, 16, 153, 0);
+  CGameObject* c = builder.Place(WorldInstall::kSmallCreature, 16, 16, 1, 0);
+  world->SelectObject(c);
+  world->QueuePanelRefresh(b);
+  world->DeleteObject(b, 0);
+  world->DeleteObject(c, 0);
+  for (int col = 3; col <= 6; ++col)
+    for (int row = 3; row <= 6; ++row) EXPECT_EQ(world->CellHead(col, row), nullptr);
+  EXPECT_EQ(world->Selection().head, nullptr);
+  EXPECT_EQ(world->PanelList()->head, nullptr);
+  ASSERT_NE(world->GetClan(0), nullptr);
+  EXPECT_EQ(world->GetClan(0)->allMembers.Count(), 0);
+  world->ComputeStateHash();  // walks clans, cells and lists: no freed object is read
+}

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "tests/support/TerrainPicture.h"
+#include "world/SyncRandom.h"
 #include "world/TerrainMap.h"
 #include "world/Zones.h"
 
@@ -249,6 +250,84 @@ TEST(Zones, LakeInsideAnIslandIsASeaZoneOfItsOwn) {
   auto n = Neighbours(z, 1);
   std::sort(n.begin(), n.end() - 1);
   EXPECT_EQ(n, (std::vector<int32_t>{std::min(outer, lake), std::max(outer, lake), 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// Land zones are the 4-connected areas of land cells, numbered in x-then-y
+// order of their first cell; every cell of a random terrain says so.
+TEST(Zones, LandZonesAreTheConnectedLandAreasOfRandomTerrains) {
+  CSyncRandom random(11);
+  const char kinds[4] = {'~', '.', 's', 'm'};
+  for (int round = 0; round < 6; ++round) {
+    const int n = 8 + 4 * round;
+    std::vector<std::string> rows(size_t(n), std::string(size_t(n), '~'));
+    for (auto& row : rows)
+      for (char& c : row) c = kinds[random.Draw() % (round % 2 ? 2 : 4)];
+    auto map = MakeTerrainFromPicture(rows);
+    ASSERT_TRUE(map->BuildZones());
+    const CZoneTables& z = map->Zones();
+    // Reference labelling: tiles are uniform, so tile connectivity is cell connectivity.
+    std::vector<int> ref(size_t(n) * n, 0);
+    int next = 0;
+    for (int x = 0; x < n; ++x)
+      for (int y = 0; y < n; ++y) {
+        if (rows[size_t(y)][size_t(x)] == '~' || ref[size_t(x) * n + y]) continue;
+        ref[size_t(x) * n + y] = ++next;
+        std::vector<std::pair<int, int>> work{{x, y}};
+        while (!work.empty()) {
+          auto [cx, cy] = work.back();
+          work.pop_back();
+          for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int nx = cx + dx, ny = cy + dy;
+            if (nx < 0 || ny < 0 || nx >= n || ny >= n || rows[size_t(ny)][size_t(nx)] == '~' ||
+                ref[size_t(nx) * n + ny])
+              continue;
+            ref[size_t(nx) * n + ny] = next;
+            work.push_back({nx, ny});
+          }
+        }
+      }
+    ASSERT_EQ(Zone_GetLandZoneCount(z), next) << "round " << round;
+    for (int x = 0; x < 4 * n; ++x)
+      for (int y = 0; y < 4 * n; ++y) {
+        const int zone = Zone_GetZoneOfCell(z, x, y);
+        if (rows[size_t(y / 4)][size_t(x / 4)] == '~') {
+          ASSERT_TRUE(zone == 0x7FFF || zone == 0xFFFF || Zone_GetZoneKind(z, zone) == 1) << zone;
+        } else {
+          ASSERT_EQ(zone, ref[size_t(x / 4) * n + y / 4]) << "round " << round << " at " << x << "," << y;
+        }
+      }
+    // Every listed neighbour is of the other kind, listed once.
+    for (int a = 1; a <= Zone_GetZoneCount(z); ++a) {
+      auto list = Neighbours(z, a);
+      list.pop_back();
+      for (int32_t b : list) EXPECT_NE(Zone_GetZoneKind(z, a), Zone_GetZoneKind(z, b));
+      std::sort(list.begin(), list.end());
+      EXPECT_EQ(std::adjacent_find(list.begin(), list.end()), list.end());
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Zones, BuildRefusesATileBlockSmallerThanTheMap) {
+  const TileTypeTableBytes table{};
+  std::vector<uint32_t> tiles(15, 0);
+  CZoneTables z;
+  EXPECT_FALSE(Zone_Build(z, ZoneBuildInput{tiles.data(), tiles.size(), table.data(), 16, 16}));
+  EXPECT_EQ(Zone_GetZoneCount(z), 0);
+  EXPECT_FALSE(Zone_Build(z, ZoneBuildInput{nullptr, 0, table.data(), 16, 16}));
+  EXPECT_FALSE(Zone_Build(z, ZoneBuildInput{tiles.data(), tiles.size(), table.data(), 0, 16}));
+  tiles.resize(16);
+  EXPECT_TRUE(Zone_Build(z, ZoneBuildInput{tiles.data(), tiles.size(), table.data(), 16, 16}));
+  // Type 0 of an empty table has sub-cell code 0: all blocked, no zone.
+  EXPECT_EQ(Zone_GetZoneCount(z), 0);
+  EXPECT_EQ(Zone_GetZoneOfCell(z, 3, 3), 0xFFFF);
 }
 
 }  // namespace

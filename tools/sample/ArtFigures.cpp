@@ -17,8 +17,8 @@ void Facing(int direction, double* fx, double* fy) {
   *fy = std::sin(a) * 0.5;  // isometric squash
 }
 
-FramePicture DrawFigure(Figure figure, Pose pose, int direction, int frame, int frames, int zoom) {
-  const double s = 1.0 / (1 << zoom);
+FramePicture DrawFigure(Figure figure, Pose pose, int direction, int frame, int frames, int zoom, int size) {
+  const double s = std::max(size, 1) / double(1 << zoom);
   const int w = std::max(4, int(40 * s)), h = std::max(5, int(48 * s));
   Canvas c(w, h);
   double fx, fy;

@@ -10,7 +10,9 @@ enum class Figure { Worker, Fighter, Caster, Animal, SeaCreature };
 enum class Pose { Stand, Walk, Strike, Work, Die, Carry };
 
 // direction 0..7 clockwise from up-right (screen), zoom 0..2.
-FramePicture DrawFigure(Figure figure, Pose pose, int direction, int frame, int frames, int zoom);
+// `size` is the creature's footprint size (DIM): a size-2 creature is drawn
+// twice as large.
+FramePicture DrawFigure(Figure figure, Pose pose, int direction, int frame, int frames, int zoom, int size = 1);
 // A figure animation: `frames` frames of one pose and direction.
 WskFileData MakeFigureImage(Figure figure, Pose pose, int direction, int frames, int zoom);
 

@@ -64,7 +64,8 @@ WskFileData Creature(const SampleSprite& s, const SampleType* t) {
   const bool dead = s.animation.rfind("MORT", 0) == 0;
   return MakeAnimation(s.frames, true, [&](int f) {
     // The dead pose holds the fallen picture on every frame.
-    return DrawFigure(figure, pose, Dir(s.direction), dead ? s.frames - 1 : f, s.frames, Zoom(s.zoom));
+    return DrawFigure(figure, pose, Dir(s.direction), dead ? s.frames - 1 : f, s.frames, Zoom(s.zoom),
+                      SampleCreatureSize(s.typeId));
   });
 }
 

@@ -50,6 +50,8 @@ const std::vector<SampleType>& SampleTypes() {
   return types;
 }
 
+int SampleCreatureSize(int id) { return id == 4 ? 2 : 1; }
+
 namespace {
 
 const int kVoiceFirst[5] = {0, 1, 5, 9, 13};  // by creature id 1-4
@@ -70,8 +72,9 @@ CreatureTypeDef MakeCreature(int id) {
     c.actions[a].abbreviation = abbrev[a];
     c.actions[a].folder = "CREA\\";
   }
-  c.size = 1;
-  static const uint8_t kSpeed[5] = {0, 4, 5, 4, 6};
+  c.size = uint8_t(SampleCreatureSize(id));
+  // VITESSE: indexes a four-column speed table (0-3).
+  static const uint8_t kSpeed[5] = {0, 1, 2, 1, 3};
   static const uint8_t kArmour[5] = {0, 1, 5, 2, 2};
   static const int16_t kPrice[5] = {0, 30, 60, 90, 0};
   c.speed = kSpeed[id];

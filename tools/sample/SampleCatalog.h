@@ -49,6 +49,9 @@ struct SampleType {
 // Every type the sample Creature.cfg defines, in id order.
 const std::vector<SampleType>& SampleTypes();
 
+// Footprint size (DIM:) of a sample creature: the wolf stands on 2 x 2 cells.
+int SampleCreatureSize(int id);
+
 struct SampleSprite {
   // Archive member name, exactly as the game asks for it (compared in upper
   // case). Names built from display names keep their blanks, a trailing one

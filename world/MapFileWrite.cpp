@@ -32,7 +32,7 @@ bool CheckRecords(const MapFileData& d, std::string* error) {
     for (const std::string& n : d.clanNames)
       if (n.size() >= kMapNameLimit) return Refuse(error, "clan name of 200 characters or more");
   }
-  if (d.objects.empty() != d.states.empty()) return Refuse(error, "object records without state records");
+  if (d.objects.empty() && !d.states.empty()) return Refuse(error, "state records without objects");
   for (const MapStateRecord& s : d.states)
     if (s.kind == kMapEnd || (s.kind == kMapBoat && (s.boat.crew.size() > 0x7FFF || s.boat.passengers.size() > 0x7FFF)))
       return Refuse(error, "object state record");

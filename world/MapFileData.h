@@ -200,6 +200,9 @@ struct MapSaveExtension {
     std::vector<int16_t> counts1, counts2;  // slots from 12 on
   };
   std::vector<StoreTail> storeTails;  // by object id
+  // Objects never stamped (stamp -1), which the records' age turns into
+  // the frame counter at load time.
+  std::vector<uint16_t> unstampedIds;
 };
 
 struct MapFileData {

@@ -16,6 +16,7 @@ enum ExtensionTag : uint32_t {
   kMemberOrder = 5,
   kHighClanKinds = 6,
   kStoreTails = 7,
+  kUnstamped = 8,
 };
 
 bool ReadMembers(platform::ByteReader& r, std::vector<uint16_t>* out, size_t count) {
@@ -69,6 +70,9 @@ bool ReadRecord(uint32_t tag, platform::ByteReader& r, MapSaveExtension& e) {
         for (size_t i = 0; i < n && r.Ok(); ++i) s.counts2.push_back(r.I16());
         e.storeTails.push_back(std::move(s));
       }
+      break;
+    case kUnstamped:
+      while (r.Ok() && r.Remaining() > 0) e.unstampedIds.push_back(r.U16());
       break;
     default:
       return true;  // a later version's record
@@ -135,6 +139,9 @@ void WriteExtension(const MapSaveExtension& e, std::vector<uint8_t>* bytes) {
       for (size_t i = 0; i < s.counts1.size(); ++i) w.I16(s.counts1[i]);
       for (size_t i = 0; i < s.counts1.size(); ++i) w.I16(i < s.counts2.size() ? s.counts2[i] : 0);
     }
+  });
+  record(kUnstamped, [&] {
+    for (uint16_t id : e.unstampedIds) w.U16(id);
   });
 }
 

@@ -184,6 +184,7 @@ inline MapFileData SampleMap() {
   e.memberOrder = {{1, {2}, {3, 0}}};
   e.highClanKinds = {{2, 4}, {90, 4}};
   e.storeTails = {{4, {1, 2, 3, 4}, {0, 0, 0, 5}}};
+  e.unstampedIds = {5};
   return d;
 }
 

@@ -260,3 +260,13 @@ int FillMapFileData(CGameMap& w, const std::vector<uint8_t>& palette, const std:
   *out = std::move(d);
   return kMapFileOk;
 }
+
+int SaveMapFile(CGameMap& world, const std::filesystem::path& path, const std::vector<uint8_t>& palette,
+                const std::vector<uint8_t>& picture, std::string* error) {
+  MapFileData data;
+  if (FillMapFileData(world, palette, picture, &data) != kMapFileOk) {
+    if (error) *error = path.string() + " : the world has no minimap picture";
+    return kMapFileNoPicture;
+  }
+  return WriteMapFile(path, data, error);
+}

@@ -76,6 +76,17 @@ bool CreateObjects(CGameMap& w, const MapFileData& d, IdMap* ids, std::string* e
   return true;
 }
 
+// Puts a member list in the saved order of its ids (ids naming no member
+// are skipped, as when the list was read).
+void RestoreOrder(const IdMap& ids, const std::vector<uint16_t>& saved, std::vector<CGameObject*>* list) {
+  std::vector<CGameObject*> sorted;
+  for (uint16_t id : saved)
+    if (CGameObject* o = Find(ids, id); o && std::find(list->begin(), list->end(), o) != list->end() &&
+                                        std::find(sorted.begin(), sorted.end(), o) == sorted.end())
+      sorted.push_back(o);
+  if (sorted.size() == list->size()) *list = std::move(sorted);
+}
+
 void ApplyStatePart(CGameMap& w, CGameObject* o, const MapStatePart& s) {
   o->sightShape = s.sightShape;
   o->sightRadius = s.sightRadius;
@@ -159,6 +170,9 @@ void ApplyStates(CGameMap& w, const MapFileData& d, const IdMap& ids) {
             if (CGameObject* m = Find(ids, id)) last->AddCrewMember(m), m->container = last;
           for (uint16_t id : r.boat.passengers)
             if (CGameObject* m = Find(ids, id)) last->AddPassenger(m), m->container = last;
+          // Each member joins in second place: put the lists back as saved.
+          RestoreOrder(ids, r.boat.crew, &last->crew);
+          RestoreOrder(ids, r.boat.passengers, &last->passengers);
         }
         w.CountIntoClan(last);
         if (r.kind != kMapBoat) w.UpdateOccupancyCounters(last);
@@ -222,18 +236,10 @@ void ApplyExtension(CGameMap& w, const MapSaveExtension& e, const IdMap& ids) {
     if (CClan* c = w.GetClan(k.clan)) c->kind = k.kind;
   for (const auto& k : e.clanWords)
     if (CClan* c = w.GetClan(k.clan)) c->mana = k.mana, c->randomWord = k.randomWord;
-  // Crew and passengers in their saved order (the records' reader swaps them).
   for (const auto& m : e.memberOrder)
     if (CGameObject* boat = Find(ids, m.id)) {
-      auto order = [&](std::vector<CGameObject*>& list, const std::vector<uint16_t>& saved) {
-        std::vector<CGameObject*> sorted;
-        for (uint16_t id : saved)
-          if (CGameObject* o = Find(ids, id); o && std::find(list.begin(), list.end(), o) != list.end())
-            sorted.push_back(o);
-        if (sorted.size() == list.size()) list = std::move(sorted);
-      };
-      order(boat->crew, m.crew);
-      order(boat->passengers, m.passengers);
+      RestoreOrder(ids, m.crew, &boat->crew);
+      RestoreOrder(ids, m.passengers, &boat->passengers);
     }
   for (const auto& t : e.storeTails)
     if (CGameObject* o = Find(ids, t.id); o && o->HasStore())
@@ -289,7 +295,22 @@ int ApplyMapFileData(CGameMap& w, const MapFileData& d, std::string* error) {
   }
   ApplyStates(w, d, ids);
   if (!ids.empty()) ApplyClans(w, d, ids);
+  // Clans above the stored count are nobody's players.
+  for (int i = std::max(d.clanCount, 0); i < CGameMap::kClanSlots; ++i)
+    if (CClan* c = w.GetClan(i)) c->kind = 4;
   if (d.extension) ApplyExtension(w, *d.extension, ids);
   w.ResetVision();
+  return kMapFileOk;
+}
+
+int LoadMapFile(CGameMap& world, const std::filesystem::path& path, std::string* error) {
+  MapFileData data;
+  const int code = ReadMapFile(path, &data, error);
+  if (code != kMapFileOk) return code;
+  std::string why;
+  if (ApplyMapFileData(world, data, &why) != kMapFileOk) {
+    if (error) *error = MapCorruptText(path.string(), why);
+    return kMapFileCorrupted;
+  }
   return kMapFileOk;
 }

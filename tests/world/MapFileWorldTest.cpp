@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <sstream>
 
+#include "platform/File.h"
 #include "tests/world/DemoWorld.h"
+#include "tests/world/MapFileSample.h"
 #include "world/GameMapFile.h"
 #include "world/MapFile.h"
 #include "world/TileFrameLayout.h"
@@ -75,6 +77,75 @@ TEST(MapFileWorld, AWorldThatHoldsObjectsIsNotLoadedInto) {
   std::string error;
   EXPECT_EQ(ApplyMapFileData(*other, d, &error), kMapFileCorrupted);
   EXPECT_EQ(other->ComputeStateHash(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample's records applied to a world: crew and passengers come back in
+// their saved order, orders in queue order, references by id.
+TEST(MapFileWorld, RecordsComeBackInTheirSavedOrder) {
+  testsupport::WorldInstall install;
+  MapFileData d = mapfiletest::SampleMap();
+  for (MapCommonRecord& o : d.objects)
+    if (o.type == 3) o.type = testsupport::WorldInstall::kSmallCreature;
+  d.extension.reset();  // the records alone keep the order
+  d.states[5].boat.crew = {2, 3, 0};
+  d.states[5].boat.passengers = {};
+  CGameMap world(32, 32, 0, nullptr, nullptr, 7);
+  std::string error;
+  ASSERT_EQ(ApplyMapFileData(world, d, &error), kMapFileOk) << error;
+  CGameObject* boat = world.GetObjectById(1);
+  ASSERT_NE(boat, nullptr);
+  ASSERT_EQ(boat->crew.size(), 3u);
+  EXPECT_EQ(boat->crew[0]->id, 2);
+  EXPECT_EQ(boat->crew[1]->id, 3);
+  EXPECT_EQ(boat->crew[2]->id, 0);
+  CGameObject* creature = world.GetObjectById(0);
+  ASSERT_NE(creature, nullptr);
+  ASSERT_NE(creature->orders, nullptr);
+  // Written from the order that runs last: the last record is the current order.
+  EXPECT_EQ(creature->orders->code, 12);
+  ASSERT_NE(creature->orders->group, nullptr);
+  EXPECT_EQ(creature->orders->group->source, world.GetObjectById(5));
+  ASSERT_NE(creature->orders->next, nullptr);
+  EXPECT_EQ(creature->orders->next->code, 3);
+  EXPECT_EQ(creature->orders->next->target, world.GetObjectById(4));
+  EXPECT_EQ(creature->linked, world.GetObjectById(4));
+  EXPECT_EQ(world.GetObjectById(0xF000)->type, 701);
+  EXPECT_EQ(world.GetClan(0)->name, "Rouges");
+  EXPECT_EQ(world.GetClan(1)->gold, 1001);
+  EXPECT_EQ(world.GetClan(90)->kind, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MapFileWorld, LoadAndSaveByPath) {
+  testsupport::WorldInstall install;
+  ASSERT_TRUE(TileTypeTable_Write(TileTypeTable_DefaultPath(), TileFrame_StandardTable(0), TileFrame_StandardTable(1)));
+  auto world = demo::Build();
+  const auto path = install.Root() / "Demo.ter";
+  std::string error;
+  EXPECT_EQ(SaveMapFile(*world, path, {}, {}, &error), kMapFileNoPicture);
+  EXPECT_FALSE(std::filesystem::exists(path));  // checked before anything is made
+  ASSERT_EQ(SaveMapFile(*world, path, std::vector<uint8_t>(768), {16, 6}, &error), kMapFileOk) << error;
+  CGameMap loaded(32, 32, 0, nullptr, nullptr, 7);
+  ASSERT_EQ(LoadMapFile(loaded, path, &error), kMapFileOk) << error;
+  EXPECT_EQ(loaded.ComputeStateHash(), world->ComputeStateHash());
+  // A damaged file leaves a fresh world as it was constructed.
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(path, bytes));
+  bytes.resize(bytes.size() - 1);
+  ASSERT_TRUE(platform::WriteWholeFile(path, bytes));
+  CGameMap fresh(32, 32, 0, nullptr, nullptr, 7);
+  const uint32_t before = fresh.ComputeStateHash();
+  EXPECT_EQ(LoadMapFile(fresh, path, &error), kMapFileCorrupted);
+  EXPECT_NE(error.find("Demo.ter : Fichier corrompu ("), std::string::npos) << error;
+  EXPECT_EQ(fresh.ComputeStateHash(), before);
+  EXPECT_EQ(LoadMapFile(fresh, install.Root() / "Missing.ter", &error), kMapFileCannotOpen);
 }
 
 }  // namespace

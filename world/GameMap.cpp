@@ -124,8 +124,8 @@ void CGameMap::InitWorld() {
   redrawList_.clear();
   animateList_.clear();
   distanceSentinel_ = 100000000;
-  seasonClock.fill(0);
-  mapCounters.fill(0);
+  seasonClock_.fill(0);
+  mapCounters_.fill(0);
   zoneWord_ = 0;
 
   timedMessage_[0] = 0;
@@ -170,6 +170,12 @@ void CGameMap::LoadWorldImages() {
     flagImages_[0][z] = load(z, "Drapeau1.wsk");
     flagImages_[1][z] = load(z, "Drapcap1.wsk");
   }
+}
+
+void CGameMap::DropImage(std::unique_ptr<CWskImage>& image) {
+  // The surface lets go of its current sprite before the image goes.
+  if (image && GetWskImage() == image.get()) AttachWskImage(nullptr, nullptr);
+  image.reset();
 }
 
 CWskImage* CGameMap::SelectionMarker(int zoom, int which) const {
@@ -397,15 +403,14 @@ void CGameMap::FreeWorld() {
   // 9.
   FlushSpriteCache();
   objectGrid_.clear();
-  if (GetWskImage() == scratchImage_.get()) AttachWskImage(nullptr, nullptr);
-  scratchImage_.reset();
+  DropImage(scratchImage_);
   // 10.
   pathRequests_.clear();
   for (auto& z : selectionMarkers_)
-    for (auto& m : z) m.reset();
+    for (auto& m : z) DropImage(m);
   ids_.clear();
   for (auto& f : flagImages_)
-    for (auto& m : f) m.reset();
+    for (auto& m : f) DropImage(m);
   FreeAnimals();
   // 11.
   flags_[1] = 0;

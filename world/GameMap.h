@@ -26,6 +26,9 @@ class CPathRequestList;
 class CMiniMapWnd;
 class CWorldAccess;
 class CTypeTable;
+namespace platform {
+class Font;
+}
 
 struct MarketEntry {
   int32_t price = 0;
@@ -61,6 +64,9 @@ class CGameMap : public CTerrainMap {
   void SetView(IWorldView* view) { view_ = view; }
   IWorldSession* Session() const { return session_; }
   bool IsNetworkGame() const { return session_ != nullptr; }
+  // False when the tile-type table could not be read (TileTypesError() names
+  // the file): the shell must not start a map on this world.
+  bool CanStart() const { return TileTypesError().empty(); }
 
   // ---- random numbers
   // Network game: advance draws, 0 peeks. Single player: every call draws.
@@ -120,6 +126,8 @@ class CGameMap : public CTerrainMap {
   void ClearSelection();
   bool IsSelectedOrGrouped(const CGameObject* object) const;
   ObjectListNode* SelectGroupOf(CGameObject* object);
+  // A random entry of the type's cycle sounds at the object, unless it speaks.
+  void PlaySelectionVoice(CGameObject* object);
   ObjectListNode* SelectInRectangle(int x0, int y0, int x1, int y1, int additive);
   void ResetSelectionMode() { selection_.mode = 0; }
   ObjectListNode* PushObjectNode(std::vector<CGameObject*>* list, CGameObject* object);
@@ -217,9 +225,10 @@ class CGameMap : public CTerrainMap {
   static void ResetStubCalls();
 #include "world/GameMapStubs.inc"
 
-  // Season clock: lengths of the two seasons and the countdown.
-  std::array<int32_t, 3> seasonClock{};
-  std::array<int32_t, 2> mapCounters{};
+  // Season clock (lengths of the two seasons and the countdown) and the two
+  // counters kept with the map file.
+  std::array<int32_t, 3>& SeasonClock() { return seasonClock_; }
+  std::array<int32_t, 2>& MapCounters() { return mapCounters_; }
 
  protected:
   static void CountStubCall(const char* name);
@@ -249,8 +258,11 @@ class CGameMap : public CTerrainMap {
   std::vector<uint8_t> changeGrid_;  // 20 rows of 58 cells, each starting at 58
   uint32_t changedRows_ = 0;
   int32_t frameCounter_ = kFirstFrame;
+  std::array<int32_t, 3> seasonClock_{};
+  std::array<int32_t, 2> mapCounters_{};
   int32_t timedMessage_[3] = {0, 0, 10};
   std::string timedMessageText_;
+  platform::Font* messageFont_ = nullptr;  // the shell's, made at map start
   std::string briefing_;
   uint8_t headerBytes_[2] = {};
   std::string scenarioString_;

@@ -128,6 +128,15 @@ bool CGameMap::IsSelectedOrGrouped(const CGameObject* object) const {
   return object && (object->selection & (kSelSelected | kSelSeveral | kSelGroup));
 }
 
+void CGameMap::PlaySelectionVoice(CGameObject* object) {
+  const CTypeTable* types = TypeTable_Instance();
+  if (!object || !sound_ || !sound_->SoundOn() || object->soundGuard != 0 || !types) return;
+  if (const auto* sounds = types->GetCycleSounds(object->type); sounds && !sounds->empty()) {
+    const int n = sound_->PickRandom(sounds->data(), std::min<int>(8, static_cast<int>(sounds->size())));
+    sound_->PlayAt(object->x, object->y, n, &object->soundGuard, 7);
+  }
+}
+
 ObjectListNode* CGameMap::SelectGroupOf(CGameObject* object) {
   if (!object || !object->life || (object->stateFlags & kObjWater)) return selection_.head;
   if (object->type > 59 && !(object->type >= 60 && object->type <= 71)) {
@@ -150,13 +159,7 @@ ObjectListNode* CGameMap::SelectGroupOf(CGameObject* object) {
   }
   const CClan* clan = GetClan(object->clan);
   if (clan && clan->kind == 0) InsertInList(&selection_, object, 1);
-  const CTypeTable* types = TypeTable_Instance();
-  if (sound_ && sound_->SoundOn() && object->soundGuard == 0 && types) {
-    if (const auto* sounds = types->GetCycleSounds(object->type); sounds && !sounds->empty()) {
-      const int n = sound_->PickRandom(sounds->data(), std::min<int>(8, static_cast<int>(sounds->size())));
-      sound_->PlayAt(object->x, object->y, n, &object->soundGuard, 7);
-    }
-  }
+  PlaySelectionVoice(object);
   return selection_.head;
 }
 
@@ -188,6 +191,11 @@ ObjectListNode* CGameMap::SelectInRectangle(int x0, int y0, int x1, int y1, int 
       InsertInList(&selection_, o, 1);
     }
   }
+  // The object of the widest sight (the first of equals) speaks.
+  CGameObject* widest = nullptr;
+  for (ObjectListNode* n = selection_.head; n; n = n->next)
+    if (n->object && (!widest || n->object->sightShape > widest->sightShape)) widest = n->object;
+  PlaySelectionVoice(widest);
   if (selection_.count == 1 && selection_.head) {
     selection_.head->object->selection |= kSelSelected;
     selection_.head->object->selection &= ~kSelSeveral;

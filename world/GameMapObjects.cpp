@@ -341,7 +341,8 @@ CGameObject* CGameMap::CreateObject(int x, int y, int type, int pose, int idFlag
   if (o->kind == ObjectKind::Building || o->kind == ObjectKind::BoatHull) {
     AllocStoreTables(&o->store, type);
     if (o->kind == ObjectKind::BoatHull) {
-      o->savedPose = 198;
+      // Shore variants keep their orientation index in the saved pose.
+      if (type < 246 || type > 309) o->savedPose = 198;
       o->stepPose = static_cast<uint16_t>(firstMovingStep(type));
       o->boatState = 1;
       o->stateFlags = static_cast<uint16_t>(GetPoseDirection(o->pose));

@@ -245,10 +245,10 @@ void CGameMap::WalkState(IStateVisitor& v) const {
   v.I32("frame", frameCounter_);
   v.U32("random", random_.State());
   v.BeginList("seasonClock");
-  for (int32_t n : seasonClock) v.I32("", n);
+  for (int32_t n : seasonClock_) v.I32("", n);
   v.EndList();
   v.BeginList("mapCounters");
-  for (int32_t n : mapCounters) v.I32("", n);
+  for (int32_t n : mapCounters_) v.I32("", n);
   v.EndList();
   v.BeginList("market");
   for (const MarketEntry& e : market_) {

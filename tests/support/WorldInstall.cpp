@@ -10,6 +10,8 @@
 #include "data/TypeTable.h"
 #include "data/VaultixWriter.h"
 #include "gfx/WskWriter.h"
+#include "world/TileFrameLayout.h"
+#include "world/TileTypeTable.h"
 
 using namespace typedb;
 
@@ -121,6 +123,8 @@ WorldInstall::WorldInstall() {
   AddArt(data, 1, *types_);
   AddArt(data, 2, *types_);
   AddArt(zoom0, 0, *types_);
+  TileTypeTable_Write((dir_.path() / "System" / "IndexTable.bin").string(), TileFrame_StandardTable(0),
+                      TileFrame_StandardTable(1));
   data.Write(dir_.path() / "ORLO00.BIG");
   zoom0.Write(dir_.path() / "ORLO01.BIG");
   previousFolder_ = GetInstallFolder();

@@ -6,7 +6,7 @@
 // building's with its footprint block), the selection markers and the clan
 // flags. The type table is read from it and installed with the footprint and
 // pose tables, the install folder and the archive set for the install's
-// lifetime.
+// lifetime. System\IndexTable.bin holds the standard tile tables.
 #include <filesystem>
 #include <memory>
 #include <string>

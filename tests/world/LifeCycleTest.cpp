@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ai/Scenario.h"
+#include "behaviour/AgentNode.h"
+#include "tests/support/TerrainPicture.h"
 #include "tests/world/WorldFixture.h"
 
 using testsupport::WorldInstall;
@@ -89,11 +91,43 @@ TEST_F(WorldTest, StockedAnimalsStopAtTheCapacity) {
 }
 
 TEST_F(WorldTest, WaterStateNeedsBothFeetOfALargeCreatureInWater) {
-  // Without a tile table every sub-cell code is 0: neither land nor water.
-  CGameObject* c = world->CreateObject(8, 8, WorldInstall::kLargeCreature, 1, 1);
-  world->UpdateWaterState(c, 8, 8, 0);
-  EXPECT_EQ(c->stateFlags & kObjWater, 0);
-  EXPECT_EQ(CGameMap::StubCalls("SelectGearSlot"), 0);
+  ASSERT_TRUE(testsupport::PaintTerrainPicture(
+      *world, {"~~~~....", "~~~~....", "~~~~....", "~~~~....", "~~~~....", "~~~~....", "~~~~....", "~~~~...."}));
+  auto water = [&](int x, int y) {
+    const int c = world->GetSubCellCode(x, y);
+    return c == 5 || c == 6;
+  };
+  // A point in water whose diagonal neighbour is land.
+  int px = -1;
+  for (int x = 0; x < 31 && px < 0; ++x)
+    if (water(x, 8) && !water(x + 1, 9) && world->GetSubCellCode(x + 1, 9) != 0) px = x;
+  ASSERT_GE(px, 0);
+  CGameObject* large = world->CreateObject(px, 8, WorldInstall::kLargeCreature, 1, 1);
+  world->UpdateWaterState(large, px, 8, 0);
+  EXPECT_EQ(large->stateFlags & kObjWater, 0);
+  CGameObject* small = world->CreateObject(px, 8, WorldInstall::kSmallCreature, 1, 1);
+  CAgentNode* oldBox = small->mailbox.get();
+  world->UpdateWaterState(small, px, 8, 0);
+  EXPECT_NE(small->stateFlags & kObjWater, 0);
+  EXPECT_NE(small->mailbox.get(), oldBox);  // a fresh, empty mailbox
+  EXPECT_NE(small->mailbox, nullptr);
+  EXPECT_FALSE(small->stateFlags & kObjDying);
+  EXPECT_EQ(CGameMap::StubCalls("SelectGearSlot"), 1);
+  // Back on land the water state ends.
+  world->UpdateWaterState(small, 26, 10, 0);
+  EXPECT_EQ(small->stateFlags & kObjWater, 0);
+  // A dead creature that enters the water is removed two frames later.
+  CGameObject* dead = world->CreateObject(px, 8, WorldInstall::kSmallCreature, 1, 1);
+  dead->life = 0;
+  const int id = dead->id;
+  world->UpdateWaterState(dead, px, 8, 0);
+  EXPECT_TRUE(dead->stateFlags & kObjDying);
+  world->StepFrame();
+  world->DeleteExpiredObjects();
+  EXPECT_NE(world->GetObjectById(id), nullptr);
+  world->StepFrame();
+  world->DeleteExpiredObjects();
+  EXPECT_EQ(world->GetObjectById(id), nullptr);
 }
 
 TEST_F(WorldTest, FreeWorldWithEveryKindLeavesNothingBehind) {

@@ -167,3 +167,22 @@ TEST_F(WorldTest, SelectionOfTwoUnitsMarksBothAsSeveral) {
   world->SelectGroupOf(enemy);
   EXPECT_EQ(world->Selection().head, nullptr);
 }
+
+TEST_F(WorldTest, DraggingSelectsOnlyTheLocalPlayersUnits) {
+  CWorldBuilder builder(*world);
+  CGameObject* a = builder.Place(WorldInstall::kSmallCreature, 8, 8, 1, 0);
+  CGameObject* b = builder.Place(WorldInstall::kSmallCreature, 20, 8, 1, 0);
+  builder.Place(WorldInstall::kBuilding, 32, 32, 153, 0);
+  builder.Place(WorldInstall::kTree, 44, 44, 153, 0);
+  builder.Place(WorldInstall::kGoods, 48, 40, 0, 0);
+  CGameObject* other = builder.Place(WorldInstall::kSmallCreature, 12, 8, 1, 1);
+  world->GetClan(1)->kind = 3;
+  world->SelectInRectangle(100000, 100000, -100000, -100000, 0);
+  EXPECT_EQ(world->Selection().count, 2);
+  EXPECT_EQ(a->selection & 3, 3);
+  EXPECT_EQ(b->selection & 3, 3);
+  EXPECT_EQ(other->selection & 3, 0);
+  // Additive over units already among several selected removes them.
+  world->SelectInRectangle(-100000, -100000, 100000, 100000, 1);
+  EXPECT_EQ(world->Selection().head, nullptr);
+}

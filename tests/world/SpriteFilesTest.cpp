@@ -68,3 +68,11 @@ TEST_F(WorldTest, CacheLoadsOnceAndTheSurfaceDropsAFreedImageFirst) {
   // A name that is not in the archives leaves the entry empty.
   EXPECT_EQ(world->LoadObjectSprite(c, &selector, "0NNOTHERE.wsk", 1, 0), nullptr);
 }
+
+TEST_F(WorldTest, FreeingTheWorldLetsGoOfTheMarkerItDrewLast) {
+  CWskImage* marker = world->SelectionMarker(0, 0);
+  ASSERT_NE(marker, nullptr);
+  world->AttachImage(marker);
+  world->FreeWorld();
+  EXPECT_EQ(world->GetWskImage(), nullptr);
+}

@@ -37,7 +37,7 @@ TEST_F(HashTest, EachCoveredFieldChangesTheHash) {
   const std::pair<const char*, Change> cases[] = {
       {"frame", [](CGameMap& w) { w.StepFrame(); }},
       {"generator", [](CGameMap& w) { w.SyncRandom(1); }},
-      {"season clock", [](CGameMap& w) { w.seasonClock[2] = 5; }},
+      {"season clock", [](CGameMap& w) { w.SeasonClock()[2] = 5; }},
       {"market", [](CGameMap& w) { w.Market()[3].stock++; }},
       {"clan gold", [](CGameMap& w) { w.GetClan(0)->gold = 9; }},
       {"clan relation", [](CGameMap& w) { w.GetClan(0)->relations->At(3)->flags = 3; }},

@@ -35,11 +35,31 @@ TEST(SyncRandom, PeeksAndDrawsAreNeverNegativeAndNeverStick) {
   }
 }
 
+namespace {
+// Library random numbers: rand(, srand(, <random> and its engines.
+const std::regex& LibraryRandom() {
+  static const std::regex bad(
+      R"((^|[^A-Za-z_:.>])(std::|::)?s?rand\s*\(|<random>|std::mt19937|random_device|default_random_engine)");
+  return bad;
+}
+}  // namespace
+
+TEST(SyncRandom, TheSourceScanRecognisesLibraryRandom) {
+  struct Case {
+    const char* code;
+    bool bad;
+  };
+  for (const Case& c : {Case{"int r = rand();", true}, Case{"srand (7);", true}, Case{"#include <random>", true},
+                        Case{"std::mt19937 gen;", true}, Case{"x = std::rand() % 3;", true}, Case{"::srand(1);", true},
+                        Case{"SyncRandom(1)", false}, Case{"operand(x)", false}, Case{"random_.Draw()", false}})
+    EXPECT_EQ(std::regex_search(std::string(c.code), LibraryRandom()), c.bad) << c.code;
+}
+
 TEST(SyncRandom, NoLibraryRandomInSimulationFolders) {
   const char* env = std::getenv("ORLO_SOURCE_DIR");
   const std::filesystem::path root =
       env ? std::filesystem::path(env) : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-  const std::regex bad(R"((^|[^A-Za-z_:.>])(s?rand)\s*\(|<random>|std::mt19937|random_device|default_random_engine)");
+  const std::regex& bad = LibraryRandom();
   int files = 0;
   for (const char* folder : {"world", "behaviour", "ai"}) {
     for (const auto& e : std::filesystem::recursive_directory_iterator(root / folder)) {

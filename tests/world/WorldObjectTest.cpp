@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/world/WorldFixture.h"
 #include "world/TileTypes.h"
 
@@ -111,4 +113,12 @@ TEST_F(WorldTest, SettingABuildingsPoseTwicePlaysItsSoundOnce) {
   EXPECT_EQ(b->pose, 154);
   EXPECT_EQ(world->CellHead(4, 4), b);  // back on the grid
   world->SetSound(nullptr);
+}
+
+TEST_F(WorldTest, TheInstallsTileTableLetsTheWorldStart) {
+  EXPECT_TRUE(world->CanStart()) << world->TileTypesError();
+  std::filesystem::remove(install.Root() / "System" / "IndexTable.bin");
+  CGameMap without(64, 64, 0, nullptr, nullptr);
+  EXPECT_FALSE(without.CanStart());
+  EXPECT_NE(without.TileTypesError().find("IndexTable.bin"), std::string::npos);
 }

@@ -225,9 +225,9 @@ int FillMapFileData(CGameMap& w, const std::vector<uint8_t>& palette, const std:
   h.shiftY = uint16_t(w.GetShiftY());
   h.occupancySize = w.GetCellColumns() * w.GetCellRows() * 158;
   h.season = w.GetSeason();
-  h.seasonLength = {w.seasonClock[0], w.seasonClock[1]};
-  h.seasonCountdown = w.seasonClock[2];
-  h.seasonsBegun = w.mapCounters;
+  h.seasonLength = {w.SeasonClock()[0], w.SeasonClock()[1]};
+  h.seasonCountdown = w.SeasonClock()[2];
+  h.seasonsBegun = w.MapCounters();
   d.palette = palette;
   d.palette.resize(kMapPaletteBytes);
   d.picture = picture;

@@ -273,7 +273,7 @@ int ApplyMapFileData(CGameMap& w, const MapFileData& d, std::string* error) {
   MagicCell* magic = w.MagicLayer()->Block();
   for (size_t i = 0; i < w.MagicLayer()->Size() && 4 * i + 3 < d.magic.size(); ++i)
     std::copy_n(d.magic.begin() + ptrdiff_t(4 * i), 4, magic[i].channel.begin());
-  w.seasonClock = {h.seasonLength[0], h.seasonLength[1], h.seasonCountdown};
+  w.SeasonClock() = {h.seasonLength[0], h.seasonLength[1], h.seasonCountdown};
   if (d.market)
     for (size_t i = 0; i < d.market->size(); ++i) w.Market()[i] = {(*d.market)[i].price, (*d.market)[i].stock};
   // The season toggle flips it back and loads the season's tile table.

@@ -249,9 +249,6 @@ void ApplyExtension(CGameMap& w, const MapSaveExtension& e, const IdMap& ids) {
       }
   for (uint16_t id : e.unstampedIds)
     if (CGameObject* o = Find(ids, id)) o->frameStamp = -1;
-  // TODO(world-objects): the frame counter and the market total need
-  // setters; until then the frame counter only moves forward to its value.
-  while (w.FrameCounter() < e.frameCounter) w.StepFrame();
   w.Random().Seed(e.generator);
 }
 
@@ -265,6 +262,11 @@ int ApplyMapFileData(CGameMap& w, const MapFileData& d, std::string* error) {
       return kMapFileCorrupted;
     }
   const MapHeaderData& h = d.header;
+  // The saved frame counter first: the records' ages count back from it.
+  // TODO(world-objects): the frame counter and the market total need
+  // setters; until then the frame counter only moves forward to its value.
+  if (d.extension)
+    while (w.FrameCounter() < d.extension->frameCounter) w.StepFrame();
   w.SetMapSize(h.width, h.height, h.shiftX, h.shiftY);
   w.InitGrids();
   w.AllocObjectGrid();

@@ -59,6 +59,60 @@ TEST(MapFileWorld, SavedWorldLoadsBackAndSavesAlike) {
   EXPECT_EQ(loaded.ComputeStateHash(), world->ComputeStateHash()) << FirstDifference(*world, loaded);
 }
 
+// The demo world with more of what a saved game holds: a second player clan
+// of kind 3, names, relations, gold, store counts, goods, a creature's
+// order queue and a frame counter that has moved on.
+TEST(MapFileWorld, RicherWorldKeepsItsHash) {
+  testsupport::WorldInstall install;
+  auto world = demo::Build();
+  ASSERT_NE(world, nullptr);
+  CWorldBuilder b(*world);
+  CGameObject* enemy = b.Place(testsupport::WorldInstall::kSmallCreature, 44, 40, 4, 1);
+  ASSERT_NE(b.Place(testsupport::WorldInstall::kGoods, 46, 46, 153, 0), nullptr);
+  ASSERT_NE(enemy, nullptr);
+  CClan* red = world->GetClan(0);
+  CClan* blue = world->GetClan(1);
+  ASSERT_TRUE(red && blue);
+  red->name = "Rouges";
+  blue->name = "Bleus";
+  blue->kind = 3;
+  red->gold = 1234;
+  blue->renown = 2.5f;
+  red->relations->At(1)->flags = 0x81;
+  red->relations->At(1)->word = 17;
+  CGameObject* building = world->GetObjectById(3);
+  ASSERT_NE(building, nullptr);
+  ASSERT_TRUE(building->HasStore());
+  if (!building->store.counts[0].empty()) building->store.counts[0][0] = 40;
+  building->store.creatures[1] = 2;
+  CGameObject* walker = world->GetObjectById(0);
+  auto order = [](uint8_t code, CGameObject* target) {
+    auto* n = new COrderNode;
+    n->code = code;
+    n->target = target;
+    n->x = 5;
+    n->y = 6;
+    return n;
+  };
+  COrderNode* first = order(3, enemy);
+  COrderNode* second = order(4, nullptr);
+  first->next = second;
+  second->previous = first;
+  walker->orders = first;
+  for (int i = 0; i < 25; ++i) world->StepFrame();
+
+  const std::vector<uint8_t> saved = Save(*world);
+  MapFileData read;
+  std::string error;
+  ASSERT_EQ(ParseMapFile(saved, "rich.ter", &read, &error), kMapFileOk) << error;
+  CGameMap loaded(32, 32, 0, nullptr, nullptr, 7);
+  ASSERT_EQ(ApplyMapFileData(loaded, read, &error), kMapFileOk) << error;
+  EXPECT_EQ(loaded.ComputeStateHash(), world->ComputeStateHash()) << FirstDifference(*world, loaded);
+  EXPECT_EQ(Save(loaded), saved);
+  EXPECT_EQ(loaded.GetObjectById(0)->orders->code, 3);
+  EXPECT_EQ(loaded.GetClan(1)->name, "Bleus");
+}
+
 TEST(MapFileWorld, NoPictureWritesNothing) {
   testsupport::WorldInstall install;
   auto world = demo::Build();

@@ -64,7 +64,10 @@ bool CreateObjects(CGameMap& w, const MapFileData& d, IdMap* ids, std::string* e
   for (const MapCommonRecord* r : records) {
     CGameObject* o = (*ids)[r->id];
     o->pose = r->pose;
-    o->stateFlags = r->flags;
+    // An object saved off the grid (inside a building or boat) leaves the cell
+    // its creation put it in.
+    o->stateFlags = uint16_t(r->flags & ~kObjOffGrid);
+    if (r->flags & kObjOffGrid) w.MarkObjectRemoved(o);
     o->selection = uint8_t(r->selection);
     o->animFrame = r->animFrame;
     o->subCounter = r->frameByte;

@@ -147,6 +147,7 @@ TEST(MapFileWorld, RecordsComeBackInTheirSavedOrder) {
   d.extension.reset();  // the records alone keep the order
   d.states[5].boat.crew = {2, 3, 0};
   d.states[5].boat.passengers = {};
+  d.objects[2].flags = kObjOffGrid | kObjInContainer;  // crew member 2 sits in the boat
   CGameMap world(32, 32, 0, nullptr, nullptr, 7);
   std::string error;
   ASSERT_EQ(ApplyMapFileData(world, d, &error), kMapFileOk) << error;
@@ -156,6 +157,10 @@ TEST(MapFileWorld, RecordsComeBackInTheirSavedOrder) {
   EXPECT_EQ(boat->crew[0]->id, 2);
   EXPECT_EQ(boat->crew[1]->id, 3);
   EXPECT_EQ(boat->crew[2]->id, 0);
+  const CGameObject* inside = world.GetObjectById(2);
+  EXPECT_EQ(inside->stateFlags, kObjOffGrid | kObjInContainer);
+  for (CMapObject* e = world.CellHead(inside->x >> world.GetShiftX(), inside->y >> world.GetShiftY()); e; e = e->next)
+    EXPECT_NE(e, inside) << "an object saved off the grid is in its cell";
   CGameObject* creature = world.GetObjectById(0);
   ASSERT_NE(creature, nullptr);
   ASSERT_NE(creature->orders, nullptr);

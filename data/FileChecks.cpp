@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/MessageBoxes.h"
+#include "platform/ByteSpan.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 
@@ -25,13 +26,6 @@ const char* ReasonText(int reason) {
   }
 }
 
-uint32_t U32(const FileHeader128& h, size_t at) {
-  return static_cast<uint32_t>(h[at]) | static_cast<uint32_t>(h[at + 1]) << 8 | static_cast<uint32_t>(h[at + 2]) << 16 |
-         static_cast<uint32_t>(h[at + 3]) << 24;
-}
-
-uint16_t U16(const FileHeader128& h, size_t at) { return static_cast<uint16_t>(h[at] | h[at + 1] << 8); }
-
 int Fail(int reason, std::string_view path) {
   File_ShowError(reason, path);
   return kFileCheckFailed;
@@ -46,10 +40,11 @@ int Check(std::string_view path, bool checkType, FileHeader128* out) {
   // A file shorter than its header is corrupted: nothing past what was read is looked at.
   if (length < 0 || f.Read(h.data(), h.size()) != static_cast<int64_t>(h.size())) return Fail(kFileErrCorrupted, path);
   if (out) *out = h;
-  if (U16(h, 12) == 0 || U16(h, 14) == 0) return Fail(kFileErrOpen, path);
-  if (static_cast<uint64_t>(length) != static_cast<uint64_t>(U32(h, 8)) + 128) return Fail(kFileErrCorrupted, path);
-  if (h[4] != 4 || U32(h, 0) != 0) return Fail(kFileErrVersion, path);
-  if (checkType && h[5] != 3) return Fail(kFileErrType, path);
+  platform::ByteReader in(h.data(), h.size());
+  if (in.U16At(12) == 0 || in.U16At(14) == 0) return Fail(kFileErrOpen, path);
+  if (static_cast<uint64_t>(length) != static_cast<uint64_t>(in.U32At(8)) + 128) return Fail(kFileErrCorrupted, path);
+  if (in.U8At(4) != 4 || in.U32At(0) != 0) return Fail(kFileErrVersion, path);
+  if (checkType && in.U8At(5) != 3) return Fail(kFileErrType, path);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/MessageBox.h"
+#include "platform/ProcessContext.h"
 
 PixelFormat g_PixelFormat;
 uint16_t g_ShiftMask16[4] = {0x7BEF, 0x39E7, 0x18E3, 0x0861};
@@ -20,7 +21,6 @@ uint8_t g_ClanColours[kClanColourCount * 3] = {
 uint16_t g_ClanPixels[kClanColourCount] = {};
 
 namespace {
-SpriteLibHooks g_hooks;
 
 constexpr uint16_t kMasks565[4] = {0x7BEF, 0x39E7, 0x18E3, 0x0861};
 constexpr uint16_t kMasks555[4] = {0x3DEF, 0x1CE7, 0x0C63, 0x0421};
@@ -38,7 +38,10 @@ void PixelFormat_SetDepth(int depth) {
   }
 }
 
-void SpriteLib_SetHooks(const SpriteLibHooks& hooks) { g_hooks = hooks; }
+void SpriteLib_SetHooks(const SpriteLibHooks& hooks) {
+  platform::EditHooks().spriteLibOpen = hooks.open;
+  platform::EditHooks().spriteTableReset = hooks.resetSpriteTable;
+}
 
 void SpriteLib_Start() {
   const bool is565 = g_PixelFormat.redShift == 11;
@@ -58,8 +61,8 @@ void SpriteLib_Start() {
                                 uint8_t(g_PixelFormat.greenLoss),
                                 0,
                                 3};
-  if (g_hooks.open) {
-    const int code = g_hooks.open(config);
+  if (auto open = platform::Hooks().spriteLibOpen) {
+    const int code = open(config);
     if (code != 0) {
       char text[96];
       std::snprintf(text, sizeof text, "initialize sprite library return error code %d", code);
@@ -67,7 +70,7 @@ void SpriteLib_Start() {
       platform::RequestExit();
     }
   }
-  if (g_hooks.resetSpriteTable) g_hooks.resetSpriteTable();
+  if (auto reset = platform::Hooks().spriteTableReset) reset();
   for (int c = 0; c < kClanColourCount; ++c) {
     const uint8_t* t = &g_ClanColours[c * 3];
     g_ClanPixels[c] = Color_MakePixel16(t[2], t[1], t[0]);

@@ -7,19 +7,21 @@
 #include "data/CfgStream.h"
 #include "data/MessageBoxes.h"
 #include "platform/File.h"
+#include "platform/ProcessContext.h"
 
 int32_t g_SpellMaxMana = 0;
 int32_t g_SpellMinManaGain = 0;
 
 namespace {
 
-SpellFrameCounter g_counter = nullptr;
-
 bool IsNone(const std::string& tok) { return tok == "-" || tok == "NULL"; }
 
 int32_t Number(const std::string& tok) { return int32_t(std::strtol(tok.c_str(), nullptr, 10)); }
 
-int CountFrames(const std::string& name) { return g_counter ? g_counter(GetGraphicsArchive(2, -1), name) : 0; }
+int CountFrames(const std::string& name) {
+  const auto counter = platform::Hooks().spellFrameCounter;
+  return counter ? counter(GetGraphicsArchive(2, -1), name) : 0;
+}
 
 int ValueWord(const std::string& tok, std::initializer_list<const char*> words) {
   if (IsNone(tok)) return 0;
@@ -46,7 +48,7 @@ constexpr const char* kIconSuffixes[7] = {"AG", "AG_Gr", "AG_Tr", "SG", "SG_Gr",
 
 }  // namespace
 
-void SpellTable_SetFrameCounter(SpellFrameCounter counter) { g_counter = counter; }
+void SpellTable_SetFrameCounter(SpellFrameCounter counter) { platform::EditHooks().spellFrameCounter = counter; }
 
 CSpellTable::CSpellTable(const std::filesystem::path& path) : CTypeTable(path) { Load(); }
 

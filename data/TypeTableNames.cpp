@@ -10,6 +10,7 @@
 #include "data/TypeTable.h"
 #include "data/TypeTableSound.h"
 #include "data/TypeTableText.h"
+#include "platform/ProcessContext.h"
 
 namespace typedb {
 namespace {
@@ -131,8 +132,6 @@ const char* const kActionWords[12] = {"_NO_ANIME_", "STAND:",  "MOVE:", "ATTACK:
 
 const char* const kSectionWords[3] = {"RIEN", "ABREVIATION:", "REP:"};
 
-IAmbientSoundSink* g_sink = nullptr;
-
 }  // namespace
 
 const std::array<std::string, kTypeNameCount>& TypeNames() {
@@ -145,8 +144,8 @@ const std::array<std::string, kItemCodeCount>& ItemWords() {
   return t;
 }
 
-void SetAmbientSoundSink(IAmbientSoundSink* sink) { g_sink = sink; }
-IAmbientSoundSink* GetAmbientSoundSink() { return g_sink; }
+void SetAmbientSoundSink(IAmbientSoundSink* sink) { platform::EditHooks().ambientSound = sink; }
+IAmbientSoundSink* GetAmbientSoundSink() { return platform::Hooks().ambientSound; }
 
 int OrderSoundIndex(std::string_view name) {
   std::string up = ToUpper(name);

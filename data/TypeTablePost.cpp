@@ -7,6 +7,7 @@
 #include "data/TypeTable.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
+#include "platform/ProcessContext.h"
 
 using namespace typedb;
 
@@ -76,9 +77,5 @@ std::unique_ptr<CTypeTable> LoadTypeTableAtStartup(const std::filesystem::path& 
   return table;
 }
 
-namespace {
-CTypeTable* g_instance = nullptr;
-}  // namespace
-
-void TypeTable_SetInstance(CTypeTable* table) { g_instance = table; }
-CTypeTable* TypeTable_Instance() { return g_instance; }
+void TypeTable_SetInstance(CTypeTable* table) { platform::EditHooks().typeTable = table; }
+CTypeTable* TypeTable_Instance() { return platform::Hooks().typeTable; }

@@ -6,6 +6,7 @@
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/Plugin.h"
+#include "platform/ProcessContext.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>
@@ -52,7 +53,6 @@ int CpuidProbe(bool* mmx) {
   return 6;  // no CPUID: treated as the newest class the library knows
 #endif
 }
-int (*g_probe)(bool*) = CpuidProbe;
 
 void Keep(const char* name) { std::snprintf(g_spr.keptName, sizeof g_spr.keptName, "%s", name ? name : ""); }
 
@@ -72,7 +72,7 @@ int Draw(int i, SprBlitParams* p, int x, int y) {
 const char* SprDll_ExportName(int i) { return (i >= 0 && i < kSprEntryCount) ? kEntries[i].exportName : ""; }
 const char* SprDll_Label(int i) { return (i >= 0 && i < kSprEntryCount) ? kEntries[i].label : ""; }
 
-void SprDll_SetProcessorProbe(int (*probe)(bool*)) { g_probe = probe ? probe : CpuidProbe; }
+void SprDll_SetProcessorProbe(int (*probe)(bool*)) { platform::EditHooks().processorProbe = probe; }
 
 int SprDll_ClassOfFamily(int family, bool mmx) {
   if (family == 0) return 0;
@@ -84,7 +84,8 @@ int SprDll_ClassOfFamily(int family, bool mmx) {
 
 int SprDll_GetProcessorClass() {
   bool mmx = false;
-  const int family = g_probe(&mmx);
+  const auto probe = platform::Hooks().processorProbe;
+  const int family = probe ? probe(&mmx) : CpuidProbe(&mmx);
   g_spr.mmx = mmx;
   return SprDll_ClassOfFamily(family, mmx);
 }

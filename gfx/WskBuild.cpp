@@ -3,12 +3,9 @@
 #include "gfx/WskFormat.h"
 #include "gfx/WskImage.h"
 #include "gfx/WskWriter.h"
+#include "platform/ProcessContext.h"
 
-namespace {
-CWskImage::SpriteConverter g_converter = nullptr;
-}
-
-void CWskImage::SetSpriteConverter(SpriteConverter converter) { g_converter = converter; }
+void CWskImage::SetSpriteConverter(SpriteConverter converter) { platform::EditHooks().spriteConverter = converter; }
 
 bool CWskImage::BuildFromImages(const std::vector<const CImage*>& pictures, bool filePalette, int storageType,
                                 const std::array<uint16_t, 4>& samples, const std::array<uint8_t, 4>& triggers) {
@@ -49,8 +46,9 @@ bool CWskImage::Build(const std::vector<const CImage*>& pictures, bool filePalet
       const bool convert =
           shared ? (k == 0 && (storageType == 2 || storageType == 6)) : (storageType == 3 || storageType == 4);
       if (convert) {
-        if (!g_converter) return Fail("build", "no converter to the sprite-library form is installed");
-        if (!g_converter(*p, f.picture)) return Fail("build", "picture could not be converted");
+        const auto converter = platform::Hooks().spriteConverter;
+        if (!converter) return Fail("build", "no converter to the sprite-library form is installed");
+        if (!converter(*p, f.picture)) return Fail("build", "picture could not be converted");
         f.packing = 0;
       } else {
         size_t size = size_t(info.pixelSize);

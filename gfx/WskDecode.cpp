@@ -43,7 +43,7 @@ bool Wsk_DecodeCurrentFrame(const CWskImage& image, DecodedFrame* out, std::stri
         c[0] = c[1] = c[2] = raw[k];
       }
     } else if (bytes == 2) {
-      const uint16_t p = uint16_t(raw[2 * k] | raw[2 * k + 1] << 8);
+      const uint16_t p = wsk::Get16(raw.data() + 2 * k);
       c[0] = uint8_t(Color_GetBlue(p));
       c[1] = uint8_t(Color_GetGreen(p));
       c[2] = uint8_t(Color_GetRed(p));

@@ -9,18 +9,14 @@
 #include "gfx/WskFormat.h"
 #include "platform/File.h"
 #include "platform/Log.h"
+#include "platform/ProcessContext.h"
 
 using namespace wsk;
 
-namespace {
+namespace {}  // namespace
 
-// Whole members come from the mounted archives unless a test installs another reader.
-WskMemberReader g_memberReader = ReadArchiveMember;
-
-}  // namespace
-
-void CWskImage::SetMemberReader(WskMemberReader reader) { g_memberReader = reader; }
-WskMemberReader CWskImage::GetMemberReader() { return g_memberReader; }
+void CWskImage::SetMemberReader(WskMemberReader reader) { platform::EditHooks().memberReader = reader; }
+WskMemberReader CWskImage::GetMemberReader() { return platform::Hooks().memberReader; }
 
 CWskImage::CWskImage() { ClearFields(); }
 
@@ -55,8 +51,9 @@ bool CWskImage::LoadFile(int archive, std::string_view name, int streaming) {
   ClearFields();
   streaming_ = streaming;  // the whole file is read in either case
   std::vector<uint8_t> bytes;
-  if (!g_memberReader) return Fail(name, "no archive reader installed");
-  if (!g_memberReader(archive, name, bytes)) return Fail(name, "member not found");
+  // Whole members come from the mounted archives unless another reader is installed.
+  const WskMemberReader read = platform::Hooks().memberReader ? platform::Hooks().memberReader : ReadArchiveMember;
+  if (!read(archive, name, bytes)) return Fail(name, "member not found");
   if (bytes.empty()) return Fail(name, "empty member");
   return Adopt(std::move(bytes), name);
 }

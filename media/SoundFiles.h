@@ -15,8 +15,9 @@ struct PcmSound {
 // A canonical WAV: RIFF, a 16-byte "fmt " chunk, "data".
 std::vector<uint8_t> BuildWave(const PcmSound& sound);
 
-// Reads a 16-bit PCM WAV of one or two channels, stepping over other chunks
-// (with their pad bytes). False with a reason on anything else.
+// Reads a 16-bit PCM WAV of one or two channels through the WAV reader
+// (media/WaveFile.h); a data chunk cut short is refused. False with a reason
+// on anything else.
 bool ParseWave(const std::vector<uint8_t>& bytes, PcmSound& sound, std::string& error);
 
 // Encodes to a whole KSA file; the codec's result code (0 on success).

@@ -101,5 +101,6 @@ Clock& CurrentClock() {
 }
 
 Clock* InstallClock(Clock* clock) { return g_installed.exchange(clock); }
+Clock* InstalledClock() { return g_installed.load(); }
 
 }  // namespace platform

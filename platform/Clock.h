@@ -58,6 +58,8 @@ Clock& CurrentClock();
 // Installs `clock` (nullptr: back to the system clock); returns the previous one.
 // The caller keeps ownership and keeps it alive while installed.
 Clock* InstallClock(Clock* clock);
+// The installed clock; nullptr while the system clock is in use.
+Clock* InstalledClock();
 
 inline uint32_t TickCount() { return CurrentClock().NowMs(); }
 inline void SleepMs(uint32_t ms) { CurrentClock().SleepMs(ms); }

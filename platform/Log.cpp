@@ -27,4 +27,9 @@ LogSink SetLogSink(LogSink sink) {
   return old;
 }
 
+LogSink CurrentLogSink() {
+  std::lock_guard<std::mutex> lock(g_logLock);
+  return g_sink;
+}
+
 }  // namespace platform

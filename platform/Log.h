@@ -17,5 +17,6 @@ inline void LogError(std::string_view text) { Log(LogLevel::Error, text); }
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 // Replaces the sink (empty: back to stderr); returns the previous one.
 LogSink SetLogSink(LogSink sink);
+LogSink CurrentLogSink();
 
 }  // namespace platform

@@ -32,6 +32,7 @@ MbResult FirstButton(MbButtons buttons);
 using MessageBoxBackend = std::function<MbResult(const MessageBoxRequest&)>;
 // Installs a backend (empty: the headless one); returns the previous one.
 MessageBoxBackend SetMessageBoxBackend(MessageBoxBackend backend);
+MessageBoxBackend CurrentMessageBoxBackend();
 
 // Headless script: answers given here are used in order, then the first button.
 void PushMessageBoxAnswer(MbResult answer);

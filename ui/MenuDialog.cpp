@@ -3,20 +3,14 @@
 #include <cstring>
 
 #include "data/MapFilePeek.h"
+#include "platform/ProcessContext.h"
 #include "platform/window/WindowSystem.h"
 #include "ui/SkinButton.h"
 #include "ui/WaitCursor.h"
 
 namespace ui {
 
-namespace {
-ScenarioTextReader& ScenarioReader() {
-  static ScenarioTextReader reader;
-  return reader;
-}
-}  // namespace
-
-void SetScenarioTextReader(ScenarioTextReader reader) { ScenarioReader() = std::move(reader); }
+void SetScenarioTextReader(ScenarioTextReader reader) { platform::EditHooks().scenarioText = std::move(reader); }
 
 CMenuDialog::CMenuDialog(int templateId, platform::Window* parent)
     : CSkinDialog(templateId, parent, 0, 0, 0, true), parent_(parent) {}
@@ -185,7 +179,8 @@ bool CMenuDialog::ReadScenarioPlayers(const std::filesystem::path& path) {
   result_.mapWidth = peek.width;
   result_.mapHeight = peek.height;
   result_.playerCount = peek.playerCount;
-  scenario_ = ScenarioReader() ? ScenarioReader()(path) : std::string(" ");
+  const auto& read = platform::Hooks().scenarioText;
+  scenario_ = read ? read(path) : std::string(" ");
   return true;
 }
 

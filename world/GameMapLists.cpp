@@ -192,10 +192,7 @@ ObjectListNode* CGameMap::SelectInRectangle(int x0, int y0, int x1, int y1, int 
     }
   }
   // The object of the widest sight (the first of equals) speaks.
-  CGameObject* widest = nullptr;
-  for (ObjectListNode* n = selection_.head; n; n = n->next)
-    if (n->object && (!widest || n->object->sightShape > widest->sightShape)) widest = n->object;
-  PlaySelectionVoice(widest);
+  if (ObjectListNode* widest = ObjectList_FindWidestSight(&selection_)) PlaySelectionVoice(widest->object);
   if (selection_.count == 1 && selection_.head) {
     selection_.head->object->selection |= kSelSelected;
     selection_.head->object->selection &= ~kSelSeveral;

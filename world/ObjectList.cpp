@@ -1,5 +1,7 @@
 #include "world/ObjectList.h"
 
+#include "world/GameObject.h"
+
 ObjectListNode* CObjectList::PushFront(CGameObject* object) {
   auto* n = new ObjectListNode{0, object, nullptr, head};
   if (head) head->previous = n;
@@ -29,4 +31,11 @@ void CObjectList::FreeNodes() {
     head = next;
   }
   count = 0;
+}
+
+ObjectListNode* ObjectList_FindWidestSight(const CObjectList* list) {
+  ObjectListNode* best = nullptr;
+  for (ObjectListNode* n = list ? list->head : nullptr; n; n = n->next)
+    if (n->object && (!best || n->object->sightShape > best->object->sightShape)) best = n;
+  return best;
 }

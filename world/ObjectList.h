@@ -30,3 +30,7 @@ struct CObjectList {
   int32_t count = 0;
   ObjectListNode* head = nullptr;
 };
+
+// Of a list of selected objects, the node whose object has the greatest
+// sight shape; the first of equals wins. Null for an empty list.
+ObjectListNode* ObjectList_FindWidestSight(const CObjectList* list);

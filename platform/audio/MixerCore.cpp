@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/ByteSpan.h"
 #include "platform/Clock.h"
 #include "platform/audio/AudioDevice.h"
 
@@ -18,7 +19,7 @@ inline int32_t SampleAt(const uint8_t* p) {
   if constexpr (Bits == 8) {
     return (int32_t(p[0]) - 128) << 8;
   } else {
-    return int16_t(uint16_t(p[0] | p[1] << 8));
+    return int16_t(LoadLe16(p));
   }
 }
 

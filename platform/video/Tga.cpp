@@ -1,5 +1,6 @@
 #include "platform/video/Tga.h"
 
+#include "platform/ByteSpan.h"
 #include "platform/File.h"
 
 namespace platform {
@@ -27,8 +28,9 @@ RgbImage ToRgb(const PixelView& view) {
 std::vector<uint8_t> EncodeTga(const RgbImage& image) {
   std::vector<uint8_t> bytes(18, 0);
   bytes[2] = 2;  // uncompressed true colour
-  bytes[12] = image.width & 0xFF, bytes[13] = (image.width >> 8) & 0xFF;
-  bytes[14] = image.height & 0xFF, bytes[15] = (image.height >> 8) & 0xFF;
+  ByteWriter head(bytes);
+  head.U16At(12, uint32_t(image.width));
+  head.U16At(14, uint32_t(image.height));
   bytes[16] = 24;
   bytes[17] = 0x20;  // top row first
   bytes.reserve(18 + image.rgb.size());
@@ -49,14 +51,16 @@ bool WriteTga(const std::filesystem::path& path, const RgbImage& image) {
 }
 
 bool DecodeTga(const std::vector<uint8_t>& bytes, RgbImage& out, std::string& error) {
-  if (bytes.size() < 18) return error = "TGA header is truncated", false;
-  const int idLength = bytes[0];
-  const int colourMapType = bytes[1];
-  const int type = bytes[2];
-  const int width = bytes[12] | (bytes[13] << 8);
-  const int height = bytes[14] | (bytes[15] << 8);
-  const int bits = bytes[16];
-  const bool topDown = (bytes[17] & 0x20) != 0;
+  ByteReader in(bytes);
+  const int idLength = in.U8();
+  const int colourMapType = in.U8();
+  const int type = in.U8();
+  in.Skip(9);  // colour map and origin
+  const int width = in.U16();
+  const int height = in.U16();
+  const int bits = in.U8();
+  const bool topDown = (in.U8() & 0x20) != 0;
+  if (!in.Ok()) return error = "TGA header is truncated", false;
   if (type != 2 || colourMapType != 0) return error = "only uncompressed true-colour TGA is read", false;
   if (bits != 24 && bits != 32) return error = "only 24- and 32-bit TGA is read", false;
   if (width == 0 || height == 0) return error = "TGA has no pixels", false;

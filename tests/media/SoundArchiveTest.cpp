@@ -8,6 +8,7 @@
 #include "media/SoundFiles.h"
 #include "media/SoundManager.h"
 #include "platform/Clock.h"
+#include "tests/media/NullAudioContext.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -21,16 +22,8 @@ PcmSound Tone(uint32_t frames, uint16_t channels) {
 
 class SoundArchiveTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = platform::InstallClock(&clock_);
-    platform::SetAudioBackend(platform::AudioBackend::Null);
-  }
-  void TearDown() override {
-    platform::SetAudioBackend(platform::AudioBackend::Auto);
-    platform::InstallClock(previous_);
-  }
   platform::ManualClock clock_{0};
-  platform::Clock* previous_ = nullptr;
+  platform::ContextScope context_{NullAudioContext(&clock_)};
   testsupport::TempDir dir_;
 };
 

@@ -3,23 +3,16 @@
 
 #include "media/SoundDevice.h"
 #include "platform/Clock.h"
+#include "tests/media/NullAudioContext.h"
 
 namespace {
 
 class SoundDeviceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = platform::InstallClock(&clock_);
-    platform::SetAudioBackend(platform::AudioBackend::Null);
-    ASSERT_TRUE(device_.Create(nullptr, 22050, 16, true));
-  }
-  void TearDown() override {
-    device_.ReleaseAll();
-    platform::SetAudioBackend(platform::AudioBackend::Auto);
-    platform::InstallClock(previous_);
-  }
+  void SetUp() override { ASSERT_TRUE(device_.Create(nullptr, 22050, 16, true)); }
+  void TearDown() override { device_.ReleaseAll(); }
   platform::ManualClock clock_{0};
-  platform::Clock* previous_ = nullptr;
+  platform::ContextScope context_{NullAudioContext(&clock_)};
   CSoundDevice device_;
 };
 

@@ -9,6 +9,7 @@
 #include "media/SoundManager.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
+#include "tests/media/NullAudioContext.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -31,8 +32,6 @@ std::string Name(int i) {
 class SoundManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = platform::InstallClock(&clock_);
-    platform::SetAudioBackend(platform::AudioBackend::Null);
     std::filesystem::create_directories(dir_ / "_NSONS");
     for (int i = 0; i < 20; ++i) WriteKsa(Name(i), Tone(2205, i + 1));  // 100 ms each
     manager_ = std::make_unique<CSoundManager>();
@@ -41,11 +40,7 @@ class SoundManagerTest : public ::testing::Test {
     manager_->SetListener(0, 0);
     manager_->SetRadius(100);
   }
-  void TearDown() override {
-    manager_.reset();
-    platform::SetAudioBackend(platform::AudioBackend::Auto);
-    platform::InstallClock(previous_);
-  }
+  void TearDown() override { manager_.reset(); }
 
   std::filesystem::path PathOf(const std::string& name) {
     std::string rel = name;
@@ -67,7 +62,7 @@ class SoundManagerTest : public ::testing::Test {
   CSoundDevice* device() { return manager_->GetDevice(); }
 
   platform::ManualClock clock_{5000};
-  platform::Clock* previous_ = nullptr;
+  platform::ContextScope context_{NullAudioContext(&clock_)};
   testsupport::TempDir dir_;
   std::unique_ptr<CSoundManager> manager_;
 };
@@ -314,6 +309,56 @@ TEST(SoundManagerNoDeviceTest, EverythingFailsQuietly) {
   EXPECT_FALSE(m.FreeSlot(1));
   EXPECT_EQ(m.LoadSample("a.ksa"), CSoundManager::kErrLock);
   EXPECT_EQ(m.LoadKsa("a.ksa"), CSoundManager::kErrOpen);
+}
+
+}  // namespace
+
+namespace {
+
+// A member that claims more bytes than a read delivers, as a damaged archive can.
+class ShortSample final : public CSampleFile {
+ public:
+  explicit ShortSample(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  bool Open(std::string_view) override { return true; }
+  uint32_t GetLength() const override { return uint32_t(bytes_.size()); }
+  // Delivers all but the last 10 bytes.
+  uint32_t Read(void* buffer, uint32_t count) override {
+    const uint32_t end = uint32_t(bytes_.size()) - 10;
+    const uint32_t n = pos_ < end ? std::min(count, end - pos_) : 0;
+    std::memcpy(buffer, bytes_.data() + pos_, n);
+    pos_ += n;
+    return n;
+  }
+  uint32_t Seek(int64_t offset, int origin) override {
+    pos_ = uint32_t((origin == 0 ? 0 : origin == 1 ? pos_ : bytes_.size()) + offset);
+    return pos_;
+  }
+  void Close() override {}
+
+ private:
+  std::vector<uint8_t> bytes_;
+  uint32_t pos_ = 0;
+};
+
+TEST_F(SoundManagerTest, WaveOddChunkWithoutPadLoadsAndAShortReadIsAnError) {
+  PcmSound s = Tone(100, 3);
+  auto wav = BuildWave(s);
+  std::vector<uint8_t> noPad(wav.begin(), wav.begin() + 12);
+  const uint8_t list[] = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c'};  // odd, no pad byte
+  noPad.insert(noPad.end(), std::begin(list), std::end(list));
+  noPad.insert(noPad.end(), wav.begin() + 12, wav.end());
+  WriteBytes("nopad.wav", noPad);
+  const int ch = manager_->LoadWave("nopad.wav");
+  ASSERT_GE(ch, 0);
+  uint8_t* p;
+  uint32_t len;
+  ASSERT_TRUE(device()->LockChannel(ch, &p, &len));
+  ASSERT_EQ(len, 200u);
+  EXPECT_EQ(std::memcmp(p, wav.data() + 44, len), 0);
+  device()->UnlockChannel(ch);
+
+  manager_->SetSampleSource([wav] { return std::make_unique<ShortSample>(wav); });
+  EXPECT_EQ(manager_->LoadWave("short.wav"), CSoundManager::kErrFormat);
 }
 
 }  // namespace

@@ -186,3 +186,59 @@ TEST_F(WorldTest, DraggingSelectsOnlyTheLocalPlayersUnits) {
   world->SelectInRectangle(-100000, -100000, 100000, 100000, 1);
   EXPECT_EQ(world->Selection().head, nullptr);
 }
+
+TEST_F(WorldTest, WidestSightIsTheFirstOfEquals) {
+  CObjectList list;
+  EXPECT_EQ(ObjectList_FindWidestSight(&list), nullptr);
+  CGameObject* a = world->CreateObject(8, 8, WorldInstall::kSmallCreature, 1, 1);
+  CGameObject* b = world->CreateObject(8, 8, WorldInstall::kSmallCreature, 1, 1);
+  CGameObject* c = world->CreateObject(8, 8, WorldInstall::kSmallCreature, 1, 1);
+  a->sightShape = 30;
+  b->sightShape = 30;
+  c->sightShape = 10;
+  list.PushFront(c);
+  list.PushFront(b);
+  list.PushFront(a);
+  EXPECT_EQ(ObjectList_FindWidestSight(&list)->object, a);
+}
+
+namespace {
+struct NullSession : IWorldSession {
+  uint32_t PlayerFlags(int) const override { return 0; }
+  int PlayerId(int) const override { return 0; }
+  bool IsHost() const override { return true; }
+  int SendOrder(int, CGameObject*, CGameObject*, CGameObject*, int, int, int, int, int, int, int, int) override {
+    return 1;
+  }
+};
+}  // namespace
+
+TEST_F(WorldTest, NetworkPlayPeeksWhereTheRulesSayPeek) {
+  NullSession session;
+  CGameMap net(64, 64, 0, nullptr, &session, 12345);
+  const uint32_t before = net.Random().State();
+  CGameObject* c = net.CreateObject(8, 8, WorldInstall::kSmallCreature, 0, 1);
+  EXPECT_EQ(c->pose, net.Random().Peek() % 16 + 1);
+  c->clan = 4;
+  net.AddObjectToClan(c, nullptr, -1);
+  EXPECT_EQ(net.GetClan(4)->randomWord, net.Random().Peek() % 300);
+  EXPECT_EQ(net.Random().State(), before);  // peeks never advance
+  EXPECT_EQ(net.SyncRandom(0), net.Random().Peek());
+  net.SyncRandom(1);
+  EXPECT_NE(net.Random().State(), before);
+  // Single player: every call draws.
+  const uint32_t s = world->Random().State();
+  world->SyncRandom(0);
+  EXPECT_NE(world->Random().State(), s);
+}
+
+TEST_F(WorldTest, GetOrCreateClanTurnsAPlayerClanIntoAWorldClan) {
+  CGameObject* o = world->CreateObject(8, 8, WorldInstall::kSmallCreature, 1, 1);
+  o->clan = 1;
+  world->AddObjectToClan(o, nullptr, -1);
+  EXPECT_EQ(world->GetClan(1)->kind, 0);
+  CGameObject* g = world->CreateObject(12, 8, WorldInstall::kGoods, 0, 1);
+  world->GetOrCreateClan(g, 1);
+  EXPECT_EQ(world->GetClan(1)->kind, 2);
+  EXPECT_EQ(world->ClanCount(), 1);
+}

@@ -79,7 +79,7 @@ case "${1:-}" in
     build-fuzz/vx6_fuzz_seeds build-fuzz/corpus || die "fuzzer seeds failed"
     build-fuzz/reader_fuzz_seeds build-fuzz/seeds || die "reader fuzzer seeds failed"
     run_fuzzer vx6_decode 60 build-fuzz/corpus
-    for target in vaultix wsk tga typetable config sound; do
+    for target in vaultix wsk tga typetable config sound mapfile; do
       mkdir -p "build-fuzz/corpus-$target"
       run_fuzzer "$target" 10 "build-fuzz/corpus-$target" "build-fuzz/seeds/$target"
     done

@@ -18,6 +18,8 @@
 #include "gfx/WskWriter.h"
 #include "media/SoundFiles.h"
 #include "platform/File.h"
+#include "tests/world/MapFileSample.h"
+#include "world/MapFile.h"
 
 namespace fs = std::filesystem;
 using namespace typedb;
@@ -234,6 +236,22 @@ void Sounds() {
   }
 }
 
+void MapFiles() {
+  MapFileData full = mapfiletest::SampleMap();
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!BuildMapFileBytes(full, &bytes, &error)) g_ok = false;
+  Save("mapfile", "full.ter", bytes);
+  // A map as the editor writes it: no objects, no market, no saved-game block.
+  full.objects.clear();
+  full.states.clear();
+  full.market.reset();
+  full.extension.reset();
+  full.controllers = {};
+  if (!BuildMapFileBytes(full, &bytes, &error)) g_ok = false;
+  Save("mapfile", "bare.ter", bytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -248,6 +266,7 @@ int main(int argc, char** argv) {
   TypeDatabase();
   ConfigTexts();
   Sounds();
+  MapFiles();
   if (!g_ok) std::fputs("reader_fuzz_seeds: a writer failed\n", stderr);
   return g_ok ? 0 : 1;
 }

@@ -1,0 +1,272 @@
+// The world side of the map file: which world field each record field is.
+// Objects are written and read in id order and clans by index, so two
+// machines saving one world write the same bytes.
+#include "world/GameMapFile.h"
+
+#include <algorithm>
+#include <bit>
+#include <map>
+
+#include "world/GameMap.h"
+#include "world/MapFile.h"
+
+namespace {
+
+constexpr int kWorldClan = 90;
+
+bool IsSpellType(int type) { return type >= 701 && type <= 750; }
+bool HasStateRecord(const CGameObject& o) {
+  return o.type <= 59 || o.HasBoatPart() || (o.type >= 106 && o.type <= 600);
+}
+uint16_t IdOf(const CMapObject* o) { return o ? o->id : kMapNoId; }
+
+int32_t AgeOf(const CGameMap& w, const CGameObject& o) {
+  if (IsSpellType(o.type)) return o.frameStamp;
+  return o.frameStamp == -1 ? 0 : w.FrameCounter() - o.frameStamp;
+}
+
+MapStatePart StatePartOf(const CGameMap& w, const CGameObject& o) {
+  MapStatePart s;
+  s.id = o.id;
+  s.sightShape = o.sightShape;
+  s.sightRadius = o.sightRadius;
+  s.hitPoints = o.life;
+  s.workCounter = o.secondBar;
+  s.age = AgeOf(w, o);
+  s.pose = uint16_t(o.savedPose & 0xFF);
+  return s;
+}
+
+// The queue from the order that runs last to the current one: the reader
+// puts each record in front, so the queue comes back in its saved order.
+void AddOrders(const CGameObject& o, std::vector<MapStateRecord>* out) {
+  std::vector<const COrderNode*> queue;
+  for (const COrderNode* n = o.orders; n; n = n->next) queue.push_back(n);
+  for (auto it = queue.rbegin(); it != queue.rend(); ++it) {
+    const COrderNode& n = **it;
+    MapStateRecord r;
+    r.kind = kMapOrder;
+    MapOrderFields& f = r.order;
+    f.code = n.code;
+    f.byte1 = n.flags;
+    f.flagBits = n.stepBits & 3;
+    f.parameter = n.item;
+    if (n.group) {
+      f.firstId = IdOf(n.group->source);
+      f.secondId = IdOf(n.group->destination);
+      f.values = {uint16_t(n.group->sourceX), uint16_t(n.group->sourceY), uint16_t(n.group->destinationX),
+                  uint16_t(n.group->destinationY)};
+      f.extValue = n.group->item;
+      f.extByte = n.group->amount;
+    } else {
+      f.firstId = IdOf(n.target);
+      f.values = {uint16_t(n.x), uint16_t(n.y), 0, 0};
+    }
+    out->push_back(r);
+  }
+}
+
+MapStateRecord StoreRecordOf(CGameObject& o, MapSaveExtension* ext) {
+  MapStateRecord r;
+  r.kind = kMapStore;
+  const CStoreBlock& s = o.store;
+  r.store.firstByte = s.byte0;
+  r.store.secondByte = s.byte1;
+  r.store.afterCreatures = s.tailByte;
+  for (size_t i = 0; i < 12; ++i) {
+    r.store.resources1[i] = i < s.counts[0].size() ? uint16_t(s.counts[0][i]) : 0;
+    r.store.resources2[i] = i < s.counts[1].size() ? uint16_t(s.counts[1][i]) : 0;
+  }
+  for (size_t c = 0; c < 64; ++c) r.store.creatures[c] = uint16_t(s.creatures[c]);
+  // Slots above 12 have no room in the record.
+  if (s.counts[0].size() > 12) {
+    MapSaveExtension::StoreTail tail;
+    tail.id = o.id;
+    tail.counts1.assign(s.counts[0].begin() + 12, s.counts[0].end());
+    tail.counts2.assign(tail.counts1.size(), 0);
+    for (size_t i = 12; i < s.counts[1].size() && i - 12 < tail.counts2.size(); ++i)
+      tail.counts2[i - 12] = s.counts[1][i];
+    ext->storeTails.push_back(std::move(tail));
+  }
+  return r;
+}
+
+void FillObjects(CGameMap& w, MapFileData* out, MapSaveExtension* ext) {
+  for (int id = 0; id < CGameMap::kIdSlots; ++id) {
+    CGameObject* o = w.GetObjectById(id);
+    if (!o) continue;
+    MapCommonRecord c;
+    c.id = o->id;
+    c.type = o->type;
+    c.pose = o->pose;
+    c.x = o->x;
+    c.y = o->y;
+    c.fineX = uint16_t(o->fineX);
+    c.fineY = uint16_t(o->fineY);
+    c.flags = o->stateFlags;
+    c.selection = o->selection;
+    c.animFrame = o->animFrame;
+    c.frameByte = o->subCounter;
+    c.clan = o->clan;
+    c.age = AgeOf(w, *o);
+    if (o->frameStamp == -1 && !IsSpellType(o->type)) ext->unstampedIds.push_back(o->id);
+    out->objects.push_back(c);
+    if (!HasStateRecord(*o) && !IsSpellType(o->type)) continue;
+    MapStateRecord r;
+    if (IsSpellType(o->type)) {
+      r.kind = kMapSpell;
+      r.spell.id = o->id;
+      r.spell.direction = o->secondPose;
+      out->states.push_back(r);
+      continue;
+    }
+    r.state = StatePartOf(w, *o);
+    if (o->type <= 59) {
+      r.kind = kMapCreature;
+      r.creature.destX = o->destX;
+      r.creature.destY = o->destY;
+      r.creature.linkedId = IdOf(o->linked);
+      r.creature.gearCode = uint16_t(o->shownGear);
+      r.creature.gearSlot = uint16_t(o->carriedItem);
+      std::copy(std::begin(o->stats), std::end(o->stats), r.creature.bytes.begin());
+      r.creature.containerId = IdOf(o->container);
+      out->states.push_back(r);
+      AddOrders(*o, &out->states);
+      continue;
+    }
+    w.RefreshObjectZone(o);
+    if (o->HasBoatPart()) {
+      r.kind = kMapBoat;
+      MapBoatFields& b = r.boat;
+      b.destX = o->destX;
+      b.destY = o->destY;
+      b.linkedId = IdOf(o->linked);
+      b.pose = o->savedPose;
+      b.boatState = o->boatState;
+      b.oarPairs = o->oarPairs;
+      b.oarFrame = o->oarFrame;
+      b.spare = o->boatSpare;
+      b.boatDestX = o->boatDestX & 0x0FFF;
+      b.boatDestYWord = o->boatDestY;
+      MapSaveExtension::Members members;
+      members.id = o->id;
+      for (const CGameObject* m : o->crew) b.crew.push_back(IdOf(m)), members.crew.push_back(IdOf(m));
+      for (const CGameObject* m : o->passengers) b.passengers.push_back(IdOf(m)), members.passengers.push_back(IdOf(m));
+      // The Parts' reader links each member second: the block keeps the order.
+      if (!members.crew.empty() || !members.passengers.empty()) ext->memberOrder.push_back(std::move(members));
+      out->states.push_back(r);
+      AddOrders(*o, &out->states);
+      out->states.push_back(StoreRecordOf(*o, ext));
+      continue;
+    }
+    r.kind = kMapObjectState;
+    out->states.push_back(r);
+    AddOrders(*o, &out->states);
+    if (o->HasStore()) out->states.push_back(StoreRecordOf(*o, ext));
+  }
+  if (out->states.empty()) {
+    // Only objects without state records: no object area at all.
+    out->objects.clear();
+    out->header.stateEstimate = 0;
+  } else {
+    out->header.stateEstimate = int32_t(out->states.size() * 44);  // decides only that the area is written
+  }
+}
+
+void FillClans(CGameMap& w, MapFileData* out, MapSaveExtension* ext) {
+  out->clanCount = std::min(w.ClanCount(), CGameMap::kClanSlots);
+  out->hasClanNames = true;
+  for (int i = 0; i < out->clanCount; ++i) {
+    const CClan* c = w.GetClan(i);
+    out->clanNames.push_back(c ? c->name : std::string());
+    if (!c) continue;
+    ext->clanWords.push_back({uint8_t(i), c->mana, c->randomWord});
+    if (!c->allMembers.Head() || !c->allMembers.Count()) continue;
+    MapClanRecord k;
+    k.kind = c->kind;
+    const int status[10] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 11};  // bytes 1-4, 6, 7-10, 12
+    for (size_t s = 0; s < 10; ++s) k.statusBytes[s] = c->upgrades[size_t(status[s])];
+    k.renownBits = std::bit_cast<uint32_t>(c->renown);
+    for (int j = 0; j < out->clanCount && j < kMapMaxClans; ++j) {
+      if (c->relations)
+        if (const ClanRelation* r = c->relations->At(j)) k.relations1[size_t(j)] = {r->flags, r->word};
+      if (c->secondTable)
+        if (const ClanRelation* r = c->secondTable->At(j)) k.relations2[size_t(j)] = {r->flags, r->word};
+    }
+    if (c->relations) k.relationCounters = {c->relations->words[0], c->relations->words[1], 0};
+    k.counter = c->mana;
+    for (size_t n = 0; n < 6; ++n) k.counters[n] = c->counters[n];
+    k.specialId = IdOf(c->special);
+    k.capitalId = IdOf(c->home);
+    k.secondCapitalId = IdOf(c->nextHome);
+    k.gold = c->gold;
+    k.firstByte = c->colour;
+    k.thirdByte = c->byte2;
+    k.word = c->word2;
+    out->clans.push_back(k);
+  }
+  for (int i = out->clanCount; i < CGameMap::kClanSlots; ++i)
+    if (const CClan* c = w.GetClan(i)) {
+      ext->highClanKinds.push_back({uint8_t(i), c->kind});
+      ext->clanWords.push_back({uint8_t(i), c->mana, c->randomWord});
+    }
+}
+
+}  // namespace
+
+int FillMapFileData(CGameMap& w, const std::vector<uint8_t>& palette, const std::vector<uint8_t>& picture,
+                    MapFileData* out) {
+  if (picture.empty()) return kMapFileNoPicture;
+  MapFileData d;
+  MapHeaderData& h = d.header;
+  h.width = uint16_t(w.GetMapWidth());
+  h.height = uint16_t(w.GetMapHeight());
+  h.shiftX = uint16_t(w.GetShiftX());
+  h.shiftY = uint16_t(w.GetShiftY());
+  h.occupancySize = w.GetCellColumns() * w.GetCellRows() * 158;
+  h.season = w.GetSeason();
+  h.seasonLength = {w.SeasonClock()[0], w.SeasonClock()[1]};
+  h.seasonCountdown = w.SeasonClock()[2];
+  h.seasonsBegun = w.MapCounters();
+  d.palette = palette;
+  d.palette.resize(kMapPaletteBytes);
+  d.picture = picture;
+  const uint32_t* tiles = w.TileGrid()->Block();
+  d.tiles.assign(tiles, tiles + w.TileGrid()->Size());
+  const uint16_t* corners = w.CornerLayer()->Block();
+  d.corners.assign(corners, corners + w.CornerLayer()->Size());
+  const MagicCell* magic = w.MagicLayer()->Block();
+  for (size_t i = 0; i < w.MagicLayer()->Size(); ++i)
+    d.magic.insert(d.magic.end(), magic[i].channel.begin(), magic[i].channel.end());
+  MapSaveExtension& ext = d.extension.emplace();
+  FillObjects(w, &d, &ext);
+  FillClans(w, &d, &ext);
+  ZoneTableRecord zones;
+  Zone_GetTables(w.Zones(), &zones);
+  if (zones.runTable && zones.adjacencyTable && zones.runSize > 0 && zones.adjacencySize > 0) {
+    MapZoneTables t;
+    t.runs.assign(zones.runTable->begin(),
+                  zones.runTable->begin() + std::min<size_t>(zones.runTable->size(), size_t(zones.runSize)));
+    t.adjacency.assign(
+        zones.adjacencyTable->begin(),
+        zones.adjacencyTable->begin() + std::min<size_t>(zones.adjacencyTable->size(), size_t(zones.adjacencySize)));
+    d.zones[size_t(h.season & 1)] = std::move(t);
+  }
+  auto& market = d.market.emplace();
+  for (size_t i = 0; i < market.size(); ++i) market[i] = {w.Market()[i].price, w.Market()[i].stock};
+  ext.frameCounter = w.FrameCounter();
+  ext.generator = w.Random().State();
+  ext.marketTotal = w.MarketTotal();
+  *out = std::move(d);
+  return kMapFileOk;
+}
+
+int SaveMapFile(CGameMap& world, const std::filesystem::path& path, const std::vector<uint8_t>& palette,
+                const std::vector<uint8_t>& picture, std::string* error) {
+  MapFileData data;
+  if (FillMapFileData(world, palette, picture, &data) != kMapFileOk) {
+    if (error) *error = path.string() + " : the world has no minimap picture";
+    return kMapFileNoPicture;
+  }
+  return WriteMapFile(path, data, error);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Binding the map file's records to a world: the save fills records from
+// the world, the load applies checked records to a freshly built world.
+// CGameMap::SaveMap and CGameMap::LoadMap are these two around
+// WriteMapFile and ReadMapFile.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "world/MapFileData.h"
+
+class CGameMap;
+
+// Fills `out` from the world: 0, or 9 when `picture` (palette and packed
+// minimap picture) is empty, with nothing filled. Clan counts above 64 are
+// refused later, by the writer.
+int FillMapFileData(CGameMap& world, const std::vector<uint8_t>& palette, const std::vector<uint8_t>& picture,
+                    MapFileData* out);
+
+// Applies records that ReadMapFile accepted to a world fresh from its
+// constructor: 0, or 5 with `error` set when the world cannot hold them
+// (checked before anything is applied, so the world stays as constructed).
+int ApplyMapFileData(CGameMap& world, const MapFileData& data, std::string* error);
+
+// CGameMap::LoadMap's body: ReadMapFile, then ApplyMapFileData; 0, 1, 4 or
+// 5 with `error` naming the file and what is wrong. Nothing is applied
+// unless the whole file passes.
+int LoadMapFile(CGameMap& world, const std::filesystem::path& path, std::string* error);
+// CGameMap::SaveMap's body: 9 without a picture (no file made), else
+// FillMapFileData and WriteMapFile; 2 leaves an existing file untouched.
+int SaveMapFile(CGameMap& world, const std::filesystem::path& path, const std::vector<uint8_t>& palette,
+                const std::vector<uint8_t>& picture, std::string* error);

@@ -1,0 +1,227 @@
+#pragma once
+// The map and saved-game file as plain records, read and checked whole
+// before anything touches a world, and written from the same records.
+// Offsets and sizes are the writer's business: the records hold contents.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+inline constexpr size_t kMapHeaderBytes = 940;
+inline constexpr uint16_t kMapFileVersion = 4;
+inline constexpr int kMapMaxClans = 64;         // a clan record's relation room
+inline constexpr int kMapControllerSlots = 16;  // header room for sections
+inline constexpr size_t kMapNameLimit = 200;    // names are shorter than this
+inline constexpr size_t kMapPaletteBytes = 768;
+inline constexpr size_t kMapMarketBytes = 640;
+inline constexpr int kMapMarketEntries = 80;
+inline constexpr size_t kMapCommonRecordBytes = 52;
+inline constexpr size_t kMapClanRecordBytes = 1756;
+inline constexpr uint16_t kMapNoId = 0xFFFF;
+
+// State-record tag kinds.
+enum MapRecordKind : int32_t {
+  kMapStore = 1,
+  kMapSpell = 3,
+  kMapObjectState = 4,
+  kMapCreature = 5,
+  kMapBoat = 6,
+  kMapOrder = 8,
+  kMapEnd = 12,
+};
+
+struct MapHeaderData {
+  uint16_t version = kMapFileVersion;
+  uint16_t width = 0, height = 0;  // map units
+  uint16_t shiftX = 2, shiftY = 2;
+  int32_t occupancySize = 0;  // not read
+  uint16_t pictureWidth = 0, pictureHeight = 0;
+  int32_t stateEstimate = 0;  // decides whether the object area is written
+  int32_t zoom = 0;
+  std::array<int32_t, 6> view{};
+  int32_t viewCentreX = 0, viewCentreY = 0;  // not read
+  int32_t season = 0;
+  std::array<int32_t, 2> seasonLength{};
+  int32_t seasonCountdown = 0;
+  uint8_t nextMapFolderFlag = 0;          // byte 196
+  uint8_t mapListFlag = 0;                // byte 198
+  std::array<int32_t, 2> seasonsBegun{};  // not read
+};
+
+// One 52-byte record from which the reader recreates an object.
+struct MapCommonRecord {
+  uint16_t id = 0;
+  int16_t type = 0;
+  uint16_t pose = 0;
+  int16_t x = 0, y = 0;
+  uint16_t fineX = 0, fineY = 0;  // low 16 bits; not read
+  uint16_t flags = 0;
+  uint16_t selection = 0;
+  uint16_t animFrame = 0;
+  uint8_t frameByte = 0;
+  uint8_t countdown = 0;
+  uint8_t clan = 255;
+  int32_t age = 0;
+};
+
+// Offsets 0-19 of the object state, creature and boat records.
+struct MapStatePart {
+  uint16_t id = kMapNoId;
+  uint8_t sightShape = 0, sightRadius = 0;
+  uint8_t hitPoints = 0, workCounter = 0;
+  int32_t age = 0;
+  uint16_t pose = 0;
+  uint8_t stateFlags = 0;
+};
+
+struct MapCreatureFields {
+  uint16_t firstDestX = 0, firstDestY = 0;  // not read
+  uint16_t destX = 0xFFFF, destY = 0xFFFF;
+  uint16_t linkedId = kMapNoId;
+  uint16_t gearCode = 0, gearSlot = 0;
+  std::array<uint8_t, 6> bytes{};
+  uint16_t containerId = kMapNoId;
+};
+
+struct MapBoatFields {
+  uint16_t firstDestX = 0, firstDestY = 0;
+  uint16_t destX = 0xFFFF, destY = 0xFFFF;
+  uint16_t linkedId = kMapNoId;
+  uint16_t direction = 0, pose = 0;
+  uint8_t boatState = 0, oarPairs = 0, oarFrame = 0, spare = 0;
+  uint16_t boatDestX = 0, boatDestYWord = 0, field4 = 0;
+  std::vector<uint16_t> crew, passengers;  // in list order
+};
+
+struct MapSpellFields {
+  uint16_t id = kMapNoId;
+  uint16_t direction = 0;
+  uint16_t endX = 0, endY = 0, startX = 0, startY = 0;
+  uint16_t casterId = kMapNoId, targetId = kMapNoId;
+  uint8_t phase = 0;
+  uint16_t phaseFrames = 0;
+  uint8_t power = 0;
+  int32_t arcX = -1, arcY = -1;
+  uint8_t powerNext = 0;
+  uint16_t casterType = 0, casterTypeNext = 0;
+};
+
+struct MapOrderFields {
+  uint8_t code = 0, byte1 = 0;
+  uint16_t firstId = kMapNoId, secondId = kMapNoId;
+  std::array<uint16_t, 4> values{};
+  uint16_t flagBits = 0;
+  uint16_t extValue = 0;
+  uint8_t extByte = 0;
+  uint16_t parameter = 0;
+};
+
+struct MapStoreFields {
+  uint8_t firstByte = 0;
+  bool hasSlots = false;  // bytes 4-45 written
+  std::array<uint16_t, 10> slotIds{};
+  std::array<uint8_t, 10> slotBytes{};
+  std::array<uint8_t, 10> levelBytes{};
+  uint8_t levelBefore = 0, level = 0;
+  uint8_t afterCreatures = 0;
+  std::array<uint16_t, 12> resources1{}, resources2{};
+  std::array<uint16_t, 64> creatures{};
+  uint32_t secondByte = 0;
+};
+
+// One tagged state record, in file order; `kind` says which part is used.
+// Kinds without payload (2, 7, 9-11 and unknown ones) keep only their kind.
+struct MapStateRecord {
+  int32_t kind = kMapEnd;
+  MapStatePart state;          // kinds 4, 5, 6
+  MapCreatureFields creature;  // kind 5
+  MapBoatFields boat;          // kind 6
+  MapSpellFields spell;        // kind 3
+  MapOrderFields order;        // kind 8
+  MapStoreFields store;        // kind 1
+};
+
+struct MapRelationEntry {
+  uint8_t flags = 0;
+  int32_t value = 0;
+};
+
+// One 1756-byte clan record.
+struct MapClanRecord {
+  uint8_t kind = 0;
+  std::array<uint8_t, 10> statusBytes{};  // record bytes 1-10, not read
+  uint32_t renownBits = 0;
+  std::array<MapRelationEntry, kMapMaxClans> relations1{}, relations2{};
+  int32_t counter = 0;
+  std::array<int32_t, 6> counters{};
+  std::array<int32_t, 3> relationCounters{};
+  int32_t specialId = 0xFFFF, capitalId = 0xFFFF, secondCapitalId = 0xFFFF;
+  int32_t gold = 0;
+  uint8_t firstByte = 0, thirdByte = 0;
+  int32_t word = 0;
+};
+
+// One season's zone tables; the areas hold n and m table bytes each.
+struct MapZoneTables {
+  std::vector<uint8_t> runs, adjacency;
+};
+
+struct MapMarketEntry {
+  int32_t price = 0;
+  uint16_t stock = 0;
+};
+
+// What a player would lose across saving and loading that the other records
+// drop; absent in maps.
+struct MapSaveExtension {
+  static constexpr uint32_t kVersion = 1;
+  int32_t frameCounter = 0;
+  uint32_t generator = 0;
+  int32_t marketTotal = 0;
+  struct ClanWords {
+    uint8_t clan = 0;
+    int32_t mana = 0;
+    int32_t randomWord = 0;
+  };
+  std::vector<ClanWords> clanWords;  // by clan index
+  struct Members {
+    uint16_t id = 0;
+    std::vector<uint16_t> crew, passengers;  // in list order
+  };
+  std::vector<Members> memberOrder;  // by object id
+  struct ClanKind {
+    uint8_t clan = 0, kind = 0;
+  };
+  std::vector<ClanKind> highClanKinds;  // clans at or above the clan count
+  struct StoreTail {
+    uint16_t id = 0;
+    std::vector<int16_t> counts1, counts2;  // slots from 12 on
+  };
+  std::vector<StoreTail> storeTails;  // by object id
+  // Objects never stamped (stamp -1), which the records' age turns into
+  // the frame counter at load time.
+  std::vector<uint16_t> unstampedIds;
+};
+
+struct MapFileData {
+  MapHeaderData header;
+  std::vector<uint8_t> palette = std::vector<uint8_t>(kMapPaletteBytes);
+  std::vector<uint8_t> picture;          // packed (count, value) pairs
+  std::vector<uint16_t> magic;           // 4 channels per block, block order
+  std::vector<uint16_t> corners;         // one per tile, block order
+  std::vector<uint32_t> tiles;           // one word per tile, block order
+  std::vector<MapStateRecord> states;    // without the end marker
+  std::vector<MapCommonRecord> objects;  // in id order
+  int32_t clanCount = 0;
+  std::vector<MapClanRecord> clans;  // clans that exist and have members
+  std::array<std::optional<MapZoneTables>, 2> zones;
+  std::string scenarioName, scenarioFolder;
+  std::optional<std::array<MapMarketEntry, kMapMarketEntries>> market;
+  std::optional<std::vector<uint8_t>> triggers;
+  bool hasClanNames = false;
+  std::vector<std::string> clanNames;  // clanCount entries when present
+  std::array<std::optional<std::vector<uint8_t>>, kMapControllerSlots> controllers;
+  std::optional<MapSaveExtension> extension;
+};

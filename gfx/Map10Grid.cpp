@@ -4,16 +4,17 @@
 #include <cstring>
 
 #include "gfx/Map10.h"
+#include "platform/ByteSpan.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 
 namespace {
 constexpr size_t kGridHeader = 128;
 
-void Put16(uint8_t* p, uint32_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
-void Put32(uint8_t* p, uint32_t v) { Put16(p, v), Put16(p + 2, v >> 16); }
-uint32_t Read16(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8); }
-uint32_t Read32(const uint8_t* p) { return Read16(p) | Read16(p + 2) << 16; }
+using platform::LoadLe16;
+using platform::LoadLe32;
+using platform::StoreLe16;
+using platform::StoreLe32;
 
 // Copies the pixels of `from` into `to` with source pixel (u, v) for target
 // (x, y) given by map; false when the records do not match.
@@ -106,10 +107,10 @@ int CMap10::SaveGrid(const std::string& name) const {
   std::vector<uint8_t> bytes(kGridHeader + 2 * cells, 0);
   bytes[4] = 4;
   bytes[5] = 3;
-  Put32(&bytes[8], uint32_t(2 * cells));
-  Put16(&bytes[12], uint32_t(gridWidth_));
-  Put16(&bytes[14], uint32_t(gridHeight_));
-  for (size_t i = 0; i < cells; ++i) Put16(&bytes[kGridHeader + 2 * i], uint16_t(grid_->cells[i]));
+  StoreLe32(&bytes[8], uint32_t(2 * cells));
+  StoreLe16(&bytes[12], uint32_t(gridWidth_));
+  StoreLe16(&bytes[14], uint32_t(gridHeight_));
+  for (size_t i = 0; i < cells; ++i) StoreLe16(&bytes[kGridHeader + 2 * i], uint16_t(grid_->cells[i]));
   return platform::WriteWholeFile(platform::ResolveAnyPath(name), bytes) ? 0 : 2;
 }
 
@@ -119,11 +120,11 @@ int CMap10::LoadGridInto(const std::string& name, OverlayGrid& grid, int* width,
   int w = 8, h = 8;
   size_t stated = 0;
   if (bytes.size() >= kGridHeader) {
-    stated = Read32(&bytes[8]);
+    stated = LoadLe32(&bytes[8]);
     // A file shorter than its stated size is taken as an 8 x 8 grid.
     if (stated <= bytes.size() - kGridHeader) {
-      w = int(Read16(&bytes[12]));
-      h = int(Read16(&bytes[14]));
+      w = int(LoadLe16(&bytes[12]));
+      h = int(LoadLe16(&bytes[14]));
     }
   }
   const size_t cells = (size_t(w) * size_t(h)) >> 2;
@@ -131,7 +132,7 @@ int CMap10::LoadGridInto(const std::string& name, OverlayGrid& grid, int* width,
   // Only the cells both the grid and the file hold are read.
   const size_t present = bytes.size() > kGridHeader ? (bytes.size() - kGridHeader) / 2 : 0;
   const size_t n = std::min({cells, present, stated / 2});
-  for (size_t i = 0; i < n; ++i) grid.cells[i] = int16_t(Read16(&bytes[kGridHeader + 2 * i]));
+  for (size_t i = 0; i < n; ++i) grid.cells[i] = int16_t(LoadLe16(&bytes[kGridHeader + 2 * i]));
   if (width) *width = w;
   if (height) *height = h;
   return 0;

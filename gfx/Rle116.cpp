@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gfx/Rle116Format.h"
+#include "gfxdrv/Rle116Format.h"
 
 using namespace rle116;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "gfx/Rle116Format.h"
+#include "gfxdrv/Rle116Format.h"
 #include "gfxdrv/SprBlend.h"
 #include "gfxdrv/SprBlitParams.h"
 

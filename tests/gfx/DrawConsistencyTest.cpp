@@ -4,7 +4,7 @@
 
 #include "gfx/Map10.h"
 #include "gfx/PixelRoutines.h"
-#include "gfx/Rle116Format.h"
+#include "gfxdrv/Rle116Format.h"
 #include "tests/gfx/SurfaceTestSupport.h"
 
 using namespace surfacetest;

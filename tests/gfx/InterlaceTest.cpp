@@ -4,7 +4,7 @@
 
 #include "gfx/Map10.h"
 #include "gfx/Rle116.h"
-#include "gfx/Rle116Format.h"
+#include "gfxdrv/Rle116Format.h"
 #include "platform/Log.h"
 #include "tests/gfx/SurfaceTestSupport.h"
 

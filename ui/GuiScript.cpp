@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "data/GuiScriptKeywords.h"
 #include "data/MessageBoxes.h"
 #include "platform/File.h"
 #include "platform/Log.h"
@@ -13,10 +14,10 @@ namespace ui {
 
 namespace {
 
-constexpr std::string_view kMagic = "INTERFACE_TORVAN";
+using data::GuiKw;
+
 constexpr int64_t kMaxScriptSize = 8 * 1024 * 1024;
-constexpr std::array<std::string_view, CGuiScript::kSetCount> kSetNames = {"COMMANDES", "TABS_ORDRES", "ORDRES",
-                                                                           "CONSTRUCTION"};
+static_assert(CGuiScript::kSetCount == data::kGuiSetCount);
 
 // Splits the script into lines as a text stream gives them: a line feed (and
 // a carriage return before it) ends a line; "//" starts a comment; leading
@@ -115,58 +116,59 @@ int CGuiScript::LoadText(std::string_view text) {
   return Run(text);
 }
 
+// Keywords come from the table the writer spells from, in its order: a value
+// line's keyword is the first one of the table found anywhere in the line.
 int CGuiScript::SectionKeyword(std::string_view line) {
-  static constexpr std::array<std::string_view, 37> kSections = {
-      "BASE",     "POSITIONS", "MENU",   "MESSAGES", "MON_CLAN", "AUTRES_CLANS", "CIVIL",  "CORPS_A_CORPS",
-      "DISTANCE", "MAGIE",     "MOVE",   "STOP",     "WORKIN",   "BUILD",        "HUNT",   "FISHFOR",
-      "WORKOUT",  "REPAIR",    "SUBMIT", "ATTACK",   "SELL",     "TRANSPORT",    "KEEP",   "DISSOLVE",
-      "JOIN",     "SPLIT",     "SORT",   "CHOOSE",   "LAND",     "PEUPLES",      "PEUPLE", "BAT",
-      "HEAD",     "BODY",      "PATH",   "ALPHA",    "NUM"};
-  if (line.size() < 2 || line.back() != ':') return -1;
-  line.remove_suffix(1);
-  for (size_t i = 0; i < kSections.size(); ++i)
-    if (platform::EqualsNoCase(line, kSections[i])) return static_cast<int>(i);
+  for (const data::GuiKeyword& k : data::GuiKeywords()) {
+    const int number = data::GuiSectionNumber(k.id);
+    if (number >= 0 && platform::EqualsNoCase(line, k.word)) return number;
+  }
   return -1;
 }
 
-int CGuiScript::ValueKeyword(std::string_view line, std::string_view& value) {
-  static constexpr std::array<std::string_view, 18> kValues = {
-      "POS=",    "POINT=",  "ICON=",     "Y=",    "MAX=",   "NOMBRE=", "NAME=", "BATIMENTS=", "BULLE=",
-      "BUTTON=", "CURSOR=", "COLORDEF=", "FONT=", "INTER=", "COLOR=",  "ROOM=", "IDX=",       "VAL="};
-  for (size_t i = 0; i < kValues.size(); ++i) {
-    size_t at = line.find(kValues[i]);
+GuiKw CGuiScript::ValueKeyword(std::string_view line, std::string_view& value) {
+  for (const data::GuiKeyword& k : data::GuiKeywords()) {
+    if (data::GuiValueNumber(k.id) < 0) continue;
+    size_t at = line.find(k.word);
     if (at != std::string_view::npos) {
-      value = line.substr(at + kValues[i].size());
-      return static_cast<int>(i);
+      value = line.substr(at + k.word.size());
+      return k.id;
     }
   }
-  return -1;
+  return GuiKw::Count;
 }
 
 void CGuiScript::OpenBlock(std::string_view line) {
   block_ = -1;
   kind_ = kNoKind;
-  if (line.size() < 8 || line[7] != '_') return;
-  std::string_view kind = line.substr(5, 2);
-  std::string_view rest = line.substr(8);
-  if (kind == "BS") {
+  static_assert(kBS == int(data::GuiBlock::ButtonSet) && kRF == int(data::GuiBlock::References));
+  int kind = kNoKind;
+  std::string_view rest;
+  for (int b = 0; b < int(data::GuiBlock::Count); ++b) {
+    const std::string opener = data::GuiBlockOpener(data::GuiBlock(b));
+    if (line.starts_with(opener)) {
+      kind = b;
+      rest = line.substr(opener.size());
+    }
+  }
+  if (kind == kBS) {
     for (int s = 0; s < kSetCount; ++s)
-      if (rest == kSetNames[s]) block_ = s;
+      if (rest == data::GuiSetName(s)) block_ = s;
     if (block_ < 0) Warn("unknown button set '" + std::string(rest) + "'");
     kind_ = kBS;
-  } else if (kind == "RT") {
+  } else if (kind == kRT) {
     int number = ReadNumber(rest);
     block_ = number >= 0 ? number : -1;
     kind_ = kRT;
     currentText_ = -1;
-  } else if (kind == "ST") {
+  } else if (kind == kST) {
     string_.clear();
     block_ = 0;
     kind_ = kST;
-  } else if (kind == "PA") {
+  } else if (kind == kPA) {
     block_ = 0;
     kind_ = kPA;
-  } else if (kind == "RF") {
+  } else if (kind == kRF) {
     block_ = 0;
     kind_ = kRF;
   }
@@ -180,14 +182,14 @@ int CGuiScript::Run(std::string_view text) {
     Warn("empty script");  // nothing to refuse: no box
     return 0;
   }
-  if (line != kMagic) {
+  if (line != data::kGuiScriptMagic) {
     Error("'" + name_ + "' is not a GUI script...");
     return 0;
   }
   block_ = -1;
   section_ = -1;
   while (reader.Next(line)) {
-    if (line.starts_with("#ENDEF")) {
+    if (line.starts_with(data::kGuiBlockEnd)) {
       if (block_ < 0) {
         Error("GUI script: unexpected end of definition...");
         return 0;

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/GuiScriptKeywords.h"
+
 namespace ui {
 
 struct GuiPoint {
@@ -130,12 +132,13 @@ class CGuiScript {
     int openedEntries = 0;  // entry sections seen, whatever the table
     int warnedEntry = -1;   // last entry reported as out of room
   };
+  // In the order of data::GuiBlock.
   enum BlockKind { kBS = 0, kRT, kST, kPA, kRF, kNoKind = -1 };
 
-  // Index 0-36 of the section keyword that the line is ("NAME:", any case), or -1.
+  // Number 0-36 of the section keyword that the line is ("NAME:", any case), or -1.
   static int SectionKeyword(std::string_view line);
-  // Index 0-17 of the line's value keyword and the text after its "=", or -1.
-  static int ValueKeyword(std::string_view line, std::string_view& value);
+  // The line's value keyword and the text after its "=", or GuiKw::Count.
+  static data::GuiKw ValueKeyword(std::string_view line, std::string_view& value);
 
   static int ReadNumber(std::string_view s);
 
@@ -146,7 +149,7 @@ class CGuiScript {
   void EnterSection(int section, bool first);
   void ParseLine(std::string_view line);
   void ParseButtonLine(ButtonSet& set, std::string_view line);
-  void ParseEntryField(ButtonSet& set, int keyword, std::string_view value);
+  void ParseEntryField(ButtonSet& set, data::GuiKw keyword, std::string_view value);
   void ParseTextLine(std::string_view line);
   void ParseFont(GuiTextRecord& record, std::string_view value);
   void ParseColours(GuiTextRecord& record, std::string_view value);

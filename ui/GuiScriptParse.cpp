@@ -3,42 +3,24 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "data/GuiScriptKeywords.h"
 #include "ui/GuiScript.h"
 
 namespace ui {
 
 namespace {
 
-enum Section {
-  kBase = 0,
-  kPositions = 1,
-  kFirstEntrySection = 2,
-  kHead = 32,
-  kBody = 33,
-  kPath = 34,
-  kAlpha = 35,
-  kNum = 36
-};
-enum Value {
-  kPos = 0,
-  kPoint,
-  kIcon,
-  kY,
-  kMax,
-  kNombre,
-  kName,
-  kBatiments,
-  kBulle,
-  kButton,
-  kCursor,
-  kColordef,
-  kFont,
-  kInter,
-  kColor,
-  kRoom,
-  kIdx,
-  kVal
-};
+using data::GuiKw;
+
+// Section numbers as the reader keeps them.
+const int kBase = data::GuiSectionNumber(GuiKw::Base);
+const int kPositions = data::GuiSectionNumber(GuiKw::Positions);
+const int kFirstEntrySection = data::GuiSectionNumber(GuiKw::Menu);
+const int kHead = data::GuiSectionNumber(GuiKw::Head);
+const int kBody = data::GuiSectionNumber(GuiKw::Body);
+const int kPath = data::GuiSectionNumber(GuiKw::Path);
+const int kAlpha = data::GuiSectionNumber(GuiKw::Alpha);
+const int kNum = data::GuiSectionNumber(GuiKw::Num);
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -151,15 +133,15 @@ void CGuiScript::ParseLine(std::string_view line) {
 
 void CGuiScript::ParseButtonLine(ButtonSet& set, std::string_view line) {
   std::string_view value;
-  const int keyword = ValueKeyword(line, value);
+  const GuiKw keyword = ValueKeyword(line, value);
   const std::string setName = "button set " + std::to_string(block_);
   if (section_ == kBase) {
-    if (keyword != kY && keyword != kMax) return;
+    if (keyword != GuiKw::ValueY && keyword != GuiKw::ValueMax) return;
     if (!set.hasHeader) {
       set.hasHeader = true;
       set.points.reset();
     }
-    if (keyword == kY) {
+    if (keyword == GuiKw::ValueY) {
       ScanList(value, set.y.data(), 3);
     } else {
       int max = ReadNumber(value);
@@ -172,7 +154,7 @@ void CGuiScript::ParseButtonLine(ButtonSet& set, std::string_view line) {
     return;
   }
   if (section_ == kPositions) {
-    if (keyword != kPoint) return;
+    if (keyword != GuiKw::ValuePoint) return;
     uint32_t xy[2] = {0, 0};
     if (ScanList(value, xy, 2) != 2) {
       Warn(setName + ": POINT needs two numbers");
@@ -192,8 +174,10 @@ void CGuiScript::ParseButtonLine(ButtonSet& set, std::string_view line) {
   if (section_ >= kFirstEntrySection) ParseEntryField(set, keyword, value);
 }
 
-void CGuiScript::ParseEntryField(ButtonSet& set, int keyword, std::string_view value) {
-  if (keyword != kPos && keyword != kIcon && keyword != kBulle && keyword != kButton && keyword != kCursor) return;
+void CGuiScript::ParseEntryField(ButtonSet& set, GuiKw keyword, std::string_view value) {
+  if (keyword != GuiKw::ValuePos && keyword != GuiKw::ValueIcon && keyword != GuiKw::ValueBulle &&
+      keyword != GuiKw::ValueButton && keyword != GuiKw::ValueCursor)
+    return;
   const std::string setName = "button set " + std::to_string(block_);
   if (!set.table) {
     if (!set.hasHeader || set.max <= 0) {
@@ -217,20 +201,20 @@ void CGuiScript::ParseEntryField(ButtonSet& set, int keyword, std::string_view v
   }
   GuiButtonEntry& entry = table.entries[index];
   switch (keyword) {
-    case kPos:
+    case GuiKw::ValuePos:
       entry.pos = ReadNumber(value);
       break;
-    case kIcon:
+    case GuiKw::ValueIcon:
       entry.icon = Quoted(value, "ICON");
       break;
-    case kBulle:
+    case GuiKw::ValueBulle:
       entry.tooltip = Quoted(value, "BULLE");
       break;
-    case kButton:
-    case kCursor: {
-      auto& first = keyword == kButton ? entry.button1 : entry.cursor1;
-      auto& second = keyword == kButton ? entry.button2 : entry.cursor2;
-      const char* field = keyword == kButton ? "BUTTON" : "CURSOR";
+    case GuiKw::ValueButton:
+    case GuiKw::ValueCursor: {
+      auto& first = keyword == GuiKw::ValueButton ? entry.button1 : entry.cursor1;
+      auto& second = keyword == GuiKw::ValueButton ? entry.button2 : entry.cursor2;
+      const char* field = keyword == GuiKw::ValueButton ? "BUTTON" : "CURSOR";
       first = Quoted(value, field);
       second.reset();
       // The second text follows the comma after the first text's closing quote.
@@ -265,16 +249,16 @@ void CGuiScript::ParseTextLine(std::string_view line) {
   size_t equals = line.find('=');
   if (equals == std::string_view::npos) return;
   std::string_view value = line.substr(equals + 1);
-  auto has = [&](std::string_view keyword) { return line.find(keyword) != std::string_view::npos; };
-  if (has("COLORDEF=")) ParseColours(record, value);
-  if (has("FONT=")) ParseFont(record, value);
+  auto has = [&](GuiKw keyword) { return line.find(data::GuiWord(keyword)) != std::string_view::npos; };
+  if (has(GuiKw::ValueColordef)) ParseColours(record, value);
+  if (has(GuiKw::ValueFont)) ParseFont(record, value);
   auto scan = [&](uint32_t& out) {
     size_t i = 0;
     ScanUnsigned(value, i, out);  // a value without digits leaves the field as it was
   };
-  if (has("INTER=")) scan(record.inter);
-  if (has("COLOR=")) scan(record.color);
-  if (has("ROOM=")) scan(record.room);
+  if (has(GuiKw::ValueInter)) scan(record.inter);
+  if (has(GuiKw::ValueColor)) scan(record.color);
+  if (has(GuiKw::ValueRoom)) scan(record.room);
 }
 
 void CGuiScript::ParseColours(GuiTextRecord& record, std::string_view value) {
@@ -327,11 +311,11 @@ void CGuiScript::ParseFont(GuiTextRecord& record, std::string_view value) {
 void CGuiScript::ParsePathLine(std::string_view line) {
   if (section_ != kPath) return;
   std::string_view value;
-  int keyword = ValueKeyword(line, value);
-  if (keyword != kName && keyword != kIdx) return;
+  const GuiKw keyword = ValueKeyword(line, value);
+  if (keyword != GuiKw::ValueName && keyword != GuiKw::ValueIdx) return;
   if (paths_.empty()) paths_.emplace_back();
   GuiPathRecord& record = paths_.back();
-  if (keyword == kIdx) {
+  if (keyword == GuiKw::ValueIdx) {
     record.idx = ReadNumber(value);
   } else {
     record.name = Quoted(value, "NAME");
@@ -341,11 +325,11 @@ void CGuiScript::ParsePathLine(std::string_view line) {
 void CGuiScript::ParseRefLine(std::string_view line) {
   if (section_ != kAlpha && section_ != kNum) return;
   std::string_view value;
-  int keyword = ValueKeyword(line, value);
-  if (keyword != kIdx && keyword != kVal) return;
+  const GuiKw keyword = ValueKeyword(line, value);
+  if (keyword != GuiKw::ValueIdx && keyword != GuiKw::ValueVal) return;
   if (refs_.empty()) refs_.emplace_back();
   GuiRefRecord& record = refs_.back();
-  if (keyword == kIdx) {
+  if (keyword == GuiKw::ValueIdx) {
     record.idx = ReadNumber(value);
   } else if (section_ == kAlpha) {
     record.kind = GuiRefRecord::kText;

@@ -8,7 +8,6 @@ using namespace codectest;
 namespace {
 
 uint16_t P(int x, int y) { return Mark(x, y, false); }
-uint16_t T(int x, int y) { return Mark(x, y, true); }
 
 struct InterCase {
   const char* name;

@@ -150,7 +150,9 @@ TEST(DrawConsistency, SpecialDrawsApplyWithoutAPlane) {
     m.SetSpriteData(pixels.data(), 2, 2, 8, 4, 0, nullptr, 0, 0, palette.data(), colours);
     m.DrawSpriteLit(0, 0, 31, 31, c.mode);
     EXPECT_EQ(m.At(0, 0), c.at0) << c.mode;
-    if (c.mode != 3) EXPECT_EQ(m.At(1, 0), c.at1) << c.mode;
+    if (c.mode != 3) {
+      EXPECT_EQ(m.At(1, 0), c.at1) << c.mode;
+    }
   }
 }
 

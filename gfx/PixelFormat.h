@@ -5,6 +5,8 @@
 // and starts the sprite-blitter library for it.
 #include <cstdint>
 
+#include "gfxdrv/SprBlitParams.h"
+
 struct PixelFormat {
   int bitsPerPixel = 16;    // 16 for 5-6-5, 15 for 5-5-5
   int redShift = 11;        // 11 or 10
@@ -38,15 +40,7 @@ extern uint8_t g_ClanColours[kClanColourCount * 3];
 extern uint16_t g_ClanPixels[kClanColourCount];
 
 // The seven-byte display description handed to the sprite library.
-struct SpriteLibDisplayConfig {
-  uint8_t is555;
-  uint8_t redShift;
-  uint8_t redLoss;
-  uint8_t greenShift;
-  uint8_t greenLoss;
-  uint8_t blueShift;
-  uint8_t blueLoss;
-};
+using SpriteLibDisplayConfig = SprDisplayConfig;
 
 // The object-sprite table lives in the world; the shell installs its reset,
 // which SpriteLib_Start calls after every start (null: none).

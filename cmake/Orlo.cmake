@@ -10,14 +10,46 @@ function(orlo_library name)
   endif()
 endfunction()
 
-# orlo_test(name SOURCES... DEPS libs...): a GoogleTest program registered with ctest.
+# orlo_test(name SOURCES... DEPS libs... [TOOLS programs...] [SAMPLE_SET suites...]):
+# a GoogleTest program registered with ctest. TOOLS are the programs its tests
+# run (built before it); the SAMPLE_SET suites read the sample data set, which
+# the fixture "sample_set" builds once per run (tests/CMakeLists.txt).
 function(orlo_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;TOOLS;SAMPLE_SET" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "ORLO_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ORLO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(A_SAMPLE_SET)
+    list(APPEND A_TOOLS orlo-sample)
+  endif()
+  foreach(tool ${A_TOOLS})
+    add_dependencies(${name} ${tool})
+  endforeach()
+  # Listing the tests of a large sanitized program on a loaded machine can
+  # take longer than the default five seconds.
+  set(discover DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+  if(A_SAMPLE_SET)
+    list(TRANSFORM A_SAMPLE_SET APPEND ".*")
+    list(JOIN A_SAMPLE_SET ":" suites)
+    gtest_discover_tests(${name} ${discover} TEST_FILTER "-${suites}" TEST_LIST ${name}_plain)
+    gtest_discover_tests(${name} ${discover} TEST_FILTER "${suites}" TEST_LIST ${name}_sample
+      PROPERTIES FIXTURES_REQUIRED sample_set)
+  else()
+    gtest_discover_tests(${name} ${discover} TEST_LIST ${name}_plain)
+  endif()
+  # The environment is set after discovery: the discovery's PROPERTIES keep
+  # only the first of several variables.
+  set(env "ORLO_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ORLO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(sample_env "${env};ORLO_SAMPLE_DIR=${ORLO_SAMPLE_SET_DIR}")
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_env.cmake @ONLY CONTENT [[
+foreach(test IN LISTS @name@_plain)
+  set_tests_properties("${test}" PROPERTIES ENVIRONMENT "@env@")
+endforeach()
+foreach(test IN LISTS @name@_sample)
+  set_tests_properties("${test}" PROPERTIES ENVIRONMENT "@sample_env@")
+endforeach()
+]])
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}_env.cmake)
 endfunction()
 
 # orlo_bench(name SOURCES... DEPS libs...): a Google Benchmark program.
@@ -80,12 +112,12 @@ macro(orlo_glob_sources out)
   list(SORT ${out})
 endmacro()
 
-# orlo_module_tests(name DEPS libs...): one test program of every .cpp in the folder.
+# orlo_module_tests(name DEPS libs... [TOOLS ...] [SAMPLE_SET ...]): one test
+# program of every .cpp in the folder (see orlo_test).
 function(orlo_module_tests name)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   orlo_glob_sources(sources)
   if(sources)
-    orlo_test(${name} SOURCES ${sources} DEPS ${A_DEPS})
+    orlo_test(${name} SOURCES ${sources} ${ARGN})
   endif()
 endfunction()
 

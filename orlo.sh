@@ -10,7 +10,7 @@ top=$(pwd)
 die() { echo "orlo.sh: $*" >&2; exit 1; }
 
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libfreetype-dev fonts-liberation clang libclang-rt-14-dev)
+          libsdl2-dev libfreetype-dev fonts-liberation clang libclang-rt-14-dev clang-format)
 
 install_missing() {
   if ! command -v dpkg-query >/dev/null; then

@@ -23,8 +23,9 @@ MbResult HeadlessBox(const MessageBoxRequest& r) {
       g_answers.pop_front();
     }
   }
-  LogLevel level = r.icon == MbIcon::Error ? LogLevel::Error : r.icon == MbIcon::Warning ? LogLevel::Warning
-                                                                                         : LogLevel::Info;
+  LogLevel level = r.icon == MbIcon::Error     ? LogLevel::Error
+                   : r.icon == MbIcon::Warning ? LogLevel::Warning
+                                               : LogLevel::Info;
   Log(level, "message box [" + r.caption + "] " + r.text + " -> " + std::to_string(static_cast<int>(answer)));
   return answer;
 }
@@ -33,11 +34,15 @@ MbResult HeadlessBox(const MessageBoxRequest& r) {
 MbResult FirstButton(MbButtons buttons) {
   switch (buttons) {
     case MbButtons::Ok:
-    case MbButtons::OkCancel: return MbResult::Ok;
+    case MbButtons::OkCancel:
+      return MbResult::Ok;
     case MbButtons::YesNo:
-    case MbButtons::YesNoCancel: return MbResult::Yes;
-    case MbButtons::RetryCancel: return MbResult::Retry;
-    case MbButtons::AbortRetryIgnore: return MbResult::Abort;
+    case MbButtons::YesNoCancel:
+      return MbResult::Yes;
+    case MbButtons::RetryCancel:
+      return MbResult::Retry;
+    case MbButtons::AbortRetryIgnore:
+      return MbResult::Abort;
   }
   return MbResult::Ok;
 }

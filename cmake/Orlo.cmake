@@ -52,12 +52,17 @@ endforeach()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}_env.cmake)
 endfunction()
 
-# orlo_bench(name SOURCES... DEPS libs...): a Google Benchmark program.
+# orlo_bench(name SOURCES... DEPS libs... [BASELINES base=regex...]): a Google
+# Benchmark program. Each BASELINES pair names the benchmark that the ones
+# matching the (awk) regex are measured against; `./orlo.sh bench` prints
+# those ratios (tools/run-bench.sh).
 function(orlo_bench name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;BASELINES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  list(JOIN A_BASELINES "\n" pairs)
+  file(WRITE ${CMAKE_BINARY_DIR}/bench-baselines/${name}.txt "${pairs}\n")
 endfunction()
 
 # Add every sub-folder that has a CMakeLists.txt, in name order.
@@ -121,11 +126,11 @@ function(orlo_module_tests name)
   endif()
 endfunction()
 
-# orlo_module_bench(name DEPS libs...): one benchmark program of every .cpp in the folder.
+# orlo_module_bench(name DEPS libs... [BASELINES ...]): one benchmark program
+# of every .cpp in the folder (see orlo_bench).
 function(orlo_module_bench name)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   orlo_glob_sources(sources)
   if(sources)
-    orlo_bench(${name} SOURCES ${sources} DEPS ${A_DEPS})
+    orlo_bench(${name} SOURCES ${sources} ${ARGN})
   endif()
 endfunction()

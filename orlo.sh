@@ -40,6 +40,8 @@ jobs=${ORLO_JOBS:-$(nproc 2>/dev/null || echo 2)}  # ORLO_JOBS limits parallel w
 launcher=()
 if [ "${ORLO_CCACHE:-1}" != 0 ] && command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=1
+  # The tests' precompiled headers are cached too.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 else
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER=)
@@ -112,6 +114,10 @@ case "${1:-}" in
   test)
     install_missing
     # clang: its sanitizer build also gives the fuzzers, from the same objects.
+    # A folder configured with another compiler is configured afresh.
+    if [ -f build-test/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++' build-test/CMakeCache.txt; then
+      rm -rf build-test/CMakeCache.txt build-test/CMakeFiles
+    fi
     configure build-test -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
       -DORLO_SANITIZE=ON -DORLO_FUZZ=ON -DORLO_TESTS=ON -DORLO_BENCH=ON
     cmake --build build-test -j "$jobs" || die "build failed"

@@ -19,6 +19,14 @@ function(orlo_test name)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Under clang the test framework's headers are a third of each test
+    # file's compile: they are compiled once per test program.
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <cstring>
+      <filesystem> <functional> <map> <memory> <string> <string_view> <vector>)
+    # No time stamp in the header, so a compiler cache can keep it.
+    target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
   if(A_SAMPLE_SET)
     list(APPEND A_TOOLS orlo-sample)
   endif()

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Set up, build, make the sample data and run the game or the tests.
+# Set up, build, make the sample data and run the game, the tests or the benchmarks.
 #   ./orlo.sh play   install what is missing, build, make the sample data, start the game
-#   ./orlo.sh test   install what is missing, build with sanitizers, run every test
+#   ./orlo.sh test   install what is missing, build with sanitizers (clang), run every test and fuzzer
 #   ./orlo.sh build  install what is missing and build the game only
+#   ./orlo.sh bench  install what is missing, build optimised, run the benchmarks and print their ratios
+# Switches: ORLO_JOBS (parallel jobs), ORLO_CCACHE=0 (build without the compiler cache).
 set -euo pipefail
 cd "$(dirname "$0")"
 top=$(pwd)
@@ -10,7 +12,7 @@ top=$(pwd)
 die() { echo "orlo.sh: $*" >&2; exit 1; }
 
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libfreetype-dev fonts-liberation clang libclang-rt-14-dev)
+          libsdl2-dev libfreetype-dev fonts-liberation clang libclang-rt-14-dev clang-format)
 
 install_missing() {
   if ! command -v dpkg-query >/dev/null; then
@@ -31,9 +33,29 @@ install_missing() {
 
 jobs=${ORLO_JOBS:-$(nproc 2>/dev/null || echo 2)}  # ORLO_JOBS limits parallel work
 
+# The compiler cache, when installed: kept where ccache keeps it (under the
+# user's home unless CCACHE_DIR says otherwise), with paths taken relative to
+# this folder, so a fresh clone in another folder reuses what an earlier one
+# compiled. ORLO_CCACHE=0 builds without it.
+launcher=()
+if [ "${ORLO_CCACHE:-1}" != 0 ] && command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=1
+  # The tests' precompiled headers are cached too.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+else
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER=)
+fi
+
+# configure <folder> <cmake options...>
+configure() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null || die "configure of $dir failed"
+}
+
 build_game() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLO_TESTS=OFF -DORLO_BENCH=OFF >/dev/null \
-    || die "configure failed"
+  configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLO_TESTS=OFF -DORLO_BENCH=OFF
   cmake --build build -j "$jobs" || die "build failed"
 }
 
@@ -43,13 +65,40 @@ make_sample() {
 }
 
 # run_fuzzer <target> <seconds> <corpus folders...>: fails on any crash, hang or
-# runaway allocation, keeping the input in build-fuzz/artifacts.
+# runaway allocation, keeping the input in build-test/fuzz/artifacts.
+fuzz=build-test/fuzz
 run_fuzzer() {
   local target="$1" seconds="$2"
   shift 2
-  "build-fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="build-fuzz/artifacts/$target-" "$@" >"build-fuzz/fuzz-$target.log" 2>&1 ||
-    { tail -40 "build-fuzz/fuzz-$target.log"; die "the $target fuzzer failed (build-fuzz/artifacts)"; }
+  "build-test/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$fuzz/artifacts/$target-" "$@" >"$fuzz/fuzz-$target.log" 2>&1 ||
+    { tail -40 "$fuzz/fuzz-$target.log"; echo "orlo.sh: the $target fuzzer failed ($fuzz/artifacts)" >&2; return 1; }
+}
+
+# The readers of outside input meet damaged files: fuzz each of them (clang,
+# libFuzzer), the video decoder for a minute, the others for ten seconds,
+# as many at once as there are jobs.
+run_fuzzers() {
+  mkdir -p "$fuzz/corpus" "$fuzz/artifacts"
+  build-test/bin/vx6_fuzz_seeds "$fuzz/corpus" || die "fuzzer seeds failed"
+  build-test/bin/reader_fuzz_seeds "$fuzz/seeds" || die "reader fuzzer seeds failed"
+  local runs=("vx6_decode 60 $fuzz/corpus")
+  for target in vaultix wsk tga typetable config sound mapfile; do
+    mkdir -p "$fuzz/corpus-$target"
+    runs+=("$target 10 $fuzz/corpus-$target $fuzz/seeds/$target")
+  done
+  local pids=() failed=0 run
+  for run in "${runs[@]}"; do
+    # shellcheck disable=SC2086 # the words of a run are its arguments
+    run_fuzzer $run &
+    pids+=($!)
+    if [ ${#pids[@]} -ge "$jobs" ]; then
+      wait "${pids[0]}" || failed=1
+      pids=("${pids[@]:1}")
+    fi
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  [ $failed -eq 0 ] || die "a fuzzer failed"
 }
 
 case "${1:-}" in
@@ -64,33 +113,33 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLO_SANITIZE=ON -DORLO_TESTS=ON -DORLO_BENCH=ON \
-      >/dev/null || die "configure failed"
+    # clang: its sanitizer build also gives the fuzzers, from the same objects.
+    # A folder configured with another compiler is configured afresh.
+    if [ -f build-test/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++' build-test/CMakeCache.txt; then
+      rm -rf build-test/CMakeCache.txt build-test/CMakeFiles
+    fi
+    configure build-test -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+      -DORLO_SANITIZE=ON -DORLO_FUZZ=ON -DORLO_TESTS=ON -DORLO_BENCH=ON
     cmake --build build-test -j "$jobs" || die "build failed"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
     ctest --test-dir build-test --output-on-failure -j "$jobs" || die "tests failed"
-    # The readers of outside input meet damaged files: fuzz each of them (clang,
-    # libFuzzer), the video decoder for a minute, the others for ten seconds.
-    CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja >/dev/null || die "fuzzer configure failed"
-    cmake --build build-fuzz -j "$jobs" || die "fuzzer build failed"
-    mkdir -p build-fuzz/corpus build-fuzz/artifacts
-    build-fuzz/vx6_fuzz_seeds build-fuzz/corpus || die "fuzzer seeds failed"
-    build-fuzz/reader_fuzz_seeds build-fuzz/seeds || die "reader fuzzer seeds failed"
-    run_fuzzer vx6_decode 60 build-fuzz/corpus
-    for target in vaultix wsk tga typetable config sound mapfile; do
-      mkdir -p "build-fuzz/corpus-$target"
-      run_fuzzer "$target" 10 "build-fuzz/corpus-$target" "build-fuzz/seeds/$target"
-    done
+    run_fuzzers
     echo "orlo.sh: all tests passed"
+    ;;
+  bench)
+    install_missing
+    configure build-bench -DCMAKE_BUILD_TYPE=Release -DORLO_SANITIZE=OFF -DORLO_TESTS=OFF -DORLO_BENCH=ON
+    cmake --build build-bench -j "$jobs" || die "build failed"
+    bash tools/run-bench.sh build-bench "${@:2}" || die "a benchmark failed"
     ;;
   build)
     install_missing
     build_game
     ;;
   *)
-    echo "usage: $0 play|test|build" >&2
+    echo "usage: $0 play|test|build|bench [benchmark options]" >&2
     exit 2
     ;;
 esac

@@ -6,12 +6,11 @@
 
 #include <cstdarg>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-
-#include <initializer_list>
-#include <span>
 
 #include "data/TextFormat.h"
 

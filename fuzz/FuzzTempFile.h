@@ -21,8 +21,7 @@ inline const std::string& ProcessTag() {
 class ScopedFile {
  public:
   ScopedFile(const char* stem, const uint8_t* data, size_t size)
-      : path_(std::filesystem::temp_directory_path() /
-              (std::string("orlo-fuzz-") + stem + "-" + ProcessTag())),
+      : path_(std::filesystem::temp_directory_path() / (std::string("orlo-fuzz-") + stem + "-" + ProcessTag())),
         written_(platform::WriteWholeFile(path_, data, size)) {}
   ~ScopedFile() {
     std::error_code ec;

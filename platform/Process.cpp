@@ -1,5 +1,6 @@
 #include "platform/Process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,7 +13,8 @@ extern char** environ;
 
 namespace platform {
 
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args) {
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const ProcessOutput& output) {
   ProcessResult r;
   if (program.empty()) {
     r.error = "no program to run";
@@ -34,8 +36,16 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   ::posix_spawnattr_setsigmask(&attr, &none);
   ::posix_spawnattr_setsigdefault(&attr, &defaults);
   ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // The output files are opened in the child, so no descriptor of ours leaks;
+  // a file that cannot be opened makes the start fail.
+  posix_spawn_file_actions_t files;
+  ::posix_spawn_file_actions_init(&files);
+  const int flags = O_WRONLY | O_CREAT | O_TRUNC;
+  if (!output.out.empty()) ::posix_spawn_file_actions_addopen(&files, 1, output.out.c_str(), flags, 0600);
+  if (!output.err.empty()) ::posix_spawn_file_actions_addopen(&files, 2, output.err.c_str(), flags, 0600);
   pid_t pid = 0;
-  int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+  int rc = ::posix_spawnp(&pid, program.c_str(), &files, &attr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&files);
   ::posix_spawnattr_destroy(&attr);
   if (rc != 0) {
     r.error = "cannot start " + program + ": " + std::strerror(rc);

@@ -17,9 +17,18 @@ struct ProcessResult {
   bool Succeeded() const { return started && exited && exitCode == 0; }
 };
 
+// Where a started program's standard output and error go: a file, created or
+// emptied (two different files); an empty path leaves the stream shared with
+// this program.
+struct ProcessOutput {
+  std::filesystem::path out;
+  std::filesystem::path err;
+};
+
 // Runs `program` (a path, or a bare name looked up on PATH) with `args` as
 // its arguments, and waits for it to end.
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args);
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const ProcessOutput& output = {});
 
 // Opens a document (a help page) in the desktop's viewer for its kind
 // ("xdg-open"), and waits until the opener ends.

@@ -14,7 +14,8 @@ struct Tree {
   fs::path root = fs::temp_directory_path() / "orlo-bench-paths";
   Tree() {
     fs::create_directories(root / "System");
-    for (int i = 0; i < 200; ++i) platform::WriteWholeFile(root / "System" / ("File" + std::to_string(i) + ".cfg"), std::string("x"));
+    for (int i = 0; i < 200; ++i)
+      platform::WriteWholeFile(root / "System" / ("File" + std::to_string(i) + ".cfg"), std::string("x"));
     platform::WriteWholeFile(root / "System" / "Creature.cfg", std::string("x"));
   }
 };

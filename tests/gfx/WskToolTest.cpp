@@ -1,10 +1,7 @@
 // The wsk tool end to end: TGA -> from-tga -> to-tga gives the same pixels
 // within 16-bit quantisation; damaged input fails cleanly.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,29 +9,13 @@
 #include "gfx/Image.h"
 #include "gfx/PixelFormat.h"
 #include "platform/File.h"
-#include "platform/Paths.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
+#include "tests/support/Tool.h"
 
 namespace {
 
-std::filesystem::path Tool() {
-  // The tool sits beside the test program unless the environment says otherwise.
-  const char* bin = std::getenv("ORLO_BIN_DIR");
-  return (bin ? std::filesystem::path(bin) : platform::ProgramDirectory()) / "wsk";
-}
-
-int RunTool(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+// The wsk tool's exit code.
+int RunTool(const std::vector<std::string>& args) { return testsupport::RunTool("wsk", args).status; }
 
 std::vector<uint8_t> Tga(int w, int h, int depth, const std::vector<uint8_t>& px) {
   std::vector<uint8_t> b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(w), 0, uint8_t(h), 0, uint8_t(depth), 0x20};
@@ -43,7 +24,6 @@ std::vector<uint8_t> Tga(int w, int h, int depth, const std::vector<uint8_t>& px
 }
 
 TEST(WskTool, TgaRoundTrip) {
-  if (Tool().empty() || !std::filesystem::exists(Tool())) GTEST_SKIP() << "wsk tool not built";
   testsupport::TempDir dir;
   std::vector<uint8_t> a, b;
   for (int y = 0; y < 6; ++y)
@@ -55,12 +35,12 @@ TEST(WskTool, TgaRoundTrip) {
   ASSERT_TRUE(platform::WriteWholeFile(dir / "b.tga", Tga(9, 6, 24, b)));
   const std::string out = (dir / "o.wsk").string();
   for (bool lz : {false, true}) {
-    std::vector<std::string> args = {Tool().string(), "from-tga"};
+    std::vector<std::string> args = {"from-tga"};
     if (lz) args.push_back("--lz");
     args.insert(args.end(), {out, (dir / "a.tga").string(), (dir / "b.tga").string()});
     ASSERT_EQ(RunTool(args), 0);
-    ASSERT_EQ(RunTool({Tool().string(), "info", out}), 0);
-    ASSERT_EQ(RunTool({Tool().string(), "to-tga", out, (dir / "f").string()}), 0);
+    ASSERT_EQ(RunTool({"info", out}), 0);
+    ASSERT_EQ(RunTool({"to-tga", out, (dir / "f").string()}), 0);
     PixelFormat_SetDepth(16);
     SpriteLib_Start();
     for (int n = 0; n < 2; ++n) {
@@ -81,15 +61,14 @@ TEST(WskTool, TgaRoundTrip) {
 }
 
 TEST(WskTool, DamagedInputFails) {
-  if (Tool().empty() || !std::filesystem::exists(Tool())) GTEST_SKIP() << "wsk tool not built";
   testsupport::TempDir dir;
   ASSERT_TRUE(platform::WriteWholeFile(dir / "bad.wsk", std::string("KSUW not really an image")));
   ASSERT_TRUE(platform::WriteWholeFile(dir / "bad.tga", std::string("short")));
-  EXPECT_EQ(RunTool({Tool().string(), "info", (dir / "bad.wsk").string()}), 1);
-  EXPECT_EQ(RunTool({Tool().string(), "to-tga", (dir / "bad.wsk").string(), (dir / "x").string()}), 1);
-  EXPECT_EQ(RunTool({Tool().string(), "from-tga", (dir / "o.wsk").string(), (dir / "bad.tga").string()}), 1);
-  EXPECT_EQ(RunTool({Tool().string(), "info", (dir / "missing.wsk").string()}), 1);
-  EXPECT_EQ(RunTool({Tool().string(), "bogus"}), 2);
+  EXPECT_EQ(RunTool({"info", (dir / "bad.wsk").string()}), 1);
+  EXPECT_EQ(RunTool({"to-tga", (dir / "bad.wsk").string(), (dir / "x").string()}), 1);
+  EXPECT_EQ(RunTool({"from-tga", (dir / "o.wsk").string(), (dir / "bad.tga").string()}), 1);
+  EXPECT_EQ(RunTool({"info", (dir / "missing.wsk").string()}), 1);
+  EXPECT_EQ(RunTool({"bogus"}), 2);
 }
 
 }  // namespace

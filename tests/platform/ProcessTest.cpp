@@ -137,3 +137,22 @@ TEST(Process, ChildGetsDefaultSignalsWhateverWeIgnore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Process, OutputGoesToTheNamedFiles) {
+  testsupport::TempDir dir;
+  const platform::ProcessOutput output{dir / "out.txt", dir / "err.txt"};
+  std::ofstream(output.out) << "stale text that must go";
+  auto r = RunProcess("sh", {"-c", "printf 'to out'; printf 'to err' >&2; exit 3"}, output);
+  EXPECT_TRUE(r.started);
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(ReadText(output.out), "to out");
+  EXPECT_EQ(ReadText(output.err), "to err");
+  // An output file that cannot be made keeps the program from starting.
+  auto bad = RunProcess("true", {}, {dir / "no" / "such" / "folder" / "out.txt", {}});
+  EXPECT_FALSE(bad.started);
+  EXPECT_FALSE(bad.error.empty());
+}
+
+}  // namespace

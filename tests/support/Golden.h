@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/Paths.h"
 #include "platform/video/Geometry.h"
 #include "platform/video/Tga.h"
 
@@ -33,7 +34,11 @@ inline platform::RgbImage CropRgb(const platform::RgbImage& shot, const platform
 
 // Fails, naming how many pixels differ and where this run's picture was
 // written, when `shot` is not the golden picture.
-inline void ExpectGoldenPicture(const std::filesystem::path& golden, const platform::RgbImage& shot) {
+inline void ExpectGoldenPicture(std::filesystem::path golden, const platform::RgbImage& shot) {
+  // Callers name the picture beside their source (__FILE__). A compiler cache
+  // with a base folder makes that path relative to the build folder, where the
+  // compiler ran: the parent of the programs' folder.
+  if (golden.is_relative()) golden = (platform::ProgramDirectory().parent_path() / golden).lexically_normal();
   if (std::getenv("ORLO_UPDATE_GOLDEN")) {
     ASSERT_TRUE(platform::WriteTga(golden, shot));
   }

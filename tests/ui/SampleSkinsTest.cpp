@@ -1,25 +1,16 @@
 // The sample data set: its GUI script reads cleanly with every button set,
 // and every skin name the toolkit and the screens build loads from archive 0.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "data/Vaultix.h"
 #include "gfx/WskImage.h"
-#include "platform/Paths.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/SampleSet.h"
 #include "ui/GuiScript.h"
 #include "ui/SkinCtrl.h"
 
 namespace {
-
-std::filesystem::path Builder() {
-  const char* bin = std::getenv("ORLO_BIN_DIR");
-  return (bin ? std::filesystem::path(bin) : platform::ProgramDirectory()) / "orlo-sample";
-}
 
 CVaultix* g_archive = nullptr;
 
@@ -37,22 +28,11 @@ bool ReadFromSampleArchive(int archive, std::string_view name, std::vector<uint8
 }
 
 TEST(SampleSkins, EverySkinNameLoadsFromArchiveZero) {
-  if (!std::filesystem::exists(Builder())) GTEST_SKIP() << "orlo-sample is not built";
-  testsupport::ScopedConfigDir config;  // the builder registers the set
-  testsupport::TempDir dir;
-  const std::string tool = Builder().string(), out = (dir.path() / "set").string();
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
-    execl(tool.c_str(), tool.c_str(), out.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::filesystem::path sampleDir = testsupport::SampleSet();
+  ASSERT_FALSE(sampleDir.empty());
 
   ui::CGuiScript script("INTERF.CFG");
-  ASSERT_EQ(script.Load(dir.path() / "set"), 1);
+  ASSERT_EQ(script.Load(sampleDir), 1);
   const int counts[4] = {4, 4, 19, 21};  // what the interface panel reads of each set
   for (int set = 0; set < 4; ++set) {
     ASSERT_NE(script.GetButtonSet(set), nullptr) << set;
@@ -65,14 +45,14 @@ TEST(SampleSkins, EverySkinNameLoadsFromArchiveZero) {
   }
   for (const char* name : {"PANNEAU.CFG", "CREDITS.CFG"}) {
     ui::CGuiScript other(name);
-    ASSERT_EQ(other.Load(dir.path() / "set"), 1) << name;
+    ASSERT_EQ(other.Load(sampleDir), 1) << name;
     EXPECT_GE(other.GetTextCount(), 1) << name;
   }
   ASSERT_NE(script.FindPath(0), nullptr);
   ui::SkinCtrl_SetBitmapPrefix(*script.FindPath(0));
 
   CVaultix archive(kVaultixVersion);
-  ASSERT_EQ(archive.OpenArchive(dir.path() / "set" / "ORLO00.BIG"), kVaultixOk);
+  ASSERT_EQ(archive.OpenArchive(sampleDir / "ORLO00.BIG"), kVaultixOk);
   g_archive = &archive;
   const WskMemberReader previous = CWskImage::GetMemberReader();
   CWskImage::SetMemberReader(ReadFromSampleArchive);

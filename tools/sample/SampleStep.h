@@ -19,10 +19,10 @@ struct SampleContext {
 using SampleStepFn = std::function<bool(const SampleContext&)>;
 
 // Orders of the well-known steps.
-inline constexpr int kOrderFolders = 0;     // folders and registration
-inline constexpr int kOrderTexts = 100;     // System\ text files
-inline constexpr int kOrderContent = 200;   // art, sounds, music, videos, maps (staged or written)
-inline constexpr int kOrderPack = 900;      // packing the staged archives
+inline constexpr int kOrderFolders = 0;    // folders and registration
+inline constexpr int kOrderTexts = 100;    // System\ text files
+inline constexpr int kOrderContent = 200;  // art, sounds, music, videos, maps (staged or written)
+inline constexpr int kOrderPack = 900;     // packing the staged archives
 
 struct SampleStepRegistrar {
   SampleStepRegistrar(std::string name, int order, SampleStepFn fn);

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "gfx/PixelFormat.h"
 #include "gfx/DisplayDevice.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/SpriteLib.h"
 #include "platform/video/Blit.h"
 #include "platform/video/Tga.h"

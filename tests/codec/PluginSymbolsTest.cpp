@@ -66,7 +66,10 @@ TEST(CodecPlugin, ExportsThreeEntryPointsAndNeedsOnlyMemoryCopies) {
   ASSERT_TRUE(ReadDynamicSymbols(file, symbols));
   EXPECT_EQ(symbols.exported, (std::set<std::string>{"ZMVPI_Cleanup", "ZMVPI_DecodeFrame", "ZMVPI_Init"}));
   for (const std::string& name : symbols.needed) {
-    const bool sanitizer = name.starts_with("__asan_") || name.starts_with("__ubsan_");
+    // The test build adds sanitizer and fuzzer-coverage hooks; the plug-in's own needs stay two.
+    const bool sanitizer = name.starts_with("__asan_") || name.starts_with("__ubsan_") ||
+                           name.starts_with("__sanitizer_cov_") || name.starts_with("__sancov_") ||
+                           name.starts_with("_ZTVN10__cxxabiv1");  // type info for UBSan's checks
     EXPECT_TRUE(sanitizer || name == "memcpy" || name == "memset") << name;
   }
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kWorldClan = 90;
-
 bool IsSpellType(int type) { return type >= 701 && type <= 750; }
 bool HasStateRecord(const CGameObject& o) {
   return o.type <= 59 || o.HasBoatPart() || (o.type >= 106 && o.type <= 600);

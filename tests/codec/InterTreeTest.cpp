@@ -52,7 +52,7 @@ TEST_P(CodecInterTree, WholeBlocks) {
        [](int x, int y) { return P(8 + x, y); }},
       // Quality 50, Y DC 10: 0x94B2 / 0x4A52.
       {"011 transform", [](auto& w) { w.Code("011"), vx6::WriteFlatBlock(w, 10, 0, 0); },
-       [this](int, int) -> uint16_t { return GetParam() == 16 ? 0x94B2 : 0x4A52; }},
+       [](int, int) -> uint16_t { return GetParam() == 16 ? 0x94B2 : 0x4A52; }},
   };
   for (const auto& c : cases) Run(c);
 }

@@ -37,7 +37,7 @@ constexpr uint16_t kNearHere = 831, kNearLeft = 839, kNearUp = 1855;
 TEST_P(CodecIntraTree, WholeBlocks) {
   const IntraCase cases[] = {
       {"110 transform", [](auto& w) { w.Code("110"), vx6::WriteFlatBlock(w, 10, 0, 0); },
-       [this](int, int) -> uint16_t { return GetParam() == 16 ? 0x94B2 : 0x4A52; }},
+       [](int, int) -> uint16_t { return GetParam() == 16 ? 0x94B2 : 0x4A52; }},
       // dxcode 128, dycode 8, K = 0: the block above.
       {"111 00, bit 15 clear", [](auto& w) { w.Code("111 00"), w.Vector(128 << 7 | 8); },
        [](int x, int y) { return T(kBx + x, y); }},

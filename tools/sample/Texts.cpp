@@ -198,8 +198,8 @@ bool WriteMessageTable(const std::filesystem::path& path) {
   w.Section("CONSTRUIRE");
   const char* items[kSampleCreatureCount] = {"__", "EP", "MA", "__"};  // the items Creature.cfg gives them
   const char* texts[kSampleCreatureCount] = {"Former un ouvrier",
-                                             "Former un guerrier \xE0 l'\xE9p\xE9"
-                                             "e",
+                                             ("Former un guerrier \xE0 l'\xE9p\xE9"
+                                              "e"),
                                              "Former un mage", "\xC9lever un animal"};
   for (int i = 0; i < kSampleCreatureCount; ++i)
     ok &= w.Entry(CreatureName(kFirstSampleCreature + i) + "(" + items[i] + ")", "", texts[i]);

@@ -66,7 +66,10 @@ class CGameMap : public CTerrainMap {
   bool IsNetworkGame() const { return session_ != nullptr; }
   // False when the tile-type table could not be read (TileTypesError() names
   // the file): the shell must not start a map on this world.
-  bool CanStart() const { return TileTypesError().empty(); }
+  // A map file that failed to load leaves the world as constructed and its
+  // reason here (the file and what is wrong); the start must not use it.
+  bool CanStart() const { return TileTypesError().empty() && loadError_.empty(); }
+  const std::string& LoadError() const { return loadError_; }
 
   // ---- random numbers
   // Network game: advance draws, 0 peeks. Single player: every call draws.
@@ -294,6 +297,7 @@ class CGameMap : public CTerrainMap {
   std::array<int32_t, 6> gridViewWords_{};
   CMiniMapWnd* minimap_ = nullptr;
   std::string mapFileName_;
+  std::string loadError_;
   uint8_t presentFlag_ = 0;
   std::array<uint8_t, 83> allowedOrders_{};
   int32_t coarseShift_ = 0;

@@ -7,6 +7,7 @@
 #include <bit>
 #include <map>
 
+#include "platform/Log.h"
 #include "world/GameMap.h"
 #include "world/MapFile.h"
 
@@ -267,4 +268,12 @@ int SaveMapFile(CGameMap& world, const std::filesystem::path& path, const std::v
     return kMapFileNoPicture;
   }
   return WriteMapFile(path, data, error);
+}
+
+int CGameMap::LoadMap(const char* path) {
+  std::string error;
+  const int code = path ? LoadMapFile(*this, path, &error) : kMapFileCannotOpen;
+  loadError_ = code == kMapFileOk ? std::string() : (error.empty() ? std::string("cannot open the map file") : error);
+  if (code != kMapFileOk) platform::LogError(loadError_);
+  return code;
 }

@@ -82,11 +82,6 @@ void CGameMap::FreeAnimals() { CountStubCall("FreeAnimals"); }
 
 void CGameMap::UpdateTerrainMode(CGameObject*, int, int, int) { CountStubCall("UpdateTerrainMode"); }
 
-int CGameMap::LoadMap(const char*) {
-  CountStubCall("LoadMap");
-  return 0;
-}
-
 void CGameMap::UpdateViewCorners() { CountStubCall("UpdateViewCorners"); }
 
 void CGameMap::ExtendRedrawForPoseA(CGameObject*) { CountStubCall("ExtendRedrawForPoseA"); }

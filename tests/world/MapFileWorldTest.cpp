@@ -194,6 +194,10 @@ TEST(MapFileWorld, LoadAndSaveByPath) {
   CGameMap loaded(32, 32, 0, nullptr, nullptr, 7);
   ASSERT_EQ(LoadMapFile(loaded, path, &error), kMapFileOk) << error;
   EXPECT_EQ(loaded.ComputeStateHash(), world->ComputeStateHash());
+  // The file constructor loads through LoadMap.
+  CGameMap opened(path.string().c_str(), 0, nullptr, nullptr);
+  EXPECT_TRUE(opened.LoadError().empty()) << opened.LoadError();
+  EXPECT_TRUE(opened.CanStart());
   // A damaged file leaves a fresh world as it was constructed.
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(platform::ReadWholeFile(path, bytes));

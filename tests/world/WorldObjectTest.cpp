@@ -28,7 +28,9 @@ TEST_F(WorldTest, FileWorldWithoutComputerFreeClansHasNoLocalPlayer) {
   EXPECT_EQ(fromFile.LocalPlayerClan(), -1);
   EXPECT_EQ(CGameMap::StubCalls("LoadMap"), 0);
   CGameMap named("Maps\\none.map", 0, nullptr, nullptr);
-  EXPECT_EQ(CGameMap::StubCalls("LoadMap"), 1);
+  // A file that cannot be read leaves the world as constructed, and unfit to start.
+  EXPECT_NE(named.LoadError().find("none.map"), std::string::npos) << named.LoadError();
+  EXPECT_FALSE(named.CanStart());
   // No object grid was read: nothing can be created, nothing breaks.
   EXPECT_EQ(named.CreateObject(4, 4, 1, 1, 1), nullptr);
 }

@@ -28,7 +28,14 @@ uint32_t CFolderSampleFile::Read(void* buffer, uint32_t count) {
 
 uint32_t CFolderSampleFile::Seek(int64_t offset, int origin) {
   if (!file_.IsOpen() || origin < 0 || origin > 2) return 0;
-  const platform::SeekFrom from[] = {platform::SeekFrom::Begin, platform::SeekFrom::Current, platform::SeekFrom::End};
+  // From the end the offset counts back, as in archive members, stopping at the start.
+  if (origin == 2) {
+    const int64_t length = file_.Length();
+    if (length < 0 || offset < 0) return 0;
+    offset = offset < length ? length - offset : 0;
+    origin = 0;
+  }
+  const platform::SeekFrom from[] = {platform::SeekFrom::Begin, platform::SeekFrom::Current};
   const int64_t pos = file_.Seek(offset, from[origin]);
   return pos > 0 && pos <= int64_t(std::numeric_limits<uint32_t>::max()) ? uint32_t(pos) : 0;
 }

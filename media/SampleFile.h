@@ -18,7 +18,8 @@ class CSampleFile {
   virtual uint32_t GetLength() const = 0;
   // Bytes read, 0 on error or at the end.
   virtual uint32_t Read(void* buffer, uint32_t count) = 0;
-  // origin 0 begin, 1 current, 2 end; the new position, 0 on error.
+  // origin 0 begin, 1 current, 2 end (offset counted back from the end); the
+  // new position, 0 on error.
   virtual uint32_t Seek(int64_t offset, int origin) = 0;
   virtual void Close() = 0;
 };

@@ -5,9 +5,11 @@
 
 #include "data/Vaultix.h"
 #include "data/VaultixWriter.h"
+#include "media/SampleFile.h"
 #include "media/SoundFiles.h"
 #include "media/SoundManager.h"
 #include "platform/Clock.h"
+#include "platform/File.h"
 #include "tests/media/NullAudioContext.h"
 #include "tests/support/TempDir.h"
 
@@ -54,6 +56,32 @@ TEST_F(SoundArchiveTest, KsaAndWaveMembersLoad) {
   ASSERT_GE(v, 0);
   EXPECT_EQ(m.GetDevice()->GetChannel(v)->Size(), 600u);
   EXPECT_EQ(m.Play("_NSONS\\NONE.KSA", 5, 100, 0, false), -1);
+}
+
+TEST_F(SoundArchiveTest, FolderAndArchiveSamplesSeekAlike) {
+  const std::vector<uint8_t> bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  ASSERT_TRUE(platform::WriteWholeFile(dir_ / "TEN.RAW", bytes));
+  CVaultixWriter w;
+  ASSERT_TRUE(w.AddBytes("TEN.RAW", bytes));
+  ASSERT_TRUE(w.Write(dir_ / "ORLO00.BIG"));
+  CVaultix archive(kVaultixVersion);
+  ASSERT_EQ(archive.OpenArchive(dir_ / "ORLO00.BIG"), kVaultixOk);
+  auto folder = FolderSamples(dir_.path())();
+  auto member = ArchiveSamples(&archive)();
+  ASSERT_TRUE(folder->Open("TEN.RAW"));
+  ASSERT_TRUE(member->Open("TEN.RAW"));
+  struct Case {
+    int64_t offset;
+    int origin;
+  } cases[] = {{4, 0}, {2, 1}, {3, 2}, {0, 2}};
+  for (const Case& c : cases) {
+    const uint32_t a = folder->Seek(c.offset, c.origin), b = member->Seek(c.offset, c.origin);
+    EXPECT_EQ(a, b) << c.offset << " from " << c.origin;
+    uint8_t x = 0, y = 0;
+    EXPECT_EQ(folder->Read(&x, 1), member->Read(&y, 1));
+    EXPECT_EQ(x, y) << c.offset << " from " << c.origin;
+  }
+  EXPECT_EQ(folder->Seek(3, 2), 7u);  // back from the end, not past it
 }
 
 TEST_F(SoundArchiveTest, NoMountedArchiveLoadsNothing) {

@@ -122,9 +122,12 @@ int CMap10::LoadGridInto(const std::string& name, OverlayGrid& grid, int* width,
   if (bytes.size() >= kGridHeader) {
     stated = LoadLe32(&bytes[8]);
     // A file shorter than its stated size is taken as an 8 x 8 grid.
-    if (stated <= bytes.size() - kGridHeader) {
-      w = int(LoadLe16(&bytes[12]));
-      h = int(LoadLe16(&bytes[14]));
+    // The stated size must also cover the stated grid: a header of 65535 x 65535
+    // over a few bytes would otherwise allocate gigabytes.
+    const size_t fw = LoadLe16(&bytes[12]), fh = LoadLe16(&bytes[14]);
+    if (stated <= bytes.size() - kGridHeader && ((fw * fh) >> 2) * 2 <= stated) {
+      w = int(fw);
+      h = int(fh);
     }
   }
   const size_t cells = (size_t(w) * size_t(h)) >> 2;

@@ -11,9 +11,11 @@
 
 inline constexpr size_t kMapHeaderBytes = 940;
 inline constexpr uint16_t kMapFileVersion = 4;
-inline constexpr int kMapMaxClans = 64;         // a clan record's relation room
-inline constexpr int kMapControllerSlots = 16;  // header room for sections
-inline constexpr size_t kMapNameLimit = 200;    // names are shorter than this
+inline constexpr int kMapMaxSide = 8192;                    // units; four times the editor's largest map
+inline constexpr int64_t kMapMaxObjectCells = 2048 * 2048;  // the editor's largest map at one cell a unit
+inline constexpr int kMapMaxClans = 64;                     // a clan record's relation room
+inline constexpr int kMapControllerSlots = 16;              // header room for sections
+inline constexpr size_t kMapNameLimit = 200;                // names are shorter than this
 inline constexpr size_t kMapPaletteBytes = 768;
 inline constexpr size_t kMapMarketBytes = 640;
 inline constexpr int kMapMarketEntries = 80;

@@ -34,6 +34,11 @@ bool ReadHeader(ReadContext& c, MapHeaderData& h) {
   h.seasonsBegun[1] = r.I32At(348);
   if (h.width < 16 || h.height < 16) return c.Fail("map size below one block");
   if (h.shiftX > 15 || h.shiftY > 15) return c.Fail("grid shift out of range");
+  // Bounds on what a map start allocates: the grids grow with the stated size
+  // (object cells by up to 16 per tile), so a damaged size must not reach them.
+  if (h.width > kMapMaxSide || h.height > kMapMaxSide) return c.Fail("map size above the largest map");
+  if (int64_t(h.width >> h.shiftX) * (h.height >> h.shiftY) > kMapMaxObjectCells)
+    return c.Fail("object grid above the largest map's");
   if (h.season != 0 && h.season != 1) return c.Fail("season out of range");
   return true;
 }

@@ -109,11 +109,15 @@ TEST(MapGrid, FileRoundTripAndShortFiles) {
   EXPECT_EQ(w, 8);
   EXPECT_EQ(h, 8);
   EXPECT_EQ(g.cells.size(), 16u);
-  // A header cut short, a huge stated size, no file.
-  for (std::vector<uint8_t> bad : {std::vector<uint8_t>(20, 0xFF), std::vector<uint8_t>(200, 0xFF)}) {
+  // A header cut short, a huge stated size, a huge grid over a few cells, no file.
+  std::vector<uint8_t> hugeGrid(128 + 8, 0);
+  hugeGrid[8] = 8;
+  hugeGrid[12] = hugeGrid[13] = hugeGrid[14] = hugeGrid[15] = 0xFF;
+  for (std::vector<uint8_t> bad : {std::vector<uint8_t>(20, 0xFF), std::vector<uint8_t>(200, 0xFF), hugeGrid}) {
     ASSERT_TRUE(platform::WriteWholeFile(path, bad));
     EXPECT_EQ(CMap10::LoadGridInto(path, g, &w, &h), 0);
     EXPECT_EQ(w, 8);
+    EXPECT_EQ(g.cells.size(), 16u);
   }
   EXPECT_EQ(m.LoadGrid((dir.path() / "none.bin").string()), 3);
   EXPECT_EQ(m.SaveGrid((dir.path() / "no" / "such" / "dir.bin").string()), 2);

@@ -62,6 +62,7 @@ TEST(MapFileDamage, EachDamagedFileIsRefusedWithItsReason) {
       {"negative offset", [](auto& f) { Put32(f, 28, 0xFFFFFFF0); }, "magic layer lies past"},
       {"picture smaller than its palette", [](auto& f) { Put32(f, 52, 700); }, "minimap picture size"},
       {"map width 0", [](auto& f) { Put16(f, 6, 0); }, "map size"},
+      {"map width 65532", [](auto& f) { Put16(f, 6, 65532); }, "map size above"},
       {"grid shift 20", [](auto& f) { Put16(f, 10, 20); }, "grid shift"},
       {"season 2", [](auto& f) { Put32(f, 140, 2); }, "season"},
       {"clan count 300", [](auto& f) { Put32(f, 76, 300); }, "clan count above 64"},

@@ -148,6 +148,12 @@ TEST_F(WorldTest, FreeWorldWithEveryKindLeavesNothingBehind) {
   o->orders = order;
   world->SelectObject(o);
   world->FreeWorld();
+  for (int id = 0; id < 8; ++id) EXPECT_EQ(world->GetObjectById(id), nullptr) << id;
+  EXPECT_EQ(world->ClanCount(), 0);
+  EXPECT_EQ(world->GetClan(0), nullptr);
+  EXPECT_EQ(world->Selection().head, nullptr);
+  EXPECT_EQ(world->Selection().count, 0);
+  EXPECT_EQ(world->CellHead(4, 4), nullptr);
   world->FreeWorld();  // twice is harmless
   world.reset();       // the sanitizers report any leak
 }

@@ -53,10 +53,10 @@ int CAffiche::PutImageCarado(int x, int y, int toDisplay, int level, int type) {
     }
     return 0;
   }
+  // Clipped out first: checking the sprite walks all its rows.
+  if (ClipTest(x, y, x + sprite_.width, y + sprite_.height).code == 0) return 0;
   SprBlitParams p;
   const bool ready = FillBlitParams(p, toDisplay, false);
-  const int clip = ClipTest(x, y, x + sprite_.width, y + sprite_.height).code;
-  if (clip == 0) return 0;
   // A library sprite needs its 8-bit data (a deeper picture has none): an
   // error for the caller, nothing drawn.
   if (!ready) return kSprDrawFailed;
@@ -83,11 +83,10 @@ int CAffiche::PutImageCarado(int x, int y, int toDisplay, int level, int type) {
 }
 
 int CAffiche::DrawTranslucentSprite(int x, int y, const uint16_t* colours) {
+  if (!IsLibraryKind(sprite_.kind) || ClipTest(x, y, x + sprite_.width, y + sprite_.height).code == 0) return 0;
   SprBlitParams p;
-  const bool ready = FillBlitParams(p, 1, false);
+  if (!FillBlitParams(p, 1, false)) return 0;
   if (colours) p.colours = colours;
-  const int clip = ClipTest(x, y, x + sprite_.width, y + sprite_.height).code;
-  if (clip == 0 || !ready || !IsLibraryKind(sprite_.kind)) return 0;
   return Spr_AffTrs(&p, x, y);
 }
 

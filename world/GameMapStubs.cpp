@@ -1221,10 +1221,12 @@ int CGameMap::SaveGeneticTable(CGameObject*) {
   return 0;
 }
 
-int CGameMap::SaveMap(int) {
+int CGameMap::SaveMap(const char*) {
   CountStubCall("SaveMap");
-  return 0;
+  return 2;
 }
+
+void CGameMap::RunFrame() { CountStubCall("RunFrame"); }
 
 int CGameMap::ScaleByCondition(int, int) {
   CountStubCall("ScaleByCondition");

@@ -74,12 +74,22 @@ void CAgentNode::AnnounceGone() {
   if (broadcast_.empty()) return;
   CDeathWatch watch(watches_);
   CGoneMsg gone(this, this);
-  while (!broadcast_.empty()) {
+  // Bounded by the entries present now: a listener that signs up again when
+  // told cannot keep the loop running either.
+  for (size_t left = broadcast_.size(); left > 0 && !broadcast_.empty(); --left) {
     Listener l = broadcast_.front();
     broadcast_.pop_front();
-    if (l.list) l.list->Forget(this);
+    if (!l.list) {
+      if (l.node) l.node->Deliver(gone);
+      if (watch.Dead()) return;
+      continue;
+    }
+    // The listener may die while told, and its list with it.
+    CDeathWatch listWatch(l.list->watches_);
+    l.list->MarkTold(this);
     if (l.node) l.node->Deliver(gone);
     if (watch.Dead()) return;
+    if (!listWatch.Dead()) l.list->DropTold(this);
   }
 }
 

@@ -99,7 +99,7 @@ class CAgentNode {
   void RemoveListener(CAgentNode* listener, CListenList* list);
   // Tells every listener, one entry at a time, that this mailbox is gone or
   // changed agent: the entry goes first, so a listener that does not stop
-  // listening cannot keep the loop running.
+  // listening cannot keep the loop running; entries added meanwhile stay.
   void AnnounceGone();
 
   CGameObject* owner_ = nullptr;

@@ -3,6 +3,8 @@
 // agent that owns it, its target and the request for units still alive.
 // The task classes themselves build on it.
 
+#include <vector>
+
 class CAgent;
 class CAgentNode;
 class CMsgType34;
@@ -10,7 +12,7 @@ class CMsgType34;
 class CGroupTask {
  public:
   explicit CGroupTask(CAgent* owner) : owner(owner) {}
-  // A request still naming the task is left without one.
+  // Every request still naming the task is left without one.
   virtual ~CGroupTask();
   CGroupTask(const CGroupTask&) = delete;
   CGroupTask& operator=(const CGroupTask&) = delete;
@@ -22,4 +24,8 @@ class CGroupTask {
   CAgentNode* target = nullptr;
   float priority = 1.0f, weight = 1.0f;
   CMsgType34* pendingRequest = nullptr;
+
+ private:
+  friend class CMsgType34;
+  std::vector<CMsgType34*> requests_;  // alive, naming this task
 };

@@ -5,7 +5,10 @@
 #include "behaviour/Agent.h"
 #include "behaviour/AgentNode.h"
 
-CListenList::~CListenList() { Clear(); }
+CListenList::~CListenList() {
+  CDeathWatch::MarkAll(watches_);
+  Clear();
+}
 
 void CListenList::Add(CAgentNode* node) {
   CAgentNode* listener = owner_ ? owner_->Mailbox() : nullptr;
@@ -22,11 +25,14 @@ void CListenList::Set(CAgentNode* node) {
 
 bool CListenList::Remove(CAgentNode* node) {
   if (!owner_) return false;
-  auto it = std::find_if(entries_.begin(), entries_.end(), [node](const Entry& e) { return e.node == node; });
+  // The entry being told goes first; its mailbox has let go of it already.
+  auto it = std::find_if(entries_.begin(), entries_.end(), [node](const Entry& e) { return e.node == node && e.told; });
+  if (it == entries_.end())
+    it = std::find_if(entries_.begin(), entries_.end(), [node](const Entry& e) { return e.node == node; });
   if (it == entries_.end()) return false;
   Entry e = *it;
   entries_.erase(it);
-  e.node->RemoveListener(e.listener, this);
+  if (!e.told) e.node->RemoveListener(e.listener, this);
   return true;
 }
 
@@ -34,8 +40,22 @@ void CListenList::Clear() {
   while (!entries_.empty()) {
     Entry e = entries_.front();
     entries_.pop_front();
-    e.node->RemoveListener(e.listener, this);
+    if (!e.told) e.node->RemoveListener(e.listener, this);
   }
+}
+
+bool CListenList::MarkTold(CAgentNode* node) {
+  for (Entry& e : entries_)
+    if (e.node == node && !e.told) {
+      e.told = true;
+      return true;
+    }
+  return false;
+}
+
+void CListenList::DropTold(CAgentNode* node) {
+  auto it = std::find_if(entries_.begin(), entries_.end(), [node](const Entry& e) { return e.node == node && e.told; });
+  if (it != entries_.end()) entries_.erase(it);
 }
 
 bool CListenList::Contains(const CAgentNode* node) const {
@@ -43,11 +63,13 @@ bool CListenList::Contains(const CAgentNode* node) const {
 }
 
 void CListenList::Forget(CAgentNode* node) {
-  auto it = std::find_if(entries_.begin(), entries_.end(), [node](const Entry& e) { return e.node == node; });
+  auto it =
+      std::find_if(entries_.begin(), entries_.end(), [node](const Entry& e) { return e.node == node && !e.told; });
   if (it != entries_.end()) entries_.erase(it);
 }
 
 void CListenList::Rebind(CAgentNode* listener) {
+  std::erase_if(entries_, [](const Entry& e) { return e.told; });
   for (Entry& e : entries_) {
     e.node->RemoveListener(e.listener, this);
     e.listener = listener;

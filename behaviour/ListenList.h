@@ -6,6 +6,8 @@
 
 #include <list>
 
+#include "behaviour/DeathWatch.h"
+
 class CAgent;
 class CAgentNode;
 
@@ -42,12 +44,18 @@ class CListenList {
   struct Entry {
     CAgentNode* node;      // listened to
     CAgentNode* listener;  // the owner's mailbox it was registered as
+    bool told = false;     // already off the broadcast list, being told
   };
-  // The listened mailbox dies or rebinds: drop one entry, unregistered by it.
+  // The listened mailbox dropped its side of one entry: drop this side.
   void Forget(CAgentNode* node);
+  // Around the type-1 message for one entry: the entry is marked told, so
+  // the owner's own Remove takes that one; what is left is dropped after.
+  bool MarkTold(CAgentNode* node);
+  void DropTold(CAgentNode* node);
   // The owner moved to another mailbox: register the entries under it.
   void Rebind(CAgentNode* listener);
 
   CAgent* owner_;
   std::list<Entry> entries_;
+  CDeathWatch* watches_ = nullptr;
 };

@@ -159,12 +159,13 @@ class CMsgType34 : public COrder {
   CGroupTask* Task() const { return task_; }
   CAgentNode* Requester() const { return requester_; }
   CAgentNode* Target() const { return target_; }
-  // The task went away: the request is dead.
-  void ForgetTask() { task_ = nullptr; }
+  // Lets go of the task (and its pending link when it names this message).
+  void ForgetTask();
   float value;
   int32_t x = 0, y = 0;
 
  private:
+  friend class CGroupTask;
   CAgentNode* requester_ = nullptr;
   CAgentNode* target_ = nullptr;
   CGroupTask* task_;

@@ -5,12 +5,20 @@
 #include "behaviour/OrderMsg.h"
 
 CGroupTask::~CGroupTask() {
-  if (pendingRequest && pendingRequest->Task() == this) pendingRequest->ForgetTask();
+  for (CMsgType34* request : requests_) request->task_ = nullptr;
+}
+
+void CMsgType34::ForgetTask() {
+  if (!task_) return;
+  std::erase(task_->requests_, this);
+  if (task_->pendingRequest == this) task_->pendingRequest = nullptr;
+  task_ = nullptr;
 }
 
 CMsgType34::CMsgType34(CGroupTask* task, float valueArg, CAgentNode* from)
     : COrder(0, kMsgType34, from), value(valueArg), task_(task) {
   if (!task) return;
+  task->requests_.push_back(this);
   if (task->owner && task->owner->Mailbox()) Watch(requester_, task->owner->Mailbox());
   task->pendingRequest = this;
   if (CAgentNode* target = task->GetTarget()) Watch(target_, target);
@@ -19,7 +27,7 @@ CMsgType34::CMsgType34(CGroupTask* task, float valueArg, CAgentNode* from)
 CMsgType34::~CMsgType34() {
   Unwatch(requester_);
   Unwatch(target_);
-  if (task_ && task_->pendingRequest == this) task_->pendingRequest = nullptr;
+  ForgetTask();
 }
 
 std::unique_ptr<CAgentMsg> CMsgType34::Clone() const {
@@ -32,14 +40,15 @@ std::unique_ptr<CAgentMsg> CMsgType34::Clone() const {
 void CMsgType34::OnTargetGone(CAgentNode* node) {
   if (!node) return;
   if (node == requester_) {
-    // The order agent is going: its task may be gone with it, leave it be.
+    // A task that died first has already cut its link, so a set one is safe.
     if (target_) target_->RemoveWatcher(this);
+    ForgetTask();
   } else if (node == target_) {
     if (requester_) requester_->RemoveWatcher(this);
     if (task_) task_->pendingRequest = nullptr;
+    ForgetTask();
   } else {
     return;
   }
   requester_ = target_ = nullptr;
-  task_ = nullptr;
 }

@@ -60,11 +60,11 @@ void CAgentNode::BindAgent(CAgent* agent) {
   agent_ = agent;
   if (agent) {
     agent->mailbox_ = this;
-    if (!owner_) AnnounceGone();
+    if (own_) AnnounceGone();
     return;
   }
   // An agent's own mailbox lives only while an agent is bound to it.
-  if (!owner_ && !shuttingDown_) {
+  if (own_ && !shuttingDown_) {
     Shutdown();
     delete this;
   }

@@ -90,7 +90,7 @@ class CAgentNode {
 
  private:
   friend class CListenList;
-  CAgentNode() = default;  // an agent's own mailbox
+  CAgentNode() : own_(true) {}  // an agent's own mailbox
   struct Listener {
     CAgentNode* node;
     CListenList* list;  // the list that registered it, or null
@@ -103,6 +103,9 @@ class CAgentNode {
   void AnnounceGone();
 
   CGameObject* owner_ = nullptr;
+  // An agent's own mailbox frees itself when its agent leaves; one made for
+  // an object (even without one, as tests do) never does.
+  bool own_ = false;
   CAgentFallback* fallback_ = nullptr;
   CAgent* agent_ = nullptr;
   CMsgQueue urgent_{this};

@@ -59,16 +59,10 @@ bool CAgent::RemoveMember(CAgent* agent) {
 uint8_t CAgent::HandleMessage(CAgentMsg&) { return 1; }
 
 void CAgent::InitWithNode(CAgentNode* node) {
-  if (!node) {
+  if (node)
+    node->BindAgent(this);
+  else
     CAgentNode::InitForAgent(this);
-    return;
-  }
-  if (node == mailbox_ && node->Agent() == this) return;
-  CAgentNode* old = mailbox_;
-  mailbox_ = nullptr;
-  if (old && old->Agent() == this) old->BindAgent(nullptr);
-  node->BindAgent(this);
-  listens_.Rebind(node);
 }
 
 void CAgent::Adopt(CAgent* agent) {

@@ -13,12 +13,8 @@ CAgentNode::~CAgentNode() {
 
 CAgentNode* CAgentNode::InitForAgent(CAgent* agent) {
   if (!agent) return nullptr;
-  CAgentNode* old = agent->mailbox_;
-  agent->mailbox_ = nullptr;
-  if (old && old->agent_ == agent) old->BindAgent(nullptr);
   auto* node = new CAgentNode();
   node->BindAgent(agent);
-  agent->listens_.Rebind(node);
   return node;
 }
 
@@ -55,11 +51,19 @@ void CAgentNode::Shutdown() {
 
 void CAgentNode::BindAgent(CAgent* agent) {
   if (agent == agent_) return;
+  // An agent is bound to one mailbox at a time: it leaves its old one first
+  // (which frees that one when it was its own).
+  if (agent && agent->mailbox_ && agent->mailbox_ != this) {
+    CAgentNode* previous = agent->mailbox_;
+    agent->mailbox_ = nullptr;
+    if (previous->agent_ == agent) previous->BindAgent(nullptr);
+  }
   CAgent* old = agent_;
   if (old && old->mailbox_ == this) old->mailbox_ = nullptr;
   agent_ = agent;
   if (agent) {
     agent->mailbox_ = this;
+    agent->listens_.Rebind(this);
     if (own_) AnnounceGone();
     return;
   }

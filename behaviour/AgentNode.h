@@ -47,8 +47,9 @@ class CAgentNode {
   // Tears down: fallback, attachments, agent, listeners told (type 1),
   // watching messages told, queues deleted unhandled. Safe to repeat.
   void Shutdown();
-  // Binds or unbinds. Binding a new agent to an agent's own mailbox tells
-  // each listener (type 1); unbinding an agent's own mailbox frees it.
+  // Binds or unbinds. The agent leaves any other mailbox first. Binding a
+  // new agent to an agent's own mailbox tells each listener (type 1);
+  // unbinding an agent's own mailbox frees it.
   void BindAgent(CAgent* agent);
 
   // Takes the message: queued for the bound agent (urgent byte picks the
@@ -69,6 +70,8 @@ class CAgentNode {
 
   void AddWatcher(CAgentMsg* message);
   void RemoveWatcher(CAgentMsg* message);
+  // A listener added here (not through a CListenList) must be removed
+  // before it dies.
   void AddMember(CAgentNode* listener);
   void RemoveMember(CAgentNode* listener);
   void AttachNode(CAgentNode* other);

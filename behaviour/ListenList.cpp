@@ -71,6 +71,7 @@ void CListenList::Forget(CAgentNode* node) {
 void CListenList::Rebind(CAgentNode* listener) {
   std::erase_if(entries_, [](const Entry& e) { return e.told; });
   for (Entry& e : entries_) {
+    if (e.listener == listener) continue;
     e.node->RemoveListener(e.listener, this);
     e.listener = listener;
     if (listener) e.node->AddListener(listener, this);

@@ -174,3 +174,19 @@ TEST(AgentTree, AUnitOnAnObjectsMailboxGivesUpItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AgentTree, BindingAnAgentElsewhereUnbindsItFromItsOldMailbox) {
+  auto first = agenttest::MakeObject(), second = agenttest::MakeObject();
+  auto* unit = new CProbeAgent("u", nullptr);
+  unit->InitWithNode(first->mailbox.get());
+  second->mailbox->BindAgent(unit);
+  EXPECT_EQ(first->mailbox->Agent(), nullptr);
+  EXPECT_EQ(second->mailbox->Agent(), unit);
+  EXPECT_EQ(unit->Mailbox(), second->mailbox.get());
+  first.reset();  // must not delete the unit
+  EXPECT_EQ(second->mailbox->Agent(), unit);
+}
+
+}  // namespace

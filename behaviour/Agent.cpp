@@ -18,10 +18,11 @@ CAgent::~CAgent() {
   parent_ = nullptr;
   if (attachedTo_) attachedTo_->DetachNode(mailbox_);
   attachedTo_ = nullptr;
+  // Stops listening while its mailbox, the address it listens under, lives.
+  listens_.Clear();
   CAgentNode* node = mailbox_;
   mailbox_ = nullptr;
   if (node && node->Agent() == this) node->BindAgent(nullptr);
-  listens_.Clear();
 }
 
 void CAgent::GetExtent(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) { x0 = y0 = x1 = y1 = 0; }

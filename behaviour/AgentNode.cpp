@@ -29,6 +29,15 @@ void CAgentNode::Shutdown() {
     delete handler;
   }
   DetachAll();
+  // Leaves the lists it is attached to, with or without an agent.
+  while (!attachedIn_.empty()) {
+    CAgentNode* hub = attachedIn_.front();
+    if (!hub->Unlist(this)) {
+      attachedIn_.pop_front();
+      continue;
+    }
+    if (agent_ && agent_->attachedTo_ == hub) agent_->attachedTo_ = nullptr;
+  }
   DeleteAgent();
   if (watch.Dead()) return;
   AnnounceGone();
@@ -38,7 +47,7 @@ void CAgentNode::Shutdown() {
     watchers_.pop_front();
     message->OnTargetGone(this);
   }
-  attached_.clear();
+  DetachAll();
   while (!broadcast_.empty()) {
     Listener l = broadcast_.front();
     broadcast_.pop_front();
@@ -181,24 +190,32 @@ void CAgentNode::RemoveListener(CAgentNode* listener, CListenList* list) {
 void CAgentNode::AttachNode(CAgentNode* other) {
   if (!other) return;
   attached_.push_back(other);
+  other->attachedIn_.push_back(this);
   CAgent* agent = other->agent_;
   if (!agent) return;
   if (agent->attachedTo_) agent->attachedTo_->DetachNode(other);
   agent->attachedTo_ = this;
 }
 
-void CAgentNode::DetachNode(CAgentNode* other) {
+bool CAgentNode::Unlist(CAgentNode* other) {
   auto it = std::find(attached_.begin(), attached_.end(), other);
-  if (it == attached_.end()) return;
+  if (it == attached_.end()) return false;
   attached_.erase(it);
-  if (other && other->agent_) other->agent_->attachedTo_ = nullptr;
+  auto back = std::find(other->attachedIn_.begin(), other->attachedIn_.end(), this);
+  if (back != other->attachedIn_.end()) other->attachedIn_.erase(back);
+  return true;
+}
+
+void CAgentNode::DetachNode(CAgentNode* other) {
+  if (!other || !Unlist(other)) return;
+  if (other->agent_) other->agent_->attachedTo_ = nullptr;
 }
 
 void CAgentNode::DetachAll() {
   while (!attached_.empty()) {
     CAgentNode* other = attached_.front();
-    attached_.pop_front();
-    if (other && other->agent_ && other->agent_->attachedTo_ == this) other->agent_->attachedTo_ = nullptr;
+    Unlist(other);
+    if (other->agent_ && other->agent_->attachedTo_ == this) other->agent_->attachedTo_ = nullptr;
   }
 }
 

@@ -104,6 +104,8 @@ class CAgentNode {
   // changed agent: the entry goes first, so a listener that does not stop
   // listening cannot keep the loop running; entries added meanwhile stay.
   void AnnounceGone();
+  // Takes one entry of `other` out of the attached list; true when found.
+  bool Unlist(CAgentNode* other);
 
   CGameObject* owner_ = nullptr;
   // An agent's own mailbox frees itself when its agent leaves; one made for
@@ -114,6 +116,9 @@ class CAgentNode {
   CMsgQueue urgent_{this};
   CMsgQueue normal_{this};
   std::list<CAgentNode*> attached_;
+  // The mailboxes whose attached lists hold this one, once per entry, so a
+  // dying mailbox leaves them whether or not an agent is bound.
+  std::list<CAgentNode*> attachedIn_;
   std::list<CAgentMsg*> watchers_;
   std::list<Listener> broadcast_;  // insertion order: peers deliver alike
   bool shuttingDown_ = false;

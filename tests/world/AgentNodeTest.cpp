@@ -146,6 +146,17 @@ TEST(AgentNode, AttachingElsewhereLeavesOnlyTheNewAttachment) {
   EXPECT_EQ(b.Mailbox()->AttachedCount(), 0);
 }
 
+TEST(AgentNode, AMailboxWithoutAgentLeavesEveryListItWasAttachedTo) {
+  CProbeAgent a("a", nullptr), b("b", nullptr);
+  auto object = agenttest::MakeObject();
+  a.Mailbox()->AttachNode(object->mailbox.get());
+  a.Mailbox()->AttachNode(object->mailbox.get());
+  b.Mailbox()->AttachNode(object->mailbox.get());
+  object.reset();
+  EXPECT_EQ(a.Mailbox()->AttachedCount(), 0);
+  EXPECT_EQ(b.Mailbox()->AttachedCount(), 0);
+}
+
 TEST(AgentNode, DetachAllClearsTheUnitsLinks) {
   CProbeAgent hub("hub", nullptr);
   auto o1 = agenttest::MakeObject(), o2 = agenttest::MakeObject();

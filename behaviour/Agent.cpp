@@ -9,13 +9,16 @@ CAgent::CAgent() : nextMember_(members_.end()) { CAgentNode::InitForAgent(this);
 
 CAgent::~CAgent() {
   CDeathWatch::MarkAll(watches_);
+  dying_ = true;
+  // Out of the parent first: a parent that ends while the members go (told
+  // by their mailboxes) must not find this agent among its own.
+  if (parent_) parent_->RemoveMember(this);
+  parent_ = nullptr;
   while (!members_.empty()) {
     CAgent* first = members_.front();
     delete first;  // leaves this list through RemoveMember
     if (!members_.empty() && members_.front() == first) members_.pop_front();
   }
-  if (parent_) parent_->RemoveMember(this);
-  parent_ = nullptr;
   if (attachedTo_) attachedTo_->DetachNode(mailbox_);
   attachedTo_ = nullptr;
   // Stops listening while its mailbox, the address it listens under, lives.

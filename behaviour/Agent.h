@@ -92,5 +92,6 @@ class CAgent {
   // The member to tick next while ticking members (a removed one moves it on).
   std::list<CAgent*>::iterator nextMember_;
   bool tickingMembers_ = false;
+  bool dying_ = false;  // in its destructor: nothing deletes it again
   CDeathWatch* watches_ = nullptr;
 };

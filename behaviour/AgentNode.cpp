@@ -65,10 +65,21 @@ void CAgentNode::BindAgent(CAgent* agent) {
   if (agent && agent->mailbox_ && agent->mailbox_ != this) {
     CAgentNode* previous = agent->mailbox_;
     agent->mailbox_ = nullptr;
+    // Leaving tells the old mailbox's listeners, whose handlers may delete
+    // the agent (a parent that ends) or this mailbox.
+    CDeathWatch agentWatch(agent->watches_);
+    CDeathWatch selfWatch(watches_);
     if (previous->agent_ == agent) previous->BindAgent(nullptr);
+    if (agentWatch.Dead() || selfWatch.Dead() || agent == agent_) return;
   }
   CAgent* old = agent_;
   if (old && old->mailbox_ == this) old->mailbox_ = nullptr;
+  // The attachment was of this mailbox: the agent leaving it ends it.
+  if (old && old->attachedTo_) {
+    CAgentNode* hub = old->attachedTo_;
+    old->attachedTo_ = nullptr;
+    hub->Unlist(this);
+  }
   agent_ = agent;
   if (agent) {
     agent->mailbox_ = this;
@@ -133,7 +144,7 @@ void CAgentNode::Broadcast(std::unique_ptr<CAgentMsg> message) {
 
 void CAgentNode::DeleteAgent() {
   CAgent* agent = agent_;
-  if (!agent) return;
+  if (!agent || agent->dying_) return;
   CDeathWatch watch(watches_);
   delete agent;
   if (!watch.Dead() && agent_ == agent) agent_ = nullptr;

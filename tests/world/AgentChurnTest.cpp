@@ -30,8 +30,10 @@ class Churn {
         break;
       }
       case 1: {
+        // A new unit, or one that moves to another object.
         auto& o = objects_[Next(kObjects)];
-        if (o && !o->mailbox->Agent()) Spawn()->InitWithNode(o->mailbox.get());
+        CAgent* a = Next(2) ? AnyAgent() : Spawn();
+        if (o && a && !o->mailbox->Agent()) a->InitWithNode(o->mailbox.get());
         break;
       }
       case 2:
@@ -104,6 +106,9 @@ class Churn {
     a->onDestroy = [this, a] { std::erase(agents_, a); };
     // Agents drop their listening when told, or not, as it falls.
     a->stopListeningWhenTold = Next(2) != 0;
+    a->signUpAgainWhenTold = Next(8) == 0;
+    a->deleteSelfOnUpdate = Next(8) == 0;
+    a->deleteSelfOnMessage = Next(16) == 0;
     agents_.push_back(a);
     return a;
   }
@@ -140,7 +145,7 @@ class Churn {
 };
 
 TEST(AgentChurn, ManyLivesLeaveNoDanglingReference) {
-  for (uint32_t seed : {1u, 7u, 1234u, 0xBEEFu}) {
+  for (uint32_t seed = 1; seed <= 60; ++seed) {
     Churn churn(seed);
     for (int i = 0; i < 3000; ++i) {
       churn.Step();

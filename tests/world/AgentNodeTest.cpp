@@ -157,6 +157,19 @@ TEST(AgentNode, AMailboxWithoutAgentLeavesEveryListItWasAttachedTo) {
   EXPECT_EQ(b.Mailbox()->AttachedCount(), 0);
 }
 
+TEST(AgentNode, AUnitLeavingItsMailboxEndsItsAttachment) {
+  auto first = agenttest::MakeObject(), second = agenttest::MakeObject();
+  auto* hub = new CProbeAgent("hub", nullptr);
+  auto* unit = new CProbeAgent("u", nullptr);
+  unit->InitWithNode(first->mailbox.get());
+  hub->Mailbox()->AttachNode(first->mailbox.get());
+  unit->InitWithNode(second->mailbox.get());
+  EXPECT_EQ(unit->AttachedTo(), nullptr);
+  EXPECT_EQ(hub->Mailbox()->AttachedCount(), 0);
+  delete hub;  // must not reach the unit through a stale link
+  EXPECT_EQ(unit->AttachedTo(), nullptr);
+}
+
 TEST(AgentNode, DetachAllClearsTheUnitsLinks) {
   CProbeAgent hub("hub", nullptr);
   auto o1 = agenttest::MakeObject(), o2 = agenttest::MakeObject();

@@ -190,3 +190,22 @@ TEST(AgentTree, BindingAnAgentElsewhereUnbindsItFromItsOldMailbox) {
 }
 
 }  // namespace
+
+namespace {
+
+// The member's mailbox tells its listener, a parent that then ends: the
+// agent being deleted must already be out of that parent's list.
+TEST(AgentTree, AParentEndingWhileAMemberDiesDoesNotDeleteItAgain) {
+  Journal journal;
+  auto* top = new CProbeAgent("top", &journal);
+  auto* middle = new CProbeAgent("middle", &journal);
+  auto* leaf = new CProbeAgent("leaf", &journal);
+  top->AddMemberAgent(middle);
+  middle->AddMemberAgent(leaf);
+  top->Listens().Add(leaf->Mailbox());
+  top->deleteSelfOnMessage = true;
+  delete middle;
+  EXPECT_EQ(journal, (Journal{"middle~", "leaf~", "top:1", "top~"}));
+}
+
+}  // namespace

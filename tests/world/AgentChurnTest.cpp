@@ -12,6 +12,18 @@ using agenttest::CProbeAgent;
 
 namespace {
 
+// A computer player's record of a unit: it sets and clears itself.
+class CRecord : public CAgentFallback {
+ public:
+  CRecord(CAgentNode* node, int* seen) : node_(node), seen_(seen) { node->SetFallback(this); }
+  ~CRecord() override { node_->SetFallback(nullptr); }
+  void HandleFallbackMessage(CAgentMsg&) override { ++*seen_; }
+
+ private:
+  CAgentNode* node_;
+  int* seen_;
+};
+
 class Churn {
  public:
   explicit Churn(uint32_t seed) : state_(seed ? seed : 1) {
@@ -23,7 +35,7 @@ class Churn {
   }
 
   void Step() {
-    switch (Next(10)) {
+    switch (Next(12)) {
       case 0: {
         CAgent* a = Spawn();
         if (CAgent* p = AnyAgent(); p && Next(2)) p->AddMemberAgent(a);
@@ -62,6 +74,17 @@ class Churn {
       case 8:
         if (CAgentNode* from = AnyBox()) from->Broadcast(AnyMessage());
         break;
+      case 9: {
+        auto& o = objects_[Next(kObjects)];
+        if (o && !o->mailbox->Fallback()) new CRecord(o->mailbox.get(), &fallbackSeen_);
+        break;
+      }
+      case 10: {
+        // A unit passes an order on to its listeners marked resent.
+        CMoveMsg move(2, 1, 1, 1, AnyAgent());
+        if (CAgentNode* from = AnyBox()) from->Broadcast(move.Duplicate());
+        break;
+      }
       default: {
         CAgentNode* hub = AnyBox();
         auto& o = objects_[Next(kObjects)];
@@ -70,6 +93,8 @@ class Churn {
       }
     }
   }
+
+  int FallbackSeen() const { return fallbackSeen_; }
 
   // How many messages of `type` reached an agent.
   int Handled(int type) const {
@@ -139,6 +164,7 @@ class Churn {
   }
 
   uint32_t state_;
+  int fallbackSeen_ = 0;
   agenttest::Journal journal_;  // before the objects: their agents write here
   std::unique_ptr<CGameObject> objects_[kObjects];
   std::vector<CAgent*> agents_;  // live, birth order
@@ -155,6 +181,7 @@ TEST(AgentChurn, ManyLivesLeaveNoDanglingReference) {
     EXPECT_GT(churn.Handled(kMsgGone), 0) << seed;
     EXPECT_GT(churn.Handled(kMsgAttack), 0) << seed;
     EXPECT_GT(churn.Handled(kMsgUnitReport), 0) << seed;
+    EXPECT_GT(churn.FallbackSeen(), 0) << seed;
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Messages without watched references: reports of the world and the agents,
-// and the pointers order agents hand one another at once (never queued).
+// Messages without mailbox references: reports of the world and the agents,
+// and the agents and tasks order agents hand one another at once.
 
 #include <vector>
 
@@ -45,13 +45,22 @@ class CUnitReportMsg : public CAgentMsg {
   uint8_t code;
 };
 
-// Type 35: hands a group agent and an agent straight to an order agent.
-class CMsgType35 : public CAgentMsg {
+// Type 35: hands a group agent and an agent straight to an order agent. The
+// agents' mailboxes are watched, so a posted one goes stale safely.
+class CMsgType35 : public COrder {
  public:
   CMsgType35(CAgent* agent, CAgent* group);
+  ~CMsgType35() override;
   std::unique_ptr<CAgentMsg> Clone() const override;
+  // Both agents still live on the mailboxes they had.
+  bool IsValid() const override;
+  void OnTargetGone(CAgentNode* node) override;
   CAgent* group;
   CAgent* agent;
+
+ private:
+  CAgentNode* groupNode_ = nullptr;
+  CAgentNode* agentNode_ = nullptr;
 };
 
 // Type 36: an order agent's answer to a request: candidate groups, rising score.
@@ -69,13 +78,19 @@ class CMsgType36 : public CAgentMsg {
   int32_t value = 0;
 };
 
-// Type 38: hands a group agent straight to an order agent.
-class CMsgType38 : public CAgentMsg {
+// Type 38: hands a group agent straight to an order agent (watched as 35).
+class CMsgType38 : public COrder {
  public:
   explicit CMsgType38(CAgent* group);
+  ~CMsgType38() override;
   std::unique_ptr<CAgentMsg> Clone() const override;
+  bool IsValid() const override;
+  void OnTargetGone(CAgentNode* node) override { Lose(groupNode_, node); }
   CAgent* group;
   void* second = nullptr;
+
+ private:
+  CAgentNode* groupNode_ = nullptr;
 };
 
 // Type 41: the clan drops the requests of this task. Handed at once.

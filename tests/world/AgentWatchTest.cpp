@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "behaviour/AgentMessages.h"
 #include "behaviour/GroupTask.h"
 #include "behaviour/OrderMsg.h"
 #include "tests/world/AgentProbe.h"
@@ -113,6 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
                   Loss::ObjectDies, false},
         WatchCase{"SubdueTargetOnlyDies", [](const Parties& p) { return std::make_unique<CSubdueMsg>(p.a, nullptr); },
                   0, Loss::ObjectDies, false},
+        WatchCase{"T35GroupDies", [](const Parties& p) { return std::make_unique<CMsgType35>(nullptr, p.agentA); }, 0,
+                  Loss::ObjectDies, false},
+        WatchCase{"T35AgentLeaves", [](const Parties& p) { return std::make_unique<CMsgType35>(p.agentA, nullptr); }, 0,
+                  Loss::AgentLeaves, false},
+        WatchCase{"T38GroupLeaves", [](const Parties& p) { return std::make_unique<CMsgType38>(p.agentA); }, 0,
+                  Loss::AgentLeaves, false},
+        WatchCase{"T38OtherDies", [](const Parties& p) { return std::make_unique<CMsgType38>(p.agentA); }, 2,
+                  Loss::ObjectDies, true},
         WatchCase{"T48TargetDies", [](const Parties& p) { return std::make_unique<CMsgType48>(22, p.a); }, 0,
                   Loss::ObjectDies, false}),
     [](const auto& info) { return std::string(info.param.name); });

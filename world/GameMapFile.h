@@ -31,3 +31,6 @@ int LoadMapFile(CGameMap& world, const std::filesystem::path& path, std::string*
 // FillMapFileData and WriteMapFile; 2 leaves an existing file untouched.
 int SaveMapFile(CGameMap& world, const std::filesystem::path& path, const std::vector<uint8_t>& palette,
                 const std::vector<uint8_t>& picture, std::string* error);
+// The same with the world's own picture, or one made from its tiles when it
+// has none (a world built in code): CGameMap::SaveMap.
+int SaveMapFile(CGameMap& world, const std::filesystem::path& path, std::string* error);

@@ -22,7 +22,8 @@ uint16_t IdOf(const CMapObject* o) { return o ? o->id : kMapNoId; }
 
 int32_t AgeOf(const CGameMap& w, const CGameObject& o) {
   if (IsSpellType(o.type)) return o.frameStamp;
-  return o.frameStamp == -1 ? 0 : w.FrameCounter() - o.frameStamp;
+  // Wrapping: a damaged counter or stamp must not overflow.
+  return o.frameStamp == -1 ? 0 : int32_t(uint32_t(w.FrameCounter()) - uint32_t(o.frameStamp));
 }
 
 MapStatePart StatePartOf(const CGameMap& w, const CGameObject& o) {

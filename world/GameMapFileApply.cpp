@@ -14,6 +14,8 @@
 namespace {
 
 bool IsSpellType(int type) { return type >= 701 && type <= 750; }
+// The stamp an age gives, wrapping: stored ages and counters are outside input.
+int32_t StampOf(const CGameMap& w, int32_t age) { return int32_t(uint32_t(w.FrameCounter()) - uint32_t(age)); }
 
 // The records the reader recreates: clan 255 is dropped, and spell objects
 // of files before version 4.
@@ -74,7 +76,7 @@ bool CreateObjects(CGameMap& w, const MapFileData& d, IdMap* ids, std::string* e
     o->animFrame = r->animFrame;
     o->subCounter = r->frameByte;
     o->clan = r->clan;
-    o->frameStamp = IsSpellType(r->type) ? r->age : w.FrameCounter() - r->age;
+    o->frameStamp = IsSpellType(r->type) ? r->age : StampOf(w, r->age);
     FileInClan(w, o);
     w.RefreshObjectZone(o);
   }
@@ -97,7 +99,7 @@ void ApplyStatePart(CGameMap& w, CGameObject* o, const MapStatePart& s) {
   o->sightRadius = s.sightRadius;
   o->life = s.hitPoints;
   o->secondBar = s.workCounter;
-  o->frameStamp = w.FrameCounter() - s.age;
+  o->frameStamp = StampOf(w, s.age);
   o->savedPose = s.pose;
 }
 

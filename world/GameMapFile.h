@@ -5,6 +5,7 @@
 // WriteMapFile and ReadMapFile.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,3 +35,14 @@ int SaveMapFile(CGameMap& world, const std::filesystem::path& path, const std::v
 // The same with the world's own picture, or one made from its tiles when it
 // has none (a world built in code): CGameMap::SaveMap.
 int SaveMapFile(CGameMap& world, const std::filesystem::path& path, std::string* error);
+
+// A map's briefing as the file chooser shows it (the reader the shell gives
+// ui::SetScenarioTextReader): the scenario block the map holds, or else the
+// file "Scenario\<name>" it names, and in it the message texts of the
+// first player 0-15 that has some, one per line, every "|" a line feed. A
+// single blank when the map cannot be read or has no texts.
+std::string LoadMapScenario(const std::filesystem::path& path);
+// The message texts of one player in a scenario block, installed by the
+// scenario code; until then every map reads as a blank.
+using ScenarioTextCollector = std::function<std::string(const std::vector<uint8_t>& block, int player)>;
+void SetScenarioTextCollector(ScenarioTextCollector collector);

@@ -234,7 +234,7 @@ class CGameMap : public CTerrainMap {
   CMapFileState& FileState() { return fileState_; }
   const CMapFileState& FileState() const { return fileState_; }
   // The six view fields the file stores: scroll position, view origin and
-  // the last origin handed to the surface (x, y each).
+  // scroll step (x, y each). Setting them drops the view cache.
   std::array<int32_t, 6> GetViewFields() const;
   void SetViewFields(const std::array<int32_t, 6>& fields);
 

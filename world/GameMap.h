@@ -272,6 +272,7 @@ class CGameMap : public CTerrainMap {
   void WalkClan(IStateVisitor& v, int index, const CClan& clan) const;
   void WalkObject(IStateVisitor& v, const CGameObject& o) const;
   void WalkCells(IStateVisitor& v) const;
+  void WalkFileState(IStateVisitor& v) const;
   std::unique_ptr<CGameObject>* OwnerSlot(const CGameObject* object);
 
   // Members, in the world record's order.

@@ -11,6 +11,7 @@
 #include "world/GameMap.h"
 #include "world/MapFile.h"
 #include "world/Minimap.h"
+#include "world/StateWalk.h"
 
 namespace {
 
@@ -174,17 +175,6 @@ void FillObjects(CGameMap& w, MapFileData* out, MapSaveExtension* ext) {
   }
 }
 
-MapZoneTables TablesOf(const ZoneTableRecord& r) {
-  MapZoneTables t;
-  auto firstBytes = [](const std::shared_ptr<const std::vector<uint8_t>>& table, int32_t size) {
-    if (!table || size <= 0) return std::vector<uint8_t>();
-    return std::vector<uint8_t>(table->begin(), table->begin() + std::min<ptrdiff_t>(ptrdiff_t(table->size()), size));
-  };
-  t.runs = firstBytes(r.runTable, r.runSize);
-  t.adjacency = firstBytes(r.adjacencyTable, r.adjacencySize);
-  return t;
-}
-
 // The header's view and scenario fields, the zone tables of both seasons
 // and the bytes kept for the scenario and the controllers.
 void FillFileState(CGameMap& w, MapFileData* d) {
@@ -195,17 +185,9 @@ void FillFileState(CGameMap& w, MapFileData* d) {
   std::copy(view.begin(), view.end(), h.view.begin());
   h.nextMapFolderFlag = f.nextMapFolderFlag;
   h.mapListFlag = f.mapListFlag;
-  for (size_t s = 0; s < 2; ++s)
-    if (f.seasonZones[s]) {
-      MapZoneTables t = TablesOf(*f.seasonZones[s]);
-      if (!t.runs.empty() && !t.adjacency.empty()) d->zones[s] = std::move(t);
-    }
-  // A world that built its zones but holds no season's set saves the tables
-  // in use as its current season's.
-  const size_t season = size_t(h.season & 1);
-  if (!d->zones[season]) {
-    MapZoneTables t = TablesOf(w.Zones().Record());
-    if (!t.runs.empty() && !t.adjacency.empty()) d->zones[season] = std::move(t);
+  for (int s = 0; s < 2; ++s) {
+    MapZoneTables t = SavedSeasonZones(w, s);
+    if (!t.runs.empty() && !t.adjacency.empty()) d->zones[size_t(s)] = std::move(t);
   }
   d->scenarioName = f.scenarioName;
   d->scenarioFolder = f.scenarioFolder;
@@ -253,6 +235,48 @@ void FillClans(CGameMap& w, MapFileData* out, MapSaveExtension* ext) {
 }
 
 }  // namespace
+
+MapZoneTables SavedSeasonZones(const CGameMap& w, int season) {
+  auto tablesOf = [](const ZoneTableRecord& r) {
+    auto firstBytes = [](const std::shared_ptr<const std::vector<uint8_t>>& table, int32_t size) {
+      if (!table || size <= 0) return std::vector<uint8_t>();
+      return std::vector<uint8_t>(table->begin(), table->begin() + std::min<ptrdiff_t>(ptrdiff_t(table->size()), size));
+    };
+    MapZoneTables t;
+    t.runs = firstBytes(r.runTable, r.runSize);
+    t.adjacency = firstBytes(r.adjacencyTable, r.adjacencySize);
+    return t;
+  };
+  const auto& set = w.FileState().seasonZones[size_t(season & 1)];
+  if (set && set->runSize > 0) return tablesOf(*set);
+  // A world that built its zones but holds no season's set saves the tables
+  // in use as its current season's.
+  if (season == w.GetSeason()) return tablesOf(w.Zones().Record());
+  return {};
+}
+
+void CGameMap::WalkFileState(IStateVisitor& v) const {
+  // What the file carries for the simulation: zones, scenario, controllers.
+  v.BeginGroup("mapFile");
+  v.BeginList("seasonZones");
+  for (int s = 0; s < 2; ++s) {
+    const MapZoneTables t = SavedSeasonZones(*this, s);
+    v.Bytes("", t.runs);
+    v.Bytes("", t.adjacency);
+  }
+  v.EndList();
+  const ZoneTableRecord& inUse = Zones().Record();
+  v.I32("zoneRunSize", inUse.runSize);
+  v.I32("zoneAdjacencySize", inUse.adjacencySize);
+  v.Text("scenarioName", fileState_.scenarioName);
+  v.Text("scenarioFolder", fileState_.scenarioFolder);
+  v.U8("triggers", fileState_.triggers.has_value());
+  if (fileState_.triggers) v.Bytes("triggerBytes", *fileState_.triggers);
+  v.BeginList("controllers");
+  for (const auto& c : fileState_.controllers) v.Bytes("", c ? *c : std::vector<uint8_t>());
+  v.EndList();
+  v.EndGroup();
+}
 
 int FillMapFileData(CGameMap& w, const std::vector<uint8_t>& palette, const std::vector<uint8_t>& picture,
                     MapFileData* out) {

@@ -19,6 +19,10 @@ class CGameMap;
 int FillMapFileData(CGameMap& world, const std::vector<uint8_t>& palette, const std::vector<uint8_t>& picture,
                     MapFileData* out);
 
+// The zone tables a season saves: its own set, or for the current season
+// without one the tables in use (a world that built its zones in code).
+MapZoneTables SavedSeasonZones(const CGameMap& world, int season);
+
 // Applies records that ReadMapFile accepted to a world fresh from its
 // constructor: 0, or 5 with `error` set when the world cannot hold them
 // (checked before anything is applied, so the world stays as constructed).

@@ -6,7 +6,10 @@
 
 #include <climits>
 
+#include "data/ArchiveSet.h"
 #include "platform/File.h"
+#include "platform/Settings.h"
+#include "tests/support/TempDir.h"
 #include "tests/world/DemoWorld.h"
 #include "tests/world/MapFileSample.h"
 #include "world/GameMapFile.h"
@@ -194,6 +197,33 @@ TEST(MapSave, SeasonZonesAreBuiltForBothSeasonsWithSummerInUse) {
   EXPECT_EQ(world->Zones().Record().runTable, sets[0]->runTable);
   // Both islands and the sea are zones of their own in summer.
   EXPECT_EQ(Zone_GetLandZoneCount(world->Zones()), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The stored zoom comes back within the world's limits; a small
+// installation (setup type 0) has no full-size sprites.
+TEST(MapSave, StoredZoomIsClampedToTheInstallation) {
+  testsupport::ScopedConfigDir config;
+  WorldInstall install;
+  struct Case {
+    int stored;
+    std::optional<uint32_t> setupType;
+    int expected;
+  };
+  const Case cases[] = {{1, std::nullopt, 1}, {7, std::nullopt, 2}, {-3, std::nullopt, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (const Case& c : cases) {
+    if (c.setupType) ASSERT_TRUE(platform::Registry::SetDword(platform::kGameKey, "SetupType", *c.setupType));
+    MapFileData d = mapfiletest::SampleMap();
+    d.header.zoom = c.stored;
+    CGameMap world(32, 32, 0, nullptr, nullptr, 7);
+    std::string error;
+    ASSERT_EQ(ApplyMapFileData(world, d, &error), kMapFileOk) << error;
+    EXPECT_EQ(world.zoomLevel, c.expected) << "stored " << c.stored;
+    EXPECT_EQ(ArchiveSet_Get()->ZoomLevel(), c.expected) << "stored " << c.stored;
+  }
 }
 
 }  // namespace

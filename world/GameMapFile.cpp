@@ -132,6 +132,7 @@ void FillObjects(CGameMap& w, MapFileData* out, MapSaveExtension* ext) {
       r.creature.gearSlot = uint16_t(o->carriedItem);
       std::copy(std::begin(o->stats), std::end(o->stats), r.creature.bytes.begin());
       r.creature.containerId = IdOf(o->container);
+      if (o->container && !o->container->HasBoatPart()) ext->containers.push_back({o->id, o->container->id});
       out->states.push_back(r);
       AddOrders(*o, &out->states);
       continue;

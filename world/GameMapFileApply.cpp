@@ -256,6 +256,8 @@ void ApplyExtension(CGameMap& w, const MapSaveExtension& e, const IdMap& ids) {
       }
   for (uint16_t id : e.unstampedIds)
     if (CGameObject* o = Find(ids, id)) o->frameStamp = -1;
+  for (const auto& k : e.containers)
+    if (CGameObject* o = Find(ids, k.id); o && o->type <= 59) o->container = Find(ids, k.containerId);
   w.Random().Seed(e.generator);
   w.SetMarketTotal(e.marketTotal);
 }

@@ -53,6 +53,7 @@ std::unique_ptr<CGameMap> RichWorld() {
   // A creature inside the building: off the grid.
   world->MarkObjectRemoved(guest);
   guest->stateFlags |= kObjInContainer;
+  guest->container = building;
   world->Market()[2] = {345, 12};
   world->BuildSeasonZones();
   CMapFileState& f = world->FileState();

@@ -115,8 +115,10 @@ TEST_F(SampleMaps, ForestHasOneGapInItsRockLineAndOpenHeathBesideIt) {
   ASSERT_GE(rockColumn, 0);
   EXPECT_FALSE(treeColumns.empty());
   for (const int tx : treeColumns) EXPECT_GT(std::abs(tx - rockColumn), 8) << "a tree beside the rock line";
+  // From edge to edge with one gap: the only way across.
+  EXPECT_TRUE(rockRow.front() && rockRow.back());
   int gaps = 0;
-  for (int ty = 2; ty < 62; ++ty) gaps += !rockRow[size_t(ty)] && rockRow[size_t(ty - 1)];
+  for (int ty = 1; ty < 64; ++ty) gaps += !rockRow[size_t(ty)] && rockRow[size_t(ty - 1)];
   EXPECT_EQ(gaps, 1);
   for (int id = 0; id < CGameMap::kIdSlots; ++id)
     if (const CGameObject* o = w->GetObjectById(id); o && o->type <= 59) EXPECT_EQ(o->clan, 0);

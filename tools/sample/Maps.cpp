@@ -189,7 +189,8 @@ bool BuildForest(CGameMap& w) {
   const CornerGrounds grounds = MakeCornerGrounds(kTiles, kTiles, [](int, int) -> uint8_t { return kHeath; });
   if (!PaintTerrain(w, grounds)) return false;
   Placer p(w, "Forest");
-  for (int ty = 1; ty < kTiles - 1; ++ty)
+  // Edge to edge: the gap is the only way across.
+  for (int ty = 0; ty < kTiles; ++ty)
     if (ty < kGapFirst || ty > kGapLast) p.Put(kRocks, kRockLine, ty, 0);
   for (int ty = 2; ty < kTiles - 2; ++ty)
     for (int tx = 2; tx < kTiles - 2; ++tx) {

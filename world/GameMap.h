@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "world/Clan.h"
+#include "world/GameMapFileState.h"
 #include "world/GameObject.h"
 #include "world/ObjectList.h"
 #include "world/SpriteCache.h"
@@ -211,12 +212,31 @@ class CGameMap : public CTerrainMap {
   // One frame of the world's clock (the frame step grows with later issues).
   void StepFrame() { ++frameCounter_; }
   int32_t FrameCounter() const { return frameCounter_; }
+  // A saved game's frame counter, set at once whatever its value.
+  void SetFrameCounter(int32_t frame) { frameCounter_ = frame; }
 
   // ---- market
   void ComputeMarketTotal();
   const std::array<MarketEntry, kMarketEntries>& Market() const { return market_; }
   std::array<MarketEntry, kMarketEntries>& Market() { return market_; }
   int32_t MarketTotal() const { return marketTotal_; }
+  void SetMarketTotal(int32_t total) { marketTotal_ = total; }
+  // Random stocks and prices, for a map without a market block.
+  void MakeRandomMarket() { BuildBlankMarket(); }
+
+  // ---- the map file (world/GameMapFile*.cpp)
+  // 0 written, 2 the file cannot be made (an existing file is untouched),
+  // 9 no minimap picture can be made (nothing written).
+  int SaveMap(const char* path);
+  // The zone tables of both seasons built from the terrain; season 0 is
+  // current afterwards.
+  void BuildSeasonZones();
+  CMapFileState& FileState() { return fileState_; }
+  const CMapFileState& FileState() const { return fileState_; }
+  // The six view fields the file stores: scroll position, view origin and
+  // scroll step (x, y each). Setting them drops the view cache.
+  std::array<int32_t, 6> GetViewFields() const;
+  void SetViewFields(const std::array<int32_t, 6>& fields);
 
   // ---- state hash and dump
   void WalkState(IStateVisitor& v) const;
@@ -252,6 +272,7 @@ class CGameMap : public CTerrainMap {
   void WalkClan(IStateVisitor& v, int index, const CClan& clan) const;
   void WalkObject(IStateVisitor& v, const CGameObject& o) const;
   void WalkCells(IStateVisitor& v) const;
+  void WalkFileState(IStateVisitor& v) const;
   std::unique_ptr<CGameObject>* OwnerSlot(const CGameObject* object);
 
   // Members, in the world record's order.
@@ -314,6 +335,7 @@ class CGameMap : public CTerrainMap {
   std::array<int32_t, 3> geneticTable_{};
   std::array<void*, 5> spellSprites_{};
   std::array<void*, 3> quadtreeRoots_{};
+  CMapFileState fileState_;
 
   CSyncRandom random_;
   int lastError_ = 0;

@@ -10,6 +10,8 @@
 #include "platform/Log.h"
 #include "world/GameMap.h"
 #include "world/MapFile.h"
+#include "world/Minimap.h"
+#include "world/StateWalk.h"
 
 namespace {
 
@@ -21,7 +23,8 @@ uint16_t IdOf(const CMapObject* o) { return o ? o->id : kMapNoId; }
 
 int32_t AgeOf(const CGameMap& w, const CGameObject& o) {
   if (IsSpellType(o.type)) return o.frameStamp;
-  return o.frameStamp == -1 ? 0 : w.FrameCounter() - o.frameStamp;
+  // Wrapping: a damaged counter or stamp must not overflow.
+  return o.frameStamp == -1 ? 0 : int32_t(uint32_t(w.FrameCounter()) - uint32_t(o.frameStamp));
 }
 
 MapStatePart StatePartOf(const CGameMap& w, const CGameObject& o) {
@@ -129,6 +132,7 @@ void FillObjects(CGameMap& w, MapFileData* out, MapSaveExtension* ext) {
       r.creature.gearSlot = uint16_t(o->carriedItem);
       std::copy(std::begin(o->stats), std::end(o->stats), r.creature.bytes.begin());
       r.creature.containerId = IdOf(o->container);
+      if (o->container && !o->container->HasBoatPart()) ext->containers.push_back({o->id, o->container->id});
       out->states.push_back(r);
       AddOrders(*o, &out->states);
       continue;
@@ -172,6 +176,26 @@ void FillObjects(CGameMap& w, MapFileData* out, MapSaveExtension* ext) {
   }
 }
 
+// The header's view and scenario fields, the zone tables of both seasons
+// and the bytes kept for the scenario and the controllers.
+void FillFileState(CGameMap& w, MapFileData* d) {
+  const CMapFileState& f = w.FileState();
+  MapHeaderData& h = d->header;
+  h.zoom = w.zoomLevel;
+  const auto view = w.GetViewFields();
+  std::copy(view.begin(), view.end(), h.view.begin());
+  h.nextMapFolderFlag = f.nextMapFolderFlag;
+  h.mapListFlag = f.mapListFlag;
+  for (int s = 0; s < 2; ++s) {
+    MapZoneTables t = SavedSeasonZones(w, s);
+    if (!t.runs.empty() && !t.adjacency.empty()) d->zones[size_t(s)] = std::move(t);
+  }
+  d->scenarioName = f.scenarioName;
+  d->scenarioFolder = f.scenarioFolder;
+  d->triggers = f.triggers;
+  d->controllers = f.controllers;
+}
+
 void FillClans(CGameMap& w, MapFileData* out, MapSaveExtension* ext) {
   out->clanCount = std::min(w.ClanCount(), CGameMap::kClanSlots);
   out->hasClanNames = true;
@@ -213,6 +237,48 @@ void FillClans(CGameMap& w, MapFileData* out, MapSaveExtension* ext) {
 
 }  // namespace
 
+MapZoneTables SavedSeasonZones(const CGameMap& w, int season) {
+  auto tablesOf = [](const ZoneTableRecord& r) {
+    auto firstBytes = [](const std::shared_ptr<const std::vector<uint8_t>>& table, int32_t size) {
+      if (!table || size <= 0) return std::vector<uint8_t>();
+      return std::vector<uint8_t>(table->begin(), table->begin() + std::min<ptrdiff_t>(ptrdiff_t(table->size()), size));
+    };
+    MapZoneTables t;
+    t.runs = firstBytes(r.runTable, r.runSize);
+    t.adjacency = firstBytes(r.adjacencyTable, r.adjacencySize);
+    return t;
+  };
+  const auto& set = w.FileState().seasonZones[size_t(season & 1)];
+  if (set && set->runSize > 0) return tablesOf(*set);
+  // A world that built its zones but holds no season's set saves the tables
+  // in use as its current season's.
+  if (season == w.GetSeason()) return tablesOf(w.Zones().Record());
+  return {};
+}
+
+void CGameMap::WalkFileState(IStateVisitor& v) const {
+  // What the file carries for the simulation: zones, scenario, controllers.
+  v.BeginGroup("mapFile");
+  v.BeginList("seasonZones");
+  for (int s = 0; s < 2; ++s) {
+    const MapZoneTables t = SavedSeasonZones(*this, s);
+    v.Bytes("", t.runs);
+    v.Bytes("", t.adjacency);
+  }
+  v.EndList();
+  const ZoneTableRecord& inUse = Zones().Record();
+  v.I32("zoneRunSize", inUse.runSize);
+  v.I32("zoneAdjacencySize", inUse.adjacencySize);
+  v.Text("scenarioName", fileState_.scenarioName);
+  v.Text("scenarioFolder", fileState_.scenarioFolder);
+  v.U8("triggers", fileState_.triggers.has_value());
+  if (fileState_.triggers) v.Bytes("triggerBytes", *fileState_.triggers);
+  v.BeginList("controllers");
+  for (const auto& c : fileState_.controllers) v.Bytes("", c ? *c : std::vector<uint8_t>());
+  v.EndList();
+  v.EndGroup();
+}
+
 int FillMapFileData(CGameMap& w, const std::vector<uint8_t>& palette, const std::vector<uint8_t>& picture,
                     MapFileData* out) {
   if (picture.empty()) return kMapFileNoPicture;
@@ -230,6 +296,8 @@ int FillMapFileData(CGameMap& w, const std::vector<uint8_t>& palette, const std:
   d.palette = palette;
   d.palette.resize(kMapPaletteBytes);
   d.picture = picture;
+  h.pictureWidth = w.FileState().pictureWidth;
+  h.pictureHeight = w.FileState().pictureHeight;
   const uint32_t* tiles = w.TileGrid()->Block();
   d.tiles.assign(tiles, tiles + w.TileGrid()->Size());
   const uint16_t* corners = w.CornerLayer()->Block();
@@ -240,17 +308,7 @@ int FillMapFileData(CGameMap& w, const std::vector<uint8_t>& palette, const std:
   MapSaveExtension& ext = d.extension.emplace();
   FillObjects(w, &d, &ext);
   FillClans(w, &d, &ext);
-  ZoneTableRecord zones;
-  Zone_GetTables(w.Zones(), &zones);
-  if (zones.runTable && zones.adjacencyTable && zones.runSize > 0 && zones.adjacencySize > 0) {
-    MapZoneTables t;
-    t.runs.assign(zones.runTable->begin(),
-                  zones.runTable->begin() + std::min<size_t>(zones.runTable->size(), size_t(zones.runSize)));
-    t.adjacency.assign(
-        zones.adjacencyTable->begin(),
-        zones.adjacencyTable->begin() + std::min<size_t>(zones.adjacencyTable->size(), size_t(zones.adjacencySize)));
-    d.zones[size_t(h.season & 1)] = std::move(t);
-  }
+  FillFileState(w, &d);
   auto& market = d.market.emplace();
   for (size_t i = 0; i < market.size(); ++i) market[i] = {w.Market()[i].price, w.Market()[i].stock};
   ext.frameCounter = w.FrameCounter();
@@ -268,6 +326,46 @@ int SaveMapFile(CGameMap& world, const std::filesystem::path& path, const std::v
     return kMapFileNoPicture;
   }
   return WriteMapFile(path, data, error);
+}
+
+int SaveMapFile(CGameMap& world, const std::filesystem::path& path, std::string* error) {
+  const CMapFileState& f = world.FileState();
+  if (!f.picture.empty()) return SaveMapFile(world, path, f.palette, f.picture, error);
+  // A world built in code has no picture yet: one is made from its tiles,
+  // and the world's own state is left as it was.
+  MinimapPicture made;
+  if (!Minimap_Build(world, &made)) {
+    if (error) *error = path.string() + " : the world has no minimap picture";
+    return kMapFileNoPicture;
+  }
+  MapFileData data;
+  if (FillMapFileData(world, made.palette, made.packed, &data) != kMapFileOk) return kMapFileNoPicture;
+  data.header.pictureWidth = made.width;
+  data.header.pictureHeight = made.height;
+  return WriteMapFile(path, data, error);
+}
+
+int CGameMap::SaveMap(const char* path) {
+  if (!path || !*path) return kMapFileCannotSave;
+  std::string error;
+  const int code = SaveMapFile(*this, path, &error);
+  if (code != kMapFileOk) platform::LogError(error);
+  return code;
+}
+
+std::array<int32_t, 6> CGameMap::GetViewFields() const {
+  return {scrollX_, scrollY_, viewOriginX_, viewOriginY_, scrollDirectionX_, scrollDirectionY_};
+}
+
+void CGameMap::SetViewFields(const std::array<int32_t, 6>& f) {
+  scrollX_ = f[0];
+  scrollY_ = f[1];
+  viewOriginX_ = f[2];
+  viewOriginY_ = f[3];
+  scrollDirectionX_ = f[4];
+  scrollDirectionY_ = f[5];
+  TellOrigin();
+  InvalidateViewCache();
 }
 
 int CGameMap::LoadMap(const char* path) {

@@ -5,6 +5,7 @@
 // WriteMapFile and ReadMapFile.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ class CGameMap;
 // refused later, by the writer.
 int FillMapFileData(CGameMap& world, const std::vector<uint8_t>& palette, const std::vector<uint8_t>& picture,
                     MapFileData* out);
+
+// The zone tables a season saves: its own set, or for the current season
+// without one the tables in use (a world that built its zones in code).
+MapZoneTables SavedSeasonZones(const CGameMap& world, int season);
 
 // Applies records that ReadMapFile accepted to a world fresh from its
 // constructor: 0, or 5 with `error` set when the world cannot hold them
@@ -31,3 +36,17 @@ int LoadMapFile(CGameMap& world, const std::filesystem::path& path, std::string*
 // FillMapFileData and WriteMapFile; 2 leaves an existing file untouched.
 int SaveMapFile(CGameMap& world, const std::filesystem::path& path, const std::vector<uint8_t>& palette,
                 const std::vector<uint8_t>& picture, std::string* error);
+// The same with the world's own picture, or one made from its tiles when it
+// has none (a world built in code): CGameMap::SaveMap.
+int SaveMapFile(CGameMap& world, const std::filesystem::path& path, std::string* error);
+
+// A map's briefing as the file chooser shows it (the reader the shell gives
+// ui::SetScenarioTextReader): the scenario block the map holds, or else the
+// file "Scenario\<name>" it names, and in it the message texts of the
+// first player 0-15 that has some, one per line, every "|" a line feed. A
+// single blank when the map cannot be read or has no texts.
+std::string LoadMapScenario(const std::filesystem::path& path);
+// The message texts of one player in a scenario block, installed by the
+// scenario code; until then every map reads as a blank.
+using ScenarioTextCollector = std::function<std::string(const std::vector<uint8_t>& block, int player)>;
+void SetScenarioTextCollector(ScenarioTextCollector collector);

@@ -5,6 +5,8 @@
 #include <bit>
 #include <map>
 
+#include "data/ArchiveSet.h"
+#include "platform/Settings.h"
 #include "world/GameMap.h"
 #include "world/GameMapFile.h"
 #include "world/MapFile.h"
@@ -12,6 +14,8 @@
 namespace {
 
 bool IsSpellType(int type) { return type >= 701 && type <= 750; }
+// The stamp an age gives, wrapping: stored ages and counters are outside input.
+int32_t StampOf(const CGameMap& w, int32_t age) { return int32_t(uint32_t(w.FrameCounter()) - uint32_t(age)); }
 
 // The records the reader recreates: clan 255 is dropped, and spell objects
 // of files before version 4.
@@ -72,7 +76,7 @@ bool CreateObjects(CGameMap& w, const MapFileData& d, IdMap* ids, std::string* e
     o->animFrame = r->animFrame;
     o->subCounter = r->frameByte;
     o->clan = r->clan;
-    o->frameStamp = IsSpellType(r->type) ? r->age : w.FrameCounter() - r->age;
+    o->frameStamp = IsSpellType(r->type) ? r->age : StampOf(w, r->age);
     FileInClan(w, o);
     w.RefreshObjectZone(o);
   }
@@ -95,7 +99,7 @@ void ApplyStatePart(CGameMap& w, CGameObject* o, const MapStatePart& s) {
   o->sightRadius = s.sightRadius;
   o->life = s.hitPoints;
   o->secondBar = s.workCounter;
-  o->frameStamp = w.FrameCounter() - s.age;
+  o->frameStamp = StampOf(w, s.age);
   o->savedPose = s.pose;
 }
 
@@ -252,7 +256,50 @@ void ApplyExtension(CGameMap& w, const MapSaveExtension& e, const IdMap& ids) {
       }
   for (uint16_t id : e.unstampedIds)
     if (CGameObject* o = Find(ids, id)) o->frameStamp = -1;
+  for (const auto& k : e.containers)
+    if (CGameObject* o = Find(ids, k.id); o && o->type <= 59) o->container = Find(ids, k.containerId);
   w.Random().Seed(e.generator);
+  w.SetMarketTotal(e.marketTotal);
+}
+
+// The stored zoom within the world's limits; a small installation (setup
+// type 0) has no full-size sprites, so its lowest level is 1.
+void ApplyZoom(CGameMap& w, int32_t stored) {
+  const auto setupType = platform::Registry::GetDword(platform::kGameKey, "SetupType");
+  const int minimum = setupType && *setupType == 0 ? 1 : 0;
+  w.SetZoomLimits(minimum, w.GetZoomMax());
+  w.zoomLevel = std::clamp(stored, w.GetZoomMin(), w.GetZoomMax());
+  if (CArchiveSet* set = ArchiveSet_Get(); set && set->ZoomLevel() != w.zoomLevel) set->SetInstallType(w.zoomLevel);
+}
+
+ZoneTableRecord RecordOf(const MapZoneTables& t) {
+  ZoneTableRecord r;
+  r.runSize = int32_t(t.runs.size());
+  r.adjacencySize = int32_t(t.adjacency.size());
+  r.runTable = std::make_shared<const std::vector<uint8_t>>(t.runs);
+  r.adjacencyTable = std::make_shared<const std::vector<uint8_t>>(t.adjacency);
+  return r;
+}
+
+void KeepFileState(CGameMap& w, const MapFileData& d) {
+  CMapFileState& f = w.FileState();
+  f.palette = d.palette;
+  f.picture = d.picture;
+  f.pictureWidth = d.header.pictureWidth;
+  f.pictureHeight = d.header.pictureHeight;
+  f.nextMapFolderFlag = d.header.nextMapFolderFlag;
+  f.mapListFlag = d.header.mapListFlag;
+  f.scenarioName = d.scenarioName;
+  f.scenarioFolder = d.scenarioFolder;
+  f.triggers = d.triggers;
+  f.triggersFromFile = d.triggers.has_value();
+  // A scenario named without trigger bytes is loaded by its name.
+  f.scenarioLoadedByName = !d.scenarioName.empty() && !d.triggers;
+  f.controllers = d.controllers;
+  for (size_t s = 0; s < 2; ++s)
+    if (d.zones[s]) f.seasonZones[s] = RecordOf(*d.zones[s]);
+  // Saved games of ours carry the season-begun counters; maps keep them 0.
+  if (d.extension) w.MapCounters() = d.header.seasonsBegun;
 }
 
 }  // namespace
@@ -265,14 +312,14 @@ int ApplyMapFileData(CGameMap& w, const MapFileData& d, std::string* error) {
       return kMapFileCorrupted;
     }
   const MapHeaderData& h = d.header;
-  // The saved frame counter first: the records' ages count back from it.
-  // TODO(world-objects): the frame counter and the market total need
-  // setters; until then the frame counter only moves forward to its value.
-  if (d.extension)
-    while (w.FrameCounter() < d.extension->frameCounter) w.StepFrame();
+  // The saved frame counter first (the records' ages count back from it),
+  // set at once: a damaged or large value must not be stepped to.
+  if (d.extension) w.SetFrameCounter(d.extension->frameCounter);
+  ApplyZoom(w, h.zoom);
   w.SetMapSize(h.width, h.height, h.shiftX, h.shiftY);
   w.InitGrids();
   w.AllocObjectGrid();
+  w.SetViewFields(h.view);
   std::copy(d.tiles.begin(), d.tiles.end(), w.TileGrid()->Block());
   std::copy(d.corners.begin(), d.corners.end(), w.CornerLayer()->Block());
   MagicCell* magic = w.MagicLayer()->Block();
@@ -281,17 +328,13 @@ int ApplyMapFileData(CGameMap& w, const MapFileData& d, std::string* error) {
   w.SeasonClock() = {h.seasonLength[0], h.seasonLength[1], h.seasonCountdown};
   if (d.market)
     for (size_t i = 0; i < d.market->size(); ++i) w.Market()[i] = {(*d.market)[i].price, (*d.market)[i].stock};
+  else
+    w.MakeRandomMarket();
+  KeepFileState(w, d);
   // The season toggle flips it back and loads the season's tile table.
   w.SetSeason(h.season == 0 ? 1 : 0);
   w.ToggleSeason();
-  if (const auto& z = d.zones[size_t(h.season & 1)]) {
-    ZoneTableRecord record;
-    record.runSize = int32_t(z->runs.size());
-    record.adjacencySize = int32_t(z->adjacency.size());
-    record.runTable = std::make_shared<const std::vector<uint8_t>>(z->runs);
-    record.adjacencyTable = std::make_shared<const std::vector<uint8_t>>(z->adjacency);
-    Zone_SetTables(w.Zones(), record);
-  }
+  if (const auto& z = w.FileState().seasonZones[size_t(h.season & 1)]) Zone_SetTables(w.Zones(), *z);
   IdMap ids;
   std::string why;
   if (!CreateObjects(w, d, &ids, &why)) {

@@ -281,6 +281,7 @@ void CGameMap::WalkState(IStateVisitor& v) const {
     for (ObjectListNode* n = dyingList_->head; n; n = n->next) v.U16("", IdOf(n->object));
   v.EndList();
   WalkTerrainState(v);
+  WalkFileState(v);
   v.EndGroup();
 }
 

@@ -286,11 +286,6 @@ int CGameMap::BuildScenarioPath(int) {
   return 0;
 }
 
-int CGameMap::BuildSeasonZones() {
-  CountStubCall("BuildSeasonZones");
-  return 0;
-}
-
 int CGameMap::CanInteractByType(int, CGameObject*) {
   CountStubCall("CanInteractByType");
   return 0;
@@ -1219,11 +1214,6 @@ int CGameMap::RunObjectTimers() {
 int CGameMap::SaveGeneticTable(CGameObject*) {
   CountStubCall("SaveGeneticTable");
   return 0;
-}
-
-int CGameMap::SaveMap(const char*) {
-  CountStubCall("SaveMap");
-  return 2;
 }
 
 void CGameMap::RunFrame() { CountStubCall("RunFrame"); }

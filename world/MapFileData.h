@@ -205,6 +205,12 @@ struct MapSaveExtension {
   // Objects never stamped (stamp -1), which the records' age turns into
   // the frame counter at load time.
   std::vector<uint16_t> unstampedIds;
+  // Creatures inside a container that is no boat (a building): the
+  // creature record restores boat containers only.
+  struct Container {
+    uint16_t id = 0, containerId = 0;
+  };
+  std::vector<Container> containers;  // by object id
 };
 
 struct MapFileData {

@@ -17,6 +17,7 @@ enum ExtensionTag : uint32_t {
   kHighClanKinds = 6,
   kStoreTails = 7,
   kUnstamped = 8,
+  kContainers = 9,
 };
 
 bool ReadMembers(platform::ByteReader& r, std::vector<uint16_t>* out, size_t count) {
@@ -73,6 +74,14 @@ bool ReadRecord(uint32_t tag, platform::ByteReader& r, MapSaveExtension& e) {
       break;
     case kUnstamped:
       while (r.Ok() && r.Remaining() > 0) e.unstampedIds.push_back(r.U16());
+      break;
+    case kContainers:
+      while (r.Ok() && r.Remaining() > 0) {
+        MapSaveExtension::Container k;
+        k.id = r.U16();
+        k.containerId = r.U16();
+        e.containers.push_back(k);
+      }
       break;
     default:
       return true;  // a later version's record
@@ -143,6 +152,14 @@ void WriteExtension(const MapSaveExtension& e, std::vector<uint8_t>* bytes) {
   record(kUnstamped, [&] {
     for (uint16_t id : e.unstampedIds) w.U16(id);
   });
+  // Written only when there is one: files without keep their bytes.
+  if (!e.containers.empty())
+    record(kContainers, [&] {
+      for (const auto& k : e.containers) {
+        w.U16(k.id);
+        w.U16(k.containerId);
+      }
+    });
 }
 
 }  // namespace mapfile

@@ -14,10 +14,12 @@
 namespace demo {
 
 inline const std::vector<std::string>& Picture() {
-  // Island A in the north-west, island B in the south-east.
+  // Island A in the north-west, island B in the south-east. The sea is at
+  // least two tiles wide everywhere: a one-tile strip holds no 2 x 2 water
+  // block, so the zone builder gives it no sea zone.
   static const std::vector<std::string> rows = {
-      "~~~~~~~~~~~~~~~~", "~ss....s~~~~~~~~", "~s......s~~~~~~~", "~s.......~~~~~~~",
-      "~s.......~~~~~~~", "~s...m...~~~~~~~", "~~s.....~~~~~~~~", "~~~~~~~~~~~~~~~~",
+      "~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~", "~~ss...s~~~~~~~~", "~~s......~~~~~~~",
+      "~~s......~~~~~~~", "~~s..m...~~~~~~~", "~~~s....~~~~~~~~", "~~~~~~~~~~~~~~~~",
       "~~~~~~~~~~~~~~~~", "~~~~~~~~~s....s~", "~~~~~~~~s......~", "~~~~~~~~s......~",
       "~~~~~~~~s......~", "~~~~~~~~~s....s~", "~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~"};
   return rows;

@@ -185,6 +185,7 @@ inline MapFileData SampleMap() {
   e.highClanKinds = {{2, 4}, {90, 4}};
   e.storeTails = {{4, {1, 2, 3, 4}, {0, 0, 0, 5}}};
   e.unstampedIds = {5};
+  e.containers = {{0, 4}};  // the creature inside the building
   return d;
 }
 

@@ -49,8 +49,8 @@ TEST(MapFileWorld, SavedWorldLoadsBackAndSavesAlike) {
   std::string error;
   ASSERT_EQ(ParseMapFile(first, "demo.ter", &read, &error), kMapFileOk) << error;
   EXPECT_FALSE(read.objects.empty());
-  // The same seed gives the same market total, which the world cannot be given yet.
-  CGameMap loaded(32, 32, 0, nullptr, nullptr, 7);
+  // Another seed: the market total and the generator come from the saved-game block.
+  CGameMap loaded(32, 32, 0, nullptr, nullptr, 3);
   ASSERT_EQ(ApplyMapFileData(loaded, read, &error), kMapFileOk) << error;
   const std::vector<uint8_t> second = Save(loaded);
   ASSERT_EQ(second.size(), first.size());

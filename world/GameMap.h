@@ -232,6 +232,7 @@ class CGameMap : public CTerrainMap {
   // ---- counted stubs of later issues (world/GameMapStubs.cpp)
   static int StubCalls(std::string_view name);
   static void ResetStubCalls();
+#include "world/GameMapOrders.inc"
 #include "world/GameMapQueries.inc"
 #include "world/GameMapStubs.inc"
 

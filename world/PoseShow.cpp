@@ -25,7 +25,9 @@ void CGameMap::ResetBehaviour(CGameObject* object) {
   DeleteBoundAgent(object);
   if (object->type <= 59 && (object->selection & kSelGroup)) {
     object->selection = static_cast<uint8_t>(object->selection & ~kSelGroup);
-    SelectObject(object);
+    // On its own: selecting must not mark it as a group member again.
+    const CClan* clan = GetClan(object->clan);
+    if (clan && clan->kind == 0) InsertInList(&selection_, object, 0);
   }
   SetShownGear(object, 0);
 }

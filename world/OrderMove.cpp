@@ -7,12 +7,14 @@
 namespace {
 bool IsBoat(int type) { return type >= 60 && type <= 71; }
 bool HasAgent(const CGameObject* o) { return o->mailbox && o->mailbox->Agent(); }
+// Path bytes with a step left to take.
+bool HasPath(const CGameObject* o) { return !o->path.empty() && o->pathStep != 0xFFFF; }
 }  // namespace
 
 int CGameMap::StepMove(CGameObject* object, COrderNode* head, bool hasAgent) {
   if (head->stepBits & 1) {
     // Later steps: the move is over when the path is.
-    if (!object->path.empty()) return 0;
+    if (HasPath(object)) return 0;
     PopOrder(object);
     return 1;
   }
@@ -29,7 +31,7 @@ int CGameMap::StepMove(CGameObject* object, COrderNode* head, bool hasAgent) {
   CGameObject* target = head->target;
   const bool toDestination = x >= 0 && y >= 0 && x == object->destX && y == object->destY;
   int result = 0;
-  if (toDestination && (object->x == object->destX || object->y == object->destY) && !object->path.empty()) {
+  if (toDestination && (object->x == object->destX || object->y == object->destY) && HasPath(object)) {
     return 1;  // already on its way there
   } else if (toDestination) {
     result = StartMove(object, nullptr, head->code, x, y, 0);
@@ -91,7 +93,7 @@ int CGameMap::StartMove(CGameObject* object, CGameObject* target, int code, int 
   }
   object->destX = static_cast<uint16_t>(x);
   object->destY = static_cast<uint16_t>(y);
-  if (object->path.empty()) {
+  if (!HasPath(object)) {
     object->startX = object->x;
     object->startY = object->y;
   }

@@ -32,8 +32,8 @@ class IWorldView {
 class IWorldSession {
  public:
   virtual ~IWorldSession() = default;
-  // Flags word of the player row of a clan (the clan index is the row):
-  // bit 0 a computer slot, bit 2 a row a computer took over.
+  // Flags word of the player row of a clan (the clan index is the row,
+  // 0-31): bit 0 a computer slot, bit 2 a row a computer took over.
   virtual uint32_t PlayerFlags(int clan) const = 0;
   // Player id of the row (0 on the row this machine plays).
   virtual int PlayerId(int clan) const = 0;
@@ -59,8 +59,10 @@ class IWorldSession {
 
 // Whether this machine sends orders and marks for a clan: its own row
 // (player id 0) unless a computer plays it, or, on the host, any row a
-// computer plays.
+// computer plays. Clans without a player row (outside 0-31: animals, the
+// world's own) are sent by the host alone, so each order arrives once.
 inline bool IsPlayedHere(const IWorldSession& session, int clan) {
+  if (clan < 0 || clan >= 32) return session.IsHost();
   const uint32_t flags = session.PlayerFlags(clan);
   const bool computer = (flags & 0x5u) != 0;
   return (session.PlayerId(clan) == 0 && !computer) || (session.IsHost() && computer);

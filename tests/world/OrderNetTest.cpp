@@ -15,7 +15,7 @@ struct Row {
 
 // A session whose rows and seed the test sets; sent orders are kept.
 struct FakeSession : IWorldSession {
-  std::vector<Row> rows = std::vector<Row>(16, Row{0, 0});
+  std::vector<Row> rows = std::vector<Row>(32, Row{0, 0});
   bool host = false;
   uint32_t seed = 0;
   std::vector<int> sentCodes;
@@ -51,6 +51,13 @@ TEST(OrderNet, PlayedHereFollowsTheRowAndTheHost) {
     s.rows[2] = {c.id, c.flags};
     s.host = c.host;
     EXPECT_EQ(IsPlayedHere(s, 2), c.playedHere) << c.id << " " << c.flags << " " << c.host;
+  }
+  // Clans without a row: the host alone, never a look-up past the table.
+  for (int clan : {-1, 32, 132, 255}) {
+    FakeSession s;
+    EXPECT_FALSE(IsPlayedHere(s, clan)) << clan;
+    s.host = true;
+    EXPECT_TRUE(IsPlayedHere(s, clan)) << clan;
   }
 }
 

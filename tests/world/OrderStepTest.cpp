@@ -141,6 +141,7 @@ TEST_F(OrderStepTest, MoveStartsThenEndsWithThePath) {
   ASSERT_NE(unit->orders, nullptr);
   EXPECT_EQ(unit->orders->stepBits & 1, 1);
   unit->path = {0x81, 0x81};  // the path came
+  unit->pathStep = 1;
   EXPECT_EQ(world->ExecuteOrder(unit), 0);
   EXPECT_EQ(CGameMap::StubCalls("ReserveTarget"), 1);  // not asked again
   unit->path.clear();                                  // walked to its end
@@ -152,6 +153,7 @@ TEST_F(OrderStepTest, MoveToWhereTheUnitAlreadyGoesChangesNothing) {
   unit->destX = 8;  // same column
   unit->destY = 30;
   unit->path = {3, 3};
+  unit->pathStep = 1;
   unit->startX = 1;
   Order(1, nullptr, 8, 30);
   EXPECT_EQ(world->ExecuteOrder(unit), 1);

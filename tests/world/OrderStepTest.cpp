@@ -24,6 +24,9 @@ class OrderStepTest : public WorldTest {
     unit = CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 8, 8, 1 + 2, 0);  // standing, facing 2
     ASSERT_NE(unit, nullptr);
   }
+  // Path requests filed for the unit: the counted stand-in or the real
+  // request list's entry, whichever the build has.
+  int Requests() const { return CGameMap::StubCalls("ReserveTarget") + (unit->pathRequest ? 1 : 0); }
   int Order(int code, CGameObject* target = nullptr, int x = -1, int y = -1, int mode = 2) {
     return world->GiveOrder(code, unit, target, x, y, mode, 0x8000);
   }
@@ -137,14 +140,14 @@ TEST_F(OrderStepTest, MoveStartsThenEndsWithThePath) {
   EXPECT_EQ(unit->destY, 8);
   EXPECT_EQ(unit->startX, 8);
   EXPECT_EQ(unit->startY, 8);
-  EXPECT_EQ(CGameMap::StubCalls("ReserveTarget"), 1);
+  EXPECT_EQ(Requests(), 1);
   ASSERT_NE(unit->orders, nullptr);
   EXPECT_EQ(unit->orders->stepBits & 1, 1);
   unit->path = {0x81, 0x81};  // the path came
   unit->pathStep = 1;
   EXPECT_EQ(world->ExecuteOrder(unit), 0);
-  EXPECT_EQ(CGameMap::StubCalls("ReserveTarget"), 1);  // not asked again
-  unit->path.clear();                                  // walked to its end
+  EXPECT_EQ(Requests(), 1);  // not asked again
+  unit->path.clear();        // walked to its end
   EXPECT_EQ(world->ExecuteOrder(unit), 1);
   EXPECT_EQ(unit->orders, nullptr);
 }
@@ -157,7 +160,7 @@ TEST_F(OrderStepTest, MoveToWhereTheUnitAlreadyGoesChangesNothing) {
   unit->startX = 1;
   Order(1, nullptr, 8, 30);
   EXPECT_EQ(world->ExecuteOrder(unit), 1);
-  EXPECT_EQ(CGameMap::StubCalls("ReserveTarget"), 0);
+  EXPECT_EQ(Requests(), 0);
   EXPECT_EQ(unit->startX, 1);
   // Off its column and row, the same point is asked again, keeping the
   // origin of the path under way.
@@ -165,7 +168,7 @@ TEST_F(OrderStepTest, MoveToWhereTheUnitAlreadyGoesChangesNothing) {
   unit->destY = 30;
   Order(1, nullptr, 30, 30, 0);
   EXPECT_EQ(world->ExecuteOrder(unit), 1);
-  EXPECT_EQ(CGameMap::StubCalls("ReserveTarget"), 1);
+  EXPECT_EQ(Requests(), 1);
   EXPECT_EQ(unit->startX, 1);
 }
 
@@ -182,7 +185,7 @@ TEST_F(OrderStepTest, AMoveTowardAnObjectWithoutAnApproachCellIsDropped) {
   Order(1, other);
   EXPECT_EQ(world->ExecuteOrder(unit), 1);
   EXPECT_EQ(unit->orders, nullptr);
-  EXPECT_EQ(CGameMap::StubCalls("ReserveTarget"), 0);
+  EXPECT_EQ(Requests(), 0);
   // With a point, the point is the goal.
   Order(1, other, 20, 21);
   EXPECT_EQ(world->ExecuteOrder(unit), 1);
@@ -200,11 +203,12 @@ TEST_F(OrderStepTest, StartMoveAnswers) {
       {w, 5, false, -1}, {5, h, false, -1},        {5, 5, true, -1},
   };
   for (const Case& c : cases) {
+    world->RemovePathRequest(unit);
     CGameMap::ResetStubCalls();
     unit->destX = unit->destY = 0xFFFF;
     unit->stateFlags = c.offGrid ? kObjOffGrid : 0;
     EXPECT_EQ(world->StartMove(unit, nullptr, 1, c.x, c.y, 0), c.answer) << c.x << "," << c.y;
-    EXPECT_EQ(CGameMap::StubCalls("ReserveTarget"), c.answer == 1 ? 1 : 0) << c.x << "," << c.y;
+    EXPECT_EQ(Requests(), c.answer == 1 ? 1 : 0) << c.x << "," << c.y;
     if (c.answer == 1) {
       EXPECT_EQ(unit->destX, c.x);
       EXPECT_EQ(unit->destY, c.y);

@@ -26,6 +26,11 @@ class OrderStepTest : public WorldTest {
   }
   // Path requests filed for the unit: the counted stand-in or the real
   // request list's entry, whichever the build has.
+  // The path dropped: the counted stand-in, or only the step under way
+  // left by the real one.
+  int PathDrops() const { return CGameMap::StubCalls("ClearPath") + (unit->path.size() == 1 ? 1 : 0); }
+  // Stopped: the counted stand-in, or the destination gone.
+  int Stops() const { return CGameMap::StubCalls("StopMoving") + (unit->destX == 0xFFFF ? 1 : 0); }
   int Requests() const { return CGameMap::StubCalls("ReserveTarget") + (unit->pathRequest ? 1 : 0); }
   int Order(int code, CGameObject* target = nullptr, int x = -1, int y = -1, int mode = 2) {
     return world->GiveOrder(code, unit, target, x, y, mode, 0x8000);
@@ -78,13 +83,15 @@ TEST_F(OrderStepTest, StopEmptiesTheQueue) {
     CGameMap::ResetStubCalls();
     CGameObject* other = CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 20, 20, 1, 1);
     unit->linked = other;
+    unit->path = {1, 1, 1};
+    unit->pathStep = 2;
     world->GiveOrder(code == 0 ? 2 : code, unit, nullptr, -1, -1, 0, 0x8000);
     unit->orders->code = static_cast<uint8_t>(code);  // code 0 cannot be given, but a node may hold it
     Order(1, nullptr, 5, 5);
     EXPECT_EQ(world->ExecuteOrder(unit), 1) << code;
     EXPECT_EQ(unit->orders, nullptr) << code;
     EXPECT_EQ(CGameMap::StubCalls("DetachLinkedObject"), 1) << code;
-    EXPECT_EQ(CGameMap::StubCalls("ClearPath"), 1) << code;
+    EXPECT_EQ(PathDrops(), 1) << code;
   }
 }
 
@@ -173,10 +180,11 @@ TEST_F(OrderStepTest, MoveToWhereTheUnitAlreadyGoesChangesNothing) {
 }
 
 TEST_F(OrderStepTest, AnImpossibleMoveStopsTheUnit) {
-  Order(1, nullptr, 64 * 4, 8);  // beyond the map
+  unit->destX = unit->destY = 20;  // going somewhere
+  Order(1, nullptr, 64 * 4, 8);    // beyond the map
   Order(40);
   EXPECT_EQ(world->ExecuteOrder(unit), 1);
-  EXPECT_EQ(CGameMap::StubCalls("StopMoving"), 1);
+  EXPECT_EQ(Stops(), 1);
   EXPECT_EQ(Codes(unit->orders), (std::vector<int>{40}));
 }
 

@@ -39,6 +39,8 @@ TEST_F(OrderTargetsTest, GoneTargetsLeaveTheirLastPosition) {
   for (const Case& c : cases) {
     CGameMap::ResetStubCalls();
     unit->pose = 9 + 3;
+    unit->path = {3, 3, 3};
+    unit->pathStep = 2;
     target->stateFlags = c.flags;
     world->GiveOrder(c.code, unit, target, -1, -1, 0, 0x8000);
     EXPECT_EQ(world->ForgetDeadTargets(unit), 1) << c.what;
@@ -47,7 +49,9 @@ TEST_F(OrderTargetsTest, GoneTargetsLeaveTheirLastPosition) {
     EXPECT_EQ(n->x, c.forgotten ? 20 : -1) << c.what;
     EXPECT_EQ(n->y, c.forgotten ? 24 : -1) << c.what;
     // A change stops the object: path dropped, standing in its direction.
-    EXPECT_EQ(CGameMap::StubCalls("ClearPath"), c.forgotten ? 1 : 0) << c.what;
+    // (the counted stand-in, or only the step under way left by the real one)
+    const int drops = CGameMap::StubCalls("ClearPath") + (unit->path.size() == 1 ? 1 : 0);
+    EXPECT_EQ(drops, c.forgotten ? 1 : 0) << c.what;
     EXPECT_EQ(unit->pose, c.forgotten ? 1 + 3 : 9 + 3) << c.what;
   }
 }
@@ -85,11 +89,15 @@ TEST_F(OrderTargetsTest, AParkedQueueForgetsToo) {
   world->GiveOrder(1, unit, target, -1, -1, 0, 0x8000);
   unit->pendingOrders = unit->orders;
   unit->orders = nullptr;
+  unit->path = {3, 3};
+  unit->pathStep = 1;
   target->stateFlags |= kObjDying;
   world->ForgetDeadTargets(unit);
   EXPECT_EQ(unit->pendingOrders->target, nullptr);
   EXPECT_EQ(unit->pendingOrders->x, 20);
-  EXPECT_EQ(CGameMap::StubCalls("ClearPath"), 0);  // the current queue did not change
+  // The current queue did not change: the walk goes on.
+  EXPECT_EQ(CGameMap::StubCalls("ClearPath"), 0);
+  EXPECT_EQ(unit->path.size(), 2u);
 }
 
 TEST_F(OrderTargetsTest, LinksToTheGoneAreDropped) {

@@ -26,14 +26,10 @@ void CGameMap::StopMoving(CGameObject*) { CountStubCall("StopMoving"); }
 
 void CGameMap::ClearPath(CGameObject*) { CountStubCall("ClearPath"); }
 
-void CGameMap::ClearOrders(CGameObject*) { CountStubCall("ClearOrders"); }
-
 int CGameMap::ReserveTarget(CGameObject*, int, int) {
   CountStubCall("ReserveTarget");
   return 0;
 }
-
-void CGameMap::ApplyPendingPose(CGameObject*, int) { CountStubCall("ApplyPendingPose"); }
 
 CGameObject* CGameMap::FindSelectedInGroup(CGameObject*) {
   CountStubCall("FindSelectedInGroup");
@@ -84,10 +80,6 @@ void CGameMap::UpdateTerrainMode(CGameObject*, int, int, int) { CountStubCall("U
 
 void CGameMap::UpdateViewCorners() { CountStubCall("UpdateViewCorners"); }
 
-void CGameMap::ExtendRedrawForPoseA(CGameObject*) { CountStubCall("ExtendRedrawForPoseA"); }
-
-void CGameMap::ExtendRedrawForPoseB(CGameObject*) { CountStubCall("ExtendRedrawForPoseB"); }
-
 void CGameMap::SetViewRect(int, int, int, int) { CountStubCall("SetViewRect"); }
 
 void CGameMap::RestoreViewRect() { CountStubCall("RestoreViewRect"); }
@@ -108,18 +100,6 @@ void CGameMap::PathFinderReset() { CountStubCall("PathFinderReset"); }
 
 void CGameMap::RemovePathRequest(CGameObject*) { CountStubCall("RemovePathRequest"); }
 
-int CGameMap::GiveOrder(int, CGameObject*, CGameObject*, int, int, int, int) {
-  CountStubCall("GiveOrder");
-  return 0;
-}
-
-int CGameMap::GiveGroupOrder(int, CGameObject*, CGameObject*, CGameObject*, int, int, int, int) {
-  CountStubCall("GiveGroupOrder");
-  return 0;
-}
-
-void CGameMap::ExecuteOrder(CGameObject*) { CountStubCall("ExecuteOrder"); }
-
 void CGameMap::UpdateObject(CGameObject*) { CountStubCall("UpdateObject"); }
 
 void CGameMap::AnimateObject(CGameObject*) { CountStubCall("AnimateObject"); }
@@ -129,8 +109,6 @@ void CGameMap::UpdateClanMembers() { CountStubCall("UpdateClanMembers"); }
 void CGameMap::RunIdleBehaviour(CGameObject*) { CountStubCall("RunIdleBehaviour"); }
 
 void CGameMap::ApplyHit(CGameObject*, CGameObject*, int) { CountStubCall("ApplyHit"); }
-
-void CGameMap::MarkForPlayer(CGameObject*, int, int) { CountStubCall("MarkForPlayer"); }
 
 void CGameMap::RegenerateMana(int) { CountStubCall("RegenerateMana"); }
 
@@ -144,7 +122,7 @@ void CGameMap::MergeClanInto(int, int, int) { CountStubCall("MergeClanInto"); }
 
 void CGameMap::AttachUnitAgent(CGameObject*) { CountStubCall("AttachUnitAgent"); }
 
-void CGameMap::ResetBehaviour(CGameObject*) { CountStubCall("ResetBehaviour"); }
+void CGameMap::SendMarkCommand(CGameObject*, int, int) { CountStubCall("SendMarkCommand"); }
 
 void CGameMap::SetGearMode(int, CGameObject*, int, int) { CountStubCall("SetGearMode"); }
 
@@ -152,10 +130,6 @@ int CGameMap::IsPlayerAtUnitLimit(CGameObject*, int) {
   CountStubCall("IsPlayerAtUnitLimit");
   return 0;
 }
-
-void CGameMap::AdvanceTimedPose(CGameObject*) { CountStubCall("AdvanceTimedPose"); }
-
-void CGameMap::StepPoseAnimation(CGameObject*, int) { CountStubCall("StepPoseAnimation"); }
 
 void CGameMap::UpdateAnimalPose(CGameObject*) { CountStubCall("UpdateAnimalPose"); }
 
@@ -526,7 +500,7 @@ int CGameMap::ExecuteNetOrder(int) {
   return 0;
 }
 
-int CGameMap::ExpandCompositeOrder(int, int, int, int, int, int, int, int, int, int) {
+int CGameMap::ExpandCompositeOrder(int, CGameObject*, CGameObject*, CGameObject*, int, int, int, int, int, int) {
   CountStubCall("ExpandCompositeOrder");
   return 0;
 }
@@ -571,7 +545,7 @@ int CGameMap::FindLastStockedSlot(CGameObject*, int) {
   return 0;
 }
 
-int CGameMap::FindMooringPlace(CGameObject*, int, int, int, int) {
+int CGameMap::FindMooringPlace(CGameObject*, int, int, int*, int*) {
   CountStubCall("FindMooringPlace");
   return 0;
 }
@@ -646,11 +620,6 @@ int CGameMap::FindWorkerSlot(CGameObject*, CGameObject*) {
   return 0;
 }
 
-int CGameMap::ForgetDeadTargets(CGameObject*) {
-  CountStubCall("ForgetDeadTargets");
-  return 0;
-}
-
 int CGameMap::FormGroups() {
   CountStubCall("FormGroups");
   return 0;
@@ -666,8 +635,11 @@ int CGameMap::GestDeplNuages() {
   return 0;
 }
 
-int CGameMap::GetApproachCell(CGameObject*, CGameObject*, int, int, int, int, int) {
+int CGameMap::GetApproachCell(CGameObject*, CGameObject*, int, int* outX, int* outY, int, int) {
   CountStubCall("GetApproachCell");
+  // No cell: both outputs as the search answers when it finds none.
+  if (outX) *outX = -1000;
+  if (outY) *outY = -1000;
   return 0;
 }
 
@@ -688,16 +660,6 @@ int CGameMap::GetAvailableAmount(CGameObject*, int) {
 
 int CGameMap::GetCreatureStat(CGameObject*, int) {
   CountStubCall("GetCreatureStat");
-  return 0;
-}
-
-int CGameMap::GetCurrentOrderCode(CGameObject*) {
-  CountStubCall("GetCurrentOrderCode");
-  return 0;
-}
-
-int CGameMap::GetCurrentOrderKind(CGameObject*) {
-  CountStubCall("GetCurrentOrderKind");
   return 0;
 }
 
@@ -733,11 +695,6 @@ int CGameMap::GetMinimapColourAt(int, int, int) {
 
 int CGameMap::GetObjectStore() {
   CountStubCall("GetObjectStore");
-  return 0;
-}
-
-int CGameMap::GetOrderQueue(CGameObject*) {
-  CountStubCall("GetOrderQueue");
   return 0;
 }
 
@@ -1350,11 +1307,6 @@ int CGameMap::SpawnOrbitingSpellObjects(CGameObject*) {
 
 int CGameMap::SpawnUnitFromBuilding(CGameObject*, CGameObject*, int, int, int, int) {
   CountStubCall("SpawnUnitFromBuilding");
-  return 0;
-}
-
-int CGameMap::StartMove(CGameObject*, CGameObject*, int, int, int, int) {
-  CountStubCall("StartMove");
   return 0;
 }
 

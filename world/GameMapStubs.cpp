@@ -28,11 +28,6 @@ void CGameMap::ClearPath(CGameObject*) { CountStubCall("ClearPath"); }
 
 void CGameMap::ClearOrders(CGameObject*) { CountStubCall("ClearOrders"); }
 
-int CGameMap::ReserveTarget(CGameObject*, int, int) {
-  CountStubCall("ReserveTarget");
-  return 0;
-}
-
 void CGameMap::ApplyPendingPose(CGameObject*, int) { CountStubCall("ApplyPendingPose"); }
 
 CGameObject* CGameMap::FindSelectedInGroup(CGameObject*) {
@@ -103,10 +98,6 @@ void CGameMap::HideFromPlayerViews(CGameObject*) { CountStubCall("HideFromPlayer
 void CGameMap::FreeQuadTrees() { CountStubCall("FreeQuadTrees"); }
 
 void CGameMap::FreeGeneticTable() { CountStubCall("FreeGeneticTable"); }
-
-void CGameMap::PathFinderReset() { CountStubCall("PathFinderReset"); }
-
-void CGameMap::RemovePathRequest(CGameObject*) { CountStubCall("RemovePathRequest"); }
 
 int CGameMap::GiveOrder(int, CGameObject*, CGameObject*, int, int, int, int) {
   CountStubCall("GiveOrder");
@@ -218,11 +209,6 @@ int CGameMap::ApplyNetPath(int, int) {
 
 int CGameMap::ApplyNetPathEvent() {
   CountStubCall("ApplyNetPathEvent");
-  return 0;
-}
-
-int CGameMap::ApplyPath(CGameObject*, int) {
-  CountStubCall("ApplyPath");
   return 0;
 }
 
@@ -378,11 +364,6 @@ int CGameMap::CombinePowerTerms() {
 
 int CGameMap::CopyMapString(int) {
   CountStubCall("CopyMapString");
-  return 0;
-}
-
-int CGameMap::CopyPathBytes(CGameObject*, int, int) {
-  CountStubCall("CopyPathBytes");
   return 0;
 }
 
@@ -866,11 +847,6 @@ int CGameMap::IsBeforeDiagonal(CGameObject*, int) {
   return 0;
 }
 
-int CGameMap::IsCellInZone(int, int, int) {
-  CountStubCall("IsCellInZone");
-  return 0;
-}
-
 int CGameMap::IsInReach(CGameObject*, CGameObject*, int, int) {
   CountStubCall("IsInReach");
   return 0;
@@ -936,11 +912,6 @@ int CGameMap::LayOutBoatMembers() {
   return 0;
 }
 
-int CGameMap::LimitTargetToZone() {
-  CountStubCall("LimitTargetToZone");
-  return 0;
-}
-
 int CGameMap::LoadScenario() {
   CountStubCall("LoadScenario");
   return 0;
@@ -998,11 +969,6 @@ int CGameMap::NotifyBlocked(CGameObject*) {
 
 int CGameMap::NotifyStepDone(CGameObject*) {
   CountStubCall("NotifyStepDone");
-  return 0;
-}
-
-int CGameMap::NotifyTimer(CGameObject*) {
-  CountStubCall("NotifyTimer");
   return 0;
 }
 
@@ -1161,16 +1127,6 @@ int CGameMap::ReplaceSelectedInList(CGameObject*, int) {
   return 0;
 }
 
-int CGameMap::ReplanMove(CGameObject*, int, int) {
-  CountStubCall("ReplanMove");
-  return 0;
-}
-
-int CGameMap::RequeueAfterBlock(CGameObject*, int) {
-  CountStubCall("RequeueAfterBlock");
-  return 0;
-}
-
 int CGameMap::ResetAllClanStatistics() {
   CountStubCall("ResetAllClanStatistics");
   return 0;
@@ -1208,11 +1164,6 @@ int CGameMap::RollDamageAgainst(int, CGameObject*) {
 
 int CGameMap::RollDamageOnObject() {
   CountStubCall("RollDamageOnObject");
-  return 0;
-}
-
-int CGameMap::RunObjectTimers() {
-  CountStubCall("RunObjectTimers");
   return 0;
 }
 
@@ -1455,11 +1406,6 @@ int CGameMap::StepSpells() {
 
 int CGameMap::StepTowardDestination(CGameObject*) {
   CountStubCall("StepTowardDestination");
-  return 0;
-}
-
-int CGameMap::StopAndKeepDestination(CGameObject*) {
-  CountStubCall("StopAndKeepDestination");
   return 0;
 }
 

@@ -135,7 +135,7 @@ void CGameMap::RunObjectTimers() {
     CGameObject* o = node->object;
     const int size = SearchSize(o);
     if (node->flags & CPathRequestNode::kSearching) {
-      const bool onGrid = !(o->stateFlags & kObjOffGrid);
+      const bool onGrid = !(o->stateFlags & (kObjOffGrid | kObjDying));
       if (onGrid) MarkObjectRemoved(o);
       const double factor = finder.NodeFactor();
       if (CreatureKind(o) > 2) finder.SetNodeFactor(kSlowNodeFactor);
@@ -155,7 +155,8 @@ void CGameMap::RunObjectTimers() {
 }
 
 int CGameMap::ReplanMove(CGameObject* o, int size, int, int request) {
-  if (!o || o->life == 0 || (o->selection & kSelPathDone) || (o->stateFlags & kObjOffGrid)) return 3;
+  // A dying object could not be put back on the grid after the search.
+  if (!o || o->life == 0 || (o->selection & kSelPathDone) || (o->stateFlags & (kObjOffGrid | kObjDying))) return 3;
   if (IsCreature(o) && IsSeaAnimal(o)) return 3;
   CPathFinder& finder = PathFinder();
   finder.SetRequestWord(request);

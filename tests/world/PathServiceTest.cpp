@@ -97,6 +97,7 @@ TEST_F(PathServiceTest, ObjectsThatCannotSearchAreRefused) {
       {"dead", [](CGameObject* o) { o->life = 0; }},
       {"answered", [](CGameObject* o) { o->selection |= kSelPathDone; }},
       {"off the grid", [](CGameObject* o) { o->stateFlags |= kObjOffGrid; }},
+      {"dying", [](CGameObject* o) { o->stateFlags |= kObjDying; }},
   };
   for (const Case& c : cases) {
     CGameObject* o = Walker(8, 4, 20, 4);
@@ -104,6 +105,7 @@ TEST_F(PathServiceTest, ObjectsThatCannotSearchAreRefused) {
     EXPECT_EQ(world->ReplanMove(o, 1, 0, 1), 3) << c.name;
     EXPECT_TRUE(o->path.empty()) << c.name;
     EXPECT_EQ(o->destX, 20) << c.name;
+    EXPECT_EQ(o->stateFlags & kObjOffGrid, c.name[0] == 'o' ? kObjOffGrid : 0) << c.name;
   }
 }
 

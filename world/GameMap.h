@@ -241,11 +241,6 @@ class CGameMap : public CTerrainMap {
   int RequeueAfterBlock(CGameObject* object, CGameObject* blocker);
   void NotifyTimer(CGameObject* object);
   CPathFinder& PathFinder();
-  // 1 when (x, y) lies in the zone or next to it (two tiles away).
-  int IsCellInZone(int x, int y, int zone) const;
-  // 1 when the target shares the start's zone or, with `search`, was pulled
-  // back to the last point of that zone on a greedy walk toward it.
-  int LimitTargetToZone(int x, int y, int* targetX, int* targetY, int kind, int search) const;
   CPathRequestList& PathRequests() { return pathRequests_; }
 
   // ---- counted stubs of later issues (world/GameMapStubs.cpp)

@@ -259,7 +259,7 @@ TEST_F(PathServiceTest, TargetsAreLimitedToTheStartsZone) {
       {0xFFFF, 8, 1, 1, 0, 0xFFFF, 8},  // no destination
       {56, 8, 1, 0, 0, 56, 8},          // other zone, no search
       {56, 8, 1, 1, 1, 31, 8},          // pulled back to the shore
-      {56, 8, 2, 1, 1, 31, 8},
+      {56, 8, 2, 1, 1, 30, 8},          // both feet on the shore
   };
   for (const Case& c : cases) {
     int x = c.tx, y = c.ty;

@@ -45,8 +45,9 @@ int CGameMap::LimitTargetToZone(int x, int y, int* targetX, int* targetY, int ki
       nextY = py;
       bool inZone = false;
       if (kind == 1 || kind == 2) inZone = Zone_GetZoneOfCell(Zones(), px, py) == startZone;
+      // Both feet of a large walker stay in the zone.
       if (kind == 2 && inside(px + 1, py + 1))
-        inZone = inZone || Zone_GetZoneOfCell(Zones(), px + 1, py + 1) == startZone;
+        inZone = inZone && Zone_GetZoneOfCell(Zones(), px + 1, py + 1) == startZone;
       if (inZone) {
         bestX = px;
         bestY = py;

@@ -172,7 +172,9 @@ int CGameMap::ReplanMove(CGameObject* o, int size, int, int request) {
     onWater = UnitWaterKind(startX, startY) != 0;
     if (size != CPathFinder::kSmallCreature) onWater = onWater && UnitWaterKind(startX + 1, startY + 1) != 0;
   }
-  if (onWater) finder.SetCostThreshold(kWaterThreshold);
+  // Set for every search: a search dropped half way must not leave its
+  // water threshold to the next walker.
+  finder.SetCostThreshold(onWater ? kWaterThreshold : CPathFinder::kDefaultThreshold);
   const double factor = finder.NodeFactor();
   MarkObjectRemoved(o);
   if (CreatureKind(o) > 2 || InTerrainMode(o)) finder.SetNodeFactor(kSlowNodeFactor);

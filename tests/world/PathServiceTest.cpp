@@ -196,6 +196,17 @@ TEST_F(PathServiceTest, EveryCreatureInTheWaterMayLeaveIt) {
   }
 }
 
+TEST_F(PathServiceTest, AWalkerOnLandNeverCrossesTheSea) {
+  MakeNetworkWorld();  // one run to the end
+  Paint(TwoShores());
+  world->PathFinder().SetCostThreshold(14);  // as a dropped swimmer's search leaves it
+  CGameObject* o = Walker(8, 8, 56, 8);
+  EXPECT_EQ(world->ReplanMove(o, 1, 0, 1), 0);
+  ASSERT_FALSE(o->path.empty());
+  EXPECT_EQ(PathEnd(o), (MazePoint{31, 8}));  // the nearest shore
+  EXPECT_EQ(o->destX, 31);
+}
+
 TEST_F(PathServiceTest, NoPathLeavesNoDestination) {
   Paint(TwoShores());
   ASSERT_TRUE(world->BuildZones());

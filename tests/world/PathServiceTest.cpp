@@ -201,6 +201,7 @@ TEST_F(PathServiceTest, AWalkerOnLandNeverCrossesTheSea) {
   Paint(TwoShores());
   world->PathFinder().SetCostThreshold(14);  // as a dropped swimmer's search leaves it
   CGameObject* o = Walker(8, 8, 56, 8);
+  o->creatureBytes[1] = 0x10;  // just out of the water: only the ground cost holds it back
   EXPECT_EQ(world->ReplanMove(o, 1, 0, 1), 0);
   ASSERT_FALSE(o->path.empty());
   EXPECT_EQ(PathEnd(o), (MazePoint{31, 8}));  // the nearest shore

@@ -283,3 +283,15 @@ TEST_F(PathServiceTest, TargetsAreLimitedToTheStartsZone) {
   EXPECT_EQ(world->IsCellInZone(8, 8, west), 1);
   EXPECT_EQ(world->IsCellInZone(40, 8, west), 0);  // open water
 }
+
+TEST_F(PathServiceTest, FreeingTheWorldDropsPendingRequestsFirst) {
+  Paint(Winding());
+  CGameObject* far = Walker(2, 2, 2, 58);
+  world->ReserveTarget(far, 0, 0);
+  world->RunObjectTimers();  // a search under way
+  world->ReserveTarget(Walker(20, 4, 24, 4), 0, 0);
+  ASSERT_EQ(world->PathRequests().Count(), 2);
+  world->FreeWorld();
+  EXPECT_EQ(world->PathRequests().Count(), 0);
+  EXPECT_FALSE(world->PathFinder().Searching());
+}

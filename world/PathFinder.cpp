@@ -318,7 +318,7 @@ CPathFinder::Path CPathFinder::BuildPath(int node) {
   path.reserve(size_t(end.steps));
   endX_ = end.x;
   endY_ = end.y;
-  const int d = kind_ == kBoat ? 4 : 1;
+  const int d = StepsByTile(kind_) ? 4 : 1;  // both kinds that step whole tiles
   for (int n = node; nodes_[n].parent >= 0 && path.size() < size_t(end.steps); n = nodes_[n].parent) {
     const Node& child = nodes_[n];
     const Node& parent = nodes_[child.parent];

@@ -287,6 +287,9 @@ TEST(PathFinder, BoatsStepWholeTiles) {
   const std::vector<MazePoint> places = FollowPath({4, 4}, path, 4);
   EXPECT_EQ(places.back(), (MazePoint{20, 4}));
   for (const MazePoint& p : places) EXPECT_NE(maze.At(p.x, p.y), '#') << p.x << "," << p.y;
+  // The other kind that steps whole tiles writes its steps the same way.
+  EXPECT_EQ(Find(finder, {4, 4}, {4, 8}, kAll, CPathFinder::kTileWalker).size(), 1u);
+  EXPECT_EQ(Find(finder, {4, 4}, {4, 8}, kAll, CPathFinder::kTileWalker)[0] & 7, 3);
 }
 
 TEST(PathFinder, HeuristicWeighsSquaredDistanceBoatsAQuarter) {

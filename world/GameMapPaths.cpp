@@ -13,11 +13,11 @@ constexpr int kStepsPerCall = 250;
 constexpr uint32_t kServiceMs = 28;
 constexpr int kWaterThreshold = 14;
 constexpr double kSlowNodeFactor = 5.0;
-constexpr uint8_t kTerrainMode = 0x30;
 
 bool IsCreature(const CGameObject* o) { return o->type >= 0 && o->type < 60; }
 bool IsBoat(const CGameObject* o) { return o->type >= 60 && o->type <= 71; }
-bool InTerrainMode(const CGameObject* o) { return (o->creatureBytes[1] & kTerrainMode) != 0; }
+// The terrain-mode bits are the swimming state of the flag word.
+bool InTerrainMode(const CGameObject* o) { return (o->stateFlags & kObjWater) != 0; }
 bool HasAgent(const CGameObject* o) { return o->mailbox && o->mailbox->Agent(); }
 bool HasGroupAgent(const CGameObject* o) { return o->mailbox && o->mailbox->Agent() && o->mailbox->Group(); }
 // Walkable for large creatures: heath, marsh, sand, snow, ice.

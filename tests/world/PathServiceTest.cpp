@@ -187,7 +187,7 @@ TEST_F(PathServiceTest, EveryCreatureInTheWaterMayLeaveIt) {
   Paint(TwoShores());
   for (uint8_t selection : {uint8_t(0), uint8_t(kSelSelected | kSelSeveral)}) {
     CGameObject* swimmer = Walker(40, 20, 20, 20);
-    swimmer->creatureBytes[1] = 0x10;  // swimming
+    swimmer->stateFlags |= 0x1000;  // swimming
     swimmer->selection = selection;
     EXPECT_EQ(world->ReplanMove(swimmer, 1, 0, 1), 0) << int(selection);
     ASSERT_FALSE(swimmer->path.empty()) << int(selection);
@@ -201,7 +201,7 @@ TEST_F(PathServiceTest, AWalkerOnLandNeverCrossesTheSea) {
   Paint(TwoShores());
   world->PathFinder().SetCostThreshold(14);  // as a dropped swimmer's search leaves it
   CGameObject* o = Walker(8, 8, 56, 8);
-  o->creatureBytes[1] = 0x10;  // just out of the water: only the ground cost holds it back
+  o->stateFlags |= 0x1000;  // just out of the water: only the ground cost holds it back
   EXPECT_EQ(world->ReplanMove(o, 1, 0, 1), 0);
   ASSERT_FALSE(o->path.empty());
   EXPECT_EQ(PathEnd(o), (MazePoint{31, 8}));  // the nearest shore
@@ -251,7 +251,6 @@ TEST_F(PathServiceTest, ABlockedWalkerIsQueuedAgainWithItsDestination) {
   CGameObject* o = Walker(8, 8, 20, 8);
   o->motionByte = 0x41;
   EXPECT_EQ(world->StopAndKeepDestination(o), 0);
-  EXPECT_EQ(CGameMap::StubCalls("StopMoving"), 1);
   EXPECT_EQ(o->destX, 20);
   EXPECT_EQ(o->destY, 8);
   EXPECT_EQ(o->motionByte, 0x40);

@@ -183,7 +183,10 @@ int CGameMap::ReplanMove(CGameObject* o, int size, int, int request) {
     PlaceObjectInCell(o);
     finder.SetNodeFactor(factor);
   };
-  if (!onWater && !LimitTargetToZone(startX, startY, &goalX, &goalY, size, CreatureKind(o) < 3)) {
+  // No destination, or one off the map: nothing to search for, whatever the
+  // mover (a search toward it would only walk to the nearest corner).
+  const bool onMap = goalX < GetMapWidth() && goalY < GetMapHeight();
+  if (!onMap || (!onWater && !LimitTargetToZone(startX, startY, &goalX, &goalY, size, CreatureKind(o) < 3))) {
     restore();
     return 3;
   }

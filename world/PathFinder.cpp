@@ -40,6 +40,9 @@ int ShiftFor(int size) {
   return shift;
 }
 
+// f = h + g, held below overflow for goals far off the map.
+int32_t Estimate(int h, int g) { return static_cast<int32_t>(std::min<int64_t>(int64_t(h) + g, INT32_MAX)); }
+
 bool StepsByTile(int kind) { return kind == CPathFinder::kBoat || kind == CPathFinder::kTileWalker; }
 }  // namespace
 
@@ -124,7 +127,11 @@ void CPathFinder::Begin(int startX, int startY, int goalX, int goalY, int steps,
   endY_ = goalY;
   state_ = kReached;
   const double dx = startX - goalX, dy = startY - goalY;
-  budget_ = static_cast<int>(std::floor(std::floor(std::sqrt(dx * dx + dy * dy)) * nodeFactor_));
+  const double budget = std::floor(std::floor(std::sqrt(dx * dx + dy * dy)) * nodeFactor_);
+  // No search expands a place twice, so a budget above the map's places
+  // (and the start's twin) changes no answer: it only sizes the arrays.
+  const double places = double(places_.PlacesWidth()) * places_.PlacesHeight() + 2;
+  budget_ = budget > 0 ? static_cast<int>(std::min(budget, places)) : 0;
   if (budget_ <= 0) {
     budget_ = 0;
     return;
@@ -262,7 +269,7 @@ CPathFinder::Path CPathFinder::Run() {
       Node& n = nodes_[node];
       const Node& parent = nodes_[current_];
       n.g = parent.g + kStepCost[i];
-      n.f = Heuristic(n.x, n.y) + n.g;
+      n.f = Estimate(Heuristic(n.x, n.y), n.g);
       n.steps = static_cast<int16_t>(parent.steps + 1);
       n.cost = static_cast<uint8_t>(cost);
       const int found = FindMark(n.x, n.y);

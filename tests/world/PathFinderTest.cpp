@@ -170,6 +170,20 @@ TEST(PathFinder, NodeArraysHoldEightNodesForEveryExpansionTheBudgetAllows) {
   EXPECT_GE(finder.NodeCapacity(), 8 * (finder.NodeBudget() + 2));
 }
 
+TEST(PathFinder, AGoalOffTheMapSizesNoMoreThanTheMap) {
+  TextMaze maze(16, 16, '.');
+  CPathFinder finder(maze);
+  const CPathFinder::Path path = Find(finder, {2, 2}, {100, 100});
+  EXPECT_LE(finder.NodeBudget(), 16 * 16 + 2);
+  EXPECT_EQ(finder.State(), CPathFinder::kExhausted);  // every place seen, the corner nearest
+  ExpectSound(maze, finder, {2, 2}, path);
+  EXPECT_EQ(finder.EndX(), 15);
+  EXPECT_EQ(finder.EndY(), 15);
+  // So far away that no estimate fits: no path, and no overflow on the way.
+  EXPECT_TRUE(Find(finder, {2, 2}, {30000, 30000}).empty());
+  EXPECT_LE(finder.NodeBudget(), 16 * 16 + 2);
+}
+
 TEST(PathFinder, RunsOf250StepsSuspendAndContinueToTheSamePath) {
   TextMaze maze = Serpentine();
   CPathFinder whole(maze);

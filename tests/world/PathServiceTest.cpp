@@ -94,6 +94,11 @@ TEST_F(PathServiceTest, ObjectsThatCannotSearchAreRefused) {
     void (*prepare)(CGameObject*);
   };
   const Case cases[] = {
+      {"no destination, in the water",
+       [](CGameObject* o) {
+         o->destX = o->destY = 0xFFFF;
+         o->stateFlags |= 0x1000;
+       }},
       {"dead", [](CGameObject* o) { o->life = 0; }},
       {"answered", [](CGameObject* o) { o->selection |= kSelPathDone; }},
       {"off the grid", [](CGameObject* o) { o->stateFlags |= kObjOffGrid; }},
@@ -104,7 +109,8 @@ TEST_F(PathServiceTest, ObjectsThatCannotSearchAreRefused) {
     c.prepare(o);
     EXPECT_EQ(world->ReplanMove(o, 1, 0, 1), 3) << c.name;
     EXPECT_TRUE(o->path.empty()) << c.name;
-    EXPECT_EQ(o->destX, 20) << c.name;
+    if (c.name[0] != 'n') EXPECT_EQ(o->destX, 20) << c.name;
+    EXPECT_FALSE(world->PathFinder().Searching()) << c.name;
     EXPECT_EQ(o->stateFlags & kObjOffGrid, c.name[0] == 'o' ? kObjOffGrid : 0) << c.name;
   }
 }

@@ -7,8 +7,8 @@
 // LAST step first (byte 0 reaches the goal, the highest byte leaves the
 // start). Bits 0-2: direction 0 (1,-1), 1 (1,0), 2 (1,1), 3 (0,1), 4 (-1,1),
 // 5 (-1,0), 6 (-1,-1), 7 (0,-1), in units (tiles for boats). Bits 6-7: ground
-// class of the place the step leaves: 1 (0x40) ice and marsh, 2 (0x80) heath,
-// sand and snow, 0 other. An empty vector is "no path".
+// class of the place the step leaves: 1 (0x40) ice, marsh and water, 2 (0x80)
+// heath, sand and snow, 0 other. An empty vector is "no path".
 
 #include <array>
 #include <cstdint>

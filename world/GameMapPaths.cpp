@@ -125,6 +125,7 @@ void CGameMap::RemovePathRequest(CGameObject* object) {
 }
 
 void CGameMap::RunObjectTimers() {
+  if (!pathRequests_.Head()) return;
   const bool network = IsNetworkGame();
   // Single player keeps frames short; the clock is the installed one, which
   // headless runs drive by hand. Network games serve everything alike.

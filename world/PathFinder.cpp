@@ -205,6 +205,8 @@ void CPathFinder::Mark(int entry) {
   cell.head = static_cast<int32_t>(marks_.size()) - 1;
 }
 
+// Arrival numbers are unique, so the head is the same whatever the heap's
+// inner layout: peers expand nodes in the same order.
 void CPathFinder::InsertOpen(int entry) {
   Entry& e = entries_[entry];
   e.state = kOpen;

@@ -74,6 +74,7 @@ void CPathFinder::Reset() {
   entries_.shrink_to_fit();
   open_.clear();
   open_.shrink_to_fit();
+  arrival_ = 0;  // numbered per search, so it never wraps within a game
   current_ = best_ = -1;
   object_ = nullptr;
 }

@@ -35,12 +35,13 @@ int CreatureKind(const CGameObject* o) {
   return types && IsCreature(o) ? types->GetCreatureKind(o->type) : 0;
 }
 
-// The size the search takes for an object: its type's size class, 8 for boats.
+// The size the search takes for an object: its type's size class (one or
+// two object cells; the search knows no other walker), 8 for boats.
 int SearchSize(const CGameObject* o) {
   if (IsBoat(o)) return CPathFinder::kBoat;
   const CTypeTable* types = TypeTable_Instance();
   const int dim = types ? types->GetDim(o->type) : 1;
-  return dim > 0 ? dim : 1;
+  return dim >= 2 ? CPathFinder::kLargeCreature : CPathFinder::kSmallCreature;
 }
 }  // namespace
 

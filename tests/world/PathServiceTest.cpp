@@ -300,3 +300,20 @@ TEST_F(PathServiceTest, FreeingTheWorldDropsPendingRequestsFirst) {
   EXPECT_EQ(world->PathRequests().Count(), 0);
   EXPECT_FALSE(world->PathFinder().Searching());
 }
+
+TEST_F(PathServiceTest, ALargeWalkerKeepsBothFeetOnLand) {
+  MakeNetworkWorld();  // one run to the end
+  Paint(TwoShores());
+  CGameObject* o = CWorldBuilder(*world).Place(WorldInstall::kLargeCreature, 8, 8, 1, 0);
+  ASSERT_NE(o, nullptr);
+  o->destX = 31;  // one foot would stand in the sea
+  o->destY = 20;
+  world->ReserveTarget(o, 0, 0);
+  world->RunObjectTimers();
+  ASSERT_FALSE(o->path.empty());
+  EXPECT_EQ(PathEnd(o), (MazePoint{30, 20}));
+  for (const MazePoint& p : FollowPath({8, 8}, o->path)) {
+    EXPECT_TRUE(world->IsUnitWalkable(p.x, p.y)) << p.x << "," << p.y;
+    EXPECT_TRUE(world->IsUnitWalkable(p.x + 1, p.y + 1)) << p.x << "," << p.y;
+  }
+}

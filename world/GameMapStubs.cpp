@@ -26,11 +26,6 @@ void CGameMap::StopMoving(CGameObject*) { CountStubCall("StopMoving"); }
 
 void CGameMap::ClearPath(CGameObject*) { CountStubCall("ClearPath"); }
 
-int CGameMap::ReserveTarget(CGameObject*, int, int) {
-  CountStubCall("ReserveTarget");
-  return 0;
-}
-
 CGameObject* CGameMap::FindSelectedInGroup(CGameObject*) {
   CountStubCall("FindSelectedInGroup");
   return nullptr;
@@ -95,10 +90,6 @@ void CGameMap::HideFromPlayerViews(CGameObject*) { CountStubCall("HideFromPlayer
 void CGameMap::FreeQuadTrees() { CountStubCall("FreeQuadTrees"); }
 
 void CGameMap::FreeGeneticTable() { CountStubCall("FreeGeneticTable"); }
-
-void CGameMap::PathFinderReset() { CountStubCall("PathFinderReset"); }
-
-void CGameMap::RemovePathRequest(CGameObject*) { CountStubCall("RemovePathRequest"); }
 
 void CGameMap::UpdateObject(CGameObject*) { CountStubCall("UpdateObject"); }
 
@@ -192,11 +183,6 @@ int CGameMap::ApplyNetPath(int, int) {
 
 int CGameMap::ApplyNetPathEvent() {
   CountStubCall("ApplyNetPathEvent");
-  return 0;
-}
-
-int CGameMap::ApplyPath(CGameObject*, int) {
-  CountStubCall("ApplyPath");
   return 0;
 }
 
@@ -347,11 +333,6 @@ int CGameMap::CombinePowerTerms() {
 
 int CGameMap::CopyMapString(int) {
   CountStubCall("CopyMapString");
-  return 0;
-}
-
-int CGameMap::CopyPathBytes(CGameObject*, int, int) {
-  CountStubCall("CopyPathBytes");
   return 0;
 }
 
@@ -818,11 +799,6 @@ int CGameMap::IsBeforeDiagonal(CGameObject*, int) {
   return 0;
 }
 
-int CGameMap::IsCellInZone(int, int, int) {
-  CountStubCall("IsCellInZone");
-  return 0;
-}
-
 int CGameMap::IsInReach(CGameObject*, CGameObject*, int, int) {
   CountStubCall("IsInReach");
   return 0;
@@ -888,11 +864,6 @@ int CGameMap::LayOutBoatMembers() {
   return 0;
 }
 
-int CGameMap::LimitTargetToZone() {
-  CountStubCall("LimitTargetToZone");
-  return 0;
-}
-
 int CGameMap::LoadScenario() {
   CountStubCall("LoadScenario");
   return 0;
@@ -950,11 +921,6 @@ int CGameMap::NotifyBlocked(CGameObject*) {
 
 int CGameMap::NotifyStepDone(CGameObject*) {
   CountStubCall("NotifyStepDone");
-  return 0;
-}
-
-int CGameMap::NotifyTimer(CGameObject*) {
-  CountStubCall("NotifyTimer");
   return 0;
 }
 
@@ -1113,16 +1079,6 @@ int CGameMap::ReplaceSelectedInList(CGameObject*, int) {
   return 0;
 }
 
-int CGameMap::ReplanMove(CGameObject*, int, int) {
-  CountStubCall("ReplanMove");
-  return 0;
-}
-
-int CGameMap::RequeueAfterBlock(CGameObject*, int) {
-  CountStubCall("RequeueAfterBlock");
-  return 0;
-}
-
 int CGameMap::ResetAllClanStatistics() {
   CountStubCall("ResetAllClanStatistics");
   return 0;
@@ -1160,11 +1116,6 @@ int CGameMap::RollDamageAgainst(int, CGameObject*) {
 
 int CGameMap::RollDamageOnObject() {
   CountStubCall("RollDamageOnObject");
-  return 0;
-}
-
-int CGameMap::RunObjectTimers() {
-  CountStubCall("RunObjectTimers");
   return 0;
 }
 
@@ -1397,11 +1348,6 @@ int CGameMap::StepSpells() {
 
 int CGameMap::StepTowardDestination(CGameObject*) {
   CountStubCall("StepTowardDestination");
-  return 0;
-}
-
-int CGameMap::StopAndKeepDestination(CGameObject*) {
-  CountStubCall("StopAndKeepDestination");
   return 0;
 }
 

@@ -67,7 +67,7 @@ void CGameMap::DrawStaticObject(CGameObject* o, int light) {
   if (!o || !TakeViewPhase(o)) return;
   int pose = o->pose;
   const CClan* clan = GetClan(o->clan);
-  if (clan && clan->kind != 0 && o->clan != LocalPlayerClan()) {
+  if (clan && clan->kind != 0 && o->clan != LocalPlayerClan() && o->type >= 106 && o->type <= 530) {
     // Another player's: as this machine last saw it, never if not yet seen.
     if (IsFootprintWatched(o)) o->lastSeenPose = uint8_t(o->pose);
     pose = o->lastSeenPose;

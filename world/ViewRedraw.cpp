@@ -50,6 +50,14 @@ void CGameMap::ScrollAndRedraw(int a, int b, int debug) {
   if (debug) DrawCoarseGridOverlay();
 }
 
+void CGameMap::DrawViewFrame() {
+  InvalidateViewCache();
+  ScrollAndRedraw(0, 0, 0);
+  RestoreDisplay();
+  UpdateView(31, 31);
+  DrawFog(0);
+}
+
 void CGameMap::RedrawView(int a, int b, int c) {
   DrawVisibleTiles(c);
   RedrawObjectsInView(a, b, 1);

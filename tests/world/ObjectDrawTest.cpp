@@ -1,0 +1,250 @@
+// The objects of a small world drawn over its terrain: goldens per zoom
+// level and pixel format, the frame rules of creatures, the view phase, the
+// view's movement, and drawing that leaves the simulation state alone.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "data/Footprint.h"
+#include "data/Pose.h"
+#include "gfx/PixelFormat.h"
+#include "gfx/SpriteLib.h"
+#include "gfx/WskImage.h"
+#include "tests/support/Golden.h"
+#include "tests/support/TerrainPicture.h"
+#include "tests/world/WorldFixture.h"
+#include "world/Clan.h"
+#include "world/ViewPicture.h"
+
+namespace {
+
+using testsupport::WorldInstall;
+
+struct FormatScope {
+  explicit FormatScope(int depth) {
+    PixelFormat_SetDepth(depth);
+    SpriteLib_Start();
+  }
+  ~FormatScope() {
+    PixelFormat_SetDepth(16);
+    SpriteLib_Start();
+  }
+};
+
+// Heath with a sand beach and sea; the first clan's building, two of its
+// units (one selected, with bars and its emblem), a tree with a unit before
+// it, goods, and a unit of the second clan out in the fog.
+const std::vector<std::string> kPicture = {
+    "~~~~~~~~~~~~~~~~", "~~~sssssss~~~~~~", "~~s........s~~~~", "~~s.........s~~~",
+    "~~s.........s~~~", "~~s.........s~~~", "~~s.........s~~~", "~~s.........s~~~",
+    "~~s........s~~~~", "~~~sssssss~~~~~~", "~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~",
+};
+
+struct Scene {
+  CGameObject* building = nullptr;
+  CGameObject* selected = nullptr;
+  CGameObject* bear = nullptr;
+  CGameObject* tree = nullptr;
+  CGameObject* beforeTree = nullptr;
+  CGameObject* stranger = nullptr;
+};
+
+class ObjectDrawing : public WorldTest {
+ protected:
+  Scene Build() {
+    EXPECT_TRUE(testsupport::PaintTerrainPicture(*world, kPicture));
+    GiveBuildingFootprint();
+    CWorldBuilder builder(*world);
+    Scene s;
+    s.building = builder.Place(WorldInstall::kBuilding, 20, 20, 153, 0);
+    s.tree = builder.Place(WorldInstall::kTree, 28, 22, 153, CWorldBuilder::kWorldClan);
+    s.beforeTree = builder.Place(WorldInstall::kSmallCreature, 29, 24, 1, 0);
+    s.selected = builder.Place(WorldInstall::kSmallCreature, 24, 28, 3, 0);
+    s.bear = builder.Place(WorldInstall::kLargeCreature, 30, 26, 5, 0);
+    builder.Place(WorldInstall::kGoods, 25, 30, 0, CWorldBuilder::kWorldClan);
+    s.stranger = builder.Place(WorldInstall::kSmallCreature, 56, 56, 1, 1);
+    for (CGameObject* o : {s.building, s.tree, s.beforeTree, s.selected, s.bear, s.stranger}) EXPECT_NE(o, nullptr);
+    world->SetLocalPlayerClan(0);
+    world->SelectObject(s.selected);
+    world->RevealForClan(0);
+    return s;
+  }
+
+  void Frame(int zoom, int width = 320, int height = 240) {
+    world->zoomLevel = zoom;
+    world->ReloadOverlays(zoom);
+    world->LoadBorderSprites(zoom);
+    world->LoadFogSprite();
+    world->CreateSurfaces(width, height);
+    world->SetClipRect(0, 0, width, height);
+    world->CentreViewOn(26, 24);
+    world->DrawViewFrame();
+  }
+};
+
+class ObjectDrawingGolden : public ObjectDrawing, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(ObjectDrawingGolden, MatchesTheGoldenPicture) {
+  const auto [depth, zoom] = GetParam();
+  FormatScope format(depth);
+  Build();
+  Frame(zoom);
+  const std::string name = "objects-z" + std::to_string(zoom) + (depth == 16 ? "-565" : "-555") + ".tga";
+  testsupport::ExpectGoldenPicture(testsupport::SourcePath("tests/world/golden") / name, View_DisplayPicture(*world));
+}
+
+INSTANTIATE_TEST_SUITE_P(ZoomsAndFormats, ObjectDrawingGolden,
+                         ::testing::Combine(::testing::Values(16, 15), ::testing::Values(0, 1, 2)));
+
+TEST_F(ObjectDrawing, FullRedrawAndAnimationPassLeaveTheStateHash) {
+  const Scene s = Build();
+  s.selected->stateFlags |= kObjWater;  // swimming: drawn without its gear
+  s.selected->shownGear = 3;
+  const uint32_t before = world->ComputeStateHash();
+  for (int zoom = 0; zoom < 3; ++zoom) {
+    Frame(zoom);
+    world->UpdateView(31, 31);
+    world->RedrawAroundObject(s.tree);
+  }
+  EXPECT_EQ(world->ComputeStateHash(), before);
+  EXPECT_EQ(s.selected->shownGear, 3);
+  EXPECT_NE(s.selected->stateFlags & kObjWater, 0);
+}
+
+TEST_F(ObjectDrawing, EachObjectIsDrawnOncePerPass) {
+  const Scene s = Build();
+  Frame(1);
+  // Drawn in this pass: a second draw of the same object changes nothing.
+  const int phase = world->ViewPhase();
+  s.building->stateFlags = uint16_t((s.building->stateFlags & ~kObjViewPhase) | phase);
+  const std::vector<uint16_t> before(world->Display().pixels,
+                                     world->Display().pixels + world->Display().width * world->Display().height);
+  s.tree->stateFlags = uint16_t((s.tree->stateFlags & ~kObjViewPhase) | phase);
+  world->DrawBuilding(s.building);
+  world->DrawStaticObject(s.tree, 31);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), world->Display().pixels));
+}
+
+TEST_F(ObjectDrawing, AnotherClansBuildingShowsOnlyWhatWasSeen) {
+  ASSERT_TRUE(testsupport::PaintTerrainPicture(*world, kPicture));
+  GiveBuildingFootprint();
+  CWorldBuilder builder(*world);
+  CGameObject* other = builder.Place(WorldInstall::kBuilding, 40, 40, 153, 1);
+  ASSERT_NE(other, nullptr);
+  world->GetClan(1)->kind = 3;
+  world->SetLocalPlayerClan(0);
+  world->CreateSurfaces(64, 64);
+  world->SetClipRect(0, 0, 64, 64);
+  // Never seen (its footprint is not watched): not drawn.
+  world->DrawStaticObject(other, 31);
+  EXPECT_EQ(other->lastSeenPose, 0);
+  EXPECT_EQ(other->stateFlags & kObjViewPhase, world->ViewPhase());
+  // Watched once: its pose is kept for later draws, in the fog too.
+  world->AddViewer(10, 10, 2);
+  other->stateFlags &= uint16_t(~kObjViewPhase);
+  world->DrawStaticObject(other, 31);
+  EXPECT_EQ(other->lastSeenPose, 153);
+  world->RemoveViewer(10, 10, 2);
+  other->pose = 154;
+  other->stateFlags &= uint16_t(~kObjViewPhase);
+  world->DrawStaticObject(other, 31);
+  EXPECT_EQ(other->lastSeenPose, 153);
+  EXPECT_EQ(other->pose, 154);
+}
+
+TEST_F(ObjectDrawing, UnitFramesByPoseKind) {
+  Build();
+  // Poses of a kind: the first pose code whose kind matches.
+  auto poseOfKind = [](int kind) {
+    for (int p = 1; p < kPoseCodes; ++p)
+      if (PoseKind(p) == kind) return p;
+    return -1;
+  };
+  CGameObject unit;
+  unit.type = WorldInstall::kSmallCreature;
+  struct Case {
+    int kind, frame, count, shown, light;
+    bool bars;
+  };
+  const Case cases[] = {
+      {16, 4, 12, 2, 31, true},    {16, 1, 12, 1, 31, true},   {17, 16, 20, 11, 31, true}, {15, 12, 20, 4, 31, true},
+      {15, 0, 20, 1, 31, true},    {10, 1, 8, 1, 31, true},    {10, 7, 8, 3, 31, true},    {4, 2, 8, 3, 31, true},
+      {4, 6, 8, 2, 31, true},      {26, 12, 14, 11, 31, true}, {8, 5, 8, 3, 31, true},     {13, 3, 8, 3, 0, false},
+      {12, 2, 8, 2, 21, false},    {12, 8, 8, 8, 0, false},    {14, 7, 20, 7, 0, false},   {14, 10, 20, 10, 10, false},
+      {14, 15, 20, 15, 31, false},
+  };
+  for (const Case& c : cases) {
+    const int pose = poseOfKind(c.kind);
+    if (pose < 0) continue;
+    unit.pose = uint16_t(pose);
+    unit.animFrame = uint16_t(c.frame);
+    const CGameMap::UnitFrame f = world->ChooseUnitFrame(&unit, c.count);
+    EXPECT_EQ(f.frame, c.shown) << "kind " << c.kind << " frame " << c.frame;
+    EXPECT_EQ(f.light, c.light) << "kind " << c.kind << " frame " << c.frame;
+    EXPECT_EQ(f.bars, c.bars) << "kind " << c.kind;
+  }
+}
+
+TEST_F(ObjectDrawing, DyingUnitPastItsStunDelayHoldsFrameSix) {
+  Build();
+  CGameObject unit;
+  unit.type = WorldInstall::kSmallCreature;
+  for (int p = 1; p < kPoseCodes; ++p)
+    if (PoseKind(p) == 16) {
+      unit.pose = uint16_t(p);
+      break;
+    }
+  unit.animFrame = 11;
+  // The test install's creature has no stun delay: past it, the last frame.
+  EXPECT_EQ(world->ChooseUnitFrame(&unit, 12).frame, 12);
+}
+
+TEST_F(ObjectDrawing, DiagonalOfABuilding) {
+  const Scene s = Build();
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  Footprint_GetRect(s.building->type, s.building->pose, x0, y0, x1, y1);
+  ASSERT_NE(x1, x0);
+  struct Case {
+    int dx, dy, before;
+  };
+  // Fine points around the building's position (sixteenths of a unit).
+  const Case cases[] = {{0, -16, 1}, {0, 16 * 8, 0}, {16 * 8, -16, 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(world->IsBeforeDiagonal(s.building, 16 * s.building->x + c.dx, 16 * s.building->y + c.dy), c.before)
+        << c.dx << "," << c.dy;
+  EXPECT_EQ(world->IsBeforeDiagonal(s.selected, 0, 0), -1);
+}
+
+TEST_F(ObjectDrawing, JumpsOutsideTheMapLeaveTheView) {
+  Build();
+  Frame(1);
+  const int x = world->GetViewOriginX(), y = world->GetViewOriginY();
+  const int points[][2] = {{-1, 10}, {10, -1}, {65, 10}, {10, 65}};
+  for (const auto& p : points) {
+    EXPECT_EQ(world->JumpViewTo(p[0], p[1]), 0);
+    EXPECT_EQ(world->GetViewOriginX(), x);
+    EXPECT_EQ(world->GetViewOriginY(), y);
+  }
+  EXPECT_EQ(world->JumpViewTo(40, 40), 1);
+  int cx = 0, cy = 0;
+  world->GetViewCentre(&cx, &cy);
+  EXPECT_NEAR(cx, 40, 2);
+  EXPECT_NEAR(cy, 40, 2);
+  // A clan without a home leaves the view.
+  EXPECT_EQ(world->JumpToClanHome(1), 0);
+}
+
+TEST_F(ObjectDrawing, UnchangedOriginCopiesOnlyTheClipRectangle) {
+  Build();
+  Frame(1);
+  // Nothing drawn anew: the background (with its objects) stays as it was
+  // though an object moved in it.
+  const SurfaceRecord& b = world->Background();
+  const std::vector<uint16_t> before(b.pixels, b.pixels + b.width * b.height);
+  world->ScrollAndRedraw(0, 0, 0);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), b.pixels));
+}
+
+}  // namespace

@@ -89,9 +89,16 @@ long double CGameMap::GetViewRadius() {
 }
 
 void CGameMap::CentreViewOn(int x, int y) {
+  // The centre is measured where the surface draws: its origin must be the
+  // view origin first (a loaded map may have told it another).
+  TellOrigin();
   int cx = 0, cy = 0;
   GetViewCentre(&cx, &cy);
   ScrollBy(cx - x, cy - y);
+  // The centre is truncated: a second step puts the point on it whatever
+  // the view's earlier place, so a view centred on a point is always alike.
+  GetViewCentre(&cx, &cy);
+  if (cx != x || cy != y) ScrollBy(cx - x, cy - y);
   InvalidateViewCache();
   ScrollAndRedraw(0, 0, 0);
   ScrollAndRedraw(0, 0, 0);

@@ -50,12 +50,12 @@ void CGameMap::ScrollAndRedraw(int a, int b, int debug) {
   if (debug) DrawCoarseGridOverlay();
 }
 
-void CGameMap::DrawViewFrame() {
+void CGameMap::DrawViewFrame(bool withFog) {
   InvalidateViewCache();
   ScrollAndRedraw(0, 0, 0);
   RestoreDisplay();
   UpdateView(31, 31);
-  DrawFog(0);
+  if (withFog) DrawFog(0);
 }
 
 void CGameMap::RedrawView(int a, int b, int c) {

@@ -13,6 +13,7 @@
 #include "gfx/WskImage.h"
 #include "tests/support/Golden.h"
 #include "tests/support/TerrainPicture.h"
+#include "tests/world/DrawScene.h"
 #include "tests/world/WorldFixture.h"
 #include "world/Clan.h"
 #include "world/ViewPicture.h"
@@ -32,44 +33,11 @@ struct FormatScope {
   }
 };
 
-// Heath with a sand beach and sea; the first clan's building, two of its
-// units (one selected, with bars and its emblem), a tree with a unit before
-// it, goods, and a unit of the second clan out in the fog.
-const std::vector<std::string> kPicture = {
-    "~~~~~~~~~~~~~~~~", "~~~sssssss~~~~~~", "~~s........s~~~~", "~~s.........s~~~",
-    "~~s.........s~~~", "~~s.........s~~~", "~~s.........s~~~", "~~s.........s~~~",
-    "~~s........s~~~~", "~~~sssssss~~~~~~", "~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~",
-};
-
-struct Scene {
-  CGameObject* building = nullptr;
-  CGameObject* selected = nullptr;
-  CGameObject* bear = nullptr;
-  CGameObject* tree = nullptr;
-  CGameObject* beforeTree = nullptr;
-  CGameObject* stranger = nullptr;
-};
-
 class ObjectDrawing : public WorldTest {
  protected:
-  Scene Build() {
-    EXPECT_TRUE(testsupport::PaintTerrainPicture(*world, kPicture));
+  DrawScene Build() {
     GiveBuildingFootprint();
-    CWorldBuilder builder(*world);
-    Scene s;
-    s.building = builder.Place(WorldInstall::kBuilding, 20, 20, 153, 0);
-    s.tree = builder.Place(WorldInstall::kTree, 28, 22, 153, CWorldBuilder::kWorldClan);
-    s.beforeTree = builder.Place(WorldInstall::kSmallCreature, 29, 24, 1, 0);
-    s.selected = builder.Place(WorldInstall::kSmallCreature, 24, 28, 3, 0);
-    s.bear = builder.Place(WorldInstall::kLargeCreature, 30, 26, 5, 0);
-    builder.Place(WorldInstall::kGoods, 25, 30, 0, CWorldBuilder::kWorldClan);
-    s.stranger = builder.Place(WorldInstall::kSmallCreature, 56, 56, 1, 1);
-    for (CGameObject* o : {s.building, s.tree, s.beforeTree, s.selected, s.bear, s.stranger}) EXPECT_NE(o, nullptr);
-    world->SetLocalPlayerClan(0);
-    world->SelectObject(s.selected);
-    world->RevealForClan(0);
-    return s;
+    return BuildDrawScene(*world);
   }
 
   void Frame(int zoom, int width = 320, int height = 240) {
@@ -99,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(ZoomsAndFormats, ObjectDrawingGolden,
                          ::testing::Combine(::testing::Values(16, 15), ::testing::Values(0, 1, 2)));
 
 TEST_F(ObjectDrawing, FullRedrawAndAnimationPassLeaveTheStateHash) {
-  const Scene s = Build();
+  const DrawScene s = Build();
   s.selected->stateFlags |= kObjWater;  // swimming: drawn without its gear
   s.selected->shownGear = 3;
   const uint32_t before = world->ComputeStateHash();
@@ -114,7 +82,7 @@ TEST_F(ObjectDrawing, FullRedrawAndAnimationPassLeaveTheStateHash) {
 }
 
 TEST_F(ObjectDrawing, EachObjectIsDrawnOncePerPass) {
-  const Scene s = Build();
+  const DrawScene s = Build();
   Frame(1);
   // Drawn in this pass: a second draw of the same object changes nothing.
   const int phase = world->ViewPhase();
@@ -128,7 +96,7 @@ TEST_F(ObjectDrawing, EachObjectIsDrawnOncePerPass) {
 }
 
 TEST_F(ObjectDrawing, AnotherClansBuildingShowsOnlyWhatWasSeen) {
-  ASSERT_TRUE(testsupport::PaintTerrainPicture(*world, kPicture));
+  ASSERT_TRUE(testsupport::PaintTerrainPicture(*world, kDrawPicture));
   GiveBuildingFootprint();
   CWorldBuilder builder(*world);
   CGameObject* other = builder.Place(WorldInstall::kBuilding, 40, 40, 153, 1);
@@ -202,7 +170,7 @@ TEST_F(ObjectDrawing, DyingUnitPastItsStunDelayHoldsFrameSix) {
 }
 
 TEST_F(ObjectDrawing, DiagonalOfABuilding) {
-  const Scene s = Build();
+  const DrawScene s = Build();
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   Footprint_GetRect(s.building->type, s.building->pose, x0, y0, x1, y1);
   ASSERT_NE(x1, x0);

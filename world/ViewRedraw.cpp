@@ -128,7 +128,9 @@ void CGameMap::AnimateCellsInView(int, int) {
   WalkViewCells(false, [&](int column, int row) {
     for (CMapObject* e = CellHead(column, row); e; e = e->next) {
       CGameObject* o = e->Owner();
-      if (!o || !IsBuilding(o->type) || (o->stateFlags & kObjViewPhase) == ViewPhase()) continue;
+      // A flag keeps its own pass mark: a building drawn by this frame's
+      // full redraw still shows its flag in the same frame.
+      if (!o || !IsBuilding(o->type) || o->flagPhase == ViewPhase()) continue;
       animateList_.push_back(o);
       DrawBuildingFlag(o, 0);
     }

@@ -110,7 +110,6 @@ void AddArt(CVaultixWriter& archive, int zoom, const CTypeTable& types) {
 WorldInstall::WorldInstall() {
   std::filesystem::create_directories(dir_.path() / "System");
   CCreatureCfgWriter w;
-  w.Emblems(kEmblems);
   w.Line("CREATION_DES_CREATURES");
   CreatureTypeDef peasant = Creature("Peasant", "PA", 1, 1);
   peasant.emblem = 1;
@@ -123,6 +122,7 @@ WorldInstall::WorldInstall() {
   g.name = "Wood";
   g.root = "BO";
   w.Goods("MARCHANDISE_00", g);
+  w.Emblems(kEmblems);
   const auto path = dir_.path() / "System" / "Creature.cfg";
   w.Save(path);
   types_ = std::make_unique<CTypeTable>(path);

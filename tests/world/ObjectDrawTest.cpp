@@ -3,11 +3,13 @@
 // view's movement, and drawing that leaves the simulation state alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "data/Footprint.h"
 #include "data/Pose.h"
+#include "data/TypeTable.h"
 #include "gfx/PixelFormat.h"
 #include "gfx/SpriteLib.h"
 #include "gfx/WskImage.h"
@@ -213,6 +215,92 @@ TEST_F(ObjectDrawing, UnchangedOriginCopiesOnlyTheClipRectangle) {
   const std::vector<uint16_t> before(b.pixels, b.pixels + b.width * b.height);
   world->ScrollAndRedraw(0, 0, 0);
   EXPECT_TRUE(std::equal(before.begin(), before.end(), b.pixels));
+}
+
+// Pixels of one colour in the display buffer.
+int CountPixels(const CAffiche& surface, uint16_t pixel) {
+  const SurfaceRecord& d = surface.Display();
+  return int(std::count(d.pixels, d.pixels + d.width * d.height, pixel));
+}
+
+TEST_F(ObjectDrawing, LifeBarOfASelectedUnitShowsItsLife) {
+  const DrawScene s = Build();
+  struct Case {
+    int life;
+    bool bar;
+  };
+  const Case cases[] = {{200, true}, {1, true}, {0, false}};
+  for (const Case& c : cases) {
+    s.selected->life = uint8_t(c.life);
+    Frame(0);
+    const uint16_t value = Color_MakePixel16(255 - c.life, c.life, 100);
+    EXPECT_EQ(CountPixels(*world, value) > 0, c.bar) << "life " << c.life;
+  }
+  // Not selected: no bar.
+  s.selected->life = 200;
+  s.selected->selection &= uint8_t(~(kSelSelected | kSelGroup));
+  Frame(0);
+  EXPECT_EQ(CountPixels(*world, Color_MakePixel16(55, 200, 100)), 0);
+}
+
+TEST_F(ObjectDrawing, UnitsWearTheirEmblem) {
+  Build();
+  Frame(0);
+  const SurfaceRecord& d = world->Display();
+  const std::vector<uint16_t> with(d.pixels, d.pixels + d.width * d.height);
+  auto* record = const_cast<typedb::CreatureTypeDef*>(install.Types().Creature(WorldInstall::kSmallCreature));
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->emblem, 1);
+  record->emblem = 0;
+  Frame(0);
+  int different = 0;
+  for (size_t i = 0; i < with.size(); ++i) different += with[i] != d.pixels[i];
+  // The 6 x 3 marker over each of the units in view.
+  EXPECT_GE(different, 18);
+  record->emblem = 1;
+}
+
+TEST_F(ObjectDrawing, ViewRectangleAndItsRestore) {
+  Build();
+  Frame(1);
+  const auto quad = world->ViewQuad();
+  world->SetViewRect(0, 0, 96, 48);
+  EXPECT_NE(world->ViewQuad(), quad);
+  // B and D complete the diamond of A and C.
+  const auto& q = world->ViewQuad();
+  EXPECT_EQ(q[2], (q[0] + q[4] + q[5] - q[1]) / 2);
+  EXPECT_EQ(q[7], (q[0] + q[1] + q[5] - q[4]) / 2);
+  world->RestoreViewRect();
+  EXPECT_EQ(world->ViewQuad(), quad);
+  // A larger view at a smaller zoom reaches farther.
+  const long double near = world->GetViewRadius();
+  Frame(2);
+  EXPECT_GT(world->GetViewRadius(), near);
+  EXPECT_GT(near, 0);
+}
+
+TEST_F(ObjectDrawing, ScrollRedrawsTheUncoveredStripsAndKeepsTheView) {
+  Build();
+  Frame(1);
+  const int x = world->GetViewOriginX(), y = world->GetViewOriginY();
+  const platform::Rect clip = world->ClipRect();
+  world->ScrollView(24, 12, 31, 31, 0);
+  EXPECT_EQ(world->GetViewOriginX(), x);
+  EXPECT_EQ(world->GetViewOriginY(), y);
+  EXPECT_EQ(world->ClipRect(), clip);
+}
+
+TEST_F(ObjectDrawing, BuildingFlagsWaveFromTheFirstFrame) {
+  const DrawScene s = Build();
+  Frame(2);
+  // Drawn once by the centring's pass and once by the frame's, though the
+  // frame's full redraw drew the building itself.
+  EXPECT_EQ(s.building->flagFrame, 3);
+  for (int k = 0; k < 11; ++k) world->UpdateView(31, 31);
+  EXPECT_EQ(s.building->flagFrame, 3);  // back to 1 past 11, then on
+  const uint32_t hash = world->ComputeStateHash();
+  world->UpdateView(31, 31);
+  EXPECT_EQ(world->ComputeStateHash(), hash);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "data/Pose.h"
 #include "data/TypeTable.h"
 #include "data/VaultixWriter.h"
+#include "gfx/WskFormat.h"
 #include "gfx/WskWriter.h"
 #include "tests/support/TerrainArt.h"
 #include "world/TileFrameLayout.h"
@@ -84,7 +85,15 @@ void AddArt(CVaultixWriter& archive, int zoom, const CTypeTable& types) {
   for (int type : {WorldInstall::kSmallCreature, WorldInstall::kLargeCreature, WorldInstall::kAnimal})
     for (int pose = 1; pose <= 16; ++pose) {
       std::string name = z + "N";
-      if (types.BuildSpriteName(type, pose, name, 0)) archive.AddBytes(name, Picture(20 + type));
+      if (!types.BuildSpriteName(type, pose, name, 0)) continue;
+      std::vector<uint8_t> bytes = Picture(20 + type);
+      if (type == WorldInstall::kSmallCreature) {
+        // Its first sound record: the sample played on the frame.
+        bytes[wsk::kHdrSound] = uint8_t(WorldInstall::kFrameSound);
+        bytes[wsk::kHdrSound + 1] = 0;
+        bytes[wsk::kHdrSound + 2] = uint8_t(WorldInstall::kFrameSoundFrame);
+      }
+      archive.AddBytes(name, bytes);
     }
   // The building with its footprint block, the tree; both seasons.
   WskFootprint fp;

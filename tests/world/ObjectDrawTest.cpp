@@ -303,4 +303,46 @@ TEST_F(ObjectDrawing, BuildingFlagsWaveFromTheFirstFrame) {
   EXPECT_EQ(world->ComputeStateHash(), hash);
 }
 
+// Counts the voices the drawing asks for.
+struct FakeSound : IWorldSound {
+  bool on = true;
+  std::vector<int> played;
+  bool SoundOn() const override { return on; }
+  void PlayAt(int, int, int number, uint8_t* guard, int) override {
+    if (*guard) return;
+    played.push_back(number);
+  }
+  int PickRandom(const int16_t*, int) override { return 0; }
+};
+
+TEST_F(ObjectDrawing, FrameSoundsPlayOnTheirFrameOnly) {
+  const DrawScene s = Build();
+  FakeSound sound;
+  world->SetSound(&sound);
+  struct Case {
+    int frame;
+    bool on;
+    size_t plays;
+  };
+  // The unit before the tree alone is in view at this size.
+  const Case cases[] = {{WorldInstall::kFrameSoundFrame, true, 1},
+                        {WorldInstall::kFrameSoundFrame + 1, true, 1},
+                        {WorldInstall::kFrameSoundFrame + 3, true, 0},
+                        {WorldInstall::kFrameSoundFrame, false, 0}};
+  for (const Case& c : cases) {
+    for (CGameObject* o : {s.selected, s.beforeTree, s.stranger}) o->animFrame = uint16_t(c.frame);
+    sound.on = c.on;
+    sound.played.clear();
+    world->zoomLevel = 0;
+    world->CreateSurfaces(64, 48);
+    world->SetClipRect(0, 0, 64, 48);
+    world->CentreViewOn(s.beforeTree->x, s.beforeTree->y);
+    sound.played.clear();
+    world->DrawViewFrame();
+    EXPECT_EQ(sound.played.size(), c.plays) << "frame " << c.frame << (c.on ? "" : " sound off");
+    for (int n : sound.played) EXPECT_EQ(n, WorldInstall::kFrameSound);
+  }
+  world->SetSound(nullptr);
+}
+
 }  // namespace

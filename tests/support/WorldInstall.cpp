@@ -129,7 +129,7 @@ WorldInstall::WorldInstall() {
   w.Object("CHENE", Tree());
   GoodsTypeDef g;
   g.name = "Wood";
-  g.root = "BO";
+  g.root = "MARCH\\BOIS.WSK";  // goods name their engine image in full
   w.Goods("MARCHANDISE_00", g);
   w.Emblems(kEmblems);
   const auto path = dir_.path() / "System" / "Creature.cfg";

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/video/Tga.h"
 #include "tools/map/MapInfo.h"
 #include "tools/map/MapRender.h"
@@ -103,6 +104,9 @@ int Render(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  // A failure is told in one line of our own; the layers' log lines about
+  // the same cause stay quiet.
+  platform::SetLogSink([](platform::LogLevel, std::string_view) {});
   const std::string command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "info") return Info(args);

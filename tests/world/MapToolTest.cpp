@@ -154,23 +154,39 @@ TEST_F(MapTool, LoadedObjectsShowTheirSightAgain) {
   EXPECT_TRUE(loaded.IsFootprintWatched(building));
 }
 
-class MapToolRender : public MapTool, public ::testing::WithParamInterface<int> {};
+class MapToolRender : public MapTool, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(MapToolRender, DrawsTheGoldenPictureOfTheScene) {
-  const int zoom = GetParam();
+  const auto [zoom, format] = GetParam();
   const auto path = SaveScene();
   const auto out = dir / "scene.tga";
-  const testsupport::ToolRun run = testsupport::RunTool(
-      "orlo-map", {"render", path.string(), "--out", out.string(), "--install", install.Root().string(), "--zoom",
-                   std::to_string(zoom), "--clan", "0", "--center", "26,24", "--size", "320x240", "--format", "565"});
+  const testsupport::ToolRun run =
+      testsupport::RunTool("orlo-map", {"render", path.string(), "--out", out.string(), "--install",
+                                        install.Root().string(), "--zoom", std::to_string(zoom), "--clan", "0",
+                                        "--center", "26,24", "--size", "320x240", "--format", std::to_string(format)});
   ASSERT_EQ(run.status, 0) << run.err;
   platform::RgbImage picture;
   std::string error;
   ASSERT_TRUE(platform::ReadTga(out, picture, error)) << error;
-  testsupport::ExpectGoldenPicture(
-      testsupport::SourcePath("tests/world/golden") / ("objects-z" + std::to_string(zoom) + "-565.tga"), picture);
+  const std::string name = "objects-z" + std::to_string(zoom) + "-" + std::to_string(format) + ".tga";
+  testsupport::ExpectGoldenPicture(testsupport::SourcePath("tests/world/golden") / name, picture);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zooms, MapToolRender, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(ZoomsAndFormats, MapToolRender,
+                         ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Values(565, 555)));
+
+TEST_F(MapTool, RenderDefaultsToAWholeFrameOfTheMap) {
+  const auto path = SaveScene();
+  const auto out = dir / "default.tga";
+  const testsupport::ToolRun run = testsupport::RunTool(
+      "orlo-map", {"render", path.string(), "--out", out.string(), "--install", install.Root().string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.err.empty()) << run.err;
+  platform::RgbImage picture;
+  std::string error;
+  ASSERT_TRUE(platform::ReadTga(out, picture, error)) << error;
+  EXPECT_EQ(picture.width, 640);
+  EXPECT_EQ(picture.height, 480);
+}
 
 }  // namespace

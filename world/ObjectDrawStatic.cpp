@@ -183,21 +183,41 @@ int CGameMap::IsBeforeDiagonal(const CGameObject* b, int fineX, int fineY) const
 }
 
 void CGameMap::RedrawOccluders(CGameObject* unit) {
-  if (!unit || unit->x < 0 || unit->y < 0) return;
+  // The full redraw draws the cells in depth order already; the restore
+  // below copies from the background, which it is drawing.
+  if (!unit || unit->x < 0 || unit->y < 0 || drawingBackground_) return;
   const int column = unit->x >> GetShiftX(), row = unit->y >> GetShiftY();
   if (column >= GetCellColumns() || row >= GetCellRows()) return;
+  CWskImage* unitImage = ObjectSpriteFor(unit);
+  if (!unitImage) return;
+  const platform::Rect clip = ClipRect();
   for (CMapObject* e = CellHead(column, row); e; e = e->next) {
     CGameObject* o = e->Owner();
     if (!o || o == unit || (o->type >= 349 && o->type <= 452)) continue;
     const bool scenery = IsStatic(o->type) && IsBeforeDiagonal(o, unit->fineX, unit->fineY) == 1;
     const bool building = IsBuilding(o->type) && CompareDepth(o, unit->fineX, unit->fineY) == 1;
     if (!scenery && !building) continue;
-    // Only what was drawn already in this pass is drawn again over the
-    // unit, so the unit never hides what stands in front of it.
-    if ((o->stateFlags & kObjViewPhase) != ViewPhase()) continue;
-    o->stateFlags &= uint16_t(~kObjViewPhase);
-    DrawStaticObject(o, 31);
-    if (building) DrawBuildingFlag(o, 1);
+    // What stands before the unit comes back over it from the background
+    // (where the full redraw drew it), cut to the unit's box, through the
+    // shape of its sprite as this machine last saw it.
+    const CClan* clan = GetClan(o->clan);
+    int pose = o->pose;
+    if (clan && clan->kind != 0 && o->clan != LocalPlayerClan()) pose = o->lastSeenPose;
+    if (pose == 0) continue;
+    PoseLoan loan(o, pose);
+    int selector = 0, spriteType = 0;
+    std::string name;
+    const int named = BuildSpriteFileName(o, &selector, &name, &spriteType);
+    CWskImage* image = named < 0 ? nullptr : ObjectSpriteFor(o);
+    if (!image) continue;
+    image->GoToFrame(StepFrameOf(named));
+    int32_t box[2] = {0, 0};
+    DrawSpriteLayered(box, unit->fineX, unit->fineY, unitImage, o->fineX, o->fineY, image, -15, -10, 30, 10, 0, 0);
+    if (building && (box[0] || box[1])) {
+      SetClipRect(int16_t(box[0] & 0xFFFF), int16_t(box[0] >> 16), int16_t(box[1] & 0xFFFF), int16_t(box[1] >> 16));
+      DrawBuildingFlag(o, 1);
+      SetClipRect(clip);
+    }
   }
 }
 

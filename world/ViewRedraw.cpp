@@ -88,7 +88,9 @@ void CGameMap::WalkViewCells(bool extraRow, Fn&& fn) {
 void CGameMap::RedrawObjectsInView(int, int, int animate) {
   BufferSwap swap(display_, background_);
   UpdateViewCorners();
+  drawingBackground_ = true;
   WalkViewCells(true, [&](int column, int row) { DrawCellObjects(column, row, animate != 0); });
+  drawingBackground_ = false;
 }
 
 void CGameMap::DrawCellObjects(int column, int row, bool) {

@@ -104,7 +104,7 @@ void AddArt(CVaultixWriter& archive, int zoom, const CTypeTable& types) {
       std::string name = z + season;
       int sprite = 0;
       types.BuildStepSpriteName(type, 153, name, sprite, 0);
-      archive.AddBytes(name, type == WorldInstall::kBuilding ? Picture(40, fp, 24, 16) : Picture(44));
+      archive.AddBytes(name, type == WorldInstall::kBuilding ? Picture(40, fp, 96, 64) : Picture(44));
     }
   }
   // Emblem markers of both kinds, plain and for a clan's special member.

@@ -345,4 +345,31 @@ TEST_F(ObjectDrawing, FrameSoundsPlayOnTheirFrameOnly) {
   world->SetSound(nullptr);
 }
 
+TEST_F(ObjectDrawing, ABuildingBeforeAUnitCoversIt) {
+  const DrawScene s = Build();
+  // Behind the building's diagonal: the building stands before it.
+  CWorldBuilder builder(*world);
+  CGameObject* behind = builder.Place(WorldInstall::kSmallCreature, 21, 20, 1, 0);
+  ASSERT_NE(behind, nullptr);
+  ASSERT_EQ(world->CompareDepth(s.building, behind->fineX, behind->fineY), 1);
+  auto frame = [&] {
+    world->zoomLevel = 0;
+    world->CreateSurfaces(320, 240);
+    world->SetClipRect(0, 0, 320, 240);
+    world->CentreViewOn(21, 19);
+    world->DrawViewFrame();
+    const SurfaceRecord& d = world->Display();
+    return std::vector<uint16_t>(d.pixels, d.pixels + d.width * d.height);
+  };
+  const std::vector<uint16_t> covered = frame();
+  behind->selection |= kSelHidden;
+  const std::vector<uint16_t> without = frame();
+  EXPECT_EQ(covered, without);
+  // In front of the building it shows.
+  behind->selection &= uint8_t(~kSelHidden);
+  ASSERT_NE(world->MoveObjectTo(behind, 21, 25), nullptr);
+  ASSERT_EQ(world->CompareDepth(s.building, behind->fineX, behind->fineY), 0);
+  EXPECT_NE(frame(), without);
+}
+
 }  // namespace

@@ -90,11 +90,9 @@ void CAffiche::DrawSpriteLit(int x, int y, int light, int fade, int mode) {
       table = scratch_.litTable;
       lit = BuildLitPlane(scratch_.litPlane, plane, planeSize, raw, light);
     }
-    if (fade < 31) {
-      BuildFadedTable(scratch_.litTable, sprite_.colours, fade);
-      table = scratch_.litTable;
-      lit = BuildLitPlane(scratch_.litPlane, plane, planeSize, raw, fade);
-    }
+    // Fading lowers the plane only, as for an unpacked sprite: a sprite
+    // must look the same whether its frames are packed or not.
+    if (fade < 31) lit = BuildLitPlane(scratch_.litPlane, plane, planeSize, raw, fade);
     BlitLit8(x, y, decode.data(), table, lit, raw);
     return;
   }

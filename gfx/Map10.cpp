@@ -149,9 +149,24 @@ int CMap10::AttachImage(CWskImage* image, int /*ignored*/) {
 void CMap10::BlitAttachedAt(int x, int y) {
   x += gridOriginX + GetZoomedHotSpotX();
   y += gridOriginY + GetZoomedHotSpotY();
-  if (sprite_.colours)
+  if (!sprite_.colours || !sprite_.data8) return;
+  if (sprite_.kind >= kKindLibrary && sprite_.kind != 255) {
     BlitOriented(x, y, sprite_.width, sprite_.height, background_.pixels, background_.width, sprite_.data8,
                  sprite_.colours, sprite_.planes[0], 0);
+    return;
+  }
+  if (sprite_.packing == 0) {
+    Blit8(x, y, sprite_.width, sprite_.height, background_.pixels, background_.width, sprite_.data8, sprite_.colours,
+          CurrentPlane(), CurrentPlaneRaw());
+    return;
+  }
+  // Packed frames are expanded first: their bytes are not pixels.
+  std::vector<uint8_t>& decode = scratch_.decode;
+  const size_t cells = size_t(std::max(sprite_.width, 0)) * size_t(std::max(sprite_.height, 0));
+  if (decode.size() < cells + 1) decode.resize(cells + 1);
+  if (!ExpandPackedInto(decode.data(), decode.size(), 1)) return;
+  Blit8(x, y, sprite_.width, sprite_.height, background_.pixels, background_.width, decode.data(), sprite_.colours,
+        CurrentPlane(), CurrentPlaneRaw());
 }
 
 void CMap10::DrawSprite(int x, int y, CWskImage* image, int frame) {

@@ -272,6 +272,7 @@ class CGameMap : public CTerrainMap {
   // ---- counted stubs of later issues (world/GameMapStubs.cpp)
   static int StubCalls(std::string_view name);
   static void ResetStubCalls();
+#include "world/GameMapDraw.inc"
 #include "world/GameMapOrders.inc"
 #include "world/GameMapQueries.inc"
 #include "world/GameMapStubs.inc"

@@ -70,7 +70,10 @@ bool CreateObjects(CGameMap& w, const MapFileData& d, IdMap* ids, std::string* e
     o->pose = r->pose;
     // An object saved off the grid (inside a building or boat) leaves the cell
     // its creation put it in.
-    o->stateFlags = uint16_t(r->flags & ~kObjOffGrid);
+    // The sight-shown bit tells what this machine's fog grid holds; the grid
+    // starts empty here, so a stored bit would keep the sight from ever
+    // being added.
+    o->stateFlags = uint16_t(r->flags & ~(kObjOffGrid | kObjSightShown));
     if (r->flags & kObjOffGrid) w.MarkObjectRemoved(o);
     o->selection = uint8_t(r->selection);
     o->animFrame = r->animFrame;

@@ -73,18 +73,6 @@ void CGameMap::FreeAnimals() { CountStubCall("FreeAnimals"); }
 
 void CGameMap::UpdateTerrainMode(CGameObject*, int, int, int) { CountStubCall("UpdateTerrainMode"); }
 
-void CGameMap::UpdateViewCorners() { CountStubCall("UpdateViewCorners"); }
-
-void CGameMap::SetViewRect(int, int, int, int) { CountStubCall("SetViewRect"); }
-
-void CGameMap::RestoreViewRect() { CountStubCall("RestoreViewRect"); }
-
-void CGameMap::RedrawView(int, int, int) { CountStubCall("RedrawView"); }
-
-void CGameMap::ScrollAndRedraw(int, int, int) { CountStubCall("ScrollAndRedraw"); }
-
-void CGameMap::CentreViewOn(int, int) { CountStubCall("CentreViewOn"); }
-
 void CGameMap::HideFromPlayerViews(CGameObject*) { CountStubCall("HideFromPlayerViews"); }
 
 void CGameMap::FreeQuadTrees() { CountStubCall("FreeQuadTrees"); }
@@ -163,11 +151,6 @@ int CGameMap::AdjustApproachCell(int, int) {
 
 int CGameMap::AimSpell() {
   CountStubCall("AimSpell");
-  return 0;
-}
-
-int CGameMap::AnimateCellsInView(int, int) {
-  CountStubCall("AnimateCellsInView");
   return 0;
 }
 
@@ -261,16 +244,6 @@ int CGameMap::CanTakeWorker(CGameObject*, CGameObject*) {
   return 0;
 }
 
-int CGameMap::CentreOnObject(CGameObject*) {
-  CountStubCall("CentreOnObject");
-  return 0;
-}
-
-int CGameMap::CentreOnPoint(int, int) {
-  CountStubCall("CentreOnPoint");
-  return 0;
-}
-
 int CGameMap::CheckBuildingSite(CGameObject*, int) {
   CountStubCall("CheckBuildingSite");
   return 0;
@@ -298,11 +271,6 @@ int CGameMap::CheckTypeAction(CGameObject*, int) {
 
 int CGameMap::ChooseGearSlots(CGameObject*, int, int, int, int) {
   CountStubCall("ChooseGearSlots");
-  return 0;
-}
-
-int CGameMap::ChooseObjectSprite() {
-  CountStubCall("ChooseObjectSprite");
   return 0;
 }
 
@@ -386,16 +354,6 @@ int CGameMap::DrawBoatWake() {
   return 0;
 }
 
-int CGameMap::DrawBuilding() {
-  CountStubCall("DrawBuilding");
-  return 0;
-}
-
-int CGameMap::DrawBuildingFlag(CGameObject*, int) {
-  CountStubCall("DrawBuildingFlag");
-  return 0;
-}
-
 int CGameMap::DrawCloud(CGameObject*) {
   CountStubCall("DrawCloud");
   return 0;
@@ -406,16 +364,6 @@ int CGameMap::DrawCustomObject() {
   return 0;
 }
 
-int CGameMap::DrawGenericEffect() {
-  CountStubCall("DrawGenericEffect");
-  return 0;
-}
-
-int CGameMap::DrawGenericObject() {
-  CountStubCall("DrawGenericObject");
-  return 0;
-}
-
 int CGameMap::DrawLeftOars() {
   CountStubCall("DrawLeftOars");
   return 0;
@@ -423,16 +371,6 @@ int CGameMap::DrawLeftOars() {
 
 int CGameMap::DrawOarPairs(CGameObject*, int) {
   CountStubCall("DrawOarPairs");
-  return 0;
-}
-
-int CGameMap::DrawObjectBar(CGameObject*, int, int, int, int) {
-  CountStubCall("DrawObjectBar");
-  return 0;
-}
-
-int CGameMap::DrawResource() {
-  CountStubCall("DrawResource");
   return 0;
 }
 
@@ -448,16 +386,6 @@ int CGameMap::DrawScenarioMessage(int, int) {
 
 int CGameMap::DrawSpellEffect() {
   CountStubCall("DrawSpellEffect");
-  return 0;
-}
-
-int CGameMap::DrawStaticObject(CGameObject*, int) {
-  CountStubCall("DrawStaticObject");
-  return 0;
-}
-
-int CGameMap::DrawTimedEffect() {
-  CountStubCall("DrawTimedEffect");
   return 0;
 }
 
@@ -749,21 +677,6 @@ int CGameMap::GetTradeMargin(int) {
   return 0;
 }
 
-int CGameMap::GetViewCentre(int) {
-  CountStubCall("GetViewCentre");
-  return 0;
-}
-
-int CGameMap::GetViewCentreCell(int) {
-  CountStubCall("GetViewCentreCell");
-  return 0;
-}
-
-int CGameMap::GetViewRadius() {
-  CountStubCall("GetViewRadius");
-  return 0;
-}
-
 int CGameMap::GiveGroupOrderA(int, CGameObject*, CGameObject*, int, int, int) {
   CountStubCall("GiveGroupOrderA");
   return 0;
@@ -791,11 +704,6 @@ int CGameMap::IsAreaWalkable(int, int, int) {
 
 int CGameMap::IsAttackPose(CGameObject*) {
   CountStubCall("IsAttackPose");
-  return 0;
-}
-
-int CGameMap::IsBeforeDiagonal(CGameObject*, int) {
-  CountStubCall("IsBeforeDiagonal");
   return 0;
 }
 
@@ -836,16 +744,6 @@ int CGameMap::IsSharkKind(CGameObject*) {
 
 int CGameMap::IsSiteClear(CGameObject*, int) {
   CountStubCall("IsSiteClear");
-  return 0;
-}
-
-int CGameMap::JumpToClanHome(int) {
-  CountStubCall("JumpToClanHome");
-  return 0;
-}
-
-int CGameMap::JumpViewTo(int, int) {
-  CountStubCall("JumpViewTo");
   return 0;
 }
 
@@ -1034,26 +932,6 @@ int CGameMap::RebuildControllers(int) {
   return 0;
 }
 
-int CGameMap::RedrawAroundObject(CGameObject*) {
-  CountStubCall("RedrawAroundObject");
-  return 0;
-}
-
-int CGameMap::RedrawCell(int, int, CGameObject*) {
-  CountStubCall("RedrawCell");
-  return 0;
-}
-
-int CGameMap::RedrawObjectsInView(int, int, int) {
-  CountStubCall("RedrawObjectsInView");
-  return 0;
-}
-
-int CGameMap::RedrawOccluders(CGameObject*) {
-  CountStubCall("RedrawOccluders");
-  return 0;
-}
-
 int CGameMap::RefitBoatAfterSeasonChange(CGameObject*) {
   CountStubCall("RefitBoatAfterSeasonChange");
   return 0;
@@ -1183,11 +1061,6 @@ int CGameMap::ScenarioSetAiTarget() {
 
 int CGameMap::ScheduleTimedPose() {
   CountStubCall("ScheduleTimedPose");
-  return 0;
-}
-
-int CGameMap::ScrollView(int, int, int, int, int) {
-  CountStubCall("ScrollView");
   return 0;
 }
 
@@ -1433,11 +1306,6 @@ int CGameMap::UpdateBoatOars(CGameObject*) {
 
 int CGameMap::UpdateObjects() {
   CountStubCall("UpdateObjects");
-  return 0;
-}
-
-int CGameMap::UpdateView(int, int) {
-  CountStubCall("UpdateView");
   return 0;
 }
 

@@ -128,6 +128,9 @@ class CGameObject : public CMapObject {
   uint8_t life = 255;
   uint8_t secondBar = 0;
   uint8_t lastSeenPose = 0;  // machine-local (local player's view)
+  // Drawing marks of this machine: the flash count of a hit, the clan
+  // flag's frame and the pass that drew the flag.
+  uint8_t flashCount = 0, flagFrame = 1, flagPhase = 0;
   uint32_t staticWord = 0;
   uint8_t staticByte = 255;
 

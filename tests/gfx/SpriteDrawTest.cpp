@@ -95,14 +95,20 @@ TEST(SpriteDraw, LightAndFadeOfPlainSprites) {
   faded.DrawSpriteLit(0, 0, 31, 16, 0);
   const uint16_t expect = Gfx_BlendPixel(0xFFFF, 0, 15);
   EXPECT_EQ(faded.At(0, 0), expect);
-  // A packed sprite goes through the shared decode buffer with a faded table.
+  // A packed sprite goes through the shared decode buffer and fades as an
+  // unpacked one does: a faded sprite looks the same either way.
   std::vector<uint8_t> ix(4, 4), op(4, 31);
   auto packed = MakePlainImage(2, 2, ix, op, 0, 0, true);
+  auto unpacked = MakePlainImage(2, 2, ix, op, 0, 0, false);
+  Map unpackedFade(4, 4);
   packedFade.AttachWskImage(packed.get(), nullptr);
-  packedFade.DrawSpriteLit(0, 0, 31, 10, 0);
-  const uint16_t p = packedFade.At(1, 1);
-  EXPECT_NE(p, 0);
-  EXPECT_LE(Color_GetRed(p), ((10 * 31) >> 5) * 8);
+  unpackedFade.AttachWskImage(unpacked.get(), nullptr);
+  for (int fade : {10, 16, 30}) {
+    packedFade.DrawSpriteLit(0, 0, 31, fade, 0);
+    unpackedFade.DrawSpriteLit(0, 0, 31, fade, 0);
+    EXPECT_NE(packedFade.At(1, 1), 0);
+    EXPECT_EQ(packedFade.At(1, 1), unpackedFade.At(1, 1)) << "fade " << fade;
+  }
 }
 
 TEST(SpriteDraw, PackedSpritesLargerThanTheDecodeBufferGrowIt) {

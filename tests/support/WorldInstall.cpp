@@ -9,7 +9,9 @@
 #include "data/Pose.h"
 #include "data/TypeTable.h"
 #include "data/VaultixWriter.h"
+#include "gfx/WskFormat.h"
 #include "gfx/WskWriter.h"
+#include "tests/support/TerrainArt.h"
 #include "world/TileFrameLayout.h"
 #include "world/TileTypeTable.h"
 
@@ -59,13 +61,18 @@ ObjectTypeDef Tree() {
 }
 // A small picture: a filled square in palette colour `colour`, with an
 // optional footprint block.
-std::vector<uint8_t> Picture(int colour, const std::optional<WskFootprint>& footprint = std::nullopt) {
+std::vector<uint8_t> Picture(int colour, const std::optional<WskFootprint>& footprint = std::nullopt, int w = 8,
+                             int h = 8) {
   WskFileData f;
   f.palette.assign(768, 0);
-  for (int i = 0; i < 256; ++i) f.palette[size_t(3 * i)] = uint8_t(i);
-  const int w = 8, h = 8;
+  // Distinct bright colours, so each kind of object shows in a picture.
+  for (int i = 0; i < 256; ++i) {
+    f.palette[size_t(3 * i)] = uint8_t(i * 53 % 200 + 55);
+    f.palette[size_t(3 * i + 1)] = uint8_t(i * 97 % 200 + 55);
+    f.palette[size_t(3 * i + 2)] = uint8_t(i * 31 % 200 + 55);
+  }
   std::vector<uint8_t> pixels(size_t(w * h), uint8_t(colour)), opacity(size_t(w * h), 31);
-  f.frames.push_back(Wsk_MakeFrame8(w, h, pixels, opacity, -4, -8, false));
+  f.frames.push_back(Wsk_MakeFrame8(w, h, pixels, opacity, -w / 2, -h, false));
   f.footprint = footprint;
   return Wsk_Write(f);
 }
@@ -78,7 +85,15 @@ void AddArt(CVaultixWriter& archive, int zoom, const CTypeTable& types) {
   for (int type : {WorldInstall::kSmallCreature, WorldInstall::kLargeCreature, WorldInstall::kAnimal})
     for (int pose = 1; pose <= 16; ++pose) {
       std::string name = z + "N";
-      if (types.BuildSpriteName(type, pose, name, 0)) archive.AddBytes(name, Picture(20 + type));
+      if (!types.BuildSpriteName(type, pose, name, 0)) continue;
+      std::vector<uint8_t> bytes = Picture(20 + type);
+      if (type == WorldInstall::kSmallCreature) {
+        // Its first sound record: the sample played on the frame.
+        bytes[wsk::kHdrSound] = uint8_t(WorldInstall::kFrameSound);
+        bytes[wsk::kHdrSound + 1] = 0;
+        bytes[wsk::kHdrSound + 2] = uint8_t(WorldInstall::kFrameSoundFrame);
+      }
+      archive.AddBytes(name, bytes);
     }
   // The building with its footprint block, the tree; both seasons.
   WskFootprint fp;
@@ -89,9 +104,13 @@ void AddArt(CVaultixWriter& archive, int zoom, const CTypeTable& types) {
       std::string name = z + season;
       int sprite = 0;
       types.BuildStepSpriteName(type, 153, name, sprite, 0);
-      archive.AddBytes(name, Picture(40, type == WorldInstall::kBuilding ? std::optional(fp) : std::nullopt));
+      archive.AddBytes(name, type == WorldInstall::kBuilding ? Picture(40, fp, 96, 64) : Picture(44));
     }
   }
+  // Emblem markers of both kinds, plain and for a clan's special member.
+  for (int i = 0; i < 4; ++i)
+    archive.AddBytes(z + "N" + WorldInstall::kEmblems[i], Picture(60 + i, std::nullopt, 6, 3));
+  AddTerrainArt(archive, zoom);
   std::string goods = z + "N";
   if (types.BuildSpriteName(WorldInstall::kGoods, 0, goods, 0)) archive.AddBytes(goods, Picture(50));
 }
@@ -101,15 +120,18 @@ WorldInstall::WorldInstall() {
   std::filesystem::create_directories(dir_.path() / "System");
   CCreatureCfgWriter w;
   w.Line("CREATION_DES_CREATURES");
-  w.Creature("CREATURE_001", Creature("Peasant", "PA", 1, 1));
+  CreatureTypeDef peasant = Creature("Peasant", "PA", 1, 1);
+  peasant.emblem = 1;
+  w.Creature("CREATURE_001", peasant);
   w.Creature("CREATURE_004", Creature("Bear", "OU", 2, 3));
   w.Creature("CREATURE_005", Creature("Cow", "VA", 1, 0, kDomestique));
   w.Object("VATELIER", Building());
   w.Object("CHENE", Tree());
   GoodsTypeDef g;
   g.name = "Wood";
-  g.root = "BO";
+  g.root = "MARCH\\BOIS.WSK";  // goods name their engine image in full
   w.Goods("MARCHANDISE_00", g);
+  w.Emblems(kEmblems);
   const auto path = dir_.path() / "System" / "Creature.cfg";
   w.Save(path);
   types_ = std::make_unique<CTypeTable>(path);

@@ -19,6 +19,10 @@ namespace testsupport {
 
 class WorldInstall {
  public:
+  // The emblem markers' file names (the small creature wears emblem 1).
+  static inline const std::string kEmblems[4] = {"Emb1.wsk", "Emb1s.wsk", "Emb2.wsk", "Emb2s.wsk"};
+  // The small creature's sprites play this sample on this frame.
+  static constexpr int kFrameSound = 7, kFrameSoundFrame = 1;
   static constexpr int kSmallCreature = 1, kLargeCreature = 4, kAnimal = 5, kBuilding = 106, kTree = 455, kGoods = 531;
 
   WorldInstall();

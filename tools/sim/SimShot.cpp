@@ -1,0 +1,12 @@
+// The runner's pictures. The map picture renderer of `orlo-map render`
+// draws them; until it is part of the build there is nothing to draw with.
+#include "tools/sim/SimShot.h"
+
+namespace sim {
+
+bool WriteShot(CGameMap&, const std::filesystem::path& path, std::string* error) {
+  if (error) *error = path.string() + ": this build cannot draw the world (no map picture renderer)";
+  return false;
+}
+
+}  // namespace sim

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "platform/File.h"
+#include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "tests/sim/SimFixture.h"
 
@@ -197,6 +198,35 @@ TEST(SimRun, RefusesToReadTypesBesideALivingTypeTable) {
   EXPECT_NE(r.err.find(f.Root().string() + ": cannot read its types while another type table is alive"),
             std::string::npos)
       << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SimRun, OptionsOutsideTheCommandLineLimitsAreRefused) {
+  SimFixture f;
+  for (auto [frames, every] : {std::pair<int64_t, int64_t>{-1, 1}, {5, 0}, {5, -3}}) {
+    auto o = f.Options(frames, every);
+    const auto r = RunSim(o);
+    EXPECT_EQ(r.status, sim::kExitUsage);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// A fatal error in the world asks the program to end: the run stops there
+// and fails, rather than printing hashes of a world that gave up.
+TEST(SimRun, WorldAskingToEndFailsTheRun) {
+  SimFixture f;
+  auto o = f.Options(6, 1);
+  o.onFrame = [](CGameMap&, int64_t frame) {
+    if (frame == 2) platform::RequestExit();
+  };
+  const auto r = RunSim(o);
+  EXPECT_EQ(r.status, sim::kExitFailed);
+  EXPECT_EQ(Lines(r.out).size(), 3u) << r.out;
+  EXPECT_NE(r.err.find("the world asked to end during frame 2"), std::string::npos) << r.err;
+  EXPECT_FALSE(platform::IsExitRequested());  // the request was the run's own
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ class SimContext {
   // Loading went well: what it logged is shown now, later lines at once.
   void LoadDone();
   platform::ManualClock& Clock() { return clock_; }
+  // Whether something asked the program to end since the run began.
+  bool ExitRequested() const { return !wasExitRequested_ && platform::IsExitRequested(); }
 
  private:
   void Take(platform::LogLevel level, std::string_view text);

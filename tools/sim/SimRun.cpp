@@ -66,6 +66,11 @@ bool Fail(std::ostream& err, const std::string& line) {
 }  // namespace
 
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
+  // Callers in-process fill the options by hand: the command line's limits.
+  if (options.frames < 0 || options.hashEvery < 1) {
+    err << "orlo-sim: the frame count must not be negative and the hash interval must be positive\n";
+    return kExitUsage;
+  }
   SimContext context(err);
   std::vector<ScriptOrder> orders;
   std::string error;
@@ -142,6 +147,11 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
       GiveScriptOrder(*world, orders[nextOrder], ordersName, err);
     world->RunFrame();
     context.Clock().Advance(1);
+    // A fatal error in the world (a box shown and the end asked for) ends the run.
+    if (context.ExitRequested()) {
+      Fail(err, mapName + ": the world asked to end during frame " + std::to_string(frame));
+      return kExitFailed;
+    }
   }
   out << HashLine("final ", last, world->ComputeStateHash());
   return kExitOk;

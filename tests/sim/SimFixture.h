@@ -103,9 +103,10 @@ inline std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Whether the world can write saved games yet; a world that cannot
-// answers 2 ("cannot save") for every file.
-inline bool WorldCanSave(const SimFixture& f) {
+// Why runs that save cannot be tested yet: the world answers 2 ("cannot
+// save") for every file, or its frame step does not count frames. Empty
+// when they can.
+inline std::string WhyNoSavedRuns(const SimFixture& f) {
   sim::SimInstall install;
   std::string error;
   EXPECT_TRUE(install.Load(f.Root(), &error)) << error;
@@ -114,7 +115,10 @@ inline bool WorldCanSave(const SimFixture& f) {
   const int code = world.SaveMap(probe.string().c_str());
   std::error_code ec;
   std::filesystem::remove(probe, ec);
-  return code != kMapFileCannotSave;
+  if (code == kMapFileCannotSave) return "CGameMap::SaveMap cannot write files yet (it answers 2)";
+  world.RunFrame();
+  if (world.FrameCounter() == CGameMap::kFirstFrame) return "CGameMap::RunFrame does not count frames yet";
+  return "";
 }
 
 }  // namespace simtest

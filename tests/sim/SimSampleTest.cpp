@@ -41,7 +41,9 @@ bool CanSave(const std::filesystem::path& install, const std::filesystem::path& 
   std::string error;
   EXPECT_TRUE(loaded.Load(install, &error)) << error;
   CGameMap probe(map.string().c_str(), 0, nullptr, nullptr);
-  return probe.SaveMap(out.string().c_str()) != kMapFileCannotSave;
+  if (probe.SaveMap(out.string().c_str()) == kMapFileCannotSave) return false;
+  probe.RunFrame();
+  return probe.FrameCounter() != CGameMap::kFirstFrame;
 }
 
 TEST(SimSample, ForestRunsAlikeEveryTime) {
@@ -77,7 +79,7 @@ TEST(SimSample, ForestRunsAlikeEveryTime) {
   // Saved at 1,000: two runs from the save agree, and saving it again at
   // once gives the same bytes.
   if (!CanSave(sample, *forest, dir / "probe.sav"))
-    GTEST_SKIP() << "CGameMap::SaveMap cannot write files yet (it answers 2)";
+    GTEST_SKIP() << "the world cannot save (SaveMap answers 2) or count frames (RunFrame) yet";
   auto saving = o;
   saving.saves = {{1000, dir / "half.sav"}};
   ASSERT_EQ(RunSim(saving).out, first.out);

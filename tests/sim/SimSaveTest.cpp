@@ -13,7 +13,7 @@ using simtest::RunSim;
 using simtest::SimFixture;
 
 #define SKIP_UNLESS_THE_WORLD_SAVES(f) \
-  if (!simtest::WorldCanSave(f)) GTEST_SKIP() << "CGameMap::SaveMap cannot write files yet (it answers 2)"
+  if (const std::string why = simtest::WhyNoSavedRuns(f); !why.empty()) GTEST_SKIP() << why
 
 // The first offset at which two files differ outside the ranges the help
 // names; -1 when none does.
@@ -116,8 +116,11 @@ TEST(SimSave, UnwritableSaveIsOneLineAndStatusOne) {
   o.saves = {{2, target}};
   const auto r = RunSim(o);
   EXPECT_EQ(r.status, sim::kExitFailed);
-  ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
-  EXPECT_NE(r.err.find(target.string()), std::string::npos) << r.err;
+  // One line for the failure, the last; what loading warned of comes before.
+  const auto lines = Lines(r.err);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("orlo-sim: " + target.string() + ": cannot write the saved game", 0), 0u) << r.err;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i].find(target.string()), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -23,10 +23,15 @@ SimContext::~SimContext() {
   if (!wasExitRequested_) platform::ClearExitRequest();
 }
 
-void SimContext::LoadDone() {
+std::vector<std::string> SimContext::Release() {
   holding_ = false;
-  for (const std::string& line : held_) err_ << "orlo-sim: " << line << "\n";
-  held_.clear();
+  std::vector<std::string> lines;
+  lines.swap(held_);
+  return lines;
+}
+
+void SimContext::Show(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) err_ << "orlo-sim: " << line << "\n";
 }
 
 void SimContext::Take(platform::LogLevel level, std::string_view text) {

@@ -22,7 +22,11 @@ class SimContext {
   SimContext& operator=(const SimContext&) = delete;
 
   // Loading went well: what it logged is shown now, later lines at once.
-  void LoadDone();
+  void LoadDone() { Show(Release()); }
+  // Holds back what is logged from now on, until Release hands it over.
+  void Hold() { holding_ = true; }
+  std::vector<std::string> Release();
+  void Show(const std::vector<std::string>& lines);
   platform::ManualClock& Clock() { return clock_; }
   // Whether something asked the program to end since the run began.
   bool ExitRequested() const { return !wasExitRequested_ && platform::IsExitRequested(); }

@@ -129,11 +129,16 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     if (frame % options.hashEvery == 0) out << HashLine("", frame, world->ComputeStateHash());
     for (const FrameFile& f : options.saves) {
       if (f.frame != frame) continue;
+      // The world logs why it could not save: that goes into the one line.
+      context.Hold();
       const int code = world->SaveMap(f.path.string().c_str());
+      const std::vector<std::string> said = context.Release();
       if (code != kMapFileOk) {
-        Fail(err, f.path.string() + ": cannot write the saved game (error " + std::to_string(code) + ")");
+        Fail(err, f.path.string() + ": cannot write the saved game (error " + std::to_string(code) + ")" +
+                      (said.empty() ? std::string() : ": " + said.back()));
         return kExitFailed;
       }
+      context.Show(said);
     }
     for (const FrameFile& f : options.shots)
       if (f.frame == frame && !WriteShot(*world, f.path, &error)) {

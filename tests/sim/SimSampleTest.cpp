@@ -65,7 +65,8 @@ TEST(SimSample, ForestRunsAlikeEveryTime) {
   ASSERT_EQ(first.status, sim::kExitOk) << first.err;
   EXPECT_EQ(Lines(first.out).size(), 22u);
   EXPECT_EQ(RunSim(o).out, first.out);
-  const std::vector<std::string> args = {o.map.string(), "--install", sample.string(), "--orders", o.orders.string()};
+  const std::vector<std::string> args = {o.map.string(),    "--install", sample.string(), "--orders",
+                                         o.orders.string(), "--frames",  "2000"};
   const auto process = testsupport::RunTool("orlo-sim", args);
   EXPECT_EQ(process.out, first.out);
   EXPECT_EQ(testsupport::RunTool("orlo-sim", args).out, first.out);

@@ -1,5 +1,5 @@
-// The runner's pictures. The map picture renderer of `orlo-map render`
-// draws them; until it is part of the build there is nothing to draw with.
+// The runner's pictures in a build without the map picture renderer of
+// `orlo-map render` (tools/map): there is nothing to draw with.
 #include "tools/sim/SimShot.h"
 
 namespace sim {

@@ -7,6 +7,7 @@
 
 #include "platform/File.h"
 #include "platform/Paths.h"
+#include "tests/sim/SaveDifference.h"
 #include "tests/sim/SimFixture.h"
 #include "tests/support/SampleSet.h"
 #include "tests/support/Tool.h"
@@ -98,14 +99,7 @@ TEST(SimSample, ForestRunsAlikeEveryTime) {
   ASSERT_TRUE(platform::ReadWholeFile(dir / "half.sav", loaded));
   ASSERT_TRUE(platform::ReadWholeFile(dir / "again.sav", written));
   ASSERT_EQ(loaded.size(), written.size());
-  for (size_t i = 0; i < loaded.size(); ++i) {
-    bool excused = false;
-    for (const auto& r : sim::ResaveDifferences()) excused |= int64_t(i) >= r.first && int64_t(i) <= r.last;
-    if (!excused && loaded[i] != written[i]) {
-      ADD_FAILURE() << "the save written again differs first at byte " << i;
-      break;
-    }
-  }
+  EXPECT_EQ(simtest::FirstDifference(loaded, written), -1) << simtest::DescribeDifference(loaded, written);
 }
 
 }  // namespace

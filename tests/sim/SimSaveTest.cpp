@@ -4,29 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "platform/File.h"
+#include "tests/sim/SaveDifference.h"
 #include "tests/sim/SimFixture.h"
 
 namespace {
 
+using simtest::FirstDifference;
 using simtest::Lines;
 using simtest::RunSim;
 using simtest::SimFixture;
 
 #define SKIP_UNLESS_THE_WORLD_SAVES(f) \
   if (const std::string why = simtest::WhyNoSavedRuns(f); !why.empty()) GTEST_SKIP() << why
-
-// The first offset at which two files differ outside the ranges the help
-// names; -1 when none does.
-int64_t FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  const size_t n = std::max(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    bool excused = false;
-    for (const auto& r : sim::ResaveDifferences()) excused |= int64_t(i) >= r.first && int64_t(i) <= r.last;
-    if (excused) continue;
-    if (i >= a.size() || i >= b.size() || a[i] != b[i]) return int64_t(i);
-  }
-  return -1;
-}
 
 std::filesystem::path WriteOrders(const SimFixture& f) {
   const auto orders = f.File("orders.txt");
@@ -104,7 +93,7 @@ TEST(SimSave, SaveWrittenAtOnceAfterLoadingIsTheLoadedFile) {
     ASSERT_TRUE(platform::ReadWholeFile(f.File("end.sav"), loaded));
     ASSERT_TRUE(platform::ReadWholeFile(f.File("again.sav"), written));
     EXPECT_EQ(loaded.size(), written.size());
-    EXPECT_EQ(FirstDifference(loaded, written), -1);
+    EXPECT_EQ(FirstDifference(loaded, written), -1) << simtest::DescribeDifference(loaded, written);
   }
 }
 

@@ -131,6 +131,13 @@ TEST(SimRun, BadFilesGiveOneLineNamingThemAndStatusOne) {
   std::filesystem::create_directories(emptyInstall / "System");
   ASSERT_TRUE(platform::WriteWholeFile(emptyInstall / "System" / "Creature.cfg", std::string("\n")));
 
+  // Copies of the fixture's install, each with one file missing or damaged.
+  testsupport::TempDir noArchives, badPalette;
+  for (const auto* dir : {&noArchives, &badPalette})
+    std::filesystem::copy(f.Root(), dir->path(), std::filesystem::copy_options::recursive);
+  std::filesystem::remove(noArchives / "ORLO00.BIG");
+  ASSERT_TRUE(platform::WriteWholeFile(badPalette / "System" / "GamPal.pal", std::string("short")));
+
   struct Case {
     const char* name;
     std::function<void(sim::Options&)> change;
@@ -143,6 +150,10 @@ TEST(SimRun, BadFilesGiveOneLineNamingThemAndStatusOne) {
       {"missing install", [&](sim::Options& o) { o.install = f.File("nowhere"); }, f.File("nowhere").string()},
       {"install without tile tables", [&](sim::Options& o) { o.install = emptyInstall.path(); },
        emptyInstall.path().string() + ": the install has no System\\IndexTable.bin"},
+      {"install without archives", [&](sim::Options& o) { o.install = noArchives.path(); },
+       noArchives.path().string() + ": the install has no ORLO00.BIG"},
+      {"install with a damaged palette", [&](sim::Options& o) { o.install = badPalette.path(); },
+       badPalette.path().string() + ": "},
       {"missing orders", [&](sim::Options& o) { o.orders = f.File("none.txt"); }, f.File("none.txt").string()},
       {"malformed orders", [&](sim::Options& o) { o.orders = badOrders; }, badOrders.string() + ":3: bad order code"},
   };

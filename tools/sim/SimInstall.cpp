@@ -15,9 +15,11 @@ namespace sim {
 
 namespace {
 
-// What a map start cannot do without, in the order it reads them.
-constexpr const char* kRequired[] = {"System\\Creature.cfg", "System\\IndexTable.bin", "System\\GamPal.pal",
-                                     "ORLO00.BIG"};
+// What a run cannot do without, in the order a map start reads them. The
+// archives are among them: footprints are learned from the engine images,
+// so a world without them would walk differently. The palette only colours
+// pictures: without one the clans keep the built-in colours.
+constexpr const char* kRequired[] = {"System\\Creature.cfg", "System\\IndexTable.bin", "ORLO00.BIG"};
 
 }  // namespace
 
@@ -66,7 +68,9 @@ bool SimInstall::Load(const std::filesystem::path& folder, std::string* error) {
   SetInstallFolder(folder_.string() + "/");
   if (!ArchiveSet_Create()) return fail(folder_.string() + ": the archives cannot be opened");
   std::string why;
-  if (!LoadClanColours(GetInstallFolder(), &why)) return fail(folder_.string() + ": " + why);
+  const auto palette = platform::ResolvePath(folder_, "System\\GamPal.pal");
+  if (palette && platform::FileExists(*palette) && !LoadClanColours(GetInstallFolder(), &why))
+    return fail(folder_.string() + ": " + why);
   return true;
 }
 

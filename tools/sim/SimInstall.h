@@ -1,7 +1,7 @@
 #pragma once
 // The install a map start reads, loaded for one run: the type table
 // (System\Creature.cfg), the tile tables (System\IndexTable.bin), the clan
-// colours (System\GamPal.pal) and the archives. They are the process's
+// colours (System\GamPal.pal, when there is one) and the archives. They are the process's
 // while the object lives; what was installed before comes back after.
 #include <filesystem>
 #include <memory>

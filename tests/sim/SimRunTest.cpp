@@ -21,12 +21,15 @@ std::string Hex(uint32_t v) {
   return text;
 }
 
-// The hash of the fixture map as a run starts it.
+// The hash of the fixture map as a map start leaves it: loaded, every
+// clan's sight set, the local player's start area seen, the seed given.
 uint32_t StartHash(const SimFixture& f, uint32_t seed) {
   sim::SimInstall install;
   std::string error;
   EXPECT_TRUE(install.Load(f.Root(), &error)) << error;
   CGameMap world(f.Map().string().c_str(), 0, nullptr, nullptr);
+  world.UpdateAllClansSight();
+  world.RevealForClan(world.LocalPlayerClan());
   world.Random().Seed(seed);
   return world.ComputeStateHash();
 }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "platform/File.h"
 #include "platform/Paths.h"
+#include "platform/video/Tga.h"
 #include "tests/sim/SaveDifference.h"
 #include "tests/sim/SimFixture.h"
 #include "tests/support/SampleSet.h"
@@ -100,6 +102,36 @@ TEST(SimSample, ForestRunsAlikeEveryTime) {
   ASSERT_TRUE(platform::ReadWholeFile(dir / "again.sav", written));
   ASSERT_EQ(loaded.size(), written.size());
   EXPECT_EQ(simtest::FirstDifference(loaded, written), -1) << simtest::DescribeDifference(loaded, written);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the forest show it (not one flat colour) and come out the
+// same in two processes.
+TEST(SimSample, ShotsOfTheForestAreDrawnAlike) {
+  const auto sample = testsupport::SampleSet();
+  ASSERT_FALSE(sample.empty());
+  const auto forest = platform::ResolvePath(sample, "Custom\\Forest.ter");
+  if (!forest || !platform::FileExists(*forest)) GTEST_SKIP() << "the sample set has no Custom\\Forest.ter yet";
+  testsupport::TempDir dir;
+  std::vector<std::vector<uint8_t>> pictures;
+  for (const char* name : {"a.tga", "b.tga"}) {
+    const auto r = testsupport::RunTool("orlo-sim", {forest->string(), "--install", sample.string(), "--frames", "30",
+                                                     "--shot-at", "30", (dir / name).string()});
+    if (r.err.find("cannot draw the world") != std::string::npos) GTEST_SKIP() << "no map picture renderer";
+    ASSERT_EQ(r.status, 0) << r.err;
+    platform::RgbImage picture;
+    std::string error;
+    ASSERT_TRUE(platform::ReadTga(dir / name, picture, error)) << error;
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+      colours.insert(uint32_t(picture.rgb[i]) << 16 | uint32_t(picture.rgb[i + 1]) << 8 | picture.rgb[i + 2]);
+    EXPECT_GT(colours.size(), 8u) << name;
+    pictures.push_back(picture.rgb);
+  }
+  EXPECT_TRUE(pictures[0] == pictures[1]);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ TEST(SimShot, PicturesLeaveTheRunAsItWas) {
 
   // Every frame drawn, as a player's screen would be.
   auto every = f.Options(12, 3);
+  every.preparePictures = true;
   int drawn = 0;
   every.onFrame = [&](CGameMap& world, int64_t) {
     std::string error;

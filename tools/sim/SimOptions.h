@@ -32,6 +32,8 @@ struct Options {
   // Run with a fake network session: the world sends every player order
   // through it and gets it back at the start of the next frame.
   bool fakeNetwork = false;
+  // Ready the world for pictures even without --shot-at (a hook that draws).
+  bool preparePictures = false;
   // Called when each frame is about to run (after saves and shots, before
   // the frame's orders), and once more at the end.
   std::function<void(CGameMap& world, int64_t frame)> onFrame;

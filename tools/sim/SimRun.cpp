@@ -58,6 +58,15 @@ void GiveScriptOrder(CGameMap& world, const ScriptOrder& o, const std::string& f
   if (!given) err << where << ": object " << o.object << " refused order " << o.code << "\n";
 }
 
+// What the game does to a loaded world when its map starts and its
+// interface is made: every clan's sight, then the local player's view of
+// its start area. The local player's fog decides which objects it marks as
+// seen, so every run makes this start, drawn or not.
+void StartMap(CGameMap& world) {
+  world.UpdateAllClansSight();
+  if (const int clan = world.LocalPlayerClan(); clan >= 0) world.RevealForClan(clan);
+}
+
 bool Fail(std::ostream& err, const std::string& line) {
   err << "orlo-sim: " << line << "\n";
   return false;
@@ -100,6 +109,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     return kExitFailed;
   }
   context.LoadDone();
+  StartMap(*world);
+  if (!options.shots.empty() || options.preparePictures) PrepareWorldPictures(*world);
 
   if (!savedGame) {
     world->Random().Seed(options.seed);

@@ -7,6 +7,12 @@ class CGameMap;
 
 namespace sim {
 
+// Readies a world just loaded for pictures, as `orlo-map render` readies the
+// map it draws: the overlays, borders and fog sprite of its zoom, the
+// surfaces and the view on the stored point or the middle of the map.
+// Changes only what this machine shows, never the simulation.
+void PrepareWorldPictures(CGameMap& world);
+
 // Draws the world's current frame into a TGA picture: true; false with
 // `error` (one line naming the picture) when it cannot be drawn or written.
 // Drawing only reads the world.

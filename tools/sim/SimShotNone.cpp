@@ -4,6 +4,8 @@
 
 namespace sim {
 
+void PrepareWorldPictures(CGameMap&) {}
+
 bool WriteShot(CGameMap&, const std::filesystem::path& path, std::string* error) {
   if (error) *error = path.string() + ": this build cannot draw the world (no map picture renderer)";
   return false;

@@ -2,6 +2,7 @@
 #include "tools/sim/SimRun.h"
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <ostream>
 

@@ -1,0 +1,60 @@
+// The one-machine network session of headless runs.
+#include "tools/sim/FakeSession.h"
+
+#include "world/GameMap.h"
+#include "world/OrderNode.h"
+
+namespace sim {
+
+namespace {
+
+constexpr int kCarriedOutHere = 0x8002;
+
+int IdOf(const CGameObject* o) { return o ? o->id : 0xFFFF; }
+
+// An id that was sent must still name a living object; "none" stays none.
+bool Lookup(CGameMap& world, int id, CGameObject** out) {
+  *out = id == 0xFFFF ? nullptr : world.GetObjectById(id);
+  return id == 0xFFFF || *out != nullptr;
+}
+
+}  // namespace
+
+int FakeSession::SendOrder(int code, CGameObject* object, CGameObject* target, CGameObject* second, int x, int y,
+                           int item, int byte, int mode, int, int, int) {
+  SentOrder o;
+  o.code = code;
+  o.object = IdOf(object);
+  o.target = IdOf(target);
+  o.second = IdOf(second);
+  o.x = x;
+  o.y = y;
+  o.item = item;
+  o.byte = byte;
+  o.mode = mode;
+  pending_.push_back(o);
+  return 1;
+}
+
+int FakeSession::BeginFrame(CGameMap& world) {
+  world.Random().Seed(uint32_t(host_.Draw()));
+  // Orders sent while carrying these out wait for the next frame.
+  std::vector<SentOrder> batch;
+  batch.swap(pending_);
+  int dropped = 0;
+  for (const SentOrder& o : batch) {
+    CGameObject *object = nullptr, *target = nullptr, *second = nullptr;
+    if (!Lookup(world, o.object, &object) || !object || !Lookup(world, o.target, &target) ||
+        !Lookup(world, o.second, &second)) {
+      ++dropped;
+      continue;
+    }
+    const int given = IsGroupCode(o.code) ? world.GiveGroupOrder(o.code, object, target, second, o.item, o.byte, o.mode,
+                                                                 kCarriedOutHere)
+                                          : world.GiveOrder(o.code, object, target, o.x, o.y, o.mode, kCarriedOutHere);
+    if (!given) ++dropped;
+  }
+  return dropped;
+}
+
+}  // namespace sim

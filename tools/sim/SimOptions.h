@@ -1,0 +1,65 @@
+#pragma once
+// What one headless run is asked to do, from the command line or from a
+// test that drives the runner in-process.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class CGameMap;
+
+namespace sim {
+
+// Something to do when a frame is about to run: write the game or draw it.
+struct FrameFile {
+  int64_t frame = 0;
+  std::filesystem::path path;
+};
+
+struct Options {
+  std::filesystem::path map;
+  std::filesystem::path install;  // empty: the folder the sample builder registered
+  int64_t frames = 1000;
+  uint32_t seed = 1;
+  bool seedGiven = false;
+  std::filesystem::path orders;  // empty: no orders
+  int64_t hashEvery = 100;
+  std::vector<FrameFile> saves, shots;  // in the order given
+
+  // Test hooks, not on the command line.
+  // Run with a fake network session: the world sends every player order
+  // through it and gets it back at the start of the next frame.
+  bool fakeNetwork = false;
+  // Ready the world for pictures even without --shot-at (a hook that draws).
+  bool preparePictures = false;
+  // Called when each frame is about to run (after saves and shots, before
+  // the frame's orders), and once more at the end.
+  std::function<void(CGameMap& world, int64_t frame)> onFrame;
+};
+
+// Exit codes.
+inline constexpr int kExitOk = 0, kExitFailed = 1, kExitUsage = 2;
+
+// What the command line asked for.
+struct ParsedArguments {
+  enum class Kind { Run, Help, Usage } kind = Kind::Usage;
+  Options options;
+  std::string error;  // for Usage: what was wrong
+};
+
+ParsedArguments ParseArguments(const std::vector<std::string>& args);
+
+// The usage lines (bad arguments) and the whole help (--help).
+std::string UsageText();
+std::string HelpText();
+
+// Byte ranges (inclusive file offsets) in which a game saved at once after
+// loading may differ from the file it was loaded from.
+struct ByteRange {
+  int64_t first = 0, last = 0;
+};
+const std::vector<ByteRange>& ResaveDifferences();
+
+}  // namespace sim

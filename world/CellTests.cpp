@@ -13,7 +13,8 @@ bool IsCreature(int type) { return type >= 0 && type < 60; }
 bool IsBoat(int type) { return type >= 60 && type <= 71; }
 bool IsSpell(int type) { return type >= 701 && type <= 750; }
 bool IsFixed(int type) { return type >= 106 && type <= 530; }
-bool InTerrainMode(const CGameObject* o) { return (o->creatureBytes[1] & 0x30) != 0; }
+// The terrain-mode bits are the swimming state of the flag word.
+bool InTerrainMode(const CGameObject* o) { return (o->stateFlags & kObjWater) != 0; }
 
 // The footprint box of an object at its position, in fine units, shrunk by
 // one so that neighbours touching at an edge do not block each other.

@@ -2,6 +2,7 @@
 // calls by name, so tests can prove a path was (or was not) reached.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "world/GameMap.h"
 
@@ -11,20 +12,29 @@ std::map<std::string, int, std::less<>>& Calls() {
   static std::map<std::string, int, std::less<>> calls;
   return calls;
 }
+std::vector<std::string>& Sequence() {
+  static std::vector<std::string> sequence;
+  return sequence;
+}
 }  // namespace
 
-void CGameMap::CountStubCall(const char* name) { ++Calls()[name]; }
+void CGameMap::CountStubCall(const char* name) {
+  ++Calls()[name];
+  // Bounded: long runs would otherwise grow it without end.
+  if (Sequence().size() < 65536) Sequence().emplace_back(name);
+}
+
+const std::vector<std::string>& CGameMap::StubSequence() { return Sequence(); }
 
 int CGameMap::StubCalls(std::string_view name) {
   auto it = Calls().find(name);
   return it == Calls().end() ? 0 : it->second;
 }
 
-void CGameMap::ResetStubCalls() { Calls().clear(); }
-
-void CGameMap::StopMoving(CGameObject*) { CountStubCall("StopMoving"); }
-
-void CGameMap::ClearPath(CGameObject*) { CountStubCall("ClearPath"); }
+void CGameMap::ResetStubCalls() {
+  Calls().clear();
+  Sequence().clear();
+}
 
 void CGameMap::ClearOrders(CGameObject*) { CountStubCall("ClearOrders"); }
 
@@ -120,12 +130,6 @@ int CGameMap::GiveGroupOrder(int, CGameObject*, CGameObject*, CGameObject*, int,
 
 void CGameMap::ExecuteOrder(CGameObject*) { CountStubCall("ExecuteOrder"); }
 
-void CGameMap::UpdateObject(CGameObject*) { CountStubCall("UpdateObject"); }
-
-void CGameMap::AnimateObject(CGameObject*) { CountStubCall("AnimateObject"); }
-
-void CGameMap::UpdateClanMembers() { CountStubCall("UpdateClanMembers"); }
-
 void CGameMap::RunIdleBehaviour(CGameObject*) { CountStubCall("RunIdleBehaviour"); }
 
 void CGameMap::ApplyHit(CGameObject*, CGameObject*, int) { CountStubCall("ApplyHit"); }
@@ -133,8 +137,6 @@ void CGameMap::ApplyHit(CGameObject*, CGameObject*, int) { CountStubCall("ApplyH
 void CGameMap::MarkForPlayer(CGameObject*, int, int) { CountStubCall("MarkForPlayer"); }
 
 void CGameMap::RegenerateMana(int) { CountStubCall("RegenerateMana"); }
-
-void CGameMap::UpdateTimedObjects() { CountStubCall("UpdateTimedObjects"); }
 
 void CGameMap::ExpireMessages() { CountStubCall("ExpireMessages"); }
 
@@ -536,11 +538,6 @@ int CGameMap::ExpandCompositeOrder(int, int, int, int, int, int, int, int, int, 
   return 0;
 }
 
-int CGameMap::ExpireClanTimers() {
-  CountStubCall("ExpireClanTimers");
-  return 0;
-}
-
 int CGameMap::FaceTargetForAction(CGameObject*, CGameObject*, int, int) {
   CountStubCall("FaceTargetForAction");
   return 0;
@@ -796,11 +793,6 @@ int CGameMap::GetSpellTarget(int) {
   return 0;
 }
 
-int CGameMap::GetStepSpeed(int, int) {
-  CountStubCall("GetStepSpeed");
-  return 0;
-}
-
 int CGameMap::GetStock(CGameObject*, int) {
   CountStubCall("GetStock");
   return 0;
@@ -863,11 +855,6 @@ int CGameMap::IsAttackPose(CGameObject*) {
 
 int CGameMap::IsBeforeDiagonal(CGameObject*, int) {
   CountStubCall("IsBeforeDiagonal");
-  return 0;
-}
-
-int CGameMap::IsCellInZone(int, int, int) {
-  CountStubCall("IsCellInZone");
   return 0;
 }
 
@@ -936,11 +923,6 @@ int CGameMap::LayOutBoatMembers() {
   return 0;
 }
 
-int CGameMap::LimitTargetToZone() {
-  CountStubCall("LimitTargetToZone");
-  return 0;
-}
-
 int CGameMap::LoadScenario() {
   CountStubCall("LoadScenario");
   return 0;
@@ -983,21 +965,6 @@ int CGameMap::MergeGroupInto(CGameObject*, CGameObject*) {
 
 int CGameMap::MoveStock(int, int, int, CGameObject*) {
   CountStubCall("MoveStock");
-  return 0;
-}
-
-int CGameMap::NotifyArrived(CGameObject*) {
-  CountStubCall("NotifyArrived");
-  return 0;
-}
-
-int CGameMap::NotifyBlocked(CGameObject*) {
-  CountStubCall("NotifyBlocked");
-  return 0;
-}
-
-int CGameMap::NotifyStepDone(CGameObject*) {
-  CountStubCall("NotifyStepDone");
   return 0;
 }
 
@@ -1226,8 +1193,6 @@ int CGameMap::SaveMap(const char*) {
   return 2;
 }
 
-void CGameMap::RunFrame() { CountStubCall("RunFrame"); }
-
 int CGameMap::ScaleByCondition(int, int) {
   CountStubCall("ScaleByCondition");
   return 0;
@@ -1370,11 +1335,6 @@ int CGameMap::StartMove(CGameObject*, CGameObject*, int, int, int, int) {
 
 int CGameMap::StartScenarioMessage() {
   CountStubCall("StartScenarioMessage");
-  return 0;
-}
-
-int CGameMap::StepAlongPath(CGameObject*, int) {
-  CountStubCall("StepAlongPath");
   return 0;
 }
 
@@ -1540,11 +1500,6 @@ int CGameMap::UpdateAnimals(int) {
 
 int CGameMap::UpdateBoatOars(CGameObject*) {
   CountStubCall("UpdateBoatOars");
-  return 0;
-}
-
-int CGameMap::UpdateObjects() {
-  CountStubCall("UpdateObjects");
   return 0;
 }
 

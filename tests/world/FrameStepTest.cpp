@@ -1,0 +1,227 @@
+// One world frame: the order of its calls, the frame bookkeeping, every
+// clan's members and the timed objects, none of it steered by the view.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ai/PlayerCtrl.h"
+#include "ai/Scenario.h"
+#include "data/Pose.h"
+#include "tests/world/MoveSupport.h"
+
+using testsupport::WorldInstall;
+using namespace walk;
+
+namespace {
+
+// A network session that only hands out frame seeds.
+class SeedingSession : public IWorldSession {
+ public:
+  explicit SeedingSession(uint32_t seed) : seed_(seed) {}
+  uint32_t PlayerFlags(int) const override { return 0; }
+  int PlayerId(int) const override { return 0; }
+  bool IsHost() const override { return true; }
+  bool FrameSeed(uint32_t* seed) override {
+    *seed = seed_++;
+    return true;
+  }
+  int SendOrder(int, CGameObject*, CGameObject*, CGameObject*, int, int, int, int, int, int, int, int) override {
+    return 1;
+  }
+
+ private:
+  uint32_t seed_;
+};
+
+class FrameStepTest : public WalkTest {};
+
+std::vector<std::string> Only(const std::vector<std::string>& calls, const std::set<std::string>& names) {
+  std::vector<std::string> kept;
+  for (const std::string& c : calls)
+    if (names.count(c)) kept.push_back(c);
+  return kept;
+}
+
+}  // namespace
+
+TEST_F(FrameStepTest, RunFrameMakesOneFramesWorldCallsInOrder) {
+  Build(OpenMap());
+  CGameObject* o = PlaceWalker(*world, WorldInstall::kWalker[0][3], 8, 8, 1);
+  ASSERT_NE(o, nullptr);
+  GivePath(o, {1, 1});
+  CGameMap::ResetStubCalls();
+  const int32_t before = world->FrameCounter();
+  world->RunFrame();
+  EXPECT_EQ(world->FrameCounter(), before + 1);
+  EXPECT_EQ(o->x, 9);  // the member update walked it
+  const std::vector<std::string> expected = {"RunObjectTimers", "StepSeasonClock", "RegenerateMana", "ExecuteOrder",
+                                             "UpdateAnimals",   "StepSpells",      "RefreshWaves",   "ExpireMessages"};
+  EXPECT_EQ(Only(CGameMap::StubSequence(), {expected.begin(), expected.end()}), expected);
+}
+
+TEST_F(FrameStepTest, TheSessionSeedsEachFrameBeforeItRuns) {
+  SeedingSession session(1234);
+  world = testsupport::BuildTextWorld(OpenMap(), 1, &session);
+  ASSERT_NE(world, nullptr);
+  world->RunFrame();
+  EXPECT_EQ(world->Random().State(), 1234u);
+  world->RunFrame();
+  EXPECT_EQ(world->Random().State(), 1235u);
+}
+
+TEST_F(FrameStepTest, TheScenarioHearsTheTimerEverySixteenthFrame) {
+  Build(OpenMap());
+  struct Case {
+    int32_t counter;
+    int events;
+  } cases[] = {{72014, 0}, {72015, 1}, {72016, 1}, {72030, 1}, {72031, 2}, {72047, 3}};
+  Scenario_ResetStubCalls();
+  for (const Case& c : cases) {
+    while (world->FrameCounter() < c.counter) world->StepFrame();
+    EXPECT_EQ(Scenario_StubCalls("Scenario_NotifyEvent"), c.events) << c.counter;
+  }
+}
+
+TEST_F(FrameStepTest, SpecialClansAdvanceTheirTimedPosesInEveryGame) {
+  // Single player once advanced only what the screen had drawn.
+  for (bool network : {false, true}) {
+    SeedingSession session(5);
+    world = testsupport::BuildTextWorld(OpenMap(), 1, network ? &session : nullptr);
+    ASSERT_NE(world, nullptr);
+    CGameObject* tree = CWorldBuilder(*world).Place(WorldInstall::kTimedTree, 20, 20, 153, 0);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->clan, CWorldBuilder::kWorldClan);
+    CGameMap::ResetStubCalls();
+    for (int i = 1; i < WorldInstall::kTimedTreeDelay; ++i) world->StepFrame();
+    EXPECT_EQ(CGameMap::StubCalls("AdvanceTimedPose"), 0) << network;
+    world->StepFrame();
+    EXPECT_EQ(CGameMap::StubCalls("AdvanceTimedPose"), 1) << network;
+  }
+}
+
+TEST_F(FrameStepTest, TheHomeViewBitNeedsALocalClan) {
+  struct Case {
+    const char* name;
+    int localClan;
+    bool bitAfter;
+    bool marked;
+  } cases[] = {{"no local clan: no table is read", -1, true, false}, {"clan 1 has no home: cleared", 0, false, true}};
+  for (const Case& c : cases) {
+    Build(OpenMap());
+    PlaceWalker(*world, WorldInstall::kWalker[0][0], 8, 8, 1);
+    CWorldBuilder(*world).Place(WorldInstall::kWalker[0][0], 20, 20, 1, 1);
+    CClan* own = world->GetClan(0);
+    ASSERT_TRUE(own && own->relations);
+    own->relations->At(1)->flags |= 0x80;
+    world->SetLocalPlayerClan(c.localClan);
+    world->UpdateClanMembers();
+    EXPECT_EQ((own->relations->At(1)->flags & 0x80) != 0, c.bitAfter) << c.name;
+    EXPECT_EQ(world->ChangeCell(1, 48) == 48, c.marked) << c.name;
+  }
+}
+
+TEST_F(FrameStepTest, EachClanWithMembersRunsItsControllerOnce) {
+  Build(OpenMap());
+  PlaceWalker(*world, WorldInstall::kWalker[0][0], 8, 8, 1);
+  world->CreateClanController(0, 0);
+  CPlayerCtrl::ResetStubCalls();
+  CGameMap::ResetStubCalls();
+  world->UpdateClanMembers();
+  EXPECT_EQ(CPlayerCtrl::StubCalls("Update") + CPlayerCtrl::StubCalls("ComputerUpdate"), 1);
+  EXPECT_EQ(CGameMap::StubCalls("RegenerateMana"), 1);
+}
+
+TEST_F(FrameStepTest, AnimateObjectStepsThePoseFrame) {
+  Build(OpenMap());
+  CGameObject* o = PlaceWalker(*world, WorldInstall::kWalker[0][0], 8, 8, 1);
+  ASSERT_NE(o, nullptr);
+  int fallingPose = 0;
+  for (int p = 0; p < kPoseCodes && !fallingPose; ++p)
+    if (PoseKind(p) == 16) fallingPose = p;
+  ASSERT_NE(fallingPose, 0);
+  const int walkN = CGameMap::GetPoseFrameCount(o->type, 9 + 1);
+  const int turnN = CGameMap::GetPoseFrameCount(o->type, 17);
+  const int fallN = CGameMap::GetPoseFrameCount(o->type, fallingPose);
+  struct Case {
+    const char* name;
+    int pose, frame;
+    uint16_t flags;
+    int expected;
+  } cases[] = {
+      {"forward", 9 + 1, 1, 0, 2},
+      {"forward wraps to 1", 9 + 1, walkN, 0, 1},
+      {"even turn runs backward", 17, 2, 0, 1},
+      {"even turn wraps to its count", 17, 1, 0, turnN},
+      {"odd turn runs forward", 18, 0, 0, 1},
+      {"swimming counts to 15", 9 + 1, 14, 0x1000, 15},
+      {"swimming wraps past 15", 9 + 1, 15, 0x1000, 1},
+      {"a fall kept down counts on", fallingPose, fallN, 0x4000, fallN + 1},
+      {"a fall wraps otherwise", fallingPose, fallN, 0, 1},
+  };
+  for (const Case& c : cases) {
+    o->pose = static_cast<uint16_t>(c.pose);
+    o->animFrame = static_cast<uint16_t>(c.frame);
+    o->stateFlags = static_cast<uint16_t>((o->stateFlags & ~(kObjWater | 0x4000)) | c.flags);
+    world->AnimateObject(o);
+    EXPECT_EQ(o->animFrame, c.expected) << c.name;
+  }
+}
+
+TEST_F(FrameStepTest, ATimedObjectTurnsIntoAnEffectThatEndsWhateverTheView) {
+  Build(OpenMap());
+  CGameObject* o = CWorldBuilder(*world).Place(551, 20, 20, 1, 64);
+  ASSERT_NE(o, nullptr);
+  ASSERT_EQ(o->clan, 64);
+  const int id = o->id;
+  world->RunFrame();
+  EXPECT_EQ(o->pose, 89);  // its time (none set: at once) has come
+  EXPECT_EQ(o->frameStamp, -1);
+  EXPECT_EQ(o->animFrame, 2);  // the effect's first step, no view needed
+  for (int frame = 0; frame < 6; ++frame) world->RunFrame();
+  EXPECT_EQ(o->animFrame, 8);
+  EXPECT_FALSE(o->stateFlags & kObjDying);
+  world->RunFrame();
+  EXPECT_TRUE(o->stateFlags & kObjDying);
+  world->RunFrame();
+  world->RunFrame();
+  EXPECT_EQ(world->GetObjectById(id), nullptr);
+}
+
+TEST_F(FrameStepTest, ASwimmingUnitLosesItsAgentAndGearWhateverTheView) {
+  Build(OpenMap());
+  CGameObject* o = PlaceWalker(*world, WorldInstall::kWalker[0][0], 8, 8, 1);
+  CGameObject* dry = PlaceWalker(*world, WorldInstall::kWalker[0][0], 20, 8, 1);
+  ASSERT_TRUE(o && dry);
+  for (CGameObject* u : {o, dry}) {
+    u->shownGear = 3;
+    u->selection |= kSelGroup;
+  }
+  o->stateFlags |= 0x1000;
+  CGameMap::ResetStubCalls();
+  world->StepDrawnState();
+  EXPECT_EQ(o->shownGear, 0);
+  EXPECT_FALSE(o->selection & kSelGroup);
+  EXPECT_EQ(dry->shownGear, 3);
+  EXPECT_TRUE(dry->selection & kSelGroup);
+  EXPECT_EQ(CGameMap::StubCalls("ResetBehaviour"), 1);
+}
+
+TEST_F(FrameStepTest, ADeadMemberLiesDownAndIsRemovedOnlyPastFrame200) {
+  Build(OpenMap());
+  CGameObject* o = PlaceWalker(*world, WorldInstall::kWalker[0][0], 8, 8, 2);
+  ASSERT_NE(o, nullptr);
+  o->life = 0;
+  world->UpdateClanMembers();
+  EXPECT_EQ(o->pose, 2 + 89);
+  EXPECT_EQ(o->mailbox, nullptr);
+  ASSERT_EQ(PoseKind(o->pose), 11);
+  o->animFrame = 199;
+  world->UpdateClanMembers();
+  EXPECT_FALSE(o->stateFlags & kObjDying);
+  o->animFrame = 200;
+  world->UpdateClanMembers();
+  if (CGameMap::GetPoseFrameCount(o->type, o->pose) > 200) EXPECT_TRUE(o->stateFlags & kObjDying);
+}

@@ -31,10 +31,6 @@ void CGameMap::RunFrame() {
   // One tick per frame: the tick's service of path requests (in network
   // games without a node limit) comes first.
   RunObjectTimers();
-  if (session_) {
-    uint32_t seed = 0;
-    if (session_->FrameSeed(&seed)) random_.Seed(seed);
-  }
   StepFrame();
   StepSeasonClock(0);
   UpdateObjects();

@@ -36,12 +36,6 @@ class IWorldSession {
   virtual int PlayerId(int clan) const = 0;
   virtual bool IsHost() const = 0;
   // Packs and sends an order (the arguments of SendOrder).
-  // The seed the host chose for the frame about to run; false when the
-  // session gives none (the generator then runs on).
-  virtual bool FrameSeed(uint32_t* seed) {
-    (void)seed;
-    return false;
-  }
   virtual int SendOrder(int code, CGameObject* object, CGameObject* target, CGameObject* second, int x, int y, int item,
                         int byte, int mode, int x2, int y2, int extra) = 0;
 };

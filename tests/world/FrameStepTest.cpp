@@ -17,23 +17,15 @@ using namespace walk;
 
 namespace {
 
-// A network session that only hands out frame seeds.
-class SeedingSession : public IWorldSession {
+// A network session with one player, which sends nothing.
+class QuietSession : public IWorldSession {
  public:
-  explicit SeedingSession(uint32_t seed) : seed_(seed) {}
   uint32_t PlayerFlags(int) const override { return 0; }
   int PlayerId(int) const override { return 0; }
   bool IsHost() const override { return true; }
-  bool FrameSeed(uint32_t* seed) override {
-    *seed = seed_++;
-    return true;
-  }
   int SendOrder(int, CGameObject*, CGameObject*, CGameObject*, int, int, int, int, int, int, int, int) override {
     return 1;
   }
-
- private:
-  uint32_t seed_;
 };
 
 class FrameStepTest : public WalkTest {};
@@ -62,16 +54,6 @@ TEST_F(FrameStepTest, RunFrameMakesOneFramesWorldCallsInOrder) {
   EXPECT_EQ(Only(CGameMap::StubSequence(), {expected.begin(), expected.end()}), expected);
 }
 
-TEST_F(FrameStepTest, TheSessionSeedsEachFrameBeforeItRuns) {
-  SeedingSession session(1234);
-  world = testsupport::BuildTextWorld(OpenMap(), 1, &session);
-  ASSERT_NE(world, nullptr);
-  world->RunFrame();
-  EXPECT_EQ(world->Random().State(), 1234u);
-  world->RunFrame();
-  EXPECT_EQ(world->Random().State(), 1235u);
-}
-
 TEST_F(FrameStepTest, TheScenarioHearsTheTimerEverySixteenthFrame) {
   Build(OpenMap());
   struct Case {
@@ -88,7 +70,7 @@ TEST_F(FrameStepTest, TheScenarioHearsTheTimerEverySixteenthFrame) {
 TEST_F(FrameStepTest, SpecialClansAdvanceTheirTimedPosesInEveryGame) {
   // Single player once advanced only what the screen had drawn.
   for (bool network : {false, true}) {
-    SeedingSession session(5);
+    QuietSession session;
     world = testsupport::BuildTextWorld(OpenMap(), 1, network ? &session : nullptr);
     ASSERT_NE(world, nullptr);
     CGameObject* tree = CWorldBuilder(*world).Place(WorldInstall::kTimedTree, 20, 20, 153, 0);

@@ -121,6 +121,12 @@ void CGameMap::StepDrawnState() {
       }
     } else if (o->type >= 531 && o->type <= 600 && types && types->GetGenericRefType(o->type) > 0) {
       if (++o->animFrame >= types->GetDelay(o->type)) BeginObjectRemoval(o);
+    } else if (o->type >= 320 && o->type <= 530 && (o->selection & kSelSelected)) {
+      // A hit resource flashes for three frames, then the hit is over.
+      if (++o->animFrame > 3) {
+        o->animFrame = 1;
+        o->selection &= ~(kSelSelected | kSelSeveral);
+      }
     }
   }
 }

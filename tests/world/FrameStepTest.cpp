@@ -207,3 +207,15 @@ TEST_F(FrameStepTest, ADeadMemberLiesDownAndIsRemovedOnlyPastFrame200) {
   world->UpdateClanMembers();
   if (CGameMap::GetPoseFrameCount(o->type, o->pose) > 200) EXPECT_TRUE(o->stateFlags & kObjDying);
 }
+
+TEST_F(FrameStepTest, AHitResourceFlashesThreeFramesWhateverTheView) {
+  Build(OpenMap());
+  CGameObject* tree = CWorldBuilder(*world).Place(WorldInstall::kTree, 20, 20, 153, 0);
+  ASSERT_NE(tree, nullptr);
+  tree->selection |= kSelSelected | kSelSeveral;
+  world->StepDrawnState();
+  world->StepDrawnState();
+  EXPECT_TRUE(tree->selection & kSelSelected);
+  world->StepDrawnState();
+  EXPECT_FALSE(tree->selection & (kSelSelected | kSelSeveral));
+}

@@ -14,6 +14,8 @@ namespace {
 // The special clans whose timed poses advance by the clock alone.
 constexpr int kFirstSpecialClan = 84, kLastSpecialClan = 100;
 constexpr int kTimedClan = 64;
+// Clans below this index are counted in the world's clan count.
+constexpr int kCountedClans = 100;
 
 // Every listed member, taken before any is handled: handling one may take
 // it (or a neighbour) out of its list.
@@ -83,9 +85,15 @@ void CGameMap::UpdateObjects() {
 }
 
 void CGameMap::UpdateClanMembers() {
-  for (int j = 0; j < clanCount_ && j < kClanSlots; ++j) {
+  // The clan count counts records, not indices: once a clan is freed, the
+  // indices above it would fall outside 0 .. count - 1. The first `count`
+  // records below 100 are walked instead, in index order.
+  int seen = 0;
+  for (int j = 0; j < kCountedClans && seen < clanCount_; ++j) {
     CClan* clan = GetClan(j);
-    if (!clan || !clan->allMembers.Head() || !clan->allMembers.Head()->object) continue;
+    if (!clan) continue;
+    ++seen;
+    if (!clan->allMembers.Head() || !clan->allMembers.Head()->object) continue;
     RegenerateMana(j);
     if (clan->resourcesChanged) {
       ListAddOrRemove(&frameList_, clan->allMembers.Head()->object, 1, 0);

@@ -219,3 +219,20 @@ TEST_F(FrameStepTest, AHitResourceFlashesThreeFramesWhateverTheView) {
   world->StepDrawnState();
   EXPECT_FALSE(tree->selection & (kSelSelected | kSelSeveral));
 }
+
+TEST_F(FrameStepTest, AFreedClanDoesNotStopTheClansAfterIt) {
+  Build(OpenMap());
+  CGameObject* first = CWorldBuilder(*world).Place(WorldInstall::kWalker[0][3], 8, 8, 1 + 1, 0);
+  CGameObject* gone = CWorldBuilder(*world).Place(WorldInstall::kWalker[0][3], 8, 20, 1 + 1, 1);
+  CGameObject* last = CWorldBuilder(*world).Place(WorldInstall::kWalker[0][3], 8, 32, 1 + 1, 2);
+  ASSERT_TRUE(first && gone && last);
+  world->BeginObjectRemoval(gone);
+  for (int frame = 0; frame < 3; ++frame) world->RunFrame();
+  ASSERT_EQ(world->GetClan(1), nullptr);
+  ASSERT_EQ(world->ClanCount(), 2);
+  GivePath(first, {1, 1});
+  GivePath(last, {1, 1});
+  world->RunFrame();
+  EXPECT_EQ(first->x, 9);
+  EXPECT_EQ(last->x, 9);  // clan 2, now past the clan count
+}

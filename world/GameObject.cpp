@@ -68,7 +68,11 @@ CFootprintEntry::CFootprintEntry(CGameObject* object) {
 
 CGameObject::CGameObject() { InitBase(); }
 
-CGameObject::~CGameObject() = default;
+CGameObject::~CGameObject() {
+  // Its agent and the messages naming it learn of the death while the record
+  // is still whole.
+  if (mailbox) mailbox->Shutdown();
+}
 
 bool CGameObject::HasMotionPart() const {
   return kind == ObjectKind::Creature || kind == ObjectKind::Boat || kind == ObjectKind::BoatHull ||

@@ -2,6 +2,7 @@
 // a path step does with finished poses.
 #include <memory>
 
+#include "behaviour/AgentMessages.h"
 #include "behaviour/AgentNode.h"
 #include "data/Pose.h"
 #include "data/TypeTable.h"
@@ -11,12 +12,10 @@
 using namespace movement;
 
 namespace {
-// A message that carries only its type: no sender, not urgent, not resent.
-void PostTypeOnly(CGameObject* o, int type) {
-  if (!o->mailbox) return;
-  auto message = std::make_unique<CAgentMsg>();
-  message->type = type;
-  o->mailbox->PostMessage(std::move(message));
+// The messages of a walk carry only their type: no sender, not urgent.
+template <class Message>
+void Post(CGameObject* o) {
+  if (o->mailbox) o->mailbox->PostMessage(std::make_unique<Message>());
 }
 }  // namespace
 
@@ -31,7 +30,7 @@ void CGameMap::StopMoving(CGameObject* o) {
     return;
   }
   o->motionByte &= ~0x41;
-  if (HasGroupAgent(o)) PostTypeOnly(o, 24);
+  if (HasGroupAgent(o)) Post<CStopMovingMsg>(o);
   o->path.clear();
   o->stateFlags &= ~(kObjTurnCcw | kObjTurnCw);
   SetPathIndex(o, -1);
@@ -55,13 +54,13 @@ void CGameMap::ClearPath(CGameObject* o) {
 }
 
 void CGameMap::NotifyBlocked(CGameObject* o) {
-  PostTypeOnly(o, 15);
+  Post<CBlockedMsg>(o);
   StopMoving(o);
 }
 
-void CGameMap::NotifyStepDone(CGameObject* o) { PostTypeOnly(o, 16); }
+void CGameMap::NotifyStepDone(CGameObject* o) { Post<CStepDoneMsg>(o); }
 
-void CGameMap::NotifyArrived(CGameObject* o) { PostTypeOnly(o, 5); }
+void CGameMap::NotifyArrived(CGameObject* o) { Post<CReportMsg>(o); }
 
 void CGameMap::RequeueKeepingDestination(CGameObject* o) { StopAndKeepDestination(o); }
 

@@ -283,6 +283,7 @@ void CGameMap::DeleteObject(CGameObject* object, int takeOff) {
   // Nothing the world keeps may still name a freed object: callers normally
   // take it off the grid and out of its clan first, and this makes sure.
   if (!(object->stateFlags & kObjOffGrid)) MarkObjectRemoved(object);
+  if (object->pathRequest) RemovePathRequest(object);
   if (CClan* clan = GetClan(object->clan); clan && clan->allMembers.Contains(object))
     RemoveObjectFromClan(object, object->clan, 1);
   for (CObjectList* l : {&selection_, markerList_.get(), panelList_.get(), cycleList_.get(), highlightList_.get(),
@@ -356,6 +357,9 @@ void CGameMap::PopOrder(CGameObject* object) {
 
 void CGameMap::FreeWorld() {
   if (ids_.empty()) return;  // already freed
+  // Path requests name objects: dropped while the objects still exist.
+  PathFinderReset();
+  pathRequests_.Clear();
   // 1. Lists.
   selection_.FreeNodes();
   selection_.head = nullptr;
@@ -405,7 +409,6 @@ void CGameMap::FreeWorld() {
   objectGrid_.clear();
   DropImage(scratchImage_);
   // 10.
-  pathRequests_.clear();
   for (auto& z : selectionMarkers_)
     for (auto& m : z) DropImage(m);
   ids_.clear();

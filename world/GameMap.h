@@ -13,6 +13,8 @@
 #include "world/Clan.h"
 #include "world/GameObject.h"
 #include "world/ObjectList.h"
+#include "world/PathFinder.h"
+#include "world/PathRequestList.h"
 #include "world/SpriteCache.h"
 #include "world/StateWalk.h"
 #include "world/SyncRandom.h"
@@ -21,8 +23,6 @@
 
 class CWskImage;
 class COccupancyGrid;
-class CPathFinder;
-class CPathRequestList;
 class CMiniMapWnd;
 class CWorldAccess;
 class CTypeTable;
@@ -221,6 +221,26 @@ class CGameMap : public CTerrainMap {
   uint32_t ComputeStateHash() const;
   void DumpState(std::ostream& out) const;
 
+  // ---- path requests and re-planning (world/GameMapPaths.cpp)
+  // Files a path request (network games: always at the back, so peers queue
+  // alike); 1 when filed anew, 0 when the pending one took the flags.
+  int ReserveTarget(CGameObject* object, int mode, int flags);
+  void RemovePathRequest(CGameObject* object);
+  // Drops the search in progress.
+  void PathFinderReset();
+  // Serves the queue: called once per frame.
+  void RunObjectTimers();
+  // 0 path found, 1 search unfinished, 3 no path or cannot search now.
+  int ReplanMove(CGameObject* object, int size, int nodeFlags, int request);
+  int ApplyPath(CGameObject* object, CPathFinder::Path path);
+  // `lastIndex` is the new path's length minus one; a step under way stays first.
+  void CopyPathBytes(CGameObject* object, CPathFinder::Path bytes, int lastIndex);
+  int StopAndKeepDestination(CGameObject* object);
+  int RequeueAfterBlock(CGameObject* object, CGameObject* blocker);
+  void NotifyTimer(CGameObject* object);
+  CPathFinder& PathFinder();
+  CPathRequestList& PathRequests() { return pathRequests_; }
+
   // ---- counted stubs of later issues (world/GameMapStubs.cpp)
   static int StubCalls(std::string_view name);
   // Every counted call since the last reset, in order.
@@ -283,8 +303,10 @@ class CGameMap : public CTerrainMap {
   int32_t mapWord_ = 0;
   std::unique_ptr<CWskImage> scratchImage_;
   std::array<std::array<std::unique_ptr<CWskImage>, 3>, 3> selectionMarkers_;
-  CPathFinder* pathFinder_ = nullptr;  // made when units walk
-  std::vector<CGameObject*> pathRequests_;
+  class CPathPlaces;
+  std::unique_ptr<IPathPlaces> pathPlaces_;
+  std::unique_ptr<CPathFinder> pathFinder_;  // made at the first search
+  CPathRequestList pathRequests_;
   int32_t zoneWord_ = 0;
   int32_t clanCount_ = 0;
   // Clan slots by index: peers walk clans in index order.

@@ -38,11 +38,6 @@ void CGameMap::ResetStubCalls() {
 
 void CGameMap::ClearOrders(CGameObject*) { CountStubCall("ClearOrders"); }
 
-int CGameMap::ReserveTarget(CGameObject*, int, int) {
-  CountStubCall("ReserveTarget");
-  return 0;
-}
-
 void CGameMap::ApplyPendingPose(CGameObject*, int) { CountStubCall("ApplyPendingPose"); }
 
 CGameObject* CGameMap::FindSelectedInGroup(CGameObject*) {
@@ -113,10 +108,6 @@ void CGameMap::HideFromPlayerViews(CGameObject*) { CountStubCall("HideFromPlayer
 void CGameMap::FreeQuadTrees() { CountStubCall("FreeQuadTrees"); }
 
 void CGameMap::FreeGeneticTable() { CountStubCall("FreeGeneticTable"); }
-
-void CGameMap::PathFinderReset() { CountStubCall("PathFinderReset"); }
-
-void CGameMap::RemovePathRequest(CGameObject*) { CountStubCall("RemovePathRequest"); }
 
 int CGameMap::GiveOrder(int, CGameObject*, CGameObject*, int, int, int, int) {
   CountStubCall("GiveOrder");
@@ -220,11 +211,6 @@ int CGameMap::ApplyNetPath(int, int) {
 
 int CGameMap::ApplyNetPathEvent() {
   CountStubCall("ApplyNetPathEvent");
-  return 0;
-}
-
-int CGameMap::ApplyPath(CGameObject*, int) {
-  CountStubCall("ApplyPath");
   return 0;
 }
 
@@ -380,11 +366,6 @@ int CGameMap::CombinePowerTerms() {
 
 int CGameMap::CopyMapString(int) {
   CountStubCall("CopyMapString");
-  return 0;
-}
-
-int CGameMap::CopyPathBytes(CGameObject*, int, int) {
-  CountStubCall("CopyPathBytes");
   return 0;
 }
 
@@ -968,11 +949,6 @@ int CGameMap::MoveStock(int, int, int, CGameObject*) {
   return 0;
 }
 
-int CGameMap::NotifyTimer(CGameObject*) {
-  CountStubCall("NotifyTimer");
-  return 0;
-}
-
 int CGameMap::OccupyFootprint(CGameObject*) {
   CountStubCall("OccupyFootprint");
   return 0;
@@ -1128,16 +1104,6 @@ int CGameMap::ReplaceSelectedInList(CGameObject*, int) {
   return 0;
 }
 
-int CGameMap::ReplanMove(CGameObject*, int, int) {
-  CountStubCall("ReplanMove");
-  return 0;
-}
-
-int CGameMap::RequeueAfterBlock(CGameObject*, int) {
-  CountStubCall("RequeueAfterBlock");
-  return 0;
-}
-
 int CGameMap::ResetAllClanStatistics() {
   CountStubCall("ResetAllClanStatistics");
   return 0;
@@ -1175,11 +1141,6 @@ int CGameMap::RollDamageAgainst(int, CGameObject*) {
 
 int CGameMap::RollDamageOnObject() {
   CountStubCall("RollDamageOnObject");
-  return 0;
-}
-
-int CGameMap::RunObjectTimers() {
-  CountStubCall("RunObjectTimers");
   return 0;
 }
 
@@ -1415,11 +1376,6 @@ int CGameMap::StepSpells() {
 
 int CGameMap::StepTowardDestination(CGameObject*) {
   CountStubCall("StepTowardDestination");
-  return 0;
-}
-
-int CGameMap::StopAndKeepDestination(CGameObject*) {
-  CountStubCall("StopAndKeepDestination");
   return 0;
 }
 

@@ -35,6 +35,9 @@ inline constexpr uint16_t kObjTurnCcw = 0x08, kObjTurnCw = 0x10, kObjViewPhase =
 // Set while the object's sight is in the fog grid.
 inline constexpr uint16_t kObjSightShown = 0x8000;
 inline constexpr uint8_t kSelSelected = 0x01, kSelSeveral = 0x02, kSelGroup = 0x20, kSelHidden = 0x80;
+// Set when a path search answered for the object, cleared when it files a
+// new request.
+inline constexpr uint8_t kSelPathDone = 0x08;
 
 // The header: what a grid cell entry holds.
 class CMapObject {

@@ -43,14 +43,20 @@ TEST_F(FrameStepTest, RunFrameMakesOneFramesWorldCallsInOrder) {
   Build(OpenMap());
   CGameObject* o = PlaceWalker(*world, WorldInstall::kWalker[0][3], 8, 8, 1);
   ASSERT_NE(o, nullptr);
-  GivePath(o, {1, 1});
+  // Asked for, not yet searched: the frame serves the request before its
+  // members move, so the walker takes its first step in the same frame.
+  o->destX = 12;
+  o->destY = 8;
+  world->ReserveTarget(o, 0, 0);
+  ASSERT_NE(o->pathRequest, nullptr);
   CGameMap::ResetStubCalls();
   const int32_t before = world->FrameCounter();
   world->RunFrame();
   EXPECT_EQ(world->FrameCounter(), before + 1);
-  EXPECT_EQ(o->x, 9);  // the member update walked it
-  const std::vector<std::string> expected = {"RunObjectTimers", "StepSeasonClock", "RegenerateMana", "ExecuteOrder",
-                                             "UpdateAnimals",   "StepSpells",      "RefreshWaves",   "ExpireMessages"};
+  EXPECT_EQ(o->pathRequest, nullptr);
+  EXPECT_EQ(o->x, 9);
+  const std::vector<std::string> expected = {"StepSeasonClock", "RegenerateMana", "ExecuteOrder",  "UpdateAnimals",
+                                             "StepSpells",      "RefreshWaves",   "ExpireMessages"};
   EXPECT_EQ(Only(CGameMap::StubSequence(), {expected.begin(), expected.end()}), expected);
 }
 

@@ -110,8 +110,9 @@ TEST_F(WalkTest, ARockFaceStopsTheWalkAndAsksForANewPath) {
   ASSERT_NE(o, nullptr);
   GivePath(o, {1, 1, 1});
   for (int frame = 0; frame < 10; ++frame) world->UpdateObject(o);
-  EXPECT_EQ(o->x, 24);  // the rock face begins at 25
-  EXPECT_GE(CGameMap::StubCalls("StopAndKeepDestination"), 1);
+  EXPECT_EQ(o->x, 24);                 // the rock face begins at 25
+  EXPECT_NE(o->pathRequest, nullptr);  // a new path is asked for
+  EXPECT_TRUE(o->path.empty());
   EXPECT_EQ(o->destX, 26);  // the destination is kept for the new path
 }
 
@@ -129,7 +130,7 @@ TEST_F(WalkTest, TheGapInTheWallLetsAHandMadeDetourThrough) {
   EXPECT_EQ(o->x, 40);
   EXPECT_EQ(o->y, 8);
   EXPECT_EQ(o->pose, 1 + 7);
-  EXPECT_EQ(CGameMap::StubCalls("StopAndKeepDestination"), 0);
+  EXPECT_EQ(o->pathRequest, nullptr);
 }
 
 TEST_F(WalkTest, AStandingBlockerIsPlannedAroundOnceThenFaced) {
@@ -149,7 +150,7 @@ TEST_F(WalkTest, AStandingBlockerIsPlannedAroundOnceThenFaced) {
     if (c.alreadyWaiting) o->waitingFor = blocker->id;
     for (int frame = 0; frame < 4; ++frame) world->UpdateObject(o);
     EXPECT_EQ(o->x, 9) << c.name;
-    EXPECT_EQ(CGameMap::StubCalls("StopAndKeepDestination"), c.requeues) << c.name;
+    EXPECT_EQ(o->pathRequest != nullptr, c.requeues == 1) << c.name;
     if (c.faces) {
       EXPECT_EQ(o->pose, world->DirectionToObject(o, blocker) + 1) << c.name;
       EXPECT_EQ(o->waitingFor, 0xFFFF) << c.name;
@@ -170,7 +171,7 @@ TEST_F(WalkTest, AWalkingBlockerIsWaitedForWithoutPlanningAgain) {
   for (int frame = 0; frame < 8; ++frame) world->UpdateObject(o);
   EXPECT_EQ(o->x, 9);
   EXPECT_EQ(o->pose, 1 + 1);
-  EXPECT_EQ(CGameMap::StubCalls("StopAndKeepDestination"), 0);
+  EXPECT_EQ(o->pathRequest, nullptr);  // no new path: it waits
   world->MoveObjectTo(other, 10, 20);
   for (int frame = 0; frame < 12 && o->destX != 0xFFFF; ++frame) world->UpdateObject(o);
   EXPECT_EQ(o->x, 11);

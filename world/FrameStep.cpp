@@ -33,6 +33,8 @@ void CGameMap::RunFrame() {
   // One tick per frame: the tick's service of path requests (in network
   // games without a node limit) comes first.
   RunObjectTimers();
+  // Network games: the host's seed for the frame, then its batch of orders.
+  BeginSessionFrame();
   StepFrame();
   StepSeasonClock(0);
   UpdateObjects();

@@ -64,6 +64,12 @@ class CGameMap : public CTerrainMap {
   void SetView(IWorldView* view) { view_ = view; }
   IWorldSession* Session() const { return session_; }
   bool IsNetworkGame() const { return session_ != nullptr; }
+  // Network game: whether this machine sends the orders of a clan (single
+  // player: always).
+  bool IsPlayedHere(int clan) const;
+  // First call of a world frame: reseeds the generator from the session and
+  // gives back the frame's batch of orders. Nothing in single player.
+  void BeginSessionFrame();
   // False when the tile-type table could not be read (TileTypesError() names
   // the file): the shell must not start a map on this world.
   // A map file that failed to load leaves the world as constructed and its
@@ -247,6 +253,7 @@ class CGameMap : public CTerrainMap {
   static const std::vector<std::string>& StubSequence();
   static void ResetStubCalls();
 #include "world/GameMapMove.inc"
+#include "world/GameMapOrders.inc"
 #include "world/GameMapQueries.inc"
 #include "world/GameMapStubs.inc"
 

@@ -36,10 +36,6 @@ void CGameMap::ResetStubCalls() {
   Sequence().clear();
 }
 
-void CGameMap::ClearOrders(CGameObject*) { CountStubCall("ClearOrders"); }
-
-void CGameMap::ApplyPendingPose(CGameObject*, int) { CountStubCall("ApplyPendingPose"); }
-
 CGameObject* CGameMap::FindSelectedInGroup(CGameObject*) {
   CountStubCall("FindSelectedInGroup");
   return nullptr;
@@ -89,10 +85,6 @@ void CGameMap::UpdateTerrainMode(CGameObject*, int, int, int) { CountStubCall("U
 
 void CGameMap::UpdateViewCorners() { CountStubCall("UpdateViewCorners"); }
 
-void CGameMap::ExtendRedrawForPoseA(CGameObject*) { CountStubCall("ExtendRedrawForPoseA"); }
-
-void CGameMap::ExtendRedrawForPoseB(CGameObject*) { CountStubCall("ExtendRedrawForPoseB"); }
-
 void CGameMap::SetViewRect(int, int, int, int) { CountStubCall("SetViewRect"); }
 
 void CGameMap::RestoreViewRect() { CountStubCall("RestoreViewRect"); }
@@ -109,23 +101,9 @@ void CGameMap::FreeQuadTrees() { CountStubCall("FreeQuadTrees"); }
 
 void CGameMap::FreeGeneticTable() { CountStubCall("FreeGeneticTable"); }
 
-int CGameMap::GiveOrder(int, CGameObject*, CGameObject*, int, int, int, int) {
-  CountStubCall("GiveOrder");
-  return 0;
-}
-
-int CGameMap::GiveGroupOrder(int, CGameObject*, CGameObject*, CGameObject*, int, int, int, int) {
-  CountStubCall("GiveGroupOrder");
-  return 0;
-}
-
-void CGameMap::ExecuteOrder(CGameObject*) { CountStubCall("ExecuteOrder"); }
-
 void CGameMap::RunIdleBehaviour(CGameObject*) { CountStubCall("RunIdleBehaviour"); }
 
 void CGameMap::ApplyHit(CGameObject*, CGameObject*, int) { CountStubCall("ApplyHit"); }
-
-void CGameMap::MarkForPlayer(CGameObject*, int, int) { CountStubCall("MarkForPlayer"); }
 
 void CGameMap::RegenerateMana(int) { CountStubCall("RegenerateMana"); }
 
@@ -137,7 +115,7 @@ void CGameMap::MergeClanInto(int, int, int) { CountStubCall("MergeClanInto"); }
 
 void CGameMap::AttachUnitAgent(CGameObject*) { CountStubCall("AttachUnitAgent"); }
 
-void CGameMap::ResetBehaviour(CGameObject*) { CountStubCall("ResetBehaviour"); }
+void CGameMap::SendMarkCommand(CGameObject*, int, int) { CountStubCall("SendMarkCommand"); }
 
 void CGameMap::SetGearMode(int, CGameObject*, int, int) { CountStubCall("SetGearMode"); }
 
@@ -145,10 +123,6 @@ int CGameMap::IsPlayerAtUnitLimit(CGameObject*, int) {
   CountStubCall("IsPlayerAtUnitLimit");
   return 0;
 }
-
-void CGameMap::AdvanceTimedPose(CGameObject*) { CountStubCall("AdvanceTimedPose"); }
-
-void CGameMap::StepPoseAnimation(CGameObject*, int) { CountStubCall("StepPoseAnimation"); }
 
 void CGameMap::UpdateAnimalPose(CGameObject*) { CountStubCall("UpdateAnimalPose"); }
 
@@ -514,7 +488,7 @@ int CGameMap::ExecuteNetOrder(int) {
   return 0;
 }
 
-int CGameMap::ExpandCompositeOrder(int, int, int, int, int, int, int, int, int, int) {
+int CGameMap::ExpandCompositeOrder(int, CGameObject*, CGameObject*, CGameObject*, int, int, int, int, int, int) {
   CountStubCall("ExpandCompositeOrder");
   return 0;
 }
@@ -554,7 +528,7 @@ int CGameMap::FindLastStockedSlot(CGameObject*, int) {
   return 0;
 }
 
-int CGameMap::FindMooringPlace(CGameObject*, int, int, int, int) {
+int CGameMap::FindMooringPlace(CGameObject*, int, int, int*, int*) {
   CountStubCall("FindMooringPlace");
   return 0;
 }
@@ -629,11 +603,6 @@ int CGameMap::FindWorkerSlot(CGameObject*, CGameObject*) {
   return 0;
 }
 
-int CGameMap::ForgetDeadTargets(CGameObject*) {
-  CountStubCall("ForgetDeadTargets");
-  return 0;
-}
-
 int CGameMap::FormGroups() {
   CountStubCall("FormGroups");
   return 0;
@@ -649,8 +618,11 @@ int CGameMap::GestDeplNuages() {
   return 0;
 }
 
-int CGameMap::GetApproachCell(CGameObject*, CGameObject*, int, int, int, int, int) {
+int CGameMap::GetApproachCell(CGameObject*, CGameObject*, int, int* outX, int* outY, int, int) {
   CountStubCall("GetApproachCell");
+  // No cell: both outputs as the search answers when it finds none.
+  if (outX) *outX = -1000;
+  if (outY) *outY = -1000;
   return 0;
 }
 
@@ -671,16 +643,6 @@ int CGameMap::GetAvailableAmount(CGameObject*, int) {
 
 int CGameMap::GetCreatureStat(CGameObject*, int) {
   CountStubCall("GetCreatureStat");
-  return 0;
-}
-
-int CGameMap::GetCurrentOrderCode(CGameObject*) {
-  CountStubCall("GetCurrentOrderCode");
-  return 0;
-}
-
-int CGameMap::GetCurrentOrderKind(CGameObject*) {
-  CountStubCall("GetCurrentOrderKind");
   return 0;
 }
 
@@ -716,11 +678,6 @@ int CGameMap::GetMinimapColourAt(int, int, int) {
 
 int CGameMap::GetObjectStore() {
   CountStubCall("GetObjectStore");
-  return 0;
-}
-
-int CGameMap::GetOrderQueue(CGameObject*) {
-  CountStubCall("GetOrderQueue");
   return 0;
 }
 
@@ -1286,11 +1243,6 @@ int CGameMap::SpawnOrbitingSpellObjects(CGameObject*) {
 
 int CGameMap::SpawnUnitFromBuilding(CGameObject*, CGameObject*, int, int, int, int) {
   CountStubCall("SpawnUnitFromBuilding");
-  return 0;
-}
-
-int CGameMap::StartMove(CGameObject*, CGameObject*, int, int, int, int) {
-  CountStubCall("StartMove");
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class CGameMap;
 class CGameObject;
 
 // Voices at a map position.
@@ -31,11 +32,38 @@ class IWorldView {
 class IWorldSession {
  public:
   virtual ~IWorldSession() = default;
-  // Flags word of the player row of a clan (bit 0: played by the computer).
+  // Flags word of the player row of a clan (the clan index is the row,
+  // 0-31): bit 0 a computer slot, bit 2 a row a computer took over.
   virtual uint32_t PlayerFlags(int clan) const = 0;
+  // Player id of the row (0 on the row this machine plays).
   virtual int PlayerId(int clan) const = 0;
   virtual bool IsHost() const = 0;
-  // Packs and sends an order (the arguments of SendOrder).
+  // Packs and sends an order (the arguments of SendOrder); the order comes
+  // back in a later frame's batch through ExecuteFrameOrders.
   virtual int SendOrder(int code, CGameObject* object, CGameObject* target, CGameObject* second, int x, int y, int item,
                         int byte, int mode, int x2, int y2, int extra) = 0;
+  // Start of a world frame (frame counter as it stands): the seed the host
+  // chose for the frame, the same on every peer; 0 lets the generator run on.
+  virtual uint32_t FrameSeed(int32_t frame) const {
+    (void)frame;
+    return 0;
+  }
+  // Then the frame's batch: every order received for this frame is given to
+  // the world again with routing 0x8002 (GiveOrder / GiveGroupOrder), in the
+  // batch's order, which is the same on every peer.
+  virtual void ExecuteFrameOrders(CGameMap& world, int32_t frame) {
+    (void)world;
+    (void)frame;
+  }
 };
+
+// Whether this machine sends orders and marks for a clan: its own row
+// (player id 0) unless a computer plays it, or, on the host, any row a
+// computer plays. Clans without a player row (outside 0-31: animals, the
+// world's own) are sent by the host alone, so each order arrives once.
+inline bool IsPlayedHere(const IWorldSession& session, int clan) {
+  if (clan < 0 || clan >= 32) return session.IsHost();
+  const uint32_t flags = session.PlayerFlags(clan);
+  const bool computer = (flags & 0x5u) != 0;
+  return (session.PlayerId(clan) == 0 && !computer) || (session.IsHost() && computer);
+}

@@ -25,6 +25,23 @@ void Populate(CGameMap& world, int clan, int kind) {
   world.GetClan(clan)->kind = static_cast<uint8_t>(kind);
 }
 
+// Gives every creature of the clan a move order on a dying object of clan 3.
+CGameObject* AimAtADyingTarget(CGameMap& world, int clan) {
+  CGameObject* target = CWorldBuilder(world).Place(WorldInstall::kSmallCreature, 30, 30, 1, 3);
+  target->stateFlags |= kObjDying;
+  for (ClanListNode* n = world.GetClan(clan)->creatures.Head(); n; n = n->next)
+    world.GiveOrder(1, n->object, target, -1, -1, 2, 0x8002);
+  return target;
+}
+
+// How many creatures of the clan still aim at the target.
+int CountAiming(CGameMap& world, int clan, const CGameObject* target) {
+  int count = 0;
+  for (ClanListNode* n = world.GetClan(clan)->creatures.Head(); n; n = n->next)
+    if (n->object->orders && n->object->orders->target == target) ++count;
+  return count;
+}
+
 bool IsComputer(const CPlayerCtrl* c) { return dynamic_cast<const CComputerPlayer*>(c) != nullptr; }
 }  // namespace
 
@@ -78,10 +95,11 @@ TEST_F(ControllerTest, DeadAndSwimmingCreaturesAreNotHandedOver) {
   ClanListNode* n = world->GetClan(0)->creatures.Head();
   n->object->life = 0;
   n->next->object->creatureBytes[1] = 0x10;  // in a terrain mode
+  const CGameObject* target = AimAtADyingTarget(*world, 0);
   world->CreateClanController(0, 1);
   EXPECT_EQ(CPlayerCtrl::StubCalls("AddUnit"), 0);
   EXPECT_EQ(CPlayerCtrl::StubCalls("AttachObject"), 1);
-  EXPECT_EQ(CGameMap::StubCalls("ForgetDeadTargets"), 0);
+  EXPECT_EQ(CountAiming(*world, 0, target), 2);  // neither forgot its dead target
 }
 
 TEST_F(ControllerTest, StartMovesTheHomeAndForgetsDeadTargets) {
@@ -89,10 +107,11 @@ TEST_F(ControllerTest, StartMovesTheHomeAndForgetsDeadTargets) {
   CClan* clan = world->GetClan(0);
   CGameObject* building = clan->buildings.Head()->object;
   clan->nextHome = building;
+  const CGameObject* target = AimAtADyingTarget(*world, 0);
   world->CreateClanController(0, 1);
   EXPECT_EQ(clan->home, building);
   EXPECT_EQ(clan->nextHome, nullptr);
-  EXPECT_EQ(CGameMap::StubCalls("ForgetDeadTargets"), 2);
+  EXPECT_EQ(CountAiming(*world, 0, target), 0);  // both forgot it
   EXPECT_EQ(CGameMap::StubCalls("PostExternalMessage"), 1);
 }
 

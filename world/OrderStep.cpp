@@ -1,0 +1,120 @@
+// One step of the order at the head of an object's queue: the frame of the
+// step, the dispatch on the order code, and stop, hold and idle animation.
+#include <string>
+
+#include "behaviour/AgentNode.h"
+#include "data/Pose.h"
+#include "data/TypeTable.h"
+#include "world/GameMap.h"
+
+namespace {
+bool HasAgent(const CGameObject* o) { return o->mailbox && o->mailbox->Agent(); }
+}  // namespace
+
+void CGameMap::StandObject(CGameObject* object) { SetObjectPose(object, 1 + GetPoseDirection(object->pose)); }
+
+int CGameMap::StubbedOrderStep(CGameObject* object, int code) {
+  // Orders of later work: counted, then dropped so the queue moves on.
+  const std::string name = "ExecuteOrder." + std::to_string(code);
+  CountStubCall(name.c_str());
+  PopOrder(object);
+  return 1;
+}
+
+int CGameMap::ExecuteOrder(CGameObject* object) {
+  if (!object) return 0;
+  const int poseClass = PoseKind(object->pose);
+  const bool canAct = CanMoveInPose(object->type, object->pose);
+  bool agent = false;
+  if (canAct) {
+    agent = HasAgent(object);
+    // A queue parked for this step (group orders) replaces the current one.
+    if (object->pendingOrders) {
+      ClearOrders(object);
+      object->orders = object->pendingOrders;
+      object->pendingOrders = nullptr;
+    }
+  } else if (object->orders) {
+    PopOrder(object);
+    return 0;
+  }
+  COrderNode* head = object->orders;
+  // A finished cast comes with spells.
+  if (poseClass == 5 && head && head->code == 35) return StubbedOrderStep(object, 35);
+  if (poseClass == 4) return StepToolStrike(object);
+  if (!head) return 0;
+  if (canAct && !IsPoseFinished(object->type, object->pose, object->animFrame, 0)) return 2;
+
+  switch (head->code) {
+    case 40:
+      return StepHold(object);
+    case 0:
+    case 2:
+      return StepStop(object);
+    case 26:
+      // Only creatures have the idle animation; others just drop it.
+      if (object->type <= 59) SetObjectPose(object, 230 + GetPoseDirection(object->pose));
+      PopOrder(object);
+      return 1;
+    case 1:
+    case 23:
+      return StepMove(object, head, agent);
+    // Fights, formations, work, casting, boats and leaving a building come
+    // with their own modules.
+    case 3:
+    case 5:
+    case 9:
+    case 12:
+    case 13:
+    case 14:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 24:
+    case 28:
+    case 29:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 38:
+    case 47:
+    case 75:
+    case 77:
+    case 78:
+      return StubbedOrderStep(object, head->code);
+    default:
+      // Codes no step knows stay at the head.
+      return 0;
+  }
+}
+
+int CGameMap::StepStop(CGameObject* object) {
+  if (object->linked) DetachLinkedObject(object);
+  ClearPath(object);
+  ClearOrders(object);
+  return 1;
+}
+
+int CGameMap::StepHold(CGameObject* object) {
+  // The node stays: the object holds until a new queue replaces it.
+  object->path.clear();
+  object->pathStep = 0xFFFF;
+  if (PoseKind(object->pose) == 24) StandObject(object);
+  return 0;
+}
+
+int CGameMap::StepToolStrike(CGameObject* object) {
+  const CTypeTable* types = TypeTable_Instance();
+  const int gear = object->shownGear;
+  if (!types || gear <= 0 || types->GetItemCategory(gear) != typedb::kOutil) {
+    StandObject(object);
+    return 1;
+  }
+  CountStubCall("ToolStrike");  // blows on a target come with work orders
+  return 0;
+}

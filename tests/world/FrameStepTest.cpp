@@ -28,6 +28,12 @@ class QuietSession : public IWorldSession {
   }
 };
 
+// A network session that seeds each frame with the frame counter it sees.
+class SeedingSession : public QuietSession {
+ public:
+  uint32_t FrameSeed(int32_t frame) const override { return static_cast<uint32_t>(frame) * 7u; }
+};
+
 class FrameStepTest : public WalkTest {};
 
 std::vector<std::string> Only(const std::vector<std::string>& calls, const std::set<std::string>& names) {
@@ -245,4 +251,15 @@ TEST_F(FrameStepTest, AFreedClanDoesNotStopTheClansAfterIt) {
   world->RunFrame();
   EXPECT_EQ(first->x, 9);
   EXPECT_EQ(last->x, 9);  // clan 2, now past the clan count
+}
+
+TEST_F(FrameStepTest, ANetworkFrameRunsOnTheSessionsSeed) {
+  SeedingSession session;
+  world = testsupport::BuildTextWorld(OpenMap(), 1, &session);
+  ASSERT_NE(world, nullptr);
+  for (int frame = 0; frame < 3; ++frame) {
+    const int32_t before = world->FrameCounter();
+    world->RunFrame();
+    EXPECT_EQ(world->Random().State(), static_cast<uint32_t>(before) * 7u);
+  }
 }

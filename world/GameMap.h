@@ -215,8 +215,6 @@ class CGameMap : public CTerrainMap {
   void MarkCoarseCell(int x, int y, int item, int amount);
   COccupancyGrid* CoarseGrid() const { return occupancy_.get(); }
   int CoarseGridShift() const { return coarseShift_; }
-  // One frame of the world's clock (the frame step grows with later issues).
-  void StepFrame() { ++frameCounter_; }
   int32_t FrameCounter() const { return frameCounter_; }
   // A saved game's frame counter, set at once whatever its value.
   void SetFrameCounter(int32_t frame) { frameCounter_ = frame; }
@@ -271,8 +269,11 @@ class CGameMap : public CTerrainMap {
 
   // ---- counted stubs of later issues (world/GameMapStubs.cpp)
   static int StubCalls(std::string_view name);
+  // Every counted call since the last reset, in order.
+  static const std::vector<std::string>& StubSequence();
   static void ResetStubCalls();
 #include "world/GameMapDraw.inc"
+#include "world/GameMapMove.inc"
 #include "world/GameMapOrders.inc"
 #include "world/GameMapQueries.inc"
 #include "world/GameMapStubs.inc"

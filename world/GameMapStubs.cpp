@@ -2,6 +2,7 @@
 // calls by name, so tests can prove a path was (or was not) reached.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "world/GameMap.h"
 
@@ -11,20 +12,29 @@ std::map<std::string, int, std::less<>>& Calls() {
   static std::map<std::string, int, std::less<>> calls;
   return calls;
 }
+std::vector<std::string>& Sequence() {
+  static std::vector<std::string> sequence;
+  return sequence;
+}
 }  // namespace
 
-void CGameMap::CountStubCall(const char* name) { ++Calls()[name]; }
+void CGameMap::CountStubCall(const char* name) {
+  ++Calls()[name];
+  // Bounded: long runs would otherwise grow it without end.
+  if (Sequence().size() < 65536) Sequence().emplace_back(name);
+}
+
+const std::vector<std::string>& CGameMap::StubSequence() { return Sequence(); }
 
 int CGameMap::StubCalls(std::string_view name) {
   auto it = Calls().find(name);
   return it == Calls().end() ? 0 : it->second;
 }
 
-void CGameMap::ResetStubCalls() { Calls().clear(); }
-
-void CGameMap::StopMoving(CGameObject*) { CountStubCall("StopMoving"); }
-
-void CGameMap::ClearPath(CGameObject*) { CountStubCall("ClearPath"); }
+void CGameMap::ResetStubCalls() {
+  Calls().clear();
+  Sequence().clear();
+}
 
 CGameObject* CGameMap::FindSelectedInGroup(CGameObject*) {
   CountStubCall("FindSelectedInGroup");
@@ -79,19 +89,11 @@ void CGameMap::FreeQuadTrees() { CountStubCall("FreeQuadTrees"); }
 
 void CGameMap::FreeGeneticTable() { CountStubCall("FreeGeneticTable"); }
 
-void CGameMap::UpdateObject(CGameObject*) { CountStubCall("UpdateObject"); }
-
-void CGameMap::AnimateObject(CGameObject*) { CountStubCall("AnimateObject"); }
-
-void CGameMap::UpdateClanMembers() { CountStubCall("UpdateClanMembers"); }
-
 void CGameMap::RunIdleBehaviour(CGameObject*) { CountStubCall("RunIdleBehaviour"); }
 
 void CGameMap::ApplyHit(CGameObject*, CGameObject*, int) { CountStubCall("ApplyHit"); }
 
 void CGameMap::RegenerateMana(int) { CountStubCall("RegenerateMana"); }
-
-void CGameMap::UpdateTimedObjects() { CountStubCall("UpdateTimedObjects"); }
 
 void CGameMap::ExpireMessages() { CountStubCall("ExpireMessages"); }
 
@@ -414,11 +416,6 @@ int CGameMap::ExpandCompositeOrder(int, CGameObject*, CGameObject*, CGameObject*
   return 0;
 }
 
-int CGameMap::ExpireClanTimers() {
-  CountStubCall("ExpireClanTimers");
-  return 0;
-}
-
 int CGameMap::FaceTargetForAction(CGameObject*, CGameObject*, int, int) {
   CountStubCall("FaceTargetForAction");
   return 0;
@@ -657,11 +654,6 @@ int CGameMap::GetSpellTarget(int) {
   return 0;
 }
 
-int CGameMap::GetStepSpeed(int, int) {
-  CountStubCall("GetStepSpeed");
-  return 0;
-}
-
 int CGameMap::GetStock(CGameObject*, int) {
   CountStubCall("GetStock");
   return 0;
@@ -804,21 +796,6 @@ int CGameMap::MergeGroupInto(CGameObject*, CGameObject*) {
 
 int CGameMap::MoveStock(int, int, int, CGameObject*) {
   CountStubCall("MoveStock");
-  return 0;
-}
-
-int CGameMap::NotifyArrived(CGameObject*) {
-  CountStubCall("NotifyArrived");
-  return 0;
-}
-
-int CGameMap::NotifyBlocked(CGameObject*) {
-  CountStubCall("NotifyBlocked");
-  return 0;
-}
-
-int CGameMap::NotifyStepDone(CGameObject*) {
-  CountStubCall("NotifyStepDone");
   return 0;
 }
 
@@ -1002,8 +979,6 @@ int CGameMap::SaveGeneticTable(CGameObject*) {
   return 0;
 }
 
-void CGameMap::RunFrame() { CountStubCall("RunFrame"); }
-
 int CGameMap::ScaleByCondition(int, int) {
   CountStubCall("ScaleByCondition");
   return 0;
@@ -1136,11 +1111,6 @@ int CGameMap::SpawnUnitFromBuilding(CGameObject*, CGameObject*, int, int, int, i
 
 int CGameMap::StartScenarioMessage() {
   CountStubCall("StartScenarioMessage");
-  return 0;
-}
-
-int CGameMap::StepAlongPath(CGameObject*, int) {
-  CountStubCall("StepAlongPath");
   return 0;
 }
 
@@ -1301,11 +1271,6 @@ int CGameMap::UpdateAnimals(int) {
 
 int CGameMap::UpdateBoatOars(CGameObject*) {
   CountStubCall("UpdateBoatOars");
-  return 0;
-}
-
-int CGameMap::UpdateObjects() {
-  CountStubCall("UpdateObjects");
   return 0;
 }
 

@@ -100,6 +100,7 @@ void CGameObject::InitMotion() {
   pathRequest = nullptr;
   pendingOrders = nullptr;
   motionPointer = nullptr;
+  waitingFor = 0xFFFF;
 }
 
 void CGameObject::InitBase() {

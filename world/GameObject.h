@@ -150,6 +150,9 @@ class CGameObject : public CMapObject {
   CPathRequestNode* pathRequest = nullptr;
   void* motionPointer = nullptr;
   COrderNode* pendingOrders = nullptr;
+  // Id of the standing object this one last found in its way (0xFFFF
+  // none): met again, it is faced instead of planned around once more.
+  uint16_t waitingFor = 0xFFFF;
 
   // Creature part.
   int16_t shownGear = 0;

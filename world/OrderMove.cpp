@@ -1,5 +1,7 @@
 // The move order (codes 1 and 23) and the start of a move.
+#include "behaviour/Agent.h"
 #include "behaviour/AgentNode.h"
+#include "behaviour/OrderMsg.h"
 #include "data/Pose.h"
 #include "data/TypeTable.h"
 #include "world/GameMap.h"
@@ -102,11 +104,11 @@ int CGameMap::StartMove(CGameObject* object, CGameObject* target, int code, int 
 }
 
 void CGameMap::PostMoveToGroup(CGameObject* object, int x, int y) {
-  (void)object;
-  (void)x;
-  (void)y;
-  // A type-10 move message (sub-command 1, x, y, 0, the agent's parent
-  // group watched) to the top agent of the unit's tree, once units have
-  // agents.
-  CountStubCall("PostMoveToGroup");
+  // A type-10 move (sub-command 1, the point, the unit's group watched) to
+  // the top agent of the unit's tree, which moves it with its group.
+  CAgent* agent = object->mailbox ? object->mailbox->Agent() : nullptr;
+  if (!agent) return;
+  CAgent* top = agent->GetRoot();
+  if (!top || !top->Mailbox()) return;
+  top->Mailbox()->PostMessage(std::make_unique<CMoveMsg>(1, x, y, 0, agent->Parent()));
 }

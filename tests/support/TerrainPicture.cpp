@@ -14,6 +14,10 @@ int TerrainPictureType(char c) {
       return TileType_Plain(kGroupSand, 0);
     case 'm':
       return TileType_Plain(kGroupMarsh, 0);
+    case '#':
+      // A rock face across the tile: its two middle columns of sub-cells
+      // cannot be walked, so a column of these is a wall.
+      return kFirstBorderType + 5;
     default:
       return -1;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // Terrain from a text picture, one character a tile, the first line at
-// tile row 0: '~' sea, '.' heath, 's' sand, 'm' marsh. Every line has the
-// same length.
+// tile row 0: '~' sea, '.' heath, 's' sand, 'm' marsh, '#' rock (a column
+// of it is a wall). Every line has the same length.
 #include <string>
 #include <vector>
 

@@ -48,13 +48,14 @@ ObjectTypeDef Building() {
   return o;
 }
 
-ObjectTypeDef Tree() {
+ObjectTypeDef Tree(const char* name = "ARBRES\\CHENE.WSK", const char* root = "CH", int delay = -1) {
   ObjectTypeDef o;
-  o.name = "ARBRES\\CHENE.WSK";
-  o.root = "CH";
+  o.name = name;
+  o.root = root;
   o.size = 1;
   CycleStep step;
   step.frame = 1;
+  step.delay = delay;
   o.steps = {step};
   o.stepCount = 1;
   return o;
@@ -82,7 +83,7 @@ void AddArt(CVaultixWriter& archive, int zoom, const CTypeTable& types) {
   for (const char* name : {"Sel11.wsk", "Sel22.wsk", "MEdBat.wsk", "Drapeau1.wsk", "Drapcap1.wsk"})
     archive.AddBytes(z + "N" + name, Picture(10 + zoom));
   // Creatures: stand and walk in eight directions.
-  for (int type : {WorldInstall::kSmallCreature, WorldInstall::kLargeCreature, WorldInstall::kAnimal})
+  for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})
     for (int pose = 1; pose <= 16; ++pose) {
       std::string name = z + "N";
       if (!types.BuildSpriteName(type, pose, name, 0)) continue;
@@ -100,7 +101,7 @@ void AddArt(CVaultixWriter& archive, int zoom, const CTypeTable& types) {
   fp.width = fp.height = WorldInstall::kBuildingFootprintSize;
   fp.cells.assign(size_t(fp.width * fp.height), 1);
   for (const char* season : {"E", "H"}) {
-    for (int type : {WorldInstall::kBuilding, WorldInstall::kTree}) {
+    for (int type : {WorldInstall::kBuilding, WorldInstall::kTree, WorldInstall::kTimedTree}) {
       std::string name = z + season;
       int sprite = 0;
       types.BuildStepSpriteName(type, 153, name, sprite, 0);
@@ -123,10 +124,19 @@ WorldInstall::WorldInstall() {
   CreatureTypeDef peasant = Creature("Peasant", "PA", 1, 1);
   peasant.emblem = 1;
   w.Creature("CREATURE_001", peasant);
+  w.Creature("CREATURE_002", Creature("Scout", "EC", 1, 2));
+  w.Creature("CREATURE_003", Creature("Runner", "CO", 1, 3));
   w.Creature("CREATURE_004", Creature("Bear", "OU", 2, 3));
   w.Creature("CREATURE_005", Creature("Cow", "VA", 1, 0, kDomestique));
+  w.Creature("CREATURE_006", Creature("Giant", "GE", 2, 0));
+  w.Creature("CREATURE_007", Creature("Ogre", "OG", 2, 1));
+  w.Creature("CREATURE_008", Creature("Troll", "TR", 2, 2));
+  w.Creature("CREATURE_009", Creature("Elder", "AN", 1, 0));
+  w.Creature("CREATURE_010", Creature("Sprite", "LU", 1, 12));
+  w.Creature("CREATURE_011", Creature("Ghost", "FA", 1, 255));
   w.Object("VATELIER", Building());
   w.Object("CHENE", Tree());
+  w.Object("PALMIER", Tree("ARBRES\\PALMIER.WSK", "PL", WorldInstall::kTimedTreeDelay));
   GoodsTypeDef g;
   g.name = "Wood";
   g.root = "MARCH\\BOIS.WSK";  // goods name their engine image in full

@@ -1,12 +1,10 @@
 #pragma once
 // A temporary install for world tests, made by our writers: System\Creature.cfg
-// with creatures of size 1 and 2 (and a domestic animal), building 106 with a two-slot store, a tree
-// and goods 531, and both archives (ORLO00.BIG: zoom levels 1 and 2,
-// ORLO01.BIG: zoom level 0) with the engine images of those types (the
-// building's with its footprint block), the selection markers and the clan
-// flags. The type table is read from it and installed with the footprint and
-// pose tables, the install folder and the archive set for the install's
-// lifetime. System\IndexTable.bin holds the standard tile tables.
+// with creatures of size 1 and 2 at every speed class (and a domestic animal), building 106 with a two-slot store, a
+// tree and goods 531, and both archives (ORLO00.BIG: zoom levels 1 and 2, ORLO01.BIG: zoom level 0) with the engine
+// images of those types (the building's with its footprint block), the selection markers and the clan flags. The type
+// table is read from it and installed with the footprint and pose tables, the install folder and the archive set for
+// the install's lifetime. System\IndexTable.bin holds the standard tile tables.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +22,12 @@ class WorldInstall {
   // The small creature's sprites play this sample on this frame.
   static constexpr int kFrameSound = 7, kFrameSoundFrame = 1;
   static constexpr int kSmallCreature = 1, kLargeCreature = 4, kAnimal = 5, kBuilding = 106, kTree = 455, kGoods = 531;
+  // Walkers (people, not animals) by size class 1-2 and speed class 0-3.
+  static constexpr int kWalker[2][4] = {{9, 1, 2, 3}, {6, 7, 8, 4}};
+  // Small walkers whose speed class lies outside 0-3 (12, and -1).
+  static constexpr int kFastOutOfRange = 10, kNegativeSpeed = 11;
+  // A tree whose one cycle step comes round again every kTimedTreeDelay frames.
+  static constexpr int kTimedTree = 456, kTimedTreeDelay = 10;
 
   WorldInstall();
   ~WorldInstall();

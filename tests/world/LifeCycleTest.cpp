@@ -14,10 +14,17 @@ TEST_F(WorldTest, RemovalTakesTwoFrames) {
   ASSERT_NE(gone, nullptr);
   const int id = gone->id;
   world->SelectObject(gone);
+  // Walking east: removal stops it.
+  gone->destX = 12;
+  gone->destY = 9;
+  gone->path = {0x81, 0x81};
+  CGameMap::SetPathIndex(gone, 1);
   world->BeginObjectRemoval(gone);
   EXPECT_TRUE(gone->stateFlags & kObjDying);
   EXPECT_EQ(world->Selection().count, 0);
-  EXPECT_EQ(CGameMap::StubCalls("StopMoving"), 1);
+  EXPECT_TRUE(gone->path.empty());
+  EXPECT_EQ(CGameMap::PathIndex(gone), -1);
+  EXPECT_EQ(gone->destX, 0xFFFF);
 
   world->StepFrame();
   world->DeleteExpiredObjects();
@@ -34,8 +41,7 @@ TEST_F(WorldTest, RemovalTakesTwoFrames) {
   for (CMapObject* e = world->CellHead(2, 2); e; e = e->next) EXPECT_NE(e->Owner(), gone);
   EXPECT_EQ(world->DyingList(), nullptr);
   EXPECT_TRUE(clan->allMembers.Contains(keep));
-  // One StopMoving per removal, none of the later paths.
-  EXPECT_EQ(CGameMap::StubCalls("StopMoving"), 1);
+  // None of the later paths.
   for (const char* never : {"ExitContainer", "RemoveWorker", "EndStun", "DetachLinkedObject", "RemovePathRequest",
                             "SelectGearSlot", "RefreshSelection", "LoadMap", "IsSeaAnimal"})
     EXPECT_EQ(CGameMap::StubCalls(never), 0) << never;

@@ -43,7 +43,9 @@ bool Inside(double u, double v) { return u >= 0 && u < 1 && v >= 0 && v < 1; }
 
 WskFrameData Frame(int w, int h, const std::vector<uint8_t>& pixels, const std::vector<uint8_t>& opacity) {
   // The anchor is the diamond's left corner, the frame's top-left half a height above it.
-  return Wsk_MakeFrame8(w, h, pixels, opacity, 0, -h / 2, true);
+  // Small frames are packed so drawing meets packed art; large ones stay plain,
+  // since packing them is slow under the sanitizers and every test makes them.
+  return Wsk_MakeFrame8(w, h, pixels, opacity, 0, -h / 2, w * h <= 2048);
 }
 
 std::vector<uint8_t> File(std::vector<WskFrameData> frames) {

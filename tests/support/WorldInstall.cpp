@@ -1,6 +1,8 @@
 #include "tests/support/WorldInstall.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 #include "data/ArchiveSet.h"
 #include "data/CreatureCfgWriter.h"
@@ -115,6 +117,19 @@ void AddArt(CVaultixWriter& archive, int zoom, const CTypeTable& types) {
   std::string goods = z + "N";
   if (types.BuildSpriteName(WorldInstall::kGoods, 0, goods, 0)) archive.AddBytes(goods, Picture(50));
 }
+std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::vector<uint8_t> bytes(size_t(std::max<std::streamoff>(0, in.tellg())));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  return bytes;
+}
+
+void WriteAll(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
 }  // namespace
 
 WorldInstall::WorldInstall() {
@@ -151,14 +166,24 @@ WorldInstall::WorldInstall() {
   Footprint_Init(types_.get());
   Pose_BuildFrameTable(types_.get());
 
-  CVaultixWriter data, zoom0;
-  AddArt(data, 1, *types_);
-  AddArt(data, 2, *types_);
-  AddArt(zoom0, 0, *types_);
+  // The archives are the same for every install of a process: packing the
+  // art is slow under the sanitizers, so it is made once and copied after.
+  static std::vector<uint8_t> dataBytes, zoom0Bytes;
+  if (dataBytes.empty()) {
+    CVaultixWriter data, zoom0;
+    AddArt(data, 1, *types_);
+    AddArt(data, 2, *types_);
+    AddArt(zoom0, 0, *types_);
+    data.Write(dir_.path() / "ORLO00.BIG");
+    zoom0.Write(dir_.path() / "ORLO01.BIG");
+    dataBytes = ReadAll(dir_.path() / "ORLO00.BIG");
+    zoom0Bytes = ReadAll(dir_.path() / "ORLO01.BIG");
+  } else {
+    WriteAll(dir_.path() / "ORLO00.BIG", dataBytes);
+    WriteAll(dir_.path() / "ORLO01.BIG", zoom0Bytes);
+  }
   TileTypeTable_Write((dir_.path() / "System" / "IndexTable.bin").string(), TileFrame_StandardTable(0),
                       TileFrame_StandardTable(1));
-  data.Write(dir_.path() / "ORLO00.BIG");
-  zoom0.Write(dir_.path() / "ORLO01.BIG");
   previousFolder_ = GetInstallFolder();
   SetInstallFolder(dir_.path().string() + "/");
   ArchiveSet_Create();

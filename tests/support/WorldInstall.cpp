@@ -13,6 +13,7 @@
 #include "data/VaultixWriter.h"
 #include "gfx/WskFormat.h"
 #include "gfx/WskWriter.h"
+#include "tests/support/BuildCache.h"
 #include "tests/support/TerrainArt.h"
 #include "world/TileFrameLayout.h"
 #include "world/TileTypeTable.h"
@@ -166,22 +167,18 @@ WorldInstall::WorldInstall() {
   Footprint_Init(types_.get());
   Pose_BuildFrameTable(types_.get());
 
-  // The archives are the same for every install of a process: packing the
+  // The archives are the same for every install of a program: packing the
   // art is slow under the sanitizers, so it is made once and copied after.
-  static std::vector<uint8_t> dataBytes, zoom0Bytes;
-  if (dataBytes.empty()) {
-    CVaultixWriter data, zoom0;
-    AddArt(data, 1, *types_);
-    AddArt(data, 2, *types_);
-    AddArt(zoom0, 0, *types_);
-    data.Write(dir_.path() / "ORLO00.BIG");
-    zoom0.Write(dir_.path() / "ORLO01.BIG");
-    dataBytes = ReadAll(dir_.path() / "ORLO00.BIG");
-    zoom0Bytes = ReadAll(dir_.path() / "ORLO01.BIG");
-  } else {
-    WriteAll(dir_.path() / "ORLO00.BIG", dataBytes);
-    WriteAll(dir_.path() / "ORLO01.BIG", zoom0Bytes);
-  }
+  const auto archive = [&](const char* file, std::initializer_list<int> zooms) {
+    WriteAll(dir_.path() / file, CachedBytes(std::string("world-") + file, [&] {
+               CVaultixWriter writer;
+               for (int zoom : zooms) AddArt(writer, zoom, *types_);
+               writer.Write(dir_.path() / file);
+               return ReadAll(dir_.path() / file);
+             }));
+  };
+  archive("ORLO00.BIG", {1, 2});
+  archive("ORLO01.BIG", {0});
   TileTypeTable_Write((dir_.path() / "System" / "IndexTable.bin").string(), TileFrame_StandardTable(0),
                       TileFrame_StandardTable(1));
   previousFolder_ = GetInstallFolder();

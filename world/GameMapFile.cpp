@@ -123,7 +123,9 @@ void FillObjects(CGameMap& w, MapFileData* out, MapSaveExtension* ext) {
     // walker between two cells too, so that is what is written.
     c.fineX = uint16_t(o->x * 16);
     c.fineY = uint16_t(o->y * 16);
-    c.flags = o->stateFlags;
+    // The drawing pass marks are this machine's view: loading starts a
+    // fresh pass, so they are written clear.
+    c.flags = uint16_t(o->stateFlags & ~kObjViewPhase);
     c.selection = o->selection;
     c.animFrame = o->animFrame;
     c.frameByte = o->subCounter;

@@ -7,8 +7,9 @@
 #include "world/GameMap.h"
 
 namespace {
-// Terrain-mode bits of the second flag byte (swimming or wading).
-bool InTerrainMode(const CGameObject* o) { return (o->creatureBytes[1] & 0x30) != 0; }
+// Terrain mode: bits 0x30 of the flag word's second byte, the water state
+// (swimming or wading). The creature's own second byte is a countdown.
+bool InTerrainMode(const CGameObject* o) { return (o->stateFlags & kObjWater) != 0; }
 
 bool IsPlayerKind(int kind) { return kind == 0 || kind == 5; }
 

@@ -39,6 +39,22 @@ MapStatePart StatePartOf(const CGameMap& w, const CGameObject& o) {
   return s;
 }
 
+// A move order's bit 0 says its path was asked for; the reader clears it
+// (paths are asked again after loading), so it is written as read.
+uint16_t SavedStepBits(const COrderNode& n) {
+  const bool move = n.code == 1 || n.code == 23;
+  return uint16_t(n.stepBits & (move ? 2 : 3));
+}
+
+// The fog bits of a tile word as loading keeps them: an explored tile's
+// edge code (bits 11-14) is worked out again from the sight added after
+// loading, and no tile comes back marked for working out (bit 31). The
+// counts of sight (bits 16-30) are rebuilt alike, so they are written.
+uint32_t SavedTileWord(uint32_t word) {
+  constexpr uint32_t kEdge = 0x7800, kExplored = 0x8000, kDirty = 0x80000000u;
+  return word & ~(kDirty | ((word & kExplored) ? kEdge : 0));
+}
+
 // The queue from the order that runs last to the current one: the reader
 // puts each record in front, so the queue comes back in its saved order.
 void AddOrders(const CGameObject& o, std::vector<MapStateRecord>* out) {
@@ -51,7 +67,7 @@ void AddOrders(const CGameObject& o, std::vector<MapStateRecord>* out) {
     MapOrderFields& f = r.order;
     f.code = n.code;
     f.byte1 = n.flags;
-    f.flagBits = n.stepBits & 3;
+    f.flagBits = SavedStepBits(n);
     f.parameter = n.item;
     if (n.group) {
       f.firstId = IdOf(n.group->source);
@@ -103,9 +119,13 @@ void FillObjects(CGameMap& w, MapFileData* out, MapSaveExtension* ext) {
     c.pose = o->pose;
     c.x = o->x;
     c.y = o->y;
-    c.fineX = uint16_t(o->fineX);
-    c.fineY = uint16_t(o->fineY);
-    c.flags = o->stateFlags;
+    // The field is not read: every object comes back at position x 16, a
+    // walker between two cells too, so that is what is written.
+    c.fineX = uint16_t(o->x * 16);
+    c.fineY = uint16_t(o->y * 16);
+    // The drawing pass marks are this machine's view: loading starts a
+    // fresh pass, so they are written clear.
+    c.flags = uint16_t(o->stateFlags & ~kObjViewPhase);
     c.selection = o->selection;
     c.animFrame = o->animFrame;
     c.frameByte = o->subCounter;
@@ -299,7 +319,8 @@ int FillMapFileData(CGameMap& w, const std::vector<uint8_t>& palette, const std:
   h.pictureWidth = w.FileState().pictureWidth;
   h.pictureHeight = w.FileState().pictureHeight;
   const uint32_t* tiles = w.TileGrid()->Block();
-  d.tiles.assign(tiles, tiles + w.TileGrid()->Size());
+  d.tiles.resize(w.TileGrid()->Size());
+  std::transform(tiles, tiles + d.tiles.size(), d.tiles.begin(), SavedTileWord);
   const uint16_t* corners = w.CornerLayer()->Block();
   d.corners.assign(corners, corners + w.CornerLayer()->Size());
   const MagicCell* magic = w.MagicLayer()->Block();

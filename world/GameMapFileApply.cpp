@@ -72,8 +72,9 @@ bool CreateObjects(CGameMap& w, const MapFileData& d, IdMap* ids, std::string* e
     // its creation put it in.
     // The sight-shown bit tells what this machine's fog grid holds; the grid
     // starts empty here, so a stored bit would keep the sight from ever
-    // being added.
-    o->stateFlags = uint16_t(r->flags & ~(kObjOffGrid | kObjSightShown));
+    // being added. The drawing pass marks are the saving machine's: a stale
+    // one equal to the first pass's would leave the object undrawn.
+    o->stateFlags = uint16_t(r->flags & ~(kObjOffGrid | kObjSightShown | kObjViewPhase));
     if (r->flags & kObjOffGrid) w.MarkObjectRemoved(o);
     o->selection = uint8_t(r->selection);
     o->animFrame = r->animFrame;

@@ -1,6 +1,7 @@
 // The one-machine network session of headless runs: player orders go out
 // and come back at the start of the next frame, carried out here; the host
-// reseeds the generator every frame.
+// reseeds the generator every frame. The world takes both through its
+// session seam, never knowing the session is a fake.
 #include <gtest/gtest.h>
 
 #include "tests/support/WorldInstall.h"
@@ -42,8 +43,10 @@ TEST(FakeSession, HostReseedsTheGeneratorEveryFrame) {
   CSyncRandom host(11);
   uint32_t previous = a.world.Random().State();
   for (int frame = 0; frame < 5; ++frame) {
-    a.session.BeginFrame(a.world);
-    b.session.BeginFrame(b.world);
+    a.session.CollectFrame();
+    b.session.CollectFrame();
+    a.world.BeginSessionFrame();
+    b.world.BeginSessionFrame();
     EXPECT_EQ(a.world.Random().State(), uint32_t(host.Draw()));
     EXPECT_EQ(a.world.Random().State(), b.world.Random().State());
     EXPECT_NE(a.world.Random().State(), previous);
@@ -60,9 +63,15 @@ TEST(FakeSession, OrdersComeBackAtTheNextFrameCarriedOutHere) {
   EXPECT_EQ(given, 1);
   EXPECT_EQ(w.session.Pending(), 1u);
   EXPECT_EQ(w.walker->orders, nullptr);
-  // The next frame queues it.
-  EXPECT_EQ(w.session.BeginFrame(w.world), 0);
+  // A frame that starts before the host's boundary does not see it.
+  w.world.RunFrame();
+  EXPECT_EQ(w.walker->orders, nullptr);
+  EXPECT_EQ(w.session.Pending(), 1u);
+  // The boundary collects it and the next frame's start queues it.
+  w.session.CollectFrame();
   EXPECT_EQ(w.session.Pending(), 0u);
+  w.world.RunFrame();
+  EXPECT_EQ(w.session.Dropped(), 0);
   ASSERT_NE(w.walker->orders, nullptr);
   EXPECT_EQ(w.walker->orders->code, 1);
   EXPECT_EQ(w.walker->orders->x, 40);
@@ -76,7 +85,9 @@ TEST(FakeSession, OrderWhoseObjectsAreGoneIsDropped) {
   w.session.SendOrder(5, w.walker, w.other, nullptr, -1, -1, 0xFFFF, 0, 0, -1, -1, 0xFFFF);
   w.session.SendOrder(1, w.other, nullptr, nullptr, 4, 4, 0xFFFF, 0, 0, -1, -1, 0xFFFF);
   w.world.DeleteObject(w.other, 1);
-  EXPECT_EQ(w.session.BeginFrame(w.world), 2);
+  w.session.CollectFrame();
+  w.world.BeginSessionFrame();
+  EXPECT_EQ(w.session.Dropped(), 2);
   EXPECT_EQ(w.session.Pending(), 0u);
 }
 

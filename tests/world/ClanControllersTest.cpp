@@ -91,15 +91,29 @@ TEST_F(ControllerTest, MembersGetNewMailboxesAndDeletionDropsThem) {
 }
 
 TEST_F(ControllerTest, DeadAndSwimmingCreaturesAreNotHandedOver) {
-  Populate(*world, 0, 0);
-  ClanListNode* n = world->GetClan(0)->creatures.Head();
-  n->object->life = 0;
-  n->next->object->creatureBytes[1] = 0x10;  // in a terrain mode
-  const CGameObject* target = AimAtADyingTarget(*world, 0);
-  world->CreateClanController(0, 1);
-  EXPECT_EQ(CPlayerCtrl::StubCalls("AddUnit"), 0);
-  EXPECT_EQ(CPlayerCtrl::StubCalls("AttachObject"), 1);
-  EXPECT_EQ(CountAiming(*world, 0, target), 2);  // neither forgot its dead target
+  // The terrain mode is the water state of the flag word (either bit); the
+  // creature's own second byte is a countdown and says nothing of it.
+  struct Case {
+    uint16_t flags;
+    uint8_t countdown;
+    int handedOver;
+  };
+  for (const Case& c : {Case{0x1000, 0, 0}, Case{0x2000, 0, 0}, Case{0x3000, 0, 0}, Case{0, 0x30, 1}}) {
+    CPlayerCtrl::ResetStubCalls();
+    CGameMap w(64, 64, 0, nullptr, nullptr);
+    Populate(w, 0, 0);
+    ClanListNode* n = w.GetClan(0)->creatures.Head();
+    n->object->life = 0;
+    n->next->object->stateFlags |= c.flags;
+    n->next->object->creatureBytes[1] = c.countdown;
+    const CGameObject* target = AimAtADyingTarget(w, 0);
+    w.CreateClanController(0, 1);
+    SCOPED_TRACE(c.flags);
+    EXPECT_EQ(CPlayerCtrl::StubCalls("AddUnit"), c.handedOver);
+    EXPECT_EQ(CPlayerCtrl::StubCalls("AttachObject"), 1);
+    // Only a creature handed over forgets its dead target.
+    EXPECT_EQ(CountAiming(w, 0, target), 2 - c.handedOver);
+  }
 }
 
 TEST_F(ControllerTest, StartMovesTheHomeAndForgetsDeadTargets) {

@@ -36,25 +36,35 @@ int FakeSession::SendOrder(int code, CGameObject* object, CGameObject* target, C
   return 1;
 }
 
-int FakeSession::BeginFrame(CGameMap& world) {
-  world.Random().Seed(uint32_t(host_.Draw()));
-  // Orders sent while carrying these out wait for the next frame.
+void FakeSession::CollectFrame() {
+  // A seed of 0 means "none" at the seam; seeding with 0 would give the
+  // generator's zero replacement, so that is what the frame gets.
+  const uint32_t drawn = uint32_t(host_.Draw());
+  batchSeed_ = drawn ? drawn : CSyncRandom::kZeroSeed;
+  batch_.insert(batch_.end(), pending_.begin(), pending_.end());
+  pending_.clear();
+}
+
+uint32_t FakeSession::FrameSeed(int32_t) const { return batchSeed_; }
+
+void FakeSession::ExecuteFrameOrders(CGameMap& world, int32_t) {
+  batchSeed_ = 0;
+  // Orders sent while carrying these out go to the next boundary.
   std::vector<SentOrder> batch;
-  batch.swap(pending_);
-  int dropped = 0;
+  batch.swap(batch_);
+  dropped_ = 0;
   for (const SentOrder& o : batch) {
     CGameObject *object = nullptr, *target = nullptr, *second = nullptr;
     if (!Lookup(world, o.object, &object) || !object || !Lookup(world, o.target, &target) ||
         !Lookup(world, o.second, &second)) {
-      ++dropped;
+      ++dropped_;
       continue;
     }
     const int given = IsGroupCode(o.code) ? world.GiveGroupOrder(o.code, object, target, second, o.item, o.byte, o.mode,
                                                                  kCarriedOutHere)
                                           : world.GiveOrder(o.code, object, target, o.x, o.y, o.mode, kCarriedOutHere);
-    if (!given) ++dropped;
+    if (!given) ++dropped_;
   }
-  return dropped;
 }
 
 }  // namespace sim

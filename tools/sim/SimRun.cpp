@@ -159,7 +159,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
       }
     if (options.onFrame) options.onFrame(*world, frame);
     if (frame == last) break;
-    if (options.fakeNetwork) session.BeginFrame(*world);
+    // The host's frame boundary; the world takes the batch at its frame's start.
+    if (options.fakeNetwork) session.CollectFrame();
     for (; nextOrder < orders.size() && orders[nextOrder].frame == frame; ++nextOrder)
       GiveScriptOrder(*world, orders[nextOrder], ordersName, err);
     world->RunFrame();

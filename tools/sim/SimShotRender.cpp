@@ -42,15 +42,33 @@ void PrepareWorldPictures(CGameMap& world) {
   if (view[2] == 0 && view[3] == 0) world.CentreViewOn(world.GetMapWidth() / 2, world.GetMapHeight() / 2);
 }
 
-bool WriteShot(CGameMap& world, const std::filesystem::path& path, std::string* error) {
+bool DrawFrame(CGameMap& world) {
+  if (!StartDrawing()) return false;
+  world.ScrollAndRedraw(0, 0, 0);
+  world.RestoreDisplay();
+  world.UpdateView(31, 31);
+  if (!world.IsWholeMapRevealed() && world.GetClan(world.LocalPlayerClan())) world.DrawFog(0);
+  return true;
+}
+
+bool DrawShot(CGameMap& world, platform::RgbImage* picture, std::string* error) {
   if (!StartDrawing()) {
-    if (error) *error = path.string() + ": the sprite library cannot be started";
+    if (error) *error = "the sprite library cannot be started";
     return false;
   }
-  platform::RgbImage picture;
   // Without a local player there is no fog to draw.
   const int clan = world.IsWholeMapRevealed() || !world.GetClan(world.LocalPlayerClan()) ? -1 : world.LocalPlayerClan();
-  maprender::RenderWorldPicture(world, clan, kWidth, kHeight, &picture);
+  maprender::RenderWorldPicture(world, clan, kWidth, kHeight, picture);
+  return true;
+}
+
+bool WriteShot(CGameMap& world, const std::filesystem::path& path, std::string* error) {
+  platform::RgbImage picture;
+  std::string why;
+  if (!DrawShot(world, &picture, &why)) {
+    if (error) *error = path.string() + ": " + why;
+    return false;
+  }
   if (!platform::WriteTga(path, picture)) {
     if (error) *error = path.string() + ": cannot write the picture";
     return false;

@@ -42,8 +42,8 @@ CWorldAccess::CWorldAccess(CGameMap* world) : world_(world) {
   shownGear = 0;
   carriedItem = 0;
   creatureBytes[0] = creatureBytes[1] = 0;
-  stats[0] = stats[1] = stats[2] = 0;
-  stats[3] = 1;
+  for (uint8_t& b : stats) b = 0;
+  markerFrame = 1;
   container = nullptr;
 }
 
@@ -100,7 +100,7 @@ int CWorldAccess::IsBuilding(const CGameObject* object) const { return object &&
 
 int CWorldAccess::IsIdle(const CGameObject* object) const {
   if (!object) return 1;
-  if (IsCreature(object) && ((object->stateFlags & kObjOffGrid) || object->container)) return 0;
+  if (IsCreature(object) && ((object->stateFlags & (kObjOffGrid | kObjInContainer)) || object->container)) return 0;
   if (object->orders) return 0;
   return object->pose >= 1 && object->pose <= 40 ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 
 #include "ai/PlayerCtrl.h"
 #include "ai/WorldAccess.h"
+#include "behaviour/Agent.h"
 #include "behaviour/AgentNode.h"
 #include "data/TypeTable.h"
 #include "tests/support/WorldInstall.h"
@@ -365,4 +366,49 @@ TEST_F(WorldAccessTest, ObjectQueriesReadTheTypeDatabase) {
   EXPECT_EQ(access->GetPoseStep(unit), unit->pose);
   EXPECT_EQ(access->IsBuilding(building) * 10 + access->IsBuilding(unit), 10);
   EXPECT_EQ(access->IsBusyAnimating(building), 0);
+}
+
+namespace {
+// An agent acting together with the objects of the given mailboxes.
+class CMatesAgent : public CAgent {
+ public:
+  std::vector<CAgentNode*> GetGroupMailboxes() override { return mates; }
+  std::vector<CAgentNode*> mates;
+};
+}  // namespace
+
+// The probe's search looks through the objects of the group it plans for,
+// not through others: here four of them fill the only gap in a wall.
+TEST(WorldAccessRoute, SearchLooksThroughTheGroupItPlansFor) {
+  WorldInstall install;
+  auto world = testsupport::BuildTextWorld(testsupport::WallMap());
+  ASSERT_NE(world, nullptr);
+  CWorldBuilder b(*world);
+  CGameObject* leader = b.Place(WorldInstall::kSmallCreature, 8, 8, 1, 0);
+  ASSERT_NE(leader, nullptr);
+  const int gapX = 4 * testsupport::kWallColumn, gapY = 4 * testsupport::kWallGapRow;
+  std::vector<CGameObject*> plug;
+  for (int dy : {0, 2})
+    for (int dx : {0, 2}) plug.push_back(b.Place(WorldInstall::kLargeCreature, gapX + dx, gapY + dy, 1, 0));
+  for (CGameObject* o : plug) ASSERT_NE(o, nullptr);
+  CWorldAccess access(world.get());
+
+  for (bool mates : {false, true}) {
+    SCOPED_TRACE(mates ? "the plug is the group" : "the plug is strangers");
+    auto* agent = new CMatesAgent;
+    agent->InitWithNode(leader->mailbox.get());
+    agent->mates.push_back(leader->mailbox.get());
+    if (mates)
+      for (CGameObject* o : plug) agent->mates.push_back(o->mailbox.get());
+    CWorldAccess probe(access);
+    probe.SetAgentLink(leader->mailbox.get());
+    std::vector<uint8_t> route;
+    int16_t index = -1;
+    int32_t endX = 0, endY = 0;
+    probe.SetPathData(&probe, 8, 8, 40, 8, 1, &route, &index, &endX, &endY);
+    for (int i = 0; i < 50 && world->PathRequests().Count(); ++i) world->RunObjectTimers();
+    EXPECT_EQ(endX == 40 && endY == 8, mates) << endX << "," << endY;
+    for (CGameObject* o : plug) EXPECT_FALSE(o->stateFlags & kObjOffGrid) << "back on the grid";
+    delete agent;
+  }
 }

@@ -412,3 +412,34 @@ TEST(WorldAccessRoute, SearchLooksThroughTheGroupItPlansFor) {
     delete agent;
   }
 }
+
+// Released half way through its search, a probe may go at once: the search
+// under way is dropped with it.
+TEST(WorldAccessRoute, ReleasedDuringItsSearchTheProbeMayGo) {
+  WorldInstall install;
+  // A wall down the middle with its gap at the far end.
+  std::vector<std::string> rows(64, std::string(32, '.') + "#" + std::string(31, '.'));
+  rows.back()[32] = '.';
+  auto world = testsupport::BuildTextWorld(rows);
+  ASSERT_NE(world, nullptr);
+  CGameObject* leader = CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 8, 8, 1, 0);
+  ASSERT_NE(leader, nullptr);
+  CWorldAccess access(world.get());
+  std::vector<uint8_t> route;
+  int16_t index = -1;
+  int32_t endX = 0, endY = 0;
+  auto probe = std::make_unique<CWorldAccess>(access);
+  probe->SetAgentLink(leader->mailbox.get());
+  probe->SetPathData(probe.get(), 8, 8, 200, 8, 1, &route, &index, &endX, &endY);
+  world->RunObjectTimers();
+  ASSERT_NE(probe->pathRequest, nullptr);
+  ASSERT_TRUE(probe->pathRequest->flags & CPathRequestNode::kSearching) << "the search takes more than one call";
+  probe->ReleasePathRequest();
+  probe.reset();
+  world->GiveOrder(1, leader, nullptr, 20, 20, 0, 0x8002);
+  world->SetDestination(leader, 20, 20);
+  world->ReserveTarget(leader, 0, 0);
+  for (int i = 0; i < 50 && world->PathRequests().Count(); ++i) world->RunObjectTimers();
+  EXPECT_FALSE(leader->path.empty()) << "the next search starts afresh";
+  EXPECT_EQ(index, -1) << "nothing was delivered";
+}

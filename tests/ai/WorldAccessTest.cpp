@@ -288,6 +288,11 @@ TEST_F(WorldAccessTest, WorldValues) {
   EXPECT_EQ(access->GetClan(17), nullptr);
   EXPECT_EQ(access->GetClan(0), world->GetClan(0));
   EXPECT_EQ(access->GetObjectById(unit->id), unit);
+  const uint16_t id = unit->id;
+  EXPECT_EQ(access->ReadObjectId(unit), id);
+  unit->id = 0xF001;
+  EXPECT_EQ(access->ReadObjectId(unit), 0xF001) << "spell ids read unsigned";
+  unit->id = id;
   EXPECT_EQ(access->GetObjectById(0xFFFF), nullptr);
   EXPECT_EQ(access->IsWalkable(8, 8), 1);
   EXPECT_EQ(access->IsIdle(building), 0) << "a building's pose is a construction step";

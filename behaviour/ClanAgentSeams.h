@@ -57,9 +57,6 @@ int TaskNeeded(CGroupTask* task);
 int TaskMissing(CGroupTask* task);
 std::unique_ptr<CMsgType34> TaskMakeRequest(CGroupTask* task);
 
-// The controller's clan agent, or null.
-CClanAgent* ControllerClanAgent(const CPlayerCtrl* controller);
-
 // World access: the object's stock of a goods kind.
 int32_t ResourceStock(CWorldAccess* world, CGameObject* object, int kind);
 // The creature tag of the object's type, -1 for none.

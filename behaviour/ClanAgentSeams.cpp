@@ -5,8 +5,10 @@
 #include "behaviour/GroupTask.h"
 #include "behaviour/OrderAgent.h"
 #include "behaviour/OrderMsg.h"
+#include "world/GameMap.h"
 #include "world/GameObject.h"
 #include "world/ObjectList.h"
+#include "world/Zones.h"
 
 CGroupStandIn::~CGroupStandIn() {
   if (offering) offering->DropOffered(this);
@@ -60,6 +62,7 @@ bool TakeJoinRefused(CAgent* group) {
 }
 
 void TaskRemoveGroup(CGroupTask*, CAgent* group) { SetGroupTask(group, nullptr); }
+void TaskAddGroup(CGroupTask* task, CAgent* group) { SetGroupTask(group, task); }
 // Until tasks count their units: one more while the task is not satisfied.
 int TaskNeeded(CGroupTask* task) { return task && !task->IsSatisfied() ? 1 : 0; }
 int TaskMissing(CGroupTask*) { return 0; }
@@ -76,7 +79,10 @@ uint32_t CategoryMask(int category) { return AiTable_CategoryMask(category); }
 int CreatureTypeValue(CWorldAccess* world, CGameObject* object) {
   return world ? world->GetCreatureTypeValue(object) : 4;
 }
-bool InZoneOf(CWorldAccess*, CGameObject*, int32_t, int32_t) { return true; }
+bool InZoneOf(CWorldAccess* world, CGameObject* object, int32_t x, int32_t y) {
+  if (!world || !world->World() || !object) return true;
+  return object->zone == static_cast<uint16_t>(Zone_GetZoneOfCell(world->World()->Zones(), x, y));
+}
 bool IsBoatBuilding(CWorldAccess*, CGameObject*) { return false; }
 bool HiddenFromScan(const CPlayerCtrl*, CGameObject*) { return false; }
 

@@ -53,6 +53,7 @@ bool TakeJoinRefused(CAgent* group);
 
 // Group tasks.
 void TaskRemoveGroup(CGroupTask* task, CAgent* group);
+void TaskAddGroup(CGroupTask* task, CAgent* group);
 int TaskNeeded(CGroupTask* task);
 int TaskMissing(CGroupTask* task);
 std::unique_ptr<CMsgType34> TaskMakeRequest(CGroupTask* task);

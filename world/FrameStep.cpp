@@ -5,8 +5,8 @@
 
 #include "ai/PlayerCtrl.h"
 #include "ai/Scenario.h"
-#include "behaviour/Agent.h"
 #include "behaviour/AgentNode.h"
+#include "behaviour/ClanAgent.h"
 #include "data/Pose.h"
 #include "data/TypeTable.h"
 #include "world/GameMap.h"

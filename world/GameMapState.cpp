@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "ai/PlayerCtrl.h"
-#include "behaviour/Agent.h"
 #include "behaviour/AgentNode.h"
+#include "behaviour/ClanAgent.h"
 #include "world/GameMap.h"
 #include "world/OccupancyGrid.h"
 

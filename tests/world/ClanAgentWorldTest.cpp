@@ -6,11 +6,8 @@
 #include "ai/WorldAccess.h"
 #include "behaviour/ClanAgent.h"
 #include "behaviour/OrderAgent.h"
-#include "tests/world/AgentProbe.h"
 #include "tests/world/MoveSupport.h"
 
-using agenttest::CProbeAgent;
-using agenttest::Journal;
 using testsupport::WorldInstall;
 
 namespace {
@@ -28,19 +25,29 @@ class ClanAgentWorldTest : public walk::WalkTest {
 };
 
 TEST_F(ClanAgentWorldTest, TheClanStepTicksTheControllersAgentAfterTheMembers) {
+  // Writes down the member's pose frame at each of its ticks.
+  class CFrameClan : public CClanAgent {
+   public:
+    CFrameClan(CWorldAccess* world, const CGameObject* member) : CClanAgent(world, 0), member_(member) {}
+    void Update() override {
+      frames.push_back(member_->animFrame);
+      CClanAgent::Update();
+    }
+    std::vector<int> frames;
+
+   private:
+    const CGameObject* member_;
+  };
   BuildClan();
-  Journal journal;
-  auto* root = new CProbeAgent("clan", &journal);
-  CGameObject* member = world->GetClan(0)->creatures.Head()->object;
-  root->onUpdate = [&] { journal.push_back("tick at frame " + std::to_string(member->animFrame)); };
+  const CGameObject* member = world->GetClan(0)->creatures.Head()->object;
+  auto* root = new CFrameClan(Controller().WorldAccess(), member);
   Controller().SetClanAgent(root);
   const int frame = member->animFrame;
   world->UpdateClanMembers();
   world->UpdateClanMembers();
   // Once per step, after the member's pose frame moved on.
-  ASSERT_EQ(journal.size(), 2u);
-  EXPECT_NE(journal[0], "tick at frame " + std::to_string(frame));
-  Controller().SetClanAgent(nullptr);  // ends while its journal lives
+  ASSERT_EQ(root->frames.size(), 2u);
+  EXPECT_NE(root->frames[0], frame);
 }
 
 TEST_F(ClanAgentWorldTest, TheStateHashWalksTheClanAgentTree) {

@@ -6,6 +6,7 @@
 #include "ai/PlayerCtrl.h"
 #include "ai/Scenario.h"
 #include "behaviour/AgentNode.h"
+#include "behaviour/ClanAgent.h"
 #include "data/Pose.h"
 #include "data/TypeTable.h"
 #include "world/GameMap.h"
@@ -104,7 +105,7 @@ void CGameMap::UpdateClanMembers() {
     if (clan->controller) clan->controller->Update();
     for (CGameObject* o : Members(*clan))
       if (IsInClan(*clan, o)) UpdateMember(j, clan, o);
-    // The clan agent's tick comes with clan agents.
+    if (CAgent* agent = clan->controller ? clan->controller->GetClanAgent() : nullptr) agent->Tick();
   }
 }
 

@@ -1,7 +1,9 @@
 // Path requests: objects queue for a search instead of searching when given
 // a destination, and the world serves the queue once per frame.
 #include <utility>
+#include <vector>
 
+#include "ai/WorldAccess.h"
 #include "behaviour/AgentNode.h"
 #include "data/TypeTable.h"
 #include "platform/Clock.h"
@@ -39,10 +41,35 @@ int CreatureKind(const CGameObject* o) {
 // two object cells; the search knows no other walker), 8 for boats.
 int SearchSize(const CGameObject* o) {
   if (IsBoat(o)) return CPathFinder::kBoat;
+  if (const auto* probe = dynamic_cast<const CWorldAccess*>(o); probe && probe->IsRouteProbe())
+    return probe->RouteSizeClass() >= 2 ? CPathFinder::kLargeCreature : CPathFinder::kSmallCreature;
   const CTypeTable* types = TypeTable_Instance();
   const int dim = types ? types->GetDim(o->type) : 1;
   return dim >= 2 ? CPathFinder::kLargeCreature : CPathFinder::kSmallCreature;
 }
+// A route probe searches for the agent it asks for: the objects acting
+// with that agent (its group, in member order) stand aside meanwhile.
+class CLookThrough {
+ public:
+  CLookThrough(CGameMap& map, CGameObject* o) : map_(map) {
+    const auto* probe = dynamic_cast<const CWorldAccess*>(o);
+    if (!probe || !probe->IsRouteProbe() || !probe->AgentLink()) return;
+    for (CGameObject* g : probe->AgentLink()->GetAgentGroup()) {
+      if (!g || (g->stateFlags & (kObjOffGrid | kObjDying))) continue;
+      map_.MarkObjectRemoved(g);
+      taken_.push_back(g);
+    }
+  }
+  ~CLookThrough() {
+    for (CGameObject* g : taken_) map_.PlaceObjectInCell(g);
+  }
+  CLookThrough(const CLookThrough&) = delete;
+  CLookThrough& operator=(const CLookThrough&) = delete;
+
+ private:
+  CGameMap& map_;
+  std::vector<CGameObject*> taken_;
+};
 }  // namespace
 
 // The world as the path search sees it.
@@ -141,7 +168,11 @@ void CGameMap::RunObjectTimers() {
       if (onGrid) MarkObjectRemoved(o);
       const double factor = finder.NodeFactor();
       if (CreatureKind(o) > 2) finder.SetNodeFactor(kSlowNodeFactor);
-      CPathFinder::Path path = finder.Continue(kStepsPerCall);
+      CPathFinder::Path path;
+      {
+        CLookThrough through(*this, o);
+        path = finder.Continue(kStepsPerCall);
+      }
       if (onGrid) PlaceObjectInCell(o);
       finder.SetNodeFactor(factor);
       if (ApplyPath(o, std::move(path)) == 1) return;
@@ -190,16 +221,39 @@ int CGameMap::ReplanMove(CGameObject* o, int size, int, int request) {
   const bool onMap = goalX < GetMapWidth() && goalY < GetMapHeight();
   if (!onMap || (!onWater && !LimitTargetToZone(startX, startY, &goalX, &goalY, size, CreatureKind(o) < 3))) {
     restore();
+    // A route probe still tells the one it asked for that no route came.
+    if (auto* probe = dynamic_cast<CWorldAccess*>(o); probe && probe->IsRouteProbe()) probe->DeliverNoRoute();
     return 3;
   }
   const int steps = IsNetworkGame() ? CPathFinder::kUnlimitedSteps : kStepsPerCall;
-  CPathFinder::Path path = finder.FindPath(startX, startY, goalX, goalY, steps, size, o);
+  CPathFinder::Path path;
+  {
+    CLookThrough through(*this, o);
+    path = finder.FindPath(startX, startY, goalX, goalY, steps, size, o);
+  }
   restore();
   return ApplyPath(o, std::move(path));
 }
 
 int CGameMap::ApplyPath(CGameObject* o, CPathFinder::Path path) {
   CPathFinder& finder = PathFinder();
+  // A route probe hands what it found to the fields of the one it asked for.
+  auto* probe = dynamic_cast<CWorldAccess*>(o);
+  if (probe && !probe->IsRouteProbe()) probe = nullptr;
+  if (probe && (!path.empty() || finder.State() != CPathFinder::kSuspended)) {
+    const bool found = !path.empty();
+    if (!found) {
+      probe->DeliverNoRoute();
+    } else {
+      int last = finder.PathLastIndex();
+      if (last < 0 || size_t(last) >= path.size()) last = static_cast<int>(path.size()) - 1;
+      path.resize(size_t(last) + 1);
+      probe->DeliverRoute(std::move(path), last, finder.EndX(), finder.EndY());
+    }
+    finder.SetCostThreshold(CPathFinder::kDefaultThreshold);
+    o->selection |= kSelPathDone;
+    return found ? 0 : 3;
+  }
   if (!path.empty()) {
     const int last = finder.PathLastIndex();
     CopyPathBytes(o, std::move(path), last);

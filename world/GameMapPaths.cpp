@@ -89,11 +89,10 @@ class CGameMap::CPathPlaces final : public IPathPlaces {
   }
 
   // A creature in the way does not block when the requester's agent lets it
-  // pass; that answer comes with unit agents, so until then it blocks.
+  // pass.
   bool MayPass(CGameObject* requester, CGameObject* blocker) const {
     if (!requester || !blocker || blocker->type >= 60 || !blocker->mailbox || !HasAgent(requester)) return false;
-    CGameMap::CountStubCall("CanPathThrough");
-    return false;
+    return map_.UnitMayPathThrough(requester, blocker);
   }
 
   CGameMap& map_;

@@ -102,8 +102,8 @@ void CUnitAgent::SetState(int32_t stance) {
 }
 
 void CUnitAgent::WalkState(IStateVisitor& v) const {
+  CAgent::WalkState(v);
   v.BeginGroup("unit");
-  v.I32("state", State());
   v.I32("waitCountdown", waitCountdown);
   v.I32("engageDelay", engageDelay);
   v.U8("moving", moving);
@@ -121,11 +121,14 @@ void CUnitAgent::WalkState(IStateVisitor& v) const {
   v.I32("stepGoalX", stepGoalX);
   v.I32("stepGoalY", stepGoalY);
   v.I32("orderKind", orderKind);
+  WalkMailbox(v, "order27Target", order27Target.Get());
+  WalkMailbox(v, "order28Link", order28Link.Get());
+  const CAgent* former = formerGroup.Get();
+  WalkMailbox(v, "formerGroup", former ? former->Mailbox() : nullptr);
   v.U8("waiting", waiting);
   v.U8("ready", ready);
   v.U8("displaced", displaced);
   v.U8("gaveUp", gaveUp);
-  v.U8("attached", AttachedTo() ? 1 : 0);
   v.I32("followedX", followedX);
   v.I32("followedY", followedY);
   v.I32("lastMessageType", lastMessageType);

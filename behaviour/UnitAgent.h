@@ -46,7 +46,7 @@ class CUnitAgent : public CAgent {
   uint8_t HandleMessage(CAgentMsg& message) override;
   void SetState(int32_t stance) override;
   // Fields and waypoints, for the state hash.
-  void WalkState(IStateVisitor& visitor) const;
+  void WalkState(IStateVisitor& visitor) const override;
 
   // ---- group and formation
   void StartNewGroup(int x, int y);

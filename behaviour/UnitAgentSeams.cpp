@@ -1,11 +1,15 @@
 // The unit agent's questions to its group, its clan agent and the world
-// access. Group and clan answers are neutral until those agents exist; the
-// world answers come from the world the access is bound to.
+// access. A parent that is no group and a root that is no clan agent give
+// neutral answers; the world answers come from the world the access is
+// bound to.
 #include "behaviour/UnitAgentSeams.h"
 
 #include "ai/WorldAccess.h"
 #include "behaviour/Agent.h"
 #include "behaviour/AgentNode.h"
+#include "behaviour/ClanAgent.h"
+#include "behaviour/GroupAgent.h"
+#include "behaviour/OrderAgent.h"
 #include "behaviour/UnitAgent.h"
 #include "data/TypeTable.h"
 #include "world/GameMap.h"
@@ -18,27 +22,64 @@ constexpr int kDy[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
 bool IsFixedType(int type) { return type >= 106 && type <= 530; }
 }  // namespace
 
-bool IsGroup(const CAgent*) { return false; }
-CAgent* NewGroup() { return nullptr; }
-void GroupOrigin(CAgent*, int& x, int& y) { x = y = 0; }
-void SetGroupOrigin(CAgent*, int, int) {}
-int GroupSpread(CAgent*) { return 1; }
-void SetGroupSettled(CAgent*) {}
-void SetGroupJoinRefused(CAgent*) {}
-bool GroupMemberPlace(CAgent*, CUnitAgent*, int&, int&) { return false; }
-bool GroupIsHostile(CAgent*, CAgentNode*) { return false; }
-bool GroupIsMarching(CAgent*) { return false; }
-bool GroupUsesSpells(CAgent*) { return false; }
-bool GroupHasStance1Engaged(CAgent*) { return false; }
-bool GroupHasTaskWithoutOrder(CAgent*) { return false; }
-void GroupGiveTarget(CAgent*, CUnitAgent*) {}
-void GroupRecentre(CAgent*) {}
-int GroupOrderKind(CAgent*) { return -1; }
+namespace {
+CGroupAgent* AsGroup(CAgent* agent) { return dynamic_cast<CGroupAgent*>(agent); }
+CClanAgent* AsClan(CAgent* agent) { return dynamic_cast<CClanAgent*>(agent); }
+}  // namespace
+
+bool IsGroup(const CAgent* agent) { return dynamic_cast<const CGroupAgent*>(agent) != nullptr; }
+CAgent* NewGroup() { return new CGroupAgent; }
+
+void GroupOrigin(CAgent* group, int& x, int& y) {
+  CGroupAgent* g = AsGroup(group);
+  x = g ? g->originX : 0;
+  y = g ? g->originY : 0;
+}
+
+void SetGroupOrigin(CAgent* group, int x, int y) {
+  if (CGroupAgent* g = AsGroup(group)) {
+    g->originX = static_cast<int16_t>(x);
+    g->originY = static_cast<int16_t>(y);
+  }
+}
+
+int GroupSpread(CAgent* group) { return AsGroup(group) ? AsGroup(group)->GetSpread() : 1; }
+
+void SetGroupSettled(CAgent* group) {
+  if (CGroupAgent* g = AsGroup(group)) g->settled = 1;
+}
+
+void SetGroupJoinRefused(CAgent* group) {
+  if (CGroupAgent* g = AsGroup(group)) g->joinRefused = 1;
+}
+
+bool GroupMemberPlace(CAgent* group, CUnitAgent* unit, int& x, int& y) {
+  return AsGroup(group) && AsGroup(group)->GetMemberPlace(unit, x, y);
+}
+
+bool GroupIsHostile(CAgent* group, CAgentNode* node) { return AsGroup(group) && AsGroup(group)->IsHostile(node); }
+bool GroupIsMarching(CAgent* group) { return AsGroup(group) && AsGroup(group)->IsMarching(); }
+bool GroupUsesSpells(CAgent* group) { return AsGroup(group) && AsGroup(group)->spellUse; }
+bool GroupHasStance1Engaged(CAgent* group) { return AsGroup(group) && AsGroup(group)->stance1Engaged; }
+bool GroupHasTaskWithoutOrder(CAgent* group) { return AsGroup(group) && AsGroup(group)->HasTaskWithoutOrder(); }
+
+void GroupGiveTarget(CAgent* group, CUnitAgent* unit) {
+  if (CGroupAgent* g = AsGroup(group)) g->GiveTarget(unit);
+}
+
+void GroupRecentre(CAgent* group) {
+  if (CGroupAgent* g = AsGroup(group)) g->RecentreFormation();
+}
+
+int GroupOrderKind(CAgent* group) {
+  const auto* holder = group ? dynamic_cast<const COrderAgent*>(group->Parent()) : nullptr;
+  return holder ? holder->Kind() : -1;
+}
 
 CAgent* ControllerClanAgent(CPlayerCtrl*, CGameMap*) { return nullptr; }
-int ClanMode(CAgent*) { return 0; }
-bool ClanHasPlanner(CAgent*) { return false; }
-int ClanLastOrderType(CAgent*) { return 0; }
+int ClanMode(CAgent* root) { return AsClan(root) ? AsClan(root)->Mode() : 0; }
+bool ClanHasPlanner(CAgent* root) { return AsClan(root) && AsClan(root)->PlayerAi(); }
+int ClanLastOrderType(CAgent* root) { return AsClan(root) ? AsClan(root)->GetLastOrderType() : 0; }
 
 CGameMap* World(CWorldAccess* access) { return access ? access->World() : nullptr; }
 

@@ -1,34 +1,24 @@
 #pragma once
-// A unit agent in a group that writes down what reaches it, under a root
-// that hands out a world access (or none): the unit's questions to the
-// world go to that world, its reports land in the journal.
+// A unit agent in a group that writes down what reaches it, under a clan
+// agent that hands out a world access (or none): the unit's questions to
+// the world go to that world, its reports land in the journal.
 #include <memory>
 #include <vector>
 
 #include "ai/WorldAccess.h"
+#include "behaviour/ClanAgent.h"
 #include "behaviour/OrderMsg.h"
 #include "behaviour/UnitAgent.h"
 #include "tests/world/AgentProbe.h"
 
 namespace unittest {
 
-// A root agent that answers GetWorld with its own access.
-class CRootProbe : public agenttest::CProbeAgent {
- public:
-  CRootProbe(agenttest::Journal* journal, CWorldAccess* access) : CProbeAgent("root", journal), access_(access) {}
-
- protected:
-  CWorldAccess* OwnWorld() override { return access_; }
-
- private:
-  CWorldAccess* access_;
-};
-
-// Root -> group -> unit. The unit lives on `object`'s mailbox; deleting the
-// root deletes the tree and leaves the object's mailbox without agent.
+// Clan agent -> holding agent -> group -> unit, as the world files a unit.
+// The unit lives on `object`'s mailbox; deleting the root deletes the tree
+// and leaves the object's mailbox without agent.
 struct UnitRig {
   UnitRig(CGameObject* object, CWorldAccess* access = nullptr) {
-    root = std::make_unique<CRootProbe>(&journal, access);
+    root = std::make_unique<CClanAgent>(access);
     group = new agenttest::CProbeAgent("group", &journal);
     root->AddGroupAgent(group);
     unit = new CUnitAgent(object);
@@ -68,7 +58,7 @@ struct UnitRig {
   }
 
   agenttest::Journal journal;
-  std::unique_ptr<CRootProbe> root;
+  std::unique_ptr<CClanAgent> root;
   agenttest::CProbeAgent* group = nullptr;
   CUnitAgent* unit = nullptr;
 };

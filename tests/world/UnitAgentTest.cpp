@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "behaviour/AgentMessages.h"
+#include "behaviour/GroupAgent.h"
 #include "behaviour/OrderMsg.h"
 #include "behaviour/UnitAgent.h"
 #include "tests/world/AgentProbe.h"
@@ -171,7 +172,8 @@ TEST_F(UnitAgentTest, EveryMessageTypeIsAnsweredAndTheHandledOnesRemembered) {
       {"31 done", [](CAgentNode*) { return std::make_unique<CMsgType31>(); }, 1, 31},
       {"32 exhausted", [](CAgentNode*) { return std::make_unique<CMsgType32>(); }, 1, 32},
       {"42 detach", [](CAgentNode* o) { return std::make_unique<CPlainMsg<42, 1>>(o); }, 1, 42},
-      {"44 new group", [](CAgentNode* o) { return std::make_unique<CMsgType44>(o, 3, 4); }, 1, 0},
+      // Not remembered itself: the new group's move, handled at once, is.
+      {"44 new group", [](CAgentNode* o) { return std::make_unique<CMsgType44>(o, 3, 4); }, 1, 10},
       {"46 subdue", [](CAgentNode* o) { return std::make_unique<CSubdueMsg>(o, nullptr); }, 1, 0},
       {"43 not for units", [](CAgentNode*) { return std::make_unique<CMsgType43>(); }, 1, 0},
   };
@@ -183,6 +185,17 @@ TEST_F(UnitAgentTest, EveryMessageTypeIsAnsweredAndTheHandledOnesRemembered) {
     EXPECT_EQ(unit->lastMessageType, c.remembered);
     TearDown();
   }
+}
+
+TEST_F(UnitAgentTest, ASplitStartsANewGroupAtThePoint) {
+  CMsgType44 split(unit->Mailbox(), 3, 4);
+  unit->HandleMessage(split);
+  auto* group = dynamic_cast<CGroupAgent*>(unit->Group());
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->MemberCount(), 1);
+  EXPECT_EQ(std::make_pair(int(group->originX), int(group->originY)), std::make_pair(3, 4));
+  EXPECT_EQ(group->Parent()->Parent(), rig->root.get());
+  EXPECT_EQ(rig->group->MemberCount(), 0);
 }
 
 TEST_F(UnitAgentTest, WorkOrdersMarkTheirKindAndMailbox) {
@@ -304,6 +317,32 @@ TEST_F(UnitAgentTest, TheStateHashSeesWaypointsAndFields) {
   CStateHasher slotted;
   unit->WalkState(slotted);
   EXPECT_NE(before.Result(), slotted.Result());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitAgentTest, OnlyAHitReplacesATargetWithAnAgentByOneWithout) {
+  auto enemy = agenttest::MakeObject();
+  enemy->x = 30;
+  enemy->y = 30;
+  agenttest::Journal journal;
+  auto* enemyAgent = new agenttest::CProbeAgent("enemy", &journal);
+  enemyAgent->InitWithNode(enemy->mailbox.get());
+  other->x = 12;
+  other->y = 12;
+  unit->Listens().Set(enemy->mailbox.get());
+  for (int kind : {0, 1}) {
+    EXPECT_FALSE(unit->ChooseTarget(other->mailbox.get(), kind)) << kind;
+    EXPECT_EQ(unit->Target(), enemy->mailbox.get()) << kind;
+  }
+  EXPECT_TRUE(unit->ChooseTarget(other->mailbox.get(), 11));
+  EXPECT_EQ(unit->Target(), other->mailbox.get());
+  // A nearer current target on both axes is kept against a farther one.
+  EXPECT_FALSE(unit->ChooseTarget(enemy->mailbox.get(), 11));
+  EXPECT_EQ(unit->Target(), other->mailbox.get());
+  delete enemyAgent;
 }
 
 }  // namespace

@@ -250,3 +250,43 @@ TEST_F(UnitAgentWorldTest, AnAttachedAgentReplacesTheOldOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnitAgentWorldTest, ARouteThroughThreeBlockingMembersRotatesTheirSlots) {
+  // With the group's origin at (0, 0) and spread 1 a slot is a place.
+  std::vector<CUnitAgent*> units{unit};
+  for (int x : {9, 10, 11}) units.push_back(rig->AddMember(Walker(x, 8)));
+  for (CUnitAgent* u : units) {
+    u->GetPosition(u->slotX, u->slotY);
+    u->ClearWaypoints();
+  }
+  unit->routeBuffer = {1, 1, 1, 1};  // east, read from index 3 down
+  unit->routeIndex = 3;
+  unit->routeProbe = std::make_unique<CWorldAccess>(world.get());
+  unit->Update();
+  EXPECT_EQ(unit->routeProbe, nullptr);
+  EXPECT_EQ(unit->routeIndex, -1);
+  const std::pair<int, int> slots[] = {{9, 8}, {10, 8}, {11, 8}, {8, 8}};
+  for (size_t i = 0; i < units.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(std::make_pair(units[i]->slotX, units[i]->slotY), slots[i]);
+    ASSERT_EQ(units[i]->WaypointCount(), 1);  // sent to its new place
+    EXPECT_EQ(units[i]->Waypoints().front()->x, slots[i].first);
+  }
+  // The member list follows the route: the last blocker leads.
+  EXPECT_EQ(rig->group->Members().front(), units[3]);
+}
+
+TEST_F(UnitAgentWorldTest, ATargetOutOfReachIsDroppedAtTheNextEngagement) {
+  CGameObject* enemy = Walker(20, 20);
+  unit->Listens().Set(enemy->mailbox.get());
+  unit->engaged = 1;
+  unit->engageDelay = 0;
+  unit->Update();
+  EXPECT_EQ(unit->Target(), nullptr);
+  EXPECT_EQ(CGameMap::StubCalls("IsInReach"), 1);
+  EXPECT_EQ(CGameMap::StubCalls("CanCastSpell") + CGameMap::StubCalls("CastSpell"), 0);
+}
+
+}  // namespace

@@ -2,7 +2,10 @@
 
 #include <map>
 
+#include "ai/ClanAgentSeams.h"
 #include "ai/WorldAccess.h"
+#include "behaviour/Agent.h"
+#include "behaviour/AgentNode.h"
 
 namespace {
 // Keyed by name for the tests' look-ups only; never iterated by the world.
@@ -22,8 +25,30 @@ int CPlayerCtrl::StubCalls(const std::string& name) {
 void CPlayerCtrl::ResetStubCalls() { Calls().clear(); }
 
 CPlayerCtrl::CPlayerCtrl(CWorldAccess* world, CClan* clan, int clanIndex)
-    : world_(world), clan_(clan), clanIndex_(clanIndex) {}
-CPlayerCtrl::~CPlayerCtrl() { delete world_; }
+    : world_(world), clan_(clan), clanIndex_(clanIndex), clanAgent_(ClanAgentSeam_New(world, 0, this)) {}
+
+// The tree goes first: its agents may still ask the world access.
+CPlayerCtrl::~CPlayerCtrl() {
+  delete clanAgent_;
+  delete world_;
+}
+
+void CPlayerCtrl::SetClanAgent(CAgent* agent) {
+  if (agent == clanAgent_) return;
+  delete clanAgent_;
+  clanAgent_ = agent;
+}
+
+bool CPlayerCtrl::MayUseSourceAt(CAgentNode*, int, int) { return true; }
+
+void CPlayerCtrl::AdoptObject(CAiUnit* unit, CAgentNode*) {
+  CAgentNode* mailbox = unit ? unit->Mailbox() : nullptr;
+  if (!mailbox || mailbox->Agent() || !clanAgent_) return;
+  CAgent* agent = ClanAgentSeam_NewUnitAgent(mailbox);
+  CAgent* group = ClanAgentSeam_NewGroupAgent();
+  ClanAgentSeam_AdoptGroup(clanAgent_, group);
+  ClanAgentSeam_AdoptUnit(group, agent);
+}
 int CPlayerCtrl::ReadSection(void*) {
   Count("ReadSection");
   return 0;
@@ -43,8 +68,18 @@ int CComputerPlayer::ReadSection(void*) {
   return 0;
 }
 void CComputerPlayer::Update() { Count("ComputerUpdate"); }
+bool CComputerPlayer::MayUseSourceAt(CAgentNode*, int, int) {
+  Count("IsNearSettlement");
+  return true;
+}
+void CComputerPlayer::AdoptObject(CAiUnit*, CAgentNode*) { Count("DefendUnit"); }
 void CComputerPlayer::AddUnit(CAiUnit* unit) {
   Count("ComputerAddUnit");
   delete unit;
 }
 void CComputerPlayer::AttachObject(CAgentNode*) { Count("ComputerAttachObject"); }
+
+bool CAiSettlement::IsNearCentre(int, int) const {
+  CPlayerCtrl::CountStub("IsNearCentre");
+  return false;
+}

@@ -3,8 +3,10 @@
 // counts its calls until computer players are built.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+class CAgent;
 class CWorldAccess;
 struct CClan;
 class CAgentNode;
@@ -18,22 +20,36 @@ class CPlayerCtrl {
   CPlayerCtrl(const CPlayerCtrl&) = delete;
   CPlayerCtrl& operator=(const CPlayerCtrl&) = delete;
 
-  virtual int ReadSection(void* file);          // slot 4
-  virtual void Update();                        // slot 5
+  virtual int ReadSection(void* file);  // slot 4
+  virtual void Update();                // slot 5
+  // Slot 8: whether a unit of the clan may take a target or source found at
+  // the point. A person's clan takes every point.
+  virtual bool MayUseSourceAt(CAgentNode* unit, int x, int y);
+  // Slot 9, for an attacked unit: one without an agent gets a unit agent in
+  // a new group under the clan agent, so that it fights back.
+  virtual void AdoptObject(CAiUnit* unit, CAgentNode* attacker);
   virtual void AddUnit(CAiUnit* unit);          // slot 10: takes the record
   virtual void AttachObject(CAgentNode* node);  // slot 11
 
   int ClanIndex() const { return clanIndex_; }
+  CWorldAccess* WorldAccess() const { return world_; }
+  // The top agent of the clan's behaviour tree (owned), made with the
+  // controller's world access in mode 0.
+  CAgent* GetClanAgent() const { return clanAgent_; }
+  // Takes a clan agent made elsewhere, deleting the held one.
+  void SetClanAgent(CAgent* agent);
 
   // Calls of the stubbed slots, by name.
   static int StubCalls(const std::string& name);
   static void ResetStubCalls();
+  static void CountStub(const char* name) { Count(name); }
 
  protected:
   static void Count(const char* name);
   CWorldAccess* world_;
   CClan* clan_;
   int clanIndex_;
+  CAgent* clanAgent_ = nullptr;  // owned
 };
 
 class CComputerPlayer : public CPlayerCtrl {
@@ -42,8 +58,17 @@ class CComputerPlayer : public CPlayerCtrl {
   ~CComputerPlayer() override;
   int ReadSection(void* file) override;
   void Update() override;
+  bool MayUseSourceAt(CAgentNode* unit, int x, int y) override;
+  void AdoptObject(CAiUnit* unit, CAgentNode* attacker) override;
   void AddUnit(CAiUnit* unit) override;
   void AttachObject(CAgentNode* node) override;
+};
+
+// A computer player's settlement; planned with computer players.
+class CAiSettlement {
+ public:
+  // Closer than 64 to the centre and inside the area; none until built.
+  bool IsNearCentre(int x, int y) const;
 };
 
 // The computer-player record of a unit.

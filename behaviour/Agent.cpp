@@ -4,6 +4,7 @@
 
 #include "behaviour/AgentMsg.h"
 #include "behaviour/AgentNode.h"
+#include "world/StateWalk.h"
 
 CAgent::CAgent() : nextMember_(members_.end()) { CAgentNode::InitForAgent(this); }
 
@@ -136,4 +137,13 @@ void CAgent::ReplaceMember(CAgent* a, CAgent* b) {
 
 bool CAgent::HasMember(const CAgent* agent) const {
   return std::find(members_.begin(), members_.end(), agent) != members_.end();
+}
+
+void CAgent::WalkState(IStateVisitor& v) const {
+  v.I32("state", state_);
+  v.F32("priority", priority_);
+  WalkMailbox(v, "attachedTo", attachedTo_);
+  v.BeginList("listens");
+  for (const CListenList::Entry& e : listens_.entries_) WalkMailbox(v, "", e.node);
+  v.EndList();
 }

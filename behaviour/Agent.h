@@ -13,6 +13,7 @@
 class CAgentMsg;
 class CAgentNode;
 class CWorldAccess;
+class IStateVisitor;
 
 class CAgent {
  public:
@@ -44,6 +45,9 @@ class CAgent {
   virtual void Revalidate() {}
   virtual uint8_t HandleMessage(CAgentMsg& message);
   virtual void SetState(int32_t value) { state_ = value; }
+  // Adds this agent's own fields to the state walk (members are walked by
+  // the tree walk); derived agents add theirs after the base's.
+  virtual void WalkState(IStateVisitor& v) const;
 
   // Binds to `node` (an object's mailbox); null gives an own mailbox.
   void InitWithNode(CAgentNode* node);

@@ -6,6 +6,8 @@
 #include "ai/PlayerCtrl.h"
 #include "ai/Scenario.h"
 #include "behaviour/AgentNode.h"
+#include "behaviour/ClanAgent.h"
+#include "behaviour/ClanAgentSeams.h"
 #include "data/Pose.h"
 #include "data/TypeTable.h"
 #include "world/GameMap.h"
@@ -104,7 +106,7 @@ void CGameMap::UpdateClanMembers() {
     if (clan->controller) clan->controller->Update();
     for (CGameObject* o : Members(*clan))
       if (IsInClan(*clan, o)) UpdateMember(j, clan, o);
-    // The clan agent's tick comes with clan agents.
+    if (CClanAgent* agent = clanseam::ControllerClanAgent(clan->controller.get())) agent->Tick();
   }
 }
 

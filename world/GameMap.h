@@ -278,6 +278,7 @@ class CGameMap : public CTerrainMap {
 #include "world/GameMapOrders.inc"
 #include "world/GameMapQueries.inc"
 #include "world/GameMapStubs.inc"
+#include "world/GameMapUnitAgents.inc"
 
   // Season clock (lengths of the two seasons and the countdown) and the two
   // counters kept with the map file.

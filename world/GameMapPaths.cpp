@@ -2,6 +2,7 @@
 // a destination, and the world serves the queue once per frame.
 #include <utility>
 
+#include "ai/WorldAccess.h"
 #include "behaviour/AgentNode.h"
 #include "data/TypeTable.h"
 #include "platform/Clock.h"
@@ -39,6 +40,8 @@ int CreatureKind(const CGameObject* o) {
 // two object cells; the search knows no other walker), 8 for boats.
 int SearchSize(const CGameObject* o) {
   if (IsBoat(o)) return CPathFinder::kBoat;
+  if (const auto* probe = dynamic_cast<const CWorldAccess*>(o); probe && probe->IsRouteProbe())
+    return probe->RouteSizeClass() >= 2 ? CPathFinder::kLargeCreature : CPathFinder::kSmallCreature;
   const CTypeTable* types = TypeTable_Instance();
   const int dim = types ? types->GetDim(o->type) : 1;
   return dim >= 2 ? CPathFinder::kLargeCreature : CPathFinder::kSmallCreature;
@@ -89,11 +92,10 @@ class CGameMap::CPathPlaces final : public IPathPlaces {
   }
 
   // A creature in the way does not block when the requester's agent lets it
-  // pass; that answer comes with unit agents, so until then it blocks.
+  // pass.
   bool MayPass(CGameObject* requester, CGameObject* blocker) const {
     if (!requester || !blocker || blocker->type >= 60 || !blocker->mailbox || !HasAgent(requester)) return false;
-    CGameMap::CountStubCall("CanPathThrough");
-    return false;
+    return map_.UnitMayPathThrough(requester, blocker);
   }
 
   CGameMap& map_;
@@ -190,6 +192,8 @@ int CGameMap::ReplanMove(CGameObject* o, int size, int, int request) {
   const bool onMap = goalX < GetMapWidth() && goalY < GetMapHeight();
   if (!onMap || (!onWater && !LimitTargetToZone(startX, startY, &goalX, &goalY, size, CreatureKind(o) < 3))) {
     restore();
+    // A route probe still tells the one it asked for that no route came.
+    if (auto* probe = dynamic_cast<CWorldAccess*>(o); probe && probe->IsRouteProbe()) probe->DeliverNoRoute();
     return 3;
   }
   const int steps = IsNetworkGame() ? CPathFinder::kUnlimitedSteps : kStepsPerCall;
@@ -200,6 +204,23 @@ int CGameMap::ReplanMove(CGameObject* o, int size, int, int request) {
 
 int CGameMap::ApplyPath(CGameObject* o, CPathFinder::Path path) {
   CPathFinder& finder = PathFinder();
+  // A route probe hands what it found to the fields of the one it asked for.
+  auto* probe = dynamic_cast<CWorldAccess*>(o);
+  if (probe && !probe->IsRouteProbe()) probe = nullptr;
+  if (probe && (!path.empty() || finder.State() != CPathFinder::kSuspended)) {
+    const bool found = !path.empty();
+    if (!found) {
+      probe->DeliverNoRoute();
+    } else {
+      int last = finder.PathLastIndex();
+      if (last < 0 || size_t(last) >= path.size()) last = static_cast<int>(path.size()) - 1;
+      path.resize(size_t(last) + 1);
+      probe->DeliverRoute(std::move(path), last, finder.EndX(), finder.EndY());
+    }
+    finder.SetCostThreshold(CPathFinder::kDefaultThreshold);
+    o->selection |= kSelPathDone;
+    return found ? 0 : 3;
+  }
   if (!path.empty()) {
     const int last = finder.PathLastIndex();
     CopyPathBytes(o, std::move(path), last);

@@ -1,7 +1,11 @@
 // The canonical walk of the world's state, its CRC-32 and its JSON dump.
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "behaviour/AgentNode.h"
+#include "behaviour/ClanAgent.h"
+#include "behaviour/ClanAgentSeams.h"
 #include "world/GameMap.h"
 #include "world/OccupancyGrid.h"
 
@@ -266,6 +270,22 @@ void CGameMap::WalkState(IStateVisitor& v) const {
     if (clans_[i]) WalkClan(v, i, *clans_[i]);
   v.EndList();
   WalkAlliances(v);
+  // Each clan's agent tree, clans by index, agents in tree order; worlds
+  // without agents walk as before.
+  std::vector<std::pair<int, const CClanAgent*>> trees;
+  for (int i = 0; i < kClanSlots; ++i)
+    if (const CClanAgent* root = clans_[i] ? clanseam::ControllerClanAgent(clans_[i]->controller.get()) : nullptr)
+      trees.emplace_back(i, root);
+  if (!trees.empty()) {
+    v.BeginList("agents");
+    for (const auto& [clan, root] : trees) {
+      v.BeginGroup("");
+      v.I32("clan", clan);
+      WalkAgentTree(v, *root);
+      v.EndGroup();
+    }
+    v.EndList();
+  }
   // Objects by id, then those without an id in creation order.
   v.BeginList("objects");
   for (const auto& o : ids_)

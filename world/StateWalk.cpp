@@ -5,6 +5,10 @@
 #include <cstring>
 #include <ostream>
 
+#include "behaviour/Agent.h"
+#include "behaviour/AgentNode.h"
+#include "world/GameObject.h"
+
 void IStateVisitor::F32(std::string_view n, float v) { U32(n, std::bit_cast<uint32_t>(v)); }
 
 namespace {
@@ -147,4 +151,22 @@ void CStateJsonWriter::Text(std::string_view name, std::string_view text) {
     }
   }
   out_ << '"';
+}
+
+void WalkAgentTree(IStateVisitor& v, const CAgent& agent) {
+  v.BeginGroup("");
+  agent.WalkState(v);
+  v.BeginList("members");
+  for (const CAgent* m : agent.Members()) WalkAgentTree(v, *m);
+  v.EndList();
+  v.EndGroup();
+}
+
+void WalkMailbox(IStateVisitor& v, std::string_view name, const CAgentNode* node) {
+  if (!node)
+    v.I32(name, -1);
+  else if (node->Owner())
+    v.I32(name, node->Owner()->id);
+  else
+    v.I32(name, -2);
 }

@@ -88,3 +88,11 @@ class CStateJsonWriter : public IStateVisitor {
   bool inList_[64] = {};
   int depth_ = 0;
 };
+
+// Agent trees: each agent's own fields, then its members in list order.
+class CAgent;
+class CAgentNode;
+void WalkAgentTree(IStateVisitor& v, const CAgent& agent);
+// A mailbox reference: its object's id, -2 for an agent's own mailbox, -1
+// for none.
+void WalkMailbox(IStateVisitor& v, std::string_view name, const CAgentNode* node);

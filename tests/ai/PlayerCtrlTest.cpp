@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ai/PlayerCtrl.h"
+#include "ai/WorldAccess.h"
+#include "behaviour/Agent.h"
+#include "behaviour/AgentNode.h"
+#include "tests/support/WorldInstall.h"
+#include "world/GameMap.h"
+#include "world/WorldBuilder.h"
+
+using testsupport::WorldInstall;
+
+class PlayerCtrlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CGameMap::ResetStubCalls();
+    CPlayerCtrl::ResetStubCalls();
+    world = std::make_unique<CGameMap>(64, 64, 0, nullptr, nullptr);
+    unit = CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 8, 8, 1, 0);
+    ASSERT_NE(unit, nullptr);
+    world->GetClan(0)->kind = 0;
+    world->CreateClanController(0);
+    ctrl = world->GetClan(0)->controller.get();
+    ASSERT_NE(ctrl, nullptr);
+  }
+
+  WorldInstall install;
+  std::unique_ptr<CGameMap> world;
+  CGameObject* unit = nullptr;
+  CPlayerCtrl* ctrl = nullptr;
+};
+
+TEST_F(PlayerCtrlTest, ClanAgentWorksThroughTheControllersWorldAccess) {
+  CAgent* clan = ctrl->GetClanAgent();
+  ASSERT_NE(clan, nullptr);
+  ASSERT_NE(ctrl->WorldAccess(), nullptr);
+  EXPECT_EQ(clan->GetWorld(), ctrl->WorldAccess());
+  EXPECT_EQ(ctrl->WorldAccess()->World(), world.get());
+  EXPECT_EQ(ctrl->WorldAccess()->Flag(), 1);
+}
+
+TEST_F(PlayerCtrlTest, EveryPointMayBeUsed) {
+  const int points[][2] = {{0, 0}, {8, 8}, {-1, -1}, {5000, 5000}};
+  for (const auto& p : points) EXPECT_TRUE(ctrl->MayUseSourceAt(unit->mailbox.get(), p[0], p[1]));
+  EXPECT_TRUE(ctrl->MayUseSourceAt(nullptr, 1, 1));
+}
+
+TEST_F(PlayerCtrlTest, AttackedUnitIsAdoptedOnceIntoANewGroup) {
+  CAgent* clan = ctrl->GetClanAgent();
+  CAiUnit record(unit->mailbox.get());
+  ctrl->AdoptObject(&record, nullptr);
+  CAgent* agent = unit->mailbox->Agent();
+  ASSERT_NE(agent, nullptr);
+  ASSERT_NE(agent->Parent(), nullptr);
+  EXPECT_EQ(agent->Parent()->Parent(), clan);
+  EXPECT_EQ(agent->GetWorld(), ctrl->WorldAccess());
+  EXPECT_EQ(clan->MemberCount(), 1);
+
+  ctrl->AdoptObject(&record, nullptr);
+  EXPECT_EQ(unit->mailbox->Agent(), agent) << "a unit with an agent gets no second one";
+  EXPECT_EQ(clan->MemberCount(), 1);
+
+  CAiUnit none(nullptr);
+  ctrl->AdoptObject(&none, nullptr);
+  ctrl->AdoptObject(nullptr, nullptr);
+  EXPECT_EQ(clan->MemberCount(), 1);
+
+  // The tree goes with the controller; the unit's mailbox stays, unbound.
+  world->GetClan(0)->controller.reset();
+  world->DeleteClanController(0);
+}
+
+TEST_F(PlayerCtrlTest, ComputerPlayerSlotsStayCounted) {
+  world->GetClan(0)->kind = 2;
+  world->CreateClanController(0);
+  CPlayerCtrl* computer = world->GetClan(0)->controller.get();
+  CAiUnit record(unit->mailbox.get());
+  computer->AdoptObject(&record, nullptr);
+  computer->MayUseSourceAt(unit->mailbox.get(), 1, 1);
+  EXPECT_EQ(CPlayerCtrl::StubCalls("DefendUnit"), 1);
+  EXPECT_EQ(CPlayerCtrl::StubCalls("IsNearSettlement"), 1);
+  EXPECT_EQ(unit->mailbox->Agent(), nullptr);
+}

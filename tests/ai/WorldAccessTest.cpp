@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/PlayerCtrl.h"
+#include "ai/WorldAccess.h"
+#include "behaviour/AgentNode.h"
+#include "data/TypeTable.h"
+#include "tests/support/WorldInstall.h"
+#include "tests/support/WorldInstallMaps.h"
+#include "world/GameMap.h"
+#include "world/WorldBuilder.h"
+
+using testsupport::WorldInstall;
+
+namespace {
+// Gives the creature type an item of the category in its inventory.
+void Arm(CTypeTable& types, int type, int code, int category) {
+  auto* shared = const_cast<typedb::TypeTableShared*>(types.Shared());
+  shared->items[size_t(code)].category = uint8_t(category);
+  auto* creature = const_cast<typedb::CreatureTypeDef*>(types.Creature(type));
+  creature->inventory.fill(uint8_t(code));
+}
+
+int OrderCount(const CGameObject* o) {
+  int n = 0;
+  for (const COrderNode* node = o->orders; node; node = node->next) ++n;
+  return n;
+}
+}  // namespace
+
+class WorldAccessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CGameMap::ResetStubCalls();
+    world = testsupport::BuildTextWorld(std::vector<std::string>(16, std::string(16, '.')));
+    ASSERT_NE(world, nullptr);
+    access = std::make_unique<CWorldAccess>(world.get());
+    CWorldBuilder b(*world);
+    unit = b.Place(WorldInstall::kSmallCreature, 20, 20, 1, 0);
+    other = b.Place(WorldInstall::kSmallCreature, 30, 30, 1, 1);
+    building = b.Place(WorldInstall::kBuilding, 40, 12, 153, 0);
+    ASSERT_TRUE(unit && other && building);
+  }
+
+  WorldInstall install;
+  std::unique_ptr<CGameMap> world;
+  std::unique_ptr<CWorldAccess> access;
+  CGameObject *unit = nullptr, *other = nullptr, *building = nullptr;
+};
+
+TEST(WorldAccessNoWorld, EveryQuestionGetsItsNeutralAnswer) {
+  CWorldAccess a(nullptr);
+  CGameObject o;
+  o.type = 1;
+  o.life = 10;
+  struct Case {
+    const char* name;
+    std::function<long()> ask;
+    long expected;
+  };
+  const Case cases[] = {
+      {"ReadObjectId of none", [&] { return a.ReadObjectId(nullptr); }, -1},
+      {"IsIdle of none", [&] { return a.IsIdle(nullptr); }, 1},
+      {"GetObjectById", [&] { return long(a.GetObjectById(0) != nullptr); }, 0},
+      {"GetFootprintSize", [&] { return a.GetFootprintSize(&o); }, 0},
+      {"GetPoseStep", [&] { return a.GetPoseStep(&o); }, 0},
+      {"IsWalkable", [&] { return a.IsWalkable(4, 4); }, -1},
+      {"SetPathData",
+       [&] { return long(a.SetPathData(&a, 0, 0, 8, 8, 1, nullptr, nullptr, (int32_t*)nullptr, nullptr)); }, 0},
+      {"SetLinkedObject", [&] { return a.SetLinkedObject(&o, nullptr); }, 0},
+      {"FindPlaceNear", [&] { return a.FindPlaceNear(4, 4, nullptr, 1); }, 0},
+      {"FindApproachPoint", [&] { return a.FindApproachPoint(0, &o, nullptr, nullptr); }, 0},
+      {"FindMooringPlace", [&] { return a.FindMooringPlace(&o); }, 0},
+      {"GetObjectRelation", [&] { return a.GetObjectRelation(&o, &o); }, 0},
+      {"CollectObjects", [&] { return long(a.CollectObjects(nullptr, 0) != nullptr); }, 0},
+      {"ApplyAction", [&] { return a.ApplyAction(2, &o, nullptr, nullptr, 0, 0, 0, 0); }, 0},
+      {"ExecuteCommand", [&] { return a.ExecuteCommand(1, &o, 0, 0); }, 0},
+      {"CreateBuilding", [&] { return long(a.CreateBuilding(8, 8, 0, 106, 0, nullptr) != nullptr); }, 0},
+      {"GetClan", [&] { return long(a.GetClan(0) != nullptr); }, 0},
+      {"GetFrameCount", [&] { return long(a.GetFrameCount()); }, 0},
+      {"GetSeason", [&] { return a.GetSeason(); }, 0},
+      {"GetSeasonCount", [&] { return a.GetSeasonCount(0); }, 0},
+      {"GetCoarseGrid", [&] { return long(a.GetCoarseGrid() != nullptr); }, 0},
+      {"GetCreatureTypeValue", [&] { return a.GetCreatureTypeValue(&o); }, 0},
+      {"GetResourceStock", [&] { return a.GetResourceStock(&o, 0); }, -1},
+      {"MarketBuyResource", [&] { return a.MarketBuyResource(&o, 0, 1); }, 0},
+      {"MarketSellItem", [&] { return a.MarketSellItem(&o, 1, 1); }, 0},
+      {"GetWeaponKind", [&] { return a.GetWeaponKind(&o); }, 0},
+      {"PlaceShoreBuilding", [&] { return a.PlaceShoreBuilding(&o, 0); }, 0},
+      {"FindStoreForCarrier", [&] { return a.FindStoreForCarrier(&o); }, 0},
+      {"GetCellUnitCount", [&] { return a.GetCellUnitCount(4, 4, 0); }, 0},
+      {"GetClanMembers", [&] { return long(a.GetClanMembers(0) != nullptr); }, 0},
+      {"GetClanGold", [&] { return long(a.GetClanGold(0)); }, 0},
+      {"GetMarket", [&] { return long(a.GetMarket() != nullptr); }, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.ask(), c.expected) << c.name;
+  int x = 5, y = 7;
+  a.StepInDirection(&x, &y, 3);
+  EXPECT_EQ(x * 100 + y, 507) << "a step without a world moves nothing";
+  a.StepToNeighbour(&o, 6, 8, 0);
+  EXPECT_TRUE(o.path.empty());
+}
+
+TEST_F(WorldAccessTest, ApplyActionGivesEachCodeItsOrder) {
+  world->ResetStubCalls();
+  const int woodSlot = 0;
+  struct Case {
+    int code;
+    bool onBuilding;
+    int result;
+    int order;  // head order code, 0 none
+    bool group;
+  };
+  const Case cases[] = {
+      {1, false, 1, 1, false},  {1, true, 0, 0, false},   {2, false, 1, 2, false},   {3, false, 1, 3, false},
+      {5, false, 1, 5, false},  {9, false, 1, 9, false},  {19, false, 1, 19, false}, {12, false, 1, 12, true},
+      {14, false, 1, 14, true}, {17, false, 1, 17, true}, {18, false, 1, 18, false}, {28, false, 1, 28, false},
+      {29, false, 1, 29, true}, {38, false, 1, 38, true}, {33, false, 0, 33, false}, {33, true, 0, 0, false},
+      {36, false, 0, 0, false}, {99, false, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    CGameObject* who = c.onBuilding ? building : unit;
+    world->ClearOrders(who);
+    EXPECT_EQ(access->ApplyAction(c.code, who, other, building, 24, 28, 0, woodSlot), c.result) << c.code;
+    if (!c.order) {
+      EXPECT_EQ(who->orders, nullptr) << c.code;
+      continue;
+    }
+    ASSERT_NE(who->orders, nullptr) << c.code;
+    EXPECT_EQ(who->orders->code, c.order);
+    EXPECT_EQ(who->orders->group != nullptr, c.group) << c.code;
+    if (c.group) {
+      EXPECT_EQ(who->orders->group->source, other) << c.code;
+      EXPECT_EQ(who->orders->group->destination, building) << c.code;
+    } else if (c.code != 2) {
+      EXPECT_EQ(who->orders->target, other) << c.code;
+    }
+  }
+  // The move without a target goes to the point; a stop to none.
+  world->ClearOrders(unit);
+  access->ApplyAction(1, unit, nullptr, nullptr, 24, 28, 0, 0);
+  EXPECT_EQ(unit->orders->x * 100 + unit->orders->y, 2428);
+  access->ApplyAction(2, unit, nullptr, nullptr, 24, 28, 0, 0);
+  EXPECT_EQ(unit->orders->x * 100 + unit->orders->y, -101);
+}
+
+TEST_F(WorldAccessTest, QueueModeAppendsOrReplaces) {
+  access->ApplyAction(2, unit, nullptr, nullptr, 0, 0, 0, 0);
+  access->ApplyAction(5, unit, other, nullptr, 0, 0, 2, 0);
+  EXPECT_EQ(OrderCount(unit), 2);
+  access->ApplyAction(3, unit, other, nullptr, 0, 0, 0, 0);
+  EXPECT_EQ(OrderCount(unit), 1);
+}
+
+TEST_F(WorldAccessTest, UnitWithoutHitPointsOnlyLosesItsQueue) {
+  for (int code : {1, 2, 5, 12, 32, 33, 99}) {
+    world->ClearOrders(unit);
+    unit->life = 10;
+    world->GiveOrder(2, unit, nullptr, -1, -1, 0, 0x8002);
+    unit->life = 0;
+    EXPECT_EQ(access->ApplyAction(code, unit, other, building, 4, 4, 2, 0), 0) << code;
+    EXPECT_EQ(unit->orders, nullptr) << code;
+  }
+}
+
+TEST_F(WorldAccessTest, GoIntoRefusesArmedCreaturesAndOrdersOthersInReplacingMode) {
+  world->GiveOrder(2, unit, nullptr, -1, -1, 0, 0x8002);
+  EXPECT_EQ(access->ApplyAction(32, unit, building, nullptr, 0, 0, 2, 0), 0);
+  ASSERT_EQ(OrderCount(unit), 1) << "the go-into order replaces the queue";
+  EXPECT_EQ(unit->orders->code, 32);
+  EXPECT_EQ(unit->orders->target, building);
+  EXPECT_EQ(access->ApplyAction(32, building, building, nullptr, 0, 0, 0, 0), 0);
+  EXPECT_EQ(building->orders, nullptr);
+
+  struct Weapon {
+    int category;
+    const char* what;
+  };
+  for (Weapon w : {Weapon{3, "melee"}, Weapon{4, "melee"}, Weapon{5, "throwing"}}) {
+    Arm(install.Types(), WorldInstall::kSmallCreature, 20, w.category);
+    world->ClearOrders(unit);
+    EXPECT_EQ(access->ApplyAction(32, unit, building, nullptr, 0, 0, 0, 0), 0) << w.what;
+    EXPECT_EQ(unit->orders, nullptr) << w.what;
+  }
+}
+
+TEST_F(WorldAccessTest, StepToNeighbourInstallsOneStepOrAsksForAPath) {
+  struct Case {
+    int dx, dy, direction;
+  };
+  for (Case c : {Case{0, 0, 0}, Case{1, -1, 0}, Case{1, 1, 2}, Case{-1, 0, 5}, Case{0, -1, 7}}) {
+    world->GiveOrder(2, unit, nullptr, -1, -1, 0, 0x8002);
+    unit->path.assign(3, 0x81);
+    access->StepToNeighbour(unit, unit->x + c.dx, unit->y + c.dy, 0);
+    ASSERT_EQ(unit->path.size(), 1u);
+    EXPECT_EQ(unit->path[0], 0x80 | c.direction) << c.dx << "," << c.dy;
+    EXPECT_EQ(unit->pathStep, 0);
+    EXPECT_EQ(unit->destX, unit->x + c.dx);
+    EXPECT_EQ(unit->destY, unit->y + c.dy);
+    EXPECT_NE(unit->orders, nullptr) << "no order is touched";
+  }
+  access->StepToNeighbour(unit, unit->x + 5, unit->y, 0);
+  EXPECT_EQ(unit->orders, nullptr);
+  EXPECT_EQ(unit->destX, unit->x + 5);
+  EXPECT_NE(unit->pathRequest, nullptr);
+}
+
+// A copy of the facade asks the path search for a route on behalf of the
+// unit's agent; the search fills the route fields it was given.
+TEST_F(WorldAccessTest, RouteProbeReceivesTheRoute) {
+  auto probe = std::make_unique<CWorldAccess>(nullptr);
+  *probe = *access;
+  probe->SetAgentLink(unit->mailbox.get());
+  std::vector<uint8_t> route;
+  int16_t index = -1;
+  int32_t endX = 0, endY = 0;
+  EXPECT_EQ(access->SetPathData(probe.get(), 8, 8, 40, 24, 1, &route, &index, &endX, &endY), 1);
+  EXPECT_EQ(probe->type, 884);
+  EXPECT_EQ(probe->clan, unit->clan);
+  for (int i = 0; i < 50 && world->PathRequests().Count(); ++i) world->RunObjectTimers();
+  ASSERT_EQ(world->PathRequests().Count(), 0);
+  ASSERT_FALSE(route.empty());
+  ASSERT_EQ(index, int(route.size()) - 1);
+  int x = 8, y = 8;
+  for (int i = index; i >= 0; --i) access->StepInDirection(&x, &y, route[size_t(i)] & 7);
+  EXPECT_EQ(x * 1000 + y, 40024);
+  EXPECT_EQ(endX * 1000 + endY, 40024);
+  EXPECT_TRUE(probe->path.empty()) << "the probe keeps no path of its own";
+  EXPECT_EQ(unit->path.size(), 0u) << "the unit itself is not moved";
+}
+
+TEST_F(WorldAccessTest, RouteProbeWithoutRouteAndReleasedRequest) {
+  CWorldAccess probe(*access);
+  probe.SetAgentLink(unit->mailbox.get());
+  std::vector<uint8_t> route{1, 2};
+  int16_t index = 1, endX = 5, endY = 5;
+  // Off the map: no route.
+  probe.SetPathData(&probe, 8, 8, 4000, 8, 2, &route, &index, &endX, &endY);
+  for (int i = 0; i < 5 && world->PathRequests().Count(); ++i) world->RunObjectTimers();
+  EXPECT_TRUE(route.empty());
+  EXPECT_EQ(index * 100 + endX * 10 + endY, -111);
+
+  probe.SetPathData(&probe, 8, 8, 40, 8, 1, &route, &index, &endX, &endY);
+  EXPECT_EQ(world->PathRequests().Count(), 1);
+  probe.ReleasePathRequest();
+  EXPECT_EQ(world->PathRequests().Count(), 0);
+  EXPECT_EQ(probe.pathRequest, nullptr);
+
+  // A probe dropped while it waits leaves the queue with it.
+  auto dropped = std::make_unique<CWorldAccess>(*access);
+  dropped->SetAgentLink(unit->mailbox.get());
+  dropped->SetPathData(dropped.get(), 8, 8, 40, 8, 1, &route, &index, &endX, &endY);
+  dropped.reset();
+  EXPECT_EQ(world->PathRequests().Count(), 0);
+  world->RunObjectTimers();
+}
+
+TEST_F(WorldAccessTest, ProbeWithoutAgentFilesNothing) {
+  CWorldAccess probe(*access);
+  std::vector<uint8_t> route;
+  int16_t index = -1;
+  int32_t endX = 0, endY = 0;
+  EXPECT_EQ(access->SetPathData(&probe, 8, 8, 40, 8, 1, &route, &index, &endX, &endY),
+            reinterpret_cast<intptr_t>(&probe));
+  EXPECT_EQ(probe.clan, 255);
+  EXPECT_EQ(world->PathRequests().Count(), 0);
+}
+
+TEST_F(WorldAccessTest, BuildingRefusedBySiteTestIsUndone) {
+  world->ResetStubCalls();
+  const int objects = world->ClanCount();
+  EXPECT_EQ(access->CreateBuilding(60, 60, 0, WorldInstall::kBuilding, 0, nullptr), nullptr);
+  EXPECT_EQ(access->CreateBuilding(60, 60, 0, -1, 0, nullptr), nullptr);
+  EXPECT_EQ(CGameMap::StubCalls("ValidateBuildingPlacement"), 1);
+  EXPECT_EQ(world->ClanCount(), objects);
+  CGameObject* found = nullptr;
+  EXPECT_EQ(world->FindObjectInSquare(60, 60, 4, &found, 0, 1, 1, 0) && found, false);
+}
+
+TEST_F(WorldAccessTest, WorldValues) {
+  EXPECT_EQ(access->GetClanGold(world->ClanCount() + 1), 0x0FFFFFFF);
+  EXPECT_EQ(access->GetClanGold(-1), 0x0FFFFFFF);
+  EXPECT_EQ(access->GetClan(17), nullptr);
+  EXPECT_EQ(access->GetClan(0), world->GetClan(0));
+  EXPECT_EQ(access->GetObjectById(unit->id), unit);
+  EXPECT_EQ(access->GetObjectById(0xFFFF), nullptr);
+  EXPECT_EQ(access->IsWalkable(8, 8), 1);
+  EXPECT_EQ(access->IsIdle(building), 0) << "a building's pose is a construction step";
+  EXPECT_EQ(access->IsIdle(unit), 1);
+  world->GiveOrder(2, unit, nullptr, -1, -1, 0, 0x8002);
+  EXPECT_EQ(access->IsIdle(unit), 0);
+  EXPECT_EQ(access->GetFootprintSize(building), 2);
+  EXPECT_EQ(access->CountClanCreatures(0), 1);
+  EXPECT_EQ(access->GetClanMembers(0)->object != nullptr, true);
+}

@@ -1,5 +1,6 @@
 #include "behaviour/ClanAgentSeams.h"
 
+#include "behaviour/GroupTask.h"
 #include "behaviour/OrderAgent.h"
 #include "behaviour/OrderMsg.h"
 
@@ -41,6 +42,12 @@ void SetOfferingAgent(CAgent* group, COrderAgent* agent) {
   if (CGroupStandIn* g = Fields(group)) g->offering = agent;
 }
 
+float OfferedBid(CAgent* group) { return Fields(group) ? Fields(group)->offeredBid : 0.0f; }
+
+void SetOfferedBid(CAgent* group, float bid) {
+  if (CGroupStandIn* g = Fields(group)) g->offeredBid = bid;
+}
+
 bool TakeJoinRefused(CAgent* group) {
   CGroupStandIn* g = Fields(group);
   if (!g || !g->joinRefused) return false;
@@ -49,13 +56,21 @@ bool TakeJoinRefused(CAgent* group) {
 }
 
 void TaskRemoveGroup(CGroupTask*, CAgent* group) { SetGroupTask(group, nullptr); }
-int TaskNeeded(CGroupTask*) { return 0; }
+// Until tasks count their units: one more while the task is not satisfied.
+int TaskNeeded(CGroupTask* task) { return task && !task->IsSatisfied() ? 1 : 0; }
 int TaskMissing(CGroupTask*) { return 0; }
 std::unique_ptr<CMsgType34> TaskMakeRequest(CGroupTask*) { return nullptr; }
 
 CClanAgent* ControllerClanAgent(const CPlayerCtrl*) { return nullptr; }
 
 int32_t ResourceStock(CWorldAccess*, CGameObject*, int) { return 0; }
+
+int CreatureTag(CWorldAccess*, CGameObject*) { return -1; }
+uint32_t CategoryMask(int) { return 0; }
+int CreatureTypeValue(CWorldAccess*, CGameObject*) { return 4; }
+bool InZoneOf(CWorldAccess*, CGameObject*, int32_t, int32_t) { return true; }
+bool IsBoatBuilding(CWorldAccess*, CGameObject*) { return false; }
+bool HiddenFromScan(const CPlayerCtrl*, CGameObject*) { return false; }
 
 std::vector<CGameObject*> CollectObjects(CWorldAccess*, const std::vector<std::array<int32_t, 5>>&) { return {}; }
 

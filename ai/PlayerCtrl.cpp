@@ -2,10 +2,11 @@
 
 #include <map>
 
-#include "ai/ClanAgentSeams.h"
+#include "ai/PlayerCtrlSeams.h"
 #include "ai/WorldAccess.h"
 #include "behaviour/Agent.h"
 #include "behaviour/AgentNode.h"
+#include "behaviour/ClanAgent.h"
 
 namespace {
 // Keyed by name for the tests' look-ups only; never iterated by the world.
@@ -25,7 +26,7 @@ int CPlayerCtrl::StubCalls(const std::string& name) {
 void CPlayerCtrl::ResetStubCalls() { Calls().clear(); }
 
 CPlayerCtrl::CPlayerCtrl(CWorldAccess* world, CClan* clan, int clanIndex)
-    : world_(world), clan_(clan), clanIndex_(clanIndex), clanAgent_(ClanAgentSeam_New(world, 0, this)) {}
+    : world_(world), clan_(clan), clanIndex_(clanIndex), clanAgent_(PlayerCtrlSeam_NewClanAgent(world, 0, this)) {}
 
 // The tree goes first: its agents may still ask the world access.
 CPlayerCtrl::~CPlayerCtrl() {
@@ -33,7 +34,7 @@ CPlayerCtrl::~CPlayerCtrl() {
   delete world_;
 }
 
-void CPlayerCtrl::SetClanAgent(CAgent* agent) {
+void CPlayerCtrl::SetClanAgent(CClanAgent* agent) {
   if (agent == clanAgent_) return;
   delete clanAgent_;
   clanAgent_ = agent;
@@ -44,10 +45,10 @@ bool CPlayerCtrl::MayUseSourceAt(CAgentNode*, int, int) { return true; }
 void CPlayerCtrl::AdoptObject(CAiUnit* unit, CAgentNode*) {
   CAgentNode* mailbox = unit ? unit->Mailbox() : nullptr;
   if (!mailbox || mailbox->Agent() || !clanAgent_) return;
-  CAgent* agent = ClanAgentSeam_NewUnitAgent(mailbox);
-  CAgent* group = ClanAgentSeam_NewGroupAgent();
-  ClanAgentSeam_AdoptGroup(clanAgent_, group);
-  ClanAgentSeam_AdoptUnit(group, agent);
+  CAgent* agent = PlayerCtrlSeam_NewUnitAgent(mailbox);
+  CAgent* group = PlayerCtrlSeam_NewGroupAgent();
+  PlayerCtrlSeam_AdoptGroup(clanAgent_, group);
+  PlayerCtrlSeam_AdoptUnit(group, agent);
 }
 int CPlayerCtrl::ReadSection(void*) {
   Count("ReadSection");

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-class CAgent;
+class CClanAgent;
 class CWorldAccess;
 struct CClan;
 class CAgentNode;
@@ -35,9 +35,9 @@ class CPlayerCtrl {
   CWorldAccess* WorldAccess() const { return world_; }
   // The top agent of the clan's behaviour tree (owned), made with the
   // controller's world access in mode 0.
-  CAgent* GetClanAgent() const { return clanAgent_; }
+  CClanAgent* GetClanAgent() const { return clanAgent_; }
   // Takes a clan agent made elsewhere, deleting the held one.
-  void SetClanAgent(CAgent* agent);
+  void SetClanAgent(CClanAgent* agent);
 
   // Calls of the stubbed slots, by name.
   static int StubCalls(const std::string& name);
@@ -49,7 +49,7 @@ class CPlayerCtrl {
   CWorldAccess* world_;
   CClan* clan_;
   int clanIndex_;
-  CAgent* clanAgent_ = nullptr;  // owned
+  CClanAgent* clanAgent_ = nullptr;  // owned
 };
 
 class CComputerPlayer : public CPlayerCtrl {

@@ -1,9 +1,10 @@
 // The unit agent's questions to its group, its clan agent and the world
-// access. A parent that is no group and a root that is no clan agent give
-// neutral answers; the world answers come from the world the access is
-// bound to.
+// access, each a short forwarder. A parent that is no group, a root that is
+// no clan agent and a missing world access give neutral answers.
 #include "behaviour/UnitAgentSeams.h"
 
+#include "ai/AiTables.h"
+#include "ai/PlayerCtrl.h"
 #include "ai/WorldAccess.h"
 #include "behaviour/Agent.h"
 #include "behaviour/AgentNode.h"
@@ -17,8 +18,6 @@
 
 namespace unitseam {
 namespace {
-constexpr int kDx[8] = {1, 1, 1, 0, -1, -1, -1, 0};
-constexpr int kDy[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
 bool IsFixedType(int type) { return type >= 106 && type <= 530; }
 }  // namespace
 
@@ -76,94 +75,83 @@ int GroupOrderKind(CAgent* group) {
   return holder ? holder->Kind() : -1;
 }
 
-CAgent* ControllerClanAgent(CPlayerCtrl*, CGameMap*) { return nullptr; }
+CAgent* ControllerClanAgent(CPlayerCtrl* controller, CGameMap*) {
+  if (!controller) return nullptr;
+  // The tree works through the controller's own world access (it owns it).
+  if (!controller->GetClanAgent()) controller->SetClanAgent(new CClanAgent(controller->WorldAccess()));
+  return controller->GetClanAgent();
+}
+bool IsClanAgent(const CAgent* agent) { return dynamic_cast<const CClanAgent*>(agent) != nullptr; }
 int ClanMode(CAgent* root) { return AsClan(root) ? AsClan(root)->Mode() : 0; }
 bool ClanHasPlanner(CAgent* root) { return AsClan(root) && AsClan(root)->PlayerAi(); }
 int ClanLastOrderType(CAgent* root) { return AsClan(root) ? AsClan(root)->GetLastOrderType() : 0; }
 
 CGameMap* World(CWorldAccess* access) { return access ? access->World() : nullptr; }
 
-bool IsBusyAnimating(CWorldAccess*, CGameObject* object) {
-  if (!object || IsFixedType(object->type)) return false;
-  return !CGameMap::IsPoseFinished(object->type, object->pose, object->animFrame, 0);
+bool IsBusyAnimating(CWorldAccess* access, CGameObject* object) {
+  if (access) return access->IsBusyAnimating(object) != 0;
+  return object && !IsFixedType(object->type) &&
+         !CGameMap::IsPoseFinished(object->type, object->pose, object->animFrame, 0);
 }
 
 void SelectGearSlot(CWorldAccess* access, CGameObject* object, int slot, int flag) {
-  if (CGameMap* map = World(access); map && object) map->SelectGearSlot(object, slot, flag, 0x8002);
+  if (access) access->SelectGearSlot(object, slot, flag);
 }
 
 void SetLinkedObject(CWorldAccess* access, CGameObject* object, CGameObject* other) {
-  CGameMap* map = World(access);
-  if (!map || !object || IsFixedType(object->type)) return;
-  if (other)
-    object->linked = other;
-  else
-    map->DetachLinkedObject(object);
+  if (access) access->SetLinkedObject(object, other);
 }
 
 CGameObject* ObjectAt(CWorldAccess* access, int x, int y) {
-  CGameMap* map = World(access);
-  if (!map) return nullptr;
   CGameObject* found = nullptr;
-  map->FindPlaceNear(nullptr, x, y, &found, 1, 0);
+  if (access) access->FindPlaceNear(x, y, &found, 1);
   return found;
 }
 
-bool FindApproachPoint(CWorldAccess* access, CGameObject*, CGameObject*, int&, int&) {
-  if (CGameMap* map = World(access)) map->FindApproachPoint();
-  return false;
+bool FindApproachPoint(CWorldAccess* access, CGameObject*, CGameObject* target, int& x, int& y) {
+  return access && target && access->FindApproachPoint(0, target, &x, &y) != 0;
 }
 
-int FootprintSize(CWorldAccess* access, CGameObject* object) {
-  const CTypeTable* types = TypeTable_Instance();
-  if (!World(access) || !object || !types) return 0;
-  return types->GetDim(object->type);
-}
+int FootprintSize(CWorldAccess* access, CGameObject* object) { return access ? access->GetFootprintSize(object) : 0; }
 
-bool IsWalkable(CWorldAccess* access, int x, int y) {
-  CGameMap* map = World(access);
-  if (!map || x < 0 || y < 0 || x >= map->GetMapWidth() || y >= map->GetMapHeight()) return false;
-  const int code = map->GetSubCellCode(x, y);
-  return code != 5 && code != 6;
-}
+bool IsWalkable(CWorldAccess* access, int x, int y) { return access && access->IsWalkable(x, y) == 1; }
 
 void StepToNeighbour(CWorldAccess* access, CGameObject* object, int x, int y, int mode) {
-  CGameMap* map = World(access);
-  if (!map || !object) return;
-  const int dx = x - object->x, dy = y - object->y;
-  if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
-    int direction = 0;
-    for (int d = 0; d < 8; ++d)
-      if (kDx[d] == dx && kDy[d] == dy) direction = d;
-    object->path.assign(1, static_cast<uint8_t>(direction | 0x80));
-    object->destX = static_cast<uint16_t>(x);
-    object->destY = static_cast<uint16_t>(y);
-    object->pathStep = 0;
-    return;
-  }
-  map->ClearOrders(object);
-  object->destX = static_cast<uint16_t>(x);
-  object->destY = static_cast<uint16_t>(y);
-  map->ReserveTarget(object, mode, 0);
+  if (access) access->StepToNeighbour(object, x, y, mode);
 }
 
 void StepInDirection(CWorldAccess*, int& x, int& y, int direction) {
-  const int d = ((direction % 8) + 8) % 8;
-  x += kDx[d];
-  y += kDy[d];
+  // The route's own arithmetic: it needs no world.
+  x += kDirectionDx[direction & 7];
+  y += kDirectionDy[direction & 7];
 }
 
-CWorldAccess* NewRouteProbe(CWorldAccess* access, CAgent*) { return access ? new CWorldAccess(*access) : nullptr; }
-void LinkRouteProbe(CWorldAccess*, CAgent*) {}
-int SetPathData(CWorldAccess*, int, int, int, int, int, CUnitAgent*) { return 0; }
-void ReleasePathRequest(CWorldAccess*) {}
+CWorldAccess* NewRouteProbe(CWorldAccess* access, CAgent* agent) {
+  if (!access) return nullptr;
+  auto* probe = new CWorldAccess(*access);
+  LinkRouteProbe(probe, agent);
+  return probe;
+}
+
+void LinkRouteProbe(CWorldAccess* probe, CAgent* agent) {
+  if (probe) probe->SetAgentLink(agent ? agent->Mailbox() : nullptr);
+}
+
+int SetPathData(CWorldAccess* probe, int startX, int startY, int x, int y, int size, CUnitAgent* unit) {
+  if (!probe || !unit) return 0;
+  return probe->SetPathData(probe, startX, startY, x, y, size, &unit->routeBuffer, &unit->routeIndex,
+                            &unit->routeEnd[0], &unit->routeEnd[1]) != 0;
+}
+
+void ReleasePathRequest(CWorldAccess* probe) {
+  if (probe) probe->ReleasePathRequest();
+}
 
 int ObjectRelation(CWorldAccess* access, CGameObject* object, CGameObject* other) {
-  CGameMap* map = World(access);
-  return map && object && other ? map->GetObjectRelation(object, other) : 0;
+  return access && object && other ? access->GetObjectRelation(object, other) : 0;
 }
 
-int CreatureTag(CWorldAccess*, int) { return -1; }
+int CreatureTag(CWorldAccess* access, int type) { return access ? access->GetCreatureTag(type) : -1; }
 
 bool IsMobileType(int type) {
   const CTypeTable* types = TypeTable_Instance();
@@ -171,33 +159,27 @@ bool IsMobileType(int type) {
 }
 
 int CreatureTypeValue(CWorldAccess* access, CGameObject* object) {
-  const CTypeTable* types = TypeTable_Instance();
-  if (!World(access) || !object || !types || object->type < 0 || object->type >= 60) return 0;
-  return types->GetCreatureKind(object->type);
+  return access ? access->GetCreatureTypeValue(object) : 0;
 }
 
-int LinkedCategory(int) { return -1; }
-bool InCategoryMask4(int) { return false; }
+int LinkedCategory(int tag) { return tag < 0 ? -1 : AiTable_LinkedCategory(tag); }
+
+bool InCategoryMask4(int tag) { return tag >= 0 && tag < 32 && ((AiTable_CategoryMask(4) >> tag) & 1u) != 0; }
 
 bool CanCastSpell(CWorldAccess* access, int spell, CGameObject* caster, CGameObject* target) {
-  CGameMap* map = World(access);
-  return map && caster && map->CanCastSpell(spell - 701, caster->clan, target, 0) != 0;
+  return access && access->CanCastSpell(spell, caster, target);
 }
 
 void CastSpell(CWorldAccess* access, int spell, CGameObject* caster, CGameObject* target) {
-  if (CGameMap* map = World(access)) map->CastSpell(spell, caster, target, 0, 0);
+  if (access) access->CastSpell(spell, caster, target);
 }
 
-int ApplyAction(CWorldAccess*, int, CGameObject*, CGameObject*, CGameObject*, int, int, int, int) { return 0; }
-
-int MapWidth(CWorldAccess* access) {
-  CGameMap* map = World(access);
-  return map ? map->GetMapWidth() : 0;
+int ApplyAction(CWorldAccess* access, int code, CGameObject* unit, CGameObject* target, CGameObject* second, int x,
+                int y, int mode, int item) {
+  return access ? access->ApplyAction(code, unit, target, second, x, y, mode, item) : 0;
 }
 
-int MapHeight(CWorldAccess* access) {
-  CGameMap* map = World(access);
-  return map ? map->GetMapHeight() : 0;
-}
+int MapWidth(CWorldAccess* access) { return access ? access->GetMapWidth() : 0; }
+int MapHeight(CWorldAccess* access) { return access ? access->GetMapHeight() : 0; }
 
 }  // namespace unitseam

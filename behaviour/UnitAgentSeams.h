@@ -40,6 +40,7 @@ int GroupOrderKind(CAgent* group);
 // The clan agent the controller keeps, made with a new world access when
 // missing; null when no tree can be made.
 CAgent* ControllerClanAgent(CPlayerCtrl* controller, CGameMap* world);
+bool IsClanAgent(const CAgent* agent);
 int ClanMode(CAgent* root);
 bool ClanHasPlanner(CAgent* root);
 int ClanLastOrderType(CAgent* root);

@@ -369,6 +369,9 @@ void CUnitAgent::FollowRoute() {
       if (Stance() == 0) CAgent::SetState(Group()->State());
       engaged = 1;
     }
+    // A search that found no route: waiting for it would hold the unit for
+    // good; it goes on without one.
+    if (routeProbe && (routeProbe->selection & kSelPathDone)) ReleaseRouteProbe();
     return;
   }
   ReleaseRouteProbe();

@@ -4,6 +4,7 @@
 // break groups and move a boat's people between its crew and passengers.
 #include <memory>
 
+#include "ai/WorldAccess.h"
 #include "behaviour/AgentMessages.h"
 #include "behaviour/AgentNode.h"
 #include "behaviour/OrderMsg.h"
@@ -27,7 +28,9 @@ CUnitAgent* CGameMap::AttachUnitAgent(CGameObject* object) {
   auto* unit = new CUnitAgent(object);  // owned by the object's mailbox
   CClan* clan = GetClan(object->clan);
   CAgent* root = clan && clan->controller ? unitseam::ControllerClanAgent(clan->controller.get(), this) : nullptr;
-  if (!root) return unit;
+  // Only a clan agent files the group under an order agent; directly under
+  // another root the unit would sit where the tick deletes memberless agents.
+  if (!unitseam::IsClanAgent(root)) return unit;
   if (CAgent* group = unitseam::NewGroup()) {
     root->AddGroupAgent(group);
     group->AddUnitAgent(unit);
@@ -87,6 +90,9 @@ bool CGameMap::UnitMayPass(CGameObject* object, CGameObject* blocker) {
 
 bool CGameMap::UnitMayPathThrough(CGameObject* requester, CGameObject* blocker) {
   CUnitAgent* unit = UnitAgentOf(requester);
+  // A route probe searches for the unit it is linked to.
+  if (const auto* probe = dynamic_cast<const CWorldAccess*>(requester); !unit && probe && probe->AgentLink())
+    unit = dynamic_cast<CUnitAgent*>(probe->AgentLink()->Agent());
   return unit && blocker && unit->CanPathThrough(blocker->mailbox.get());
 }
 

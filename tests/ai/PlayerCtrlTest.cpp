@@ -6,6 +6,7 @@
 #include "ai/WorldAccess.h"
 #include "behaviour/Agent.h"
 #include "behaviour/AgentNode.h"
+#include "behaviour/ClanAgent.h"
 #include "tests/support/WorldInstall.h"
 #include "world/GameMap.h"
 #include "world/WorldBuilder.h"
@@ -33,8 +34,10 @@ class PlayerCtrlTest : public ::testing::Test {
 };
 
 TEST_F(PlayerCtrlTest, ClanAgentWorksThroughTheControllersWorldAccess) {
-  CAgent* clan = ctrl->GetClanAgent();
+  CClanAgent* clan = ctrl->GetClanAgent();
   ASSERT_NE(clan, nullptr);
+  EXPECT_EQ(clan->Mode(), 0);
+  EXPECT_EQ(clan->Controller(), ctrl);
   ASSERT_NE(ctrl->WorldAccess(), nullptr);
   EXPECT_EQ(clan->GetWorld(), ctrl->WorldAccess());
   EXPECT_EQ(ctrl->WorldAccess()->World(), world.get());
@@ -48,28 +51,31 @@ TEST_F(PlayerCtrlTest, EveryPointMayBeUsed) {
 }
 
 TEST_F(PlayerCtrlTest, AttackedUnitIsAdoptedOnceIntoANewGroup) {
-  CAgent* clan = ctrl->GetClanAgent();
+  CClanAgent* clan = ctrl->GetClanAgent();
   CAiUnit record(unit->mailbox.get());
   ctrl->AdoptObject(&record, nullptr);
   CAgent* agent = unit->mailbox->Agent();
   ASSERT_NE(agent, nullptr);
-  ASSERT_NE(agent->Parent(), nullptr);
-  EXPECT_EQ(agent->Parent()->Parent(), clan);
+  CAgent* group = agent->Parent();
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->MemberCount(), 1);
+  ASSERT_NE(group->Parent(), nullptr);
+  EXPECT_EQ(agent->GetRoot(), clan);
   EXPECT_EQ(agent->GetWorld(), ctrl->WorldAccess());
-  EXPECT_EQ(clan->MemberCount(), 1);
+  const int groups = group->Parent()->MemberCount();
 
   ctrl->AdoptObject(&record, nullptr);
   EXPECT_EQ(unit->mailbox->Agent(), agent) << "a unit with an agent gets no second one";
-  EXPECT_EQ(clan->MemberCount(), 1);
+  EXPECT_EQ(group->Parent()->MemberCount(), groups);
 
   CAiUnit none(nullptr);
   ctrl->AdoptObject(&none, nullptr);
   ctrl->AdoptObject(nullptr, nullptr);
-  EXPECT_EQ(clan->MemberCount(), 1);
+  EXPECT_EQ(group->Parent()->MemberCount(), groups);
 
   // The tree goes with the controller; the unit's mailbox stays, unbound.
   world->GetClan(0)->controller.reset();
-  world->DeleteClanController(0);
+  EXPECT_EQ(unit->mailbox->Agent(), nullptr);
 }
 
 TEST_F(PlayerCtrlTest, ComputerPlayerSlotsStayCounted) {

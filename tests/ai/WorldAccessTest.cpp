@@ -297,3 +297,38 @@ TEST_F(WorldAccessTest, WorldValues) {
   EXPECT_EQ(access->CountClanCreatures(0), 1);
   EXPECT_EQ(access->GetClanMembers(0)->object != nullptr, true);
 }
+
+namespace {
+// Counts the orders a network game would send.
+struct CountingSession : IWorldSession {
+  uint32_t PlayerFlags(int) const override { return 0; }
+  int PlayerId(int) const override { return 0; }
+  bool IsHost() const override { return true; }
+  int SendOrder(int code, CGameObject*, CGameObject*, CGameObject*, int, int, int, int, int, int, int, int) override {
+    sent.push_back(code);
+    return 1;
+  }
+  std::vector<int> sent;
+};
+}  // namespace
+
+// Actions are a player's orders: sent to every peer in a network game,
+// unless they go to the front of the queue.
+TEST(WorldAccessNetwork, ActionsAreSentUnlessQueuedInFront) {
+  WorldInstall install;
+  CountingSession session;
+  auto world = testsupport::BuildTextWorld(std::vector<std::string>(16, std::string(16, '.')), 1, &session);
+  ASSERT_NE(world, nullptr);
+  CGameObject* unit = CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 20, 20, 1, 0);
+  CGameObject* target = CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 30, 30, 1, 1);
+  ASSERT_TRUE(unit && target);
+  CWorldAccess access(world.get());
+  EXPECT_EQ(access.ApplyAction(5, unit, target, nullptr, 0, 0, 0, 0), 1);
+  EXPECT_EQ(access.ApplyAction(29, unit, target, nullptr, 0, 0, 2, 0), 1);
+  EXPECT_EQ(session.sent, (std::vector<int>{5, 29}));
+  EXPECT_EQ(unit->orders, nullptr);
+  EXPECT_EQ(access.ApplyAction(2, unit, nullptr, nullptr, 0, 0, 1, 0), 1);
+  ASSERT_NE(unit->orders, nullptr);
+  EXPECT_EQ(unit->orders->code, 2);
+  EXPECT_EQ(session.sent.size(), 2u);
+}

@@ -6,8 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "ai/PlayerCtrl.h"
 #include "ai/WorldAccess.h"
 #include "behaviour/AgentMessages.h"
+#include "behaviour/ClanAgent.h"
+#include "behaviour/GroupAgent.h"
 #include "behaviour/OrderMsg.h"
 #include "behaviour/UnitAgent.h"
 #include "data/SpellTable.h"
@@ -173,6 +176,11 @@ TEST_F(UnitAgentWorldTest, ThePathSearchMayCrossOnlyCellsTheAgentLetsGo) {
   EXPECT_FALSE(world->UnitMayPathThrough(c, target));
   rig->group->Listens().Set(enemy.group->Mailbox());
   EXPECT_TRUE(world->UnitMayPathThrough(c, target));  // a member of the group's target
+  // A route probe asks the unit it searches for.
+  CWorldAccess probe(*access);
+  EXPECT_FALSE(world->UnitMayPathThrough(&probe, mate));
+  probe.SetAgentLink(unit->Mailbox());
+  EXPECT_TRUE(world->UnitMayPathThrough(&probe, mate));
 }
 
 TEST_F(UnitAgentWorldTest, FormationOrderSteps) {
@@ -236,8 +244,13 @@ TEST_F(UnitAgentWorldTest, MembersMoveBetweenCrewAndPassengers) {
   EXPECT_EQ(world->BoardAsCrew(c, people[1]), 0);  // a creature carries nobody
 }
 
-TEST_F(UnitAgentWorldTest, AnAttachedAgentReplacesTheOldOne) {
+TEST_F(UnitAgentWorldTest, AnAttachedAgentReplacesTheOldOneInAGroupOfItsClansTree) {
+  rig.reset();  // the controller gives the clan's members new mailboxes
+  world->CreateClanController(c->clan);
   CGameObject* d = Walker(30, 8);
+  CClan* clan = world->GetClan(d->clan);
+  ASSERT_TRUE(clan && clan->controller);
+  clan->controller->SetClanAgent(nullptr);  // none yet: one is made
   agenttest::Journal journal;
   auto* probe = new agenttest::CProbeAgent("old", &journal);
   probe->InitWithNode(d->mailbox.get());
@@ -246,6 +259,19 @@ TEST_F(UnitAgentWorldTest, AnAttachedAgentReplacesTheOldOne) {
   EXPECT_EQ(journal, (agenttest::Journal{"old~"}));
   EXPECT_EQ(CGameMap::UnitAgentOf(d), fresh);
   EXPECT_EQ(fresh->Stance(), 1);
+  auto* root = dynamic_cast<CClanAgent*>(clan->controller->GetClanAgent());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(fresh->GetWorld(), clan->controller->WorldAccess());
+  auto* group = dynamic_cast<CGroupAgent*>(fresh->Group());
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->MemberCount(), 1);
+  ASSERT_NE(group->Parent(), nullptr);
+  EXPECT_EQ(group->Parent()->Parent(), root);  // under an order agent
+  // A second one gets a group of its own in the same tree.
+  CUnitAgent* second = world->AttachUnitAgent(Walker(32, 8));
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second->Group(), fresh->Group());
+  EXPECT_EQ(second->GetRoot(), root);
   EXPECT_EQ(CGameMap::StubCalls("AttachUnitAgent"), 0);
 }
 
@@ -276,6 +302,16 @@ TEST_F(UnitAgentWorldTest, ARouteThroughThreeBlockingMembersRotatesTheirSlots) {
   }
   // The member list follows the route: the last blocker leads.
   EXPECT_EQ(rig->group->Members().front(), units[3]);
+}
+
+TEST_F(UnitAgentWorldTest, AProbeIsKeptUntilItsSearchEndsEvenWithoutARoute) {
+  unit->routeProbe = std::make_unique<CWorldAccess>(world.get());
+  unit->routeIndex = -1;
+  unit->Update();
+  EXPECT_NE(unit->routeProbe, nullptr);  // still searching
+  unit->routeProbe->selection |= kSelPathDone;
+  unit->Update();
+  EXPECT_EQ(unit->routeProbe, nullptr);  // no route came: the unit goes on
 }
 
 TEST_F(UnitAgentWorldTest, ATargetOutOfReachIsDroppedAtTheNextEngagement) {

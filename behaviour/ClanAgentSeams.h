@@ -53,12 +53,10 @@ bool TakeJoinRefused(CAgent* group);
 
 // Group tasks.
 void TaskRemoveGroup(CGroupTask* task, CAgent* group);
+void TaskAddGroup(CGroupTask* task, CAgent* group);
 int TaskNeeded(CGroupTask* task);
 int TaskMissing(CGroupTask* task);
 std::unique_ptr<CMsgType34> TaskMakeRequest(CGroupTask* task);
-
-// The controller's clan agent, or null.
-CClanAgent* ControllerClanAgent(const CPlayerCtrl* controller);
 
 // World access: the object's stock of a goods kind.
 int32_t ResourceStock(CWorldAccess* world, CGameObject* object, int kind);

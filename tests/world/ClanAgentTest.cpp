@@ -314,6 +314,42 @@ TEST(ClanAgent, GroupsGoToTheHighestBidderServedFromTheLowestRequesterUp) {
   }
 }
 
+TEST(ClanAgent, TasksAreDroppedByKindAndTarget) {
+  Journal journal;
+  CProbeClan clan(&journal);
+  auto target = MakeObject();
+  auto other = MakeObject();
+  Attack(clan, target->mailbox.get(), 0);
+  CGroupTaskMsg march(target->mailbox.get(), nullptr, 0, 4.0f);
+  clan.HandleMessage(march);
+  COrderAgent* attack = clan.FindOrderAgent(kOrderAttack);
+  COrderAgent* marching = clan.FindOrderAgent(kOrderKind45);
+  auto task = [&](COrderAgent* owner, CAgentNode* aim) {
+    auto* t = new CGroupTask(owner);
+    t->target = aim;
+    owner->AddWaitingTask(t);
+    return t;
+  };
+  task(attack, target->mailbox.get());
+  CGroupTask* onOther = task(attack, other->mailbox.get());
+  CMsgType48 drop(kOrderAttack, target->mailbox.get());
+  clan.HandleMessage(drop);
+  EXPECT_EQ(attack->WaitingTasks(), (std::list<CGroupTask*>{onOther}));
+  // The march task of the first group whose task has a target.
+  CGroupTask* pointTask = task(marching, nullptr);
+  CGroupTask* aimed = task(marching, other->mailbox.get());
+  CProbeGroup* idle = MakeGroup("idle", &journal, 1);
+  CProbeGroup* busy = MakeGroup("busy", &journal, 1);
+  marching->AddGroupAgent(idle);
+  marching->AddGroupAgent(busy);
+  idle->task = pointTask;
+  busy->task = aimed;
+  clan.DropKind45Task();
+  EXPECT_EQ(marching->WaitingTasks(), (std::list<CGroupTask*>{pointTask}));
+  EXPECT_EQ(busy->task, nullptr);
+  EXPECT_EQ(idle->task, pointTask);
+}
+
 TEST(ClanAgent, TargetAndIdleReportWithoutPlanner) {
   struct Record : CAgentFallback {
     void HandleFallbackMessage(CAgentMsg& m) override { types.push_back(m.type); }

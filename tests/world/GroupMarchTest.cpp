@@ -67,6 +67,36 @@ TEST_F(GroupMarchTest, AnOrderedGroupMarchesToItsPointInFormation) {
   EXPECT_EQ(CGameMap::StubCalls("MergeGroupInto"), 0);
 }
 
+TEST_F(GroupMarchTest, TwoMarchesFromTheSameStartHashAlike) {
+  auto march = [this]() {
+    world = testsupport::BuildTextWorld(std::vector<std::string>(24, std::string(24, '.')));
+    const std::vector<CGameObject*> units = Squad(5, 20, 20);
+    world->GiveOrder(1, units[0], nullptr, 70, 30, 0, 0x8002);
+    std::vector<uint32_t> hashes;
+    for (int k = 0; k < 150; ++k) {
+      world->RunFrame();
+      hashes.push_back(world->ComputeStateHash());
+    }
+    return hashes;
+  };
+  const std::vector<uint32_t> first = march();
+  EXPECT_EQ(march(), first);
+}
+
+TEST_F(GroupMarchTest, AMemberOutOfPlaceRecentresItsGroupOnTheLeader) {
+  const std::vector<CGameObject*> units = Squad(3, 20, 20);
+  Run(60);
+  CGroupAgent* group = GroupOf(units[0]);
+  ASSERT_NE(group, nullptr);
+  CGameObject* loner = CWorldBuilder(*world).Place(grouptest::kFighter, 40, 40, 1, 0);
+  EXPECT_FALSE(world->RecentreGroup(loner));
+  // The origin moved away from where the members stand.
+  group->originX = static_cast<int16_t>(group->originX + 8);
+  EXPECT_TRUE(world->RecentreGroup(units[2]));
+  EXPECT_EQ(group->originX, units[0]->x);
+  EXPECT_EQ(group->originY, units[0]->y);
+}
+
 TEST_F(GroupMarchTest, ARefusedRouteQueryLeavesTheGroupWhereItIs) {
   const std::vector<CGameObject*> units = Squad(2, 20, 20);
   CGroupAgent* group = GroupOf(units[0]);

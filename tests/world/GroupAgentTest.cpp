@@ -10,6 +10,7 @@
 #include "behaviour/ClanAgent.h"
 #include "behaviour/Formation.h"
 #include "behaviour/GroupAgent.h"
+#include "behaviour/OrderMsg.h"
 #include "behaviour/UnitAgent.h"
 #include "tests/world/AgentProbe.h"
 #include "tests/world/GroupSupport.h"
@@ -195,6 +196,29 @@ TEST_F(GroupAgentTest, MarchReadinessFollowsTheWaitingShares) {
   EXPECT_TRUE(group->IsMarching());
   group->engagedCount = 1;
   EXPECT_FALSE(group->IsMarching());
+}
+
+TEST_F(GroupAgentTest, AnOrderedAttackGivesTheGroupAndEveryMemberTheTarget) {
+  CGroupAgent* group = GroupOf(kFighter, 3);
+  CUnitAgent* enemy = Unit(kArcher, 46, 40);
+  CAttackMsg attack(enemy->Mailbox(), nullptr, 1, 0.0f);
+  group->HandleMessage(attack);
+  EXPECT_EQ(group->Target(), enemy->Mailbox());
+  EXPECT_EQ(group->Listens().Count(), 1);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(Member(group, k)->Target(), enemy->Mailbox()) << k;
+  // A resent attack (a member passing one on) is not the group's business.
+  CUnitAgent* other = Unit(kArcher, 48, 40);
+  CAttackMsg passedOn(other->Mailbox(), nullptr, 1, 0.0f);
+  passedOn.resent = 1;
+  group->HandleMessage(passedOn);
+  EXPECT_EQ(group->Target(), enemy->Mailbox());
+  // Dropping the target drops it everywhere.
+  CMsgType25 drop(nullptr);
+  group->HandleMessage(drop);
+  EXPECT_EQ(group->Target(), nullptr);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(Member(group, k)->Target(), nullptr) << k;
+  delete enemy;
+  delete other;
 }
 
 TEST_F(GroupAgentTest, UnitReportsKeepTheCounters) {

@@ -87,9 +87,11 @@ int CGameMap::FindPlaceNear(CGameObject* object, int x, int y, CGameObject** blo
   if (blocker) *blocker = found;
   const int cls = PoseKind(found->pose);
   const int answer = cls == 2 || cls == 3 ? 3 : 4;
-  // Asking the mover's agent whether the blocker may be passed comes with
-  // unit agents; none is bound yet, so the blocker stands.
-  (void)agentCheck;
+  // The mover's unit agent may let it pass (a member of its own group).
+  if (agentCheck && object && found->mailbox && UnitAgentOf(object)) {
+    if (UnitMayPass(object, found)) return 0;
+    if (blocker) *blocker = nullptr;
+  }
   return answer;
 }
 

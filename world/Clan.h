@@ -93,6 +93,7 @@ struct CClan {
   CGameObject* home = nullptr;
   CGameObject* nextHome = nullptr;
   int32_t mana = 100;
+  int8_t spellLevel = 0;  // rank of the strongest spell the clan may cast
   std::array<int16_t, 6> counters{1, 0, 0, 0, 0, 0};
   std::array<uint8_t, 2> flags{};
   int32_t gold = 0;

@@ -273,10 +273,12 @@ class CGameMap : public CTerrainMap {
   static const std::vector<std::string>& StubSequence();
   static void ResetStubCalls();
 #include "world/GameMapDraw.inc"
+#include "world/GameMapGroups.inc"
 #include "world/GameMapMove.inc"
 #include "world/GameMapOrders.inc"
 #include "world/GameMapQueries.inc"
 #include "world/GameMapStubs.inc"
+#include "world/GameMapUnitAgents.inc"
 
   // Season clock (lengths of the two seasons and the countdown) and the two
   // counters kept with the map file.

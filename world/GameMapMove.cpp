@@ -203,8 +203,8 @@ void CGameMap::EndOfPath(CGameObject* o, int size, bool boat, bool creature) {
   StopMoving(o);
   if (boat && BoatDestinationSet(o) && BoatDestinationDistance2(o) > 128) SetBoatState(o, 0x2000);
   if (creature && !IsWalkableFor(o->x, o->y, size)) UpdateTerrainMode(o, o->x, o->y, 1);
-  // The one extra step a unit's report may ask for comes with unit agents:
-  // until then no report asks for one.
+  // The one extra step the unit's report at the last cell asked for.
+  TakeReportedStep(o, size);
 }
 
 void CGameMap::WaitForBlocker(CGameObject* o, CGameObject* blocker) {

@@ -64,12 +64,6 @@ void CGameMap::NotifyArrived(CGameObject* o) { Post<CReportMsg>(o); }
 
 void CGameMap::RequeueKeepingDestination(CGameObject* o) { StopAndKeepDestination(o); }
 
-void CGameMap::UnitReport(CGameObject* o) {
-  // The unit agent's report at a cell comes with unit agents.
-  (void)o;
-  CountStubCall("SendReport");
-}
-
 void CGameMap::ActOnLinkedTarget(CGameObject* o) {
   // Nothing to act on without a linked target.
   if (o->linked) ActOnTarget(0);

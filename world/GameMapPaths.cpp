@@ -115,12 +115,11 @@ class CGameMap::CPathPlaces final : public IPathPlaces {
     return map_.GetSubCellCode(x, y);
   }
 
-  // A creature in the way does not block when the requester's agent lets it
-  // pass; that answer comes with unit agents, so until then it blocks.
+  // A creature in the way does not block when the requester's unit agent
+  // (a route probe's: the agent it searches for) lets it pass.
   bool MayPass(CGameObject* requester, CGameObject* blocker) const {
-    if (!requester || !blocker || blocker->type >= 60 || !blocker->mailbox || !HasAgent(requester)) return false;
-    CGameMap::CountStubCall("CanPathThrough");
-    return false;
+    if (!requester || !blocker || blocker->type >= 60 || !blocker->mailbox) return false;
+    return map_.UnitMayPathThrough(requester, blocker);
   }
 
   CGameMap& map_;

@@ -101,8 +101,6 @@ void CGameMap::SyncMinimap() { CountStubCall("SyncMinimap"); }
 
 void CGameMap::MergeClanInto(int, int, int) { CountStubCall("MergeClanInto"); }
 
-void CGameMap::AttachUnitAgent(CGameObject*) { CountStubCall("AttachUnitAgent"); }
-
 void CGameMap::SendMarkCommand(CGameObject*, int, int) { CountStubCall("SendMarkCommand"); }
 
 void CGameMap::SetGearMode(int, CGameObject*, int, int) { CountStubCall("SetGearMode"); }
@@ -208,16 +206,6 @@ int CGameMap::AttachInterface(int) {
 
 int CGameMap::BestNeighbourStep(int, int, int, int) {
   CountStubCall("BestNeighbourStep");
-  return 0;
-}
-
-int CGameMap::BoardAsCrew() {
-  CountStubCall("BoardAsCrew");
-  return 0;
-}
-
-int CGameMap::BoardAsPassenger(CGameObject*, CGameObject*) {
-  CountStubCall("BoardAsPassenger");
   return 0;
 }
 
@@ -669,16 +657,6 @@ int CGameMap::GetTradeMargin(int) {
   return 0;
 }
 
-int CGameMap::GiveGroupOrderA(int, CGameObject*, CGameObject*, int, int, int) {
-  CountStubCall("GiveGroupOrderA");
-  return 0;
-}
-
-int CGameMap::GiveGroupOrderB(int, CGameObject*, CGameObject*, CGameObject*, int, int, int) {
-  CountStubCall("GiveGroupOrderB");
-  return 0;
-}
-
 int CGameMap::GoToLastMessage() {
   CountStubCall("GoToLastMessage");
   return 0;
@@ -699,9 +677,9 @@ int CGameMap::IsAttackPose(CGameObject*) {
   return 0;
 }
 
-int CGameMap::IsInReach(CGameObject*, CGameObject*, int, int) {
+bool CGameMap::IsInReach(CGameObject*, CGameObject*, int, int, int) {
   CountStubCall("IsInReach");
-  return 0;
+  return false;
 }
 
 int CGameMap::IsOrderAllowed(int, CGameObject*) {
@@ -786,11 +764,6 @@ int CGameMap::MarketSellItem(CGameObject*, int, int) {
 
 int CGameMap::MarketSellResource(CGameObject*, int, int) {
   CountStubCall("MarketSellResource");
-  return 0;
-}
-
-int CGameMap::MergeGroupInto(CGameObject*, CGameObject*) {
-  CountStubCall("MergeGroupInto");
   return 0;
 }
 

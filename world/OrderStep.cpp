@@ -71,22 +71,26 @@ int CGameMap::ExecuteOrder(CGameObject* object) {
     case 18:
     case 19:
     case 20:
-    case 21:
-    case 22:
     case 24:
     case 28:
     case 29:
     case 31:
     case 32:
     case 33:
-    case 34:
     case 35:
     case 38:
     case 47:
     case 75:
+      return StubbedOrderStep(object, head->code);
+    case 21:
+      return StepJoinGroup(object, head);
+    case 22:
+      return StepLeaveFormation(object, head);
+    case 34:
+      return StepDissolveGroup(object);
     case 77:
     case 78:
-      return StubbedOrderStep(object, head->code);
+      return StepBoardMember(object, head, head->code == 77);
     default:
       // Codes no step knows stay at the head.
       return 0;

@@ -416,13 +416,9 @@ void CClanAgent::OnCandidates(CMsgType36& message, COrderAgent* from) {
 }
 
 void CClanAgent::ServeRequests() {
-  // Bids of the groups awarded in this pass, in award order.
-  std::vector<std::pair<CAgent*, int32_t>> bids;
-  auto bidOf = [&](CAgent* group) -> int32_t {
-    if (clanseam::OfferingAgent(group))
-      for (auto it = bids.rbegin(); it != bids.rend(); ++it)
-        if (it->first == group) return it->second;
-    return static_cast<int32_t>(group->GetPriority());
+  // A group offered by an order agent bids what its offer recorded.
+  auto bidOf = [](CAgent* group) {
+    return static_cast<int32_t>(clanseam::OfferingAgent(group) ? clanseam::OfferedBid(group) : group->GetPriority());
   };
   // Handlers may drop requests: each one is looked up again before use.
   std::vector<const CMsgType34*> order;
@@ -448,7 +444,7 @@ void CClanAgent::ServeRequests() {
         CMsgType35 handOver(requester, c.group);
         holder->HandleMessage(handOver);
       }
-      bids.emplace_back(c.group, value);
+      clanseam::SetOfferedBid(c.group, request.value);
       // The hand-over may have ended the request.
       if (std::none_of(requests_.begin(), requests_.end(), [&](const auto& r) { return r.get() == entry; })) break;
     }
@@ -456,14 +452,75 @@ void CClanAgent::ServeRequests() {
   }
 }
 
+std::vector<CGameObject*> CClanAgent::CollectSeen(const std::vector<std::array<int32_t, 5>>& records) {
+  return clanseam::CollectObjects(world_, records);
+}
+
 void CClanAgent::ScanForEnemies() {
   std::vector<std::array<int32_t, 5>> records;
   for (CAgent* m : Members())
     if (auto* o = dynamic_cast<COrderAgent*>(m)) o->FillGroupRecords(records);
   if (records.empty()) return;
-  const std::vector<CGameObject*> seen = clanseam::CollectObjects(world_, records);
-  // What the scan makes of the objects seen comes with the world's searches.
-  if (!seen.empty()) Count("EnemyScanObjects");
+  for (CGameObject* object : CollectSeen(records))
+    if (object) ReactToSighting(object);
+}
+
+bool CClanAgent::IsFighter(CGameObject* object) {
+  const int tag = clanseam::CreatureTag(world_, object);
+  return tag >= 0 && tag < 32 && ((clanseam::CategoryMask(4) >> tag) & 1u);
+}
+
+void CClanAgent::ReportEnemy(CAgentNode* node) {
+  const CMsgType40 report(node, Mailbox());
+  const std::vector<CAgent*> members(Members().begin(), Members().end());
+  for (CAgent* m : members) {
+    if (!dynamic_cast<COrderAgent*>(m) || !m->Mailbox()) continue;
+    if (std::unique_ptr<CAgentMsg> copy = report.Clone()) m->Mailbox()->PostMessage(std::move(copy));
+  }
+}
+
+void CClanAgent::ReactToSighting(CGameObject* object) {
+  if (controller_ && clanseam::HiddenFromScan(controller_, object)) return;
+  const bool building = object->type >= 106 && object->type <= 314;
+  const bool boat =
+      (object->type >= 60 && object->type <= 71) || (building && clanseam::IsBoatBuilding(world_, object));
+  if (!boat && !clanseam::InZoneOf(world_, object, GetTargetX(), GetTargetY())) return;
+  CAgentNode* node = object->mailbox.get();
+  auto attackOn = [&](CAgentNode* target) {
+    if (target) Mailbox()->PostMessage(std::make_unique<CAttackMsg>(target, nullptr, 1, 0.0f, Mailbox()));
+  };
+  if (!building) {
+    CAgent* agent = node ? node->Agent() : nullptr;
+    CAgent* parent = agent ? agent->Parent() : nullptr;
+    const CAgentNode* reported = lastReported_ ? lastReported_->Node() : nullptr;
+    if (agent && parent && parent->Mailbox() && parent->Mailbox() != reported) {
+      ReportEnemy(parent->Mailbox());
+      lastReported_ = std::make_unique<CMsgType40>(parent->Mailbox());
+    } else if (IsFighter(object)) {
+      if (node) ReportEnemy(node);
+    } else if (node && clanseam::CreatureTypeValue(world_, object) < 4 && GetLastOrderType() == kMsgAiGoal) {
+      attackOn(node);
+    }
+    return;
+  }
+  if (GetLastOrderType() == kMsgType27 && node && !HoldsNoGoods(node)) {
+    if (COrderAgent* kind27 = FindOrMake(kOrderKind27, 10.0f); kind27 && kind27->Mailbox()) {
+      auto work = std::make_unique<CMsgType27>(node, 1.0f, nullptr, nullptr);
+      work->sender = Mailbox();
+      kind27->Mailbox()->PostMessage(std::move(work));
+    }
+  }
+  if (GetLastOrderType() == kMsgAiGoal) {
+    COrderAgent* attack = FindOrderAgent(kOrderAttack);
+    lastReported_ = attack && attack->Mailbox() ? std::make_unique<CMsgType40>(attack->Mailbox()) : nullptr;
+    bool busy = false;
+    if (attack && !attack->ActiveTasks().empty()) {
+      CAgentNode* aim = attack->ActiveTasks().back()->GetTarget();
+      CGameObject* aimed = aim ? aim->Owner() : nullptr;
+      busy = aim && (aim->Agent() || (aimed && IsFighter(aimed)));
+    }
+    if (!busy) attackOn(node);
+  }
 }
 
 void CClanAgent::CheckIdle() {

@@ -4,21 +4,25 @@
 // ask for groups, order agents offer candidates, the clan awards them) and,
 // for computer clans, watches the surroundings of its groups for enemies.
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "behaviour/Agent.h"
 
 class CAiSettlement;
 class CAttackMsg;
+class CGameObject;
 class CGroupTask;
 class CGroupTaskMsg;
 class CMoveMsg;
 class CMsgType34;
 class CMsgType36;
+class CMsgType40;
 class COrderAgent;
 class CPlayerCtrl;
 
@@ -100,6 +104,9 @@ class CClanAgent : public CAgent {
   // The agent of an order kind; the kinds other than the holding one are
   // not built yet: the call is counted and answers null.
   virtual COrderAgent* NewOrderAgent(int32_t kind);
+  // The objects the world finds for the enemy scan's query records (origin
+  // x, y, range, 1, clan per group), in the world's order.
+  virtual std::vector<CGameObject*> CollectSeen(const std::vector<std::array<int32_t, 5>>& records);
 
  private:
   // The priority is set only on an agent made here.
@@ -116,6 +123,10 @@ class CClanAgent : public CAgent {
   void DropInvalidRequests();
   void ReplaceLastOrder(const CAgentMsg& message);
   void ScanForEnemies();
+  void ReactToSighting(CGameObject* object);
+  // A type-40 message naming `node`, a copy to every order agent.
+  void ReportEnemy(CAgentNode* node);
+  bool IsFighter(CGameObject* object);
   void CheckIdle();
 
   std::list<std::unique_ptr<CMsgType34>> requests_;  // see Requests()
@@ -127,4 +138,7 @@ class CClanAgent : public CAgent {
   int32_t mode_ = 0;
   CWorldAccess* world_ = nullptr;
   const CAgentMsg* handling_ = nullptr;
+  // The mailbox of the parent the enemy scan reported last; watched, so it
+  // reads null once that parent is gone.
+  std::unique_ptr<CMsgType40> lastReported_;
 };

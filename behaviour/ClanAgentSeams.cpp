@@ -1,7 +1,14 @@
 #include "behaviour/ClanAgentSeams.h"
 
+#include "ai/AiTables.h"
+#include "ai/WorldAccess.h"
+#include "behaviour/GroupTask.h"
 #include "behaviour/OrderAgent.h"
 #include "behaviour/OrderMsg.h"
+#include "world/GameMap.h"
+#include "world/GameObject.h"
+#include "world/ObjectList.h"
+#include "world/Zones.h"
 
 CGroupStandIn::~CGroupStandIn() {
   if (offering) offering->DropOffered(this);
@@ -41,6 +48,12 @@ void SetOfferingAgent(CAgent* group, COrderAgent* agent) {
   if (CGroupStandIn* g = Fields(group)) g->offering = agent;
 }
 
+float OfferedBid(CAgent* group) { return Fields(group) ? Fields(group)->offeredBid : 0.0f; }
+
+void SetOfferedBid(CAgent* group, float bid) {
+  if (CGroupStandIn* g = Fields(group)) g->offeredBid = bid;
+}
+
 bool TakeJoinRefused(CAgent* group) {
   CGroupStandIn* g = Fields(group);
   if (!g || !g->joinRefused) return false;
@@ -49,14 +62,41 @@ bool TakeJoinRefused(CAgent* group) {
 }
 
 void TaskRemoveGroup(CGroupTask*, CAgent* group) { SetGroupTask(group, nullptr); }
-int TaskNeeded(CGroupTask*) { return 0; }
+void TaskAddGroup(CGroupTask* task, CAgent* group) { SetGroupTask(group, task); }
+// Until tasks count their units: one more while the task is not satisfied.
+int TaskNeeded(CGroupTask* task) { return task && !task->IsSatisfied() ? 1 : 0; }
 int TaskMissing(CGroupTask*) { return 0; }
 std::unique_ptr<CMsgType34> TaskMakeRequest(CGroupTask*) { return nullptr; }
 
-CClanAgent* ControllerClanAgent(const CPlayerCtrl*) { return nullptr; }
+int32_t ResourceStock(CWorldAccess* world, CGameObject* object, int kind) {
+  return world ? world->GetResourceStock(object, kind) : -1;
+}
 
-int32_t ResourceStock(CWorldAccess*, CGameObject*, int) { return 0; }
+int CreatureTag(CWorldAccess* world, CGameObject* object) {
+  return world && object ? world->GetCreatureTag(object->type) : -1;
+}
+uint32_t CategoryMask(int category) { return AiTable_CategoryMask(category); }
+int CreatureTypeValue(CWorldAccess* world, CGameObject* object) {
+  return world ? world->GetCreatureTypeValue(object) : 4;
+}
+bool InZoneOf(CWorldAccess* world, CGameObject* object, int32_t x, int32_t y) {
+  if (!world || !world->World() || !object) return true;
+  return object->zone == static_cast<uint16_t>(Zone_GetZoneOfCell(world->World()->Zones(), x, y));
+}
+bool IsBoatBuilding(CWorldAccess*, CGameObject*) { return false; }
+bool HiddenFromScan(const CPlayerCtrl*, CGameObject*) { return false; }
 
-std::vector<CGameObject*> CollectObjects(CWorldAccess*, const std::vector<std::array<int32_t, 5>>&) { return {}; }
+std::vector<CGameObject*> CollectObjects(CWorldAccess* world, const std::vector<std::array<int32_t, 5>>& records) {
+  if (!world || records.empty()) return {};
+  std::vector<CollectQuery> queries;
+  for (const auto& r : records)
+    queries.push_back({static_cast<int16_t>(r[0]), static_cast<int16_t>(r[1]), static_cast<int16_t>(r[2]),
+                       static_cast<int16_t>(r[3]), static_cast<int16_t>(r[4])});
+  CObjectList* list = world->CollectObjects(queries.data(), static_cast<int>(queries.size()));
+  std::vector<CGameObject*> objects;
+  for (ObjectListNode* n = list ? list->head : nullptr; n; n = n->next) objects.push_back(n->object);
+  world->FreeObjectList(&list);
+  return objects;
+}
 
 }  // namespace clanseam

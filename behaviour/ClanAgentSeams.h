@@ -29,6 +29,7 @@ class CGroupStandIn : public CAgent {
   CGroupTask* offeredTask = nullptr;
   COrderAgent* offering = nullptr;
   uint8_t joinRefused = 0;
+  float offeredBid = 0.0f;
   int CountUnits() override { return MemberCount(); }
 };
 
@@ -44,20 +45,34 @@ CGroupTask* OfferedTask(CAgent* group);
 void SetOfferedTask(CAgent* group, CGroupTask* task);
 COrderAgent* OfferingAgent(CAgent* group);
 void SetOfferingAgent(CAgent* group, COrderAgent* agent);
+// The bid recorded when the group was last awarded to a request.
+float OfferedBid(CAgent* group);
+void SetOfferedBid(CAgent* group, float bid);
 // Reads and clears the join-refused byte.
 bool TakeJoinRefused(CAgent* group);
 
 // Group tasks.
 void TaskRemoveGroup(CGroupTask* task, CAgent* group);
+void TaskAddGroup(CGroupTask* task, CAgent* group);
 int TaskNeeded(CGroupTask* task);
 int TaskMissing(CGroupTask* task);
 std::unique_ptr<CMsgType34> TaskMakeRequest(CGroupTask* task);
 
-// The controller's clan agent, or null.
-CClanAgent* ControllerClanAgent(const CPlayerCtrl* controller);
-
 // World access: the object's stock of a goods kind.
 int32_t ResourceStock(CWorldAccess* world, CGameObject* object, int kind);
+// The creature tag of the object's type, -1 for none.
+int CreatureTag(CWorldAccess* world, CGameObject* object);
+// The creature-tag mask of a computer-player category.
+uint32_t CategoryMask(int category);
+// The creature type value the enemy scan tests (below 4: may be attacked).
+int CreatureTypeValue(CWorldAccess* world, CGameObject* object);
+// Whether the object lies in the connectivity zone of the point.
+bool InZoneOf(CWorldAccess* world, CGameObject* object, int32_t x, int32_t y);
+// A building whose type names a boat.
+bool IsBoatBuilding(CWorldAccess* world, CGameObject* object);
+// Whether a computer player's record keeps the object from this
+// controller's scan (no controller, another one, or its scan switched off).
+bool HiddenFromScan(const CPlayerCtrl* controller, CGameObject* object);
 // The objects answering the query records, in the world's order.
 std::vector<CGameObject*> CollectObjects(CWorldAccess* world, const std::vector<std::array<int32_t, 5>>& records);
 

@@ -57,6 +57,14 @@ void CFormation::ReslotAll() {
 
 void CFormation::Update() {
   CGroupAgent& g = *group;
+  if (routeProbe && (routeProbe->selection & kSelPathDone) && routeIndex < 0) {
+    // The search found no route: the group stays where it is rather than
+    // asking again every frame.
+    DropProbe();
+    g.targetX = g.originX;
+    g.targetY = g.originY;
+    return;
+  }
   if (!routeProbe && !g.IsNotAllWaiting()) {
     // Everyone waits and nothing is planned: plan again from here.
     g.settled = 1;

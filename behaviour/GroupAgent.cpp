@@ -102,8 +102,8 @@ bool CGroupAgent::GetMemberPlace(const CAgent* unit, int& x, int& y) const {
 // ---- Adding and removing units ----
 
 bool CGroupAgent::CanTakeUnit(CAgent* unit) {
-  const int category = gl::LinkedCategory(unit);
-  if (MemberCount() > 0) return category != -1 && category == gl::LinkedCategory(FirstMember());
+  const int category = gl::LinkedCategory(this, unit);
+  if (MemberCount() > 0) return category != -1 && category == gl::LinkedCategory(this, FirstMember());
   if (category == 0) {
     spellUse = 1;
     if (gl::ClanMode(this) != 0) SetState(2);
@@ -117,9 +117,9 @@ bool CGroupAgent::CanTakeUnit(CAgent* unit) {
 
 bool CGroupAgent::CanTakeGroup(CAgent* group) {
   auto* other = dynamic_cast<CGroupAgent*>(group);
-  const int theirs = other && other->FirstMember() ? gl::LinkedCategory(other->FirstMember()) : -1;
+  const int theirs = other && other->FirstMember() ? gl::LinkedCategory(this, other->FirstMember()) : -1;
   if (MemberCount() > 0) {
-    const int ours = gl::LinkedCategory(FirstMember());
+    const int ours = gl::LinkedCategory(this, FirstMember());
     return ours == theirs && ours != 0;
   }
   formation->spread = static_cast<int8_t>(gl::CategoryFactor(theirs));
@@ -1006,6 +1006,7 @@ bool CGroupAgent::AllPlacesHeld() {
 // ---- State ----
 
 void CGroupAgent::WalkState(IStateVisitor& v) const {
+  CAgent::WalkState(v);
   v.BeginGroup("group");
   v.I32("stance", State());
   v.I16("originX", originX);
@@ -1027,6 +1028,11 @@ void CGroupAgent::WalkState(IStateVisitor& v) const {
   v.U8("farMark", farMark);
   v.U8("complete", formationComplete);
   v.I32("order", currentOrder ? currentOrder->type : 0);
+  v.U8("joinRefused", joinRefused);
+  v.U8("spellUse", spellUse);
+  v.U8("stance1Engaged", stance1Engaged);
+  v.I32("approachX", approachX);
+  v.I32("approachY", approachY);
   if (formation) formation->WalkState(v);
   v.EndGroup();
 }

@@ -77,7 +77,8 @@ class CGroupAgent : public CAgent {
   void Recount();
   void MoveToTarget(CAgentNode* target);
   void PullToward(int& ax, int& ay, int hx, int hy);
-  void WalkState(IStateVisitor& visitor) const;
+  // Origin, target point, counters, slots and route, for the state hash.
+  void WalkState(IStateVisitor& visitor) const override;
 
   uint8_t farMark = 0;
   uint8_t formationComplete = 0;

@@ -50,8 +50,9 @@ CGameObject* ObjectOf(const CAgent* agent);
 CGameObject* ObjectOf(const CAgentNode* node);
 int SightValue(const CGameObject* object);
 int FootprintOf(CAgent* tree, const CGameObject* object);
-// The AI table's linked category of the unit's creature tag (-1: none).
-int LinkedCategory(CAgent* unit);
+// The AI table's linked category of the unit's creature tag (-1: none),
+// asked through the tree's world access (the unit may be in no tree yet).
+int LinkedCategory(CAgent* tree, CAgent* unit);
 int CategoryFactor(int category);
 // The object's creature tag lies in the AI category mask 4.
 bool InCategoryMask4(CAgent* tree, const CGameObject* object);

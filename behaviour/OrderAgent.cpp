@@ -90,8 +90,10 @@ void COrderAgent::Update() {
     offered_.pop_front();
     clanseam::SetOfferingAgent(g, nullptr);
     CGroupTask* task = clanseam::OfferedTask(g);
-    if (task && task != clanseam::GroupTask(g)) continue;
-    clanseam::SetOfferedTask(g, nullptr);
+    if (task && task != clanseam::GroupTask(g))
+      clanseam::TaskAddGroup(task, g);
+    else
+      clanseam::SetOfferedTask(g, nullptr);
   }
   ReleaseIdleGroups();
 }

@@ -7,7 +7,6 @@
 #include "ai/Scenario.h"
 #include "behaviour/AgentNode.h"
 #include "behaviour/ClanAgent.h"
-#include "behaviour/ClanAgentSeams.h"
 #include "data/Pose.h"
 #include "data/TypeTable.h"
 #include "world/GameMap.h"
@@ -106,7 +105,7 @@ void CGameMap::UpdateClanMembers() {
     if (clan->controller) clan->controller->Update();
     for (CGameObject* o : Members(*clan))
       if (IsInClan(*clan, o)) UpdateMember(j, clan, o);
-    if (CClanAgent* agent = clanseam::ControllerClanAgent(clan->controller.get())) agent->Tick();
+    if (CAgent* agent = clan->controller ? clan->controller->GetClanAgent() : nullptr) agent->Tick();
   }
 }
 

@@ -273,6 +273,7 @@ class CGameMap : public CTerrainMap {
   static const std::vector<std::string>& StubSequence();
   static void ResetStubCalls();
 #include "world/GameMapDraw.inc"
+#include "world/GameMapGroups.inc"
 #include "world/GameMapMove.inc"
 #include "world/GameMapOrders.inc"
 #include "world/GameMapQueries.inc"

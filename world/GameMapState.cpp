@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "ai/PlayerCtrl.h"
 #include "behaviour/AgentNode.h"
 #include "behaviour/ClanAgent.h"
-#include "behaviour/ClanAgentSeams.h"
 #include "world/GameMap.h"
 #include "world/OccupancyGrid.h"
 
@@ -272,9 +272,9 @@ void CGameMap::WalkState(IStateVisitor& v) const {
   WalkAlliances(v);
   // Each clan's agent tree, clans by index, agents in tree order; worlds
   // without agents walk as before.
-  std::vector<std::pair<int, const CClanAgent*>> trees;
+  std::vector<std::pair<int, const CAgent*>> trees;
   for (int i = 0; i < kClanSlots; ++i)
-    if (const CClanAgent* root = clans_[i] ? clanseam::ControllerClanAgent(clans_[i]->controller.get()) : nullptr)
+    if (const CAgent* root = clans_[i] && clans_[i]->controller ? clans_[i]->controller->GetClanAgent() : nullptr)
       trees.emplace_back(i, root);
   if (!trees.empty()) {
     v.BeginList("agents");

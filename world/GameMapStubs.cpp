@@ -657,16 +657,6 @@ int CGameMap::GetTradeMargin(int) {
   return 0;
 }
 
-int CGameMap::GiveGroupOrderA(int, CGameObject*, CGameObject*, int, int, int) {
-  CountStubCall("GiveGroupOrderA");
-  return 0;
-}
-
-int CGameMap::GiveGroupOrderB(int, CGameObject*, CGameObject*, CGameObject*, int, int, int) {
-  CountStubCall("GiveGroupOrderB");
-  return 0;
-}
-
 int CGameMap::GoToLastMessage() {
   CountStubCall("GoToLastMessage");
   return 0;
@@ -774,11 +764,6 @@ int CGameMap::MarketSellItem(CGameObject*, int, int) {
 
 int CGameMap::MarketSellResource(CGameObject*, int, int) {
   CountStubCall("MarketSellResource");
-  return 0;
-}
-
-int CGameMap::MergeGroupInto(CGameObject*, CGameObject*) {
-  CountStubCall("MergeGroupInto");
   return 0;
 }
 

@@ -332,3 +332,37 @@ TEST(WorldAccessNetwork, ActionsAreSentUnlessQueuedInFront) {
   EXPECT_EQ(unit->orders->code, 2);
   EXPECT_EQ(session.sent.size(), 2u);
 }
+
+TEST_F(WorldAccessTest, ObjectQueriesReadTheTypeDatabase) {
+  auto* shared = const_cast<typedb::TypeTableShared*>(install.Types().Shared());
+  auto set = [&](int code, int category, int slot) {
+    shared->items[size_t(code)].category = uint8_t(category);
+    shared->items[size_t(code)].resourceSlot = uint8_t(slot);
+  };
+  set(21, 3, 11);  // melee
+  set(22, 5, 11);  // ranged
+  set(23, 7, 3);   // raw material of resource slot 3
+  struct Case {
+    int gear, gearSlot, weapon, carried;
+  };
+  for (Case c : {Case{0, 0, 0, -1}, Case{21, 0, 1, -1}, Case{21, 22, 2, -1}, Case{23, 0, 0, 3}, Case{23, 21, 1, 3}}) {
+    unit->shownGear = int16_t(c.gear);
+    unit->carriedItem = int16_t(c.gearSlot);
+    EXPECT_EQ(access->GetWeaponKind(unit), c.weapon) << c.gear << "/" << c.gearSlot;
+    EXPECT_EQ(access->GetCarriedItemValue(unit), c.carried) << c.gear << "/" << c.gearSlot;
+  }
+  EXPECT_EQ(access->GetWeaponKind(building), 0);
+
+  // A building's step: its pose counted from the first step marked 2.
+  auto* def = const_cast<typedb::ObjectTypeDef*>(install.Types().Object(WorldInstall::kBuilding));
+  EXPECT_EQ(access->GetPoseStep(building), building->pose) << "no marked step";
+  def->steps.resize(3);
+  def->steps[1].flags = 2;
+  building->pose = 155;
+  EXPECT_EQ(access->GetPoseStep(building), 1);
+  building->pose = 154;
+  EXPECT_EQ(access->GetPoseStep(building), 0) << "finished";
+  EXPECT_EQ(access->GetPoseStep(unit), unit->pose);
+  EXPECT_EQ(access->IsBuilding(building) * 10 + access->IsBuilding(unit), 10);
+  EXPECT_EQ(access->IsBusyAnimating(building), 0);
+}

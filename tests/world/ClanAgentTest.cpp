@@ -265,6 +265,91 @@ TEST(ClanAgent, OfferedCandidatesStandInRisingWeightedScoreEqualOnesInArrivalOrd
   EXPECT_TRUE(second.candidates.empty());
 }
 
+TEST(ClanAgent, GroupsGoToTheHighestBidderServedFromTheLowestRequesterUp) {
+  struct CNeedyTask : CGroupTask {
+    using CGroupTask::CGroupTask;
+    bool IsSatisfied() override { return !needy; }
+    bool needy = true;
+  };
+  struct Case {
+    const char* what;
+    float low, high;  // the values of the two requests
+    bool highNeedy;
+    int32_t winner;
+  };
+  const Case cases[] = {
+      {"the later, greater request takes the group", 5.0f, 7.0f, true, kOrderSubdue},
+      {"a smaller later request leaves it", 5.0f, 4.0f, true, kOrderKind45},
+      {"a satisfied task takes nothing", 5.0f, 9.0f, false, kOrderKind45},
+      {"no request above the group's own bid", 2.0f, 2.5f, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Journal journal;
+    CProbeClan clan(&journal, 2);
+    auto target = MakeObject();
+    Attack(clan, target->mailbox.get(), 0);
+    CGroupTaskMsg march(target->mailbox.get(), nullptr, 0, 4.0f);
+    clan.HandleMessage(march);
+    CSubdueMsg subdue(target->mailbox.get(), nullptr);
+    clan.HandleMessage(subdue);
+    auto* attack = static_cast<CProbeOrderAgent*>(clan.FindOrderAgent(kOrderAttack));
+    COrderAgent* low = clan.FindOrderAgent(kOrderKind45);   // priority 3
+    COrderAgent* high = clan.FindOrderAgent(kOrderSubdue);  // priority 20
+    attack->SetPriority(2.0f);
+    CProbeGroup* g = MakeGroup("g", &journal, 1);
+    attack->AddGroupAgent(g);
+    attack->offer = {{g, 1.0f}};
+    CNeedyTask lowTask(low), highTask(high);
+    highTask.needy = c.highNeedy;
+    // Sent highest first: the list serves the lower requester first all the same.
+    CMsgType34 second(&highTask, c.high), first(&lowTask, c.low);
+    clan.HandleMessage(second);
+    clan.HandleMessage(first);
+    clan.Update();
+    for (COrderAgent* agent : {low, high})
+      EXPECT_EQ(agent->Offered().size(), agent->Kind() == c.winner ? 1u : 0u) << agent->Kind();
+    EXPECT_EQ(g->Parent(), attack);  // offered only, until a task takes it
+    EXPECT_TRUE(clan.Candidates().empty());
+  }
+}
+
+TEST(ClanAgent, TasksAreDroppedByKindAndTarget) {
+  Journal journal;
+  CProbeClan clan(&journal);
+  auto target = MakeObject();
+  auto other = MakeObject();
+  Attack(clan, target->mailbox.get(), 0);
+  CGroupTaskMsg march(target->mailbox.get(), nullptr, 0, 4.0f);
+  clan.HandleMessage(march);
+  COrderAgent* attack = clan.FindOrderAgent(kOrderAttack);
+  COrderAgent* marching = clan.FindOrderAgent(kOrderKind45);
+  auto task = [&](COrderAgent* owner, CAgentNode* aim) {
+    auto* t = new CGroupTask(owner);
+    t->target = aim;
+    owner->AddWaitingTask(t);
+    return t;
+  };
+  task(attack, target->mailbox.get());
+  CGroupTask* onOther = task(attack, other->mailbox.get());
+  CMsgType48 drop(kOrderAttack, target->mailbox.get());
+  clan.HandleMessage(drop);
+  EXPECT_EQ(attack->WaitingTasks(), (std::list<CGroupTask*>{onOther}));
+  // The march task of the first group whose task has a target.
+  CGroupTask* pointTask = task(marching, nullptr);
+  CGroupTask* aimed = task(marching, other->mailbox.get());
+  CProbeGroup* idle = MakeGroup("idle", &journal, 1);
+  CProbeGroup* busy = MakeGroup("busy", &journal, 1);
+  marching->AddGroupAgent(idle);
+  marching->AddGroupAgent(busy);
+  idle->task = pointTask;
+  busy->task = aimed;
+  clan.DropKind45Task();
+  EXPECT_EQ(marching->WaitingTasks(), (std::list<CGroupTask*>{pointTask}));
+  EXPECT_EQ(busy->task, nullptr);
+  EXPECT_EQ(idle->task, pointTask);
+}
+
 TEST(ClanAgent, TargetAndIdleReportWithoutPlanner) {
   struct Record : CAgentFallback {
     void HandleFallbackMessage(CAgentMsg& m) override { types.push_back(m.type); }
@@ -292,6 +377,90 @@ TEST(ClanAgent, TargetAndIdleReportWithoutPlanner) {
   clan.Tick();
   EXPECT_EQ(record->types.size(), 1u);
   delete unit;
+}
+
+}  // namespace
+
+namespace {
+
+// A computer clan whose world answers every scan with the objects given.
+class CScanClan : public CProbeClan {
+ public:
+  using CProbeClan::CProbeClan;
+  std::vector<CGameObject*> seen;
+  std::vector<std::array<int32_t, 5>> asked;
+  int scans = 0;
+
+ protected:
+  std::vector<CGameObject*> CollectSeen(const std::vector<std::array<int32_t, 5>>& records) override {
+    ++scans;
+    asked = records;
+    return seen;
+  }
+};
+
+TEST(ClanAgent, TheEnemyScanAsksAboutEveryGroupOfEveryOrderAgent) {
+  Journal journal;
+  CScanClan clan(&journal, 1);
+  clan.Update();
+  EXPECT_EQ(clan.scans, 0);  // no groups, no question
+  auto object = MakeObject();
+  object->sightRadius = 10;
+  object->clan = 3;
+  CProbeGroup* g = MakeGroup("g", &journal, 0, 40, 50);
+  auto* unit = new CProbeAgent("u", &journal);
+  unit->InitWithNode(object->mailbox.get());
+  g->AddUnitAgent(unit);
+  clan.AddGroupAgent(g);
+  Attack(clan, MakeObject()->mailbox.get(), 0);
+  clan.FindOrderAgent(kOrderAttack)->AddGroupAgent(MakeGroup("h", &journal, 1, 7, 8));
+  clan.Update();
+  EXPECT_EQ(clan.scans, 1);
+  EXPECT_EQ(clan.asked, (std::vector<std::array<int32_t, 5>>{{40, 50, 6, 1, 3}, {7, 8, 0, 1, 255}}));
+  // Only a computer clan (mode 1) scans.
+  clan.SetMode(2);
+  clan.Update();
+  EXPECT_EQ(clan.scans, 1);
+}
+
+TEST(ClanAgent, AnEnemyGroupSeenIsReportedOnceToEveryOrderAgentAndBuildingsAreAttackedOnAGoal) {
+  Journal journal;
+  CScanClan clan(&journal, 1);
+  clan.AddGroupAgent(MakeGroup("own", &journal, 1));
+  CAiGoalMsg goal;
+  clan.HandleMessage(goal);  // makes the attack agent too
+  COrderAgent* hold = clan.FindOrderAgent(kOrderHold);
+  COrderAgent* attack = clan.FindOrderAgent(kOrderAttack);
+  // An enemy unit of a group of another tree, seen twice, and an enemy building.
+  auto enemy = MakeObject();
+  enemy->type = 3;
+  auto* enemyUnit = new CProbeAgent("e", &journal);
+  enemyUnit->InitWithNode(enemy->mailbox.get());
+  std::unique_ptr<CProbeGroup> enemyGroup(MakeGroup("eg", &journal, 0));
+  enemyGroup->AddUnitAgent(enemyUnit);
+  auto hall = MakeObject();
+  hall->type = 120;
+  clan.seen = {enemy.get(), enemy.get(), hall.get()};
+  clan.Update();
+  for (COrderAgent* agent : {hold, attack}) {
+    ASSERT_EQ(agent->Mailbox()->UrgentQueue().Count(), 1) << agent->Kind();
+    auto* report = dynamic_cast<const CMsgType40*>(agent->Mailbox()->UrgentQueue().Front());
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->Node(), enemyGroup->Mailbox());
+    EXPECT_EQ(report->sender, clan.Mailbox());
+  }
+  ASSERT_EQ(clan.Mailbox()->UrgentQueue().Count(), 1);
+  auto* order = dynamic_cast<const CAttackMsg*>(clan.Mailbox()->UrgentQueue().Front());
+  ASSERT_NE(order, nullptr);
+  EXPECT_EQ(order->Target(), hall->mailbox.get());
+  // The unit moves to a new group and its old one ends: the new one is reported.
+  auto* other = MakeGroup("eg2", &journal, 0);
+  other->AddUnitAgent(enemyUnit);
+  enemyGroup.reset();
+  clan.seen = {enemy.get()};
+  clan.Update();
+  EXPECT_EQ(hold->Mailbox()->UrgentQueue().Count(), 2);
+  delete other;
 }
 
 }  // namespace

@@ -326,3 +326,31 @@ TEST_F(UnitAgentWorldTest, ATargetOutOfReachIsDroppedAtTheNextEngagement) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnitAgentWorldTest, AUnitOfItsClansTreeWalksToItsPlaceAndSettles) {
+  rig.reset();
+  world->CreateClanController(c->clan);
+  CUnitAgent* u = world->AttachUnitAgent(c);
+  ASSERT_NE(u, nullptr);
+  auto* group = dynamic_cast<CGroupAgent*>(u->Group());
+  ASSERT_NE(group, nullptr);
+  CAgent* root = u->GetRoot();
+  // The group stands four cells east: the unit's place is there.
+  group->originX = group->targetX = 12;
+  group->originY = group->targetY = 8;
+  std::vector<std::pair<int, int>> cells{{c->x, c->y}};
+  for (int frame = 0; frame < 400; ++frame) {
+    world->RunFrame();
+    root->Tick();
+    if (cells.back() != std::make_pair(int(c->x), int(c->y))) cells.emplace_back(c->x, c->y);
+  }
+  EXPECT_EQ(cells.back(), std::make_pair(12, 8));
+  EXPECT_EQ(cells.size(), 5u);  // one cell a step, no detour
+  EXPECT_FALSE(u->IsOutOfPlace());
+  EXPECT_EQ(u->WaypointCount(), 0);
+  EXPECT_EQ(u->waiting, 0);
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "gfx/WskFormat.h"
 #include "gfx/WskWriter.h"
 #include "platform/File.h"
+#include "tests/support/BuildCache.h"
 #include "tests/support/TerrainArt.h"
 #include "tests/support/TerrainPicture.h"
 #include "tools/sample/SampleCatalog.h"
@@ -88,6 +89,29 @@ void WriteArchives(const std::filesystem::path& root, const CTypeTable& types) {
   EXPECT_TRUE(archives[1].Write(root / "ORLO01.BIG"));
 }
 
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(platform::ReadWholeFile(path, bytes)) << path;
+  return bytes;
+}
+
+// The archives are the same for every fixture of a program build: packing
+// them is slow under the sanitizers, so they are made once and copied.
+void PlaceArchives(const std::filesystem::path& root, const CTypeTable& types) {
+  bool made = false;
+  auto make = [&] {
+    if (!made) WriteArchives(root, types);
+    made = true;
+  };
+  for (const char* name : {"ORLO00.BIG", "ORLO01.BIG"}) {
+    const auto bytes = CachedBytes(std::string("orders-") + name, [&] {
+      make();
+      return ReadFile(root / name);
+    });
+    if (!made) EXPECT_TRUE(platform::WriteWholeFile(root / name, bytes));
+  }
+}
+
 // One island of heath with sand at its edges; open sea east of it.
 const std::vector<std::string>& IslandRows() {
   static const std::vector<std::string> rows = [] {
@@ -130,7 +154,7 @@ void OrdersFixture::Install() {
   EXPECT_TRUE(
       GamePalette_Write((system / "GamPal.pal").string(), GamePalette_Build(GamePalette_StandardClans()), &error))
       << error;
-  WriteArchives(Root(), *types_);
+  PlaceArchives(Root(), *types_);
   SetInstallFolder(Root().string() + "/");
   ArchiveSet_Create();
 }

@@ -113,6 +113,9 @@ TEST_F(PermitsTest, RefreshingTheSelectionFillsTheTableAndTheGearMode) {
   // Nothing changed: nothing to tell the interface.
   EXPECT_EQ(W().RefreshSelection(&mode), 0);
   EXPECT_EQ(mode, 2);
+  EXPECT_EQ(W().IsOrderAllowedForAny(29, &W().Selection()), 1);
+  EXPECT_EQ(W().IsOrderAllowedForAny(9, &W().Selection()), 0);
+  EXPECT_EQ(W().IsOrderAllowedForAny(9, nullptr), 0);
   // One unarmed creature puts the whole selection's gear away.
   Select({F::kArchers[0], F::kArchers[1], F::kWorker});
   EXPECT_EQ(W().RefreshSelection(&mode), 1);

@@ -276,6 +276,7 @@ class CGameMap : public CTerrainMap {
 #include "world/GameMapMove.inc"
 #include "world/GameMapOrders.inc"
 #include "world/GameMapQueries.inc"
+#include "world/GameMapSelection.inc"
 #include "world/GameMapStubs.inc"
 
   // Season clock (lengths of the two seasons and the countdown) and the two

@@ -43,8 +43,6 @@ CGameObject* CGameMap::FindSelectedInGroup(CGameObject*) {
 
 void CGameMap::SelectGearSlot(CGameObject*, int, int, int) { CountStubCall("SelectGearSlot"); }
 
-void CGameMap::DetachLinkedObject(CGameObject*) { CountStubCall("DetachLinkedObject"); }
-
 int CGameMap::RefreshSelection(int*) {
   CountStubCall("RefreshSelection");
   return 0;
@@ -211,16 +209,6 @@ int CGameMap::BestNeighbourStep(int, int, int, int) {
   return 0;
 }
 
-int CGameMap::BoardAsCrew() {
-  CountStubCall("BoardAsCrew");
-  return 0;
-}
-
-int CGameMap::BoardAsPassenger(CGameObject*, CGameObject*) {
-  CountStubCall("BoardAsPassenger");
-  return 0;
-}
-
 int CGameMap::BuildQuadTrees() {
   CountStubCall("BuildQuadTrees");
   return 0;
@@ -233,11 +221,6 @@ int CGameMap::BuildScenarioPath(int) {
 
 int CGameMap::CanInteractByType(int, CGameObject*) {
   CountStubCall("CanInteractByType");
-  return 0;
-}
-
-int CGameMap::CanSelectionActOn(int, CGameObject*) {
-  CountStubCall("CanSelectionActOn");
   return 0;
 }
 
@@ -336,6 +319,11 @@ int CGameMap::DeselectGroupSelection(CGameObject*) {
   return 0;
 }
 
+int CGameMap::DetachPassengers(CGameObject*) {
+  CountStubCall("DetachPassengers");
+  return 0;
+}
+
 int CGameMap::DrawBoat(CGameObject*) {
   CountStubCall("DrawBoat");
   return 0;
@@ -408,11 +396,6 @@ int CGameMap::EndSpellHit() {
 
 int CGameMap::ExecuteNetOrder(int) {
   CountStubCall("ExecuteNetOrder");
-  return 0;
-}
-
-int CGameMap::ExpandCompositeOrder(int, CGameObject*, CGameObject*, CGameObject*, int, int, int, int, int, int) {
-  CountStubCall("ExpandCompositeOrder");
   return 0;
 }
 
@@ -523,11 +506,6 @@ int CGameMap::FindStockedStore(int, int, int, int, int, int) {
 
 int CGameMap::FindWorkerSlot(CGameObject*, CGameObject*) {
   CountStubCall("FindWorkerSlot");
-  return 0;
-}
-
-int CGameMap::FormGroups() {
-  CountStubCall("FormGroups");
   return 0;
 }
 
@@ -811,21 +789,6 @@ int CGameMap::OrderCarryToStore(CGameObject*) {
 
 int CGameMap::OrderFetchItem(CGameObject*, int) {
   CountStubCall("OrderFetchItem");
-  return 0;
-}
-
-int CGameMap::OrderSelection(int, int, CGameObject*, CGameObject*, int, int, int) {
-  CountStubCall("OrderSelection");
-  return 0;
-}
-
-int CGameMap::OrderSelectionAtPoint(int, int, int, int) {
-  CountStubCall("OrderSelectionAtPoint");
-  return 0;
-}
-
-int CGameMap::OrderSelectionOnObject(int, CGameObject*, int) {
-  CountStubCall("OrderSelectionOnObject");
   return 0;
 }
 

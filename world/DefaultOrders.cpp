@@ -245,19 +245,3 @@ void CGameMap::DetachLinkedObject(CGameObject* o) {
   }
   o->linked = nullptr;
 }
-
-void CGameMap::BoardAsPassenger(CGameObject* unit, CGameObject* boat) {
-  if (!unit || !boat) return;
-  boat->RemoveMember(unit);
-  boat->AddPassenger(unit);
-  boat->oarPairs = static_cast<uint8_t>(boat->CountCrew() / 2);
-  QueuePanelRefresh(boat);
-}
-
-void CGameMap::BoardAsCrew(CGameObject* unit, CGameObject* boat) {
-  if (!unit || !boat) return;
-  boat->RemoveMember(unit);
-  boat->AddCrewMember(unit);
-  boat->oarPairs = static_cast<uint8_t>(boat->CountCrew() / 2);
-  QueuePanelRefresh(boat);
-}

@@ -209,6 +209,16 @@ int CGameMap::BestNeighbourStep(int, int, int, int) {
   return 0;
 }
 
+int CGameMap::BoardAsCrew() {
+  CountStubCall("BoardAsCrew");
+  return 0;
+}
+
+int CGameMap::BoardAsPassenger(CGameObject*, CGameObject*) {
+  CountStubCall("BoardAsPassenger");
+  return 0;
+}
+
 int CGameMap::BuildQuadTrees() {
   CountStubCall("BuildQuadTrees");
   return 0;

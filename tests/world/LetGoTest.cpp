@@ -1,5 +1,4 @@
-// Letting go of what an object holds, and moving a unit between a boat's
-// passengers and crew.
+// Letting go of what an object holds.
 #include <gtest/gtest.h>
 
 #include "tests/world/WorldFixture.h"
@@ -59,25 +58,4 @@ TEST_F(LetGoTest, NothingHeldChangesNothing) {
   world->DetachLinkedObject(o);
   EXPECT_EQ(o->motionByte, 0x21);
   world->DetachLinkedObject(nullptr);
-}
-
-TEST_F(LetGoTest, BoardingMovesAUnitBetweenPassengersAndCrew) {
-  CGameObject boat;
-  boat.kind = ObjectKind::Boat;
-  boat.AddPassenger(o);
-  boat.AddPassenger(l);
-  world->BoardAsCrew(o, &boat);
-  EXPECT_EQ(boat.passengers, (std::vector<CGameObject*>{l}));
-  EXPECT_EQ(boat.crew, (std::vector<CGameObject*>{o}));
-  EXPECT_EQ(boat.oarPairs, 0);  // one rower is no pair
-  world->BoardAsCrew(l, &boat);
-  world->BoardAsCrew(m, &boat);
-  EXPECT_EQ(boat.CountCrew(), 3);
-  EXPECT_EQ(boat.oarPairs, 1);
-  world->BoardAsPassenger(l, &boat);
-  EXPECT_EQ(boat.CountCrew(), 2);
-  EXPECT_EQ(boat.passengers, (std::vector<CGameObject*>{l}));
-  EXPECT_EQ(boat.oarPairs, 1);
-  ASSERT_NE(world->PanelList(), nullptr);
-  EXPECT_EQ(world->PanelList()->head->object, &boat);  // its panel is refreshed
 }

@@ -19,11 +19,6 @@ bool IsFightPose(int pose) {
   return (pose >= 41 && pose <= 56) || (pose >= 81 && pose <= 88) || (pose >= 137 && pose <= 152);
 }
 
-// 255 is intact: a life reservoir's life, else its condition byte.
-int ConditionOf(const CTypeTable& types, const CGameObject* o) {
-  return types.IsLifeReservoir(o->type) ? o->life : o->staticByte;
-}
-
 // What the right click of O on T amounts to, tested in the order the click
 // gives them.
 enum class Click { None, Hunt, Attack, Gather, Board, BoardReverse, Bring, Repair, Work, Used };
@@ -56,10 +51,10 @@ ClickTest ClassifyClick(CGameMap& w, const CTypeTable& types, CGameObject* o, CG
     return r.kind = Click::Bring, r;
   const bool produces = types.StepProduces(t->type, t->pose) != 0;
   if (!produces) {
-    r.kind = ConditionOf(types, t) == 255 ? Click::None : Click::Repair;
+    r.kind = CGameMap::GetConditionValue(t) == 255 ? Click::None : Click::Repair;
     return r;
   }
-  if (w.CanTakeWorker(t, o) && !w.IsPlayerAtUnitLimit(o, click ? 1 : 0)) return r.kind = Click::Work, r;
+  if (w.CanTakeWorker(t, o) && !w.IsPlayerAtUnitLimit(t, click ? 1 : 0)) return r.kind = Click::Work, r;
   r.kind = Click::Used;
   return r;
 }

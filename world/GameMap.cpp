@@ -144,7 +144,7 @@ void CGameMap::InitWorld() {
   scenarioString_.clear();
   ResetEventRing();
   pointerTable_.fill(nullptr);
-  allowedOrders_.fill(0);
+  allowedTable_ = {};
 }
 
 void CGameMap::LoadWorldImages() {

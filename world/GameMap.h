@@ -275,6 +275,7 @@ class CGameMap : public CTerrainMap {
 #include "world/GameMapDraw.inc"
 #include "world/GameMapMove.inc"
 #include "world/GameMapOrders.inc"
+#include "world/GameMapPermits.inc"
 #include "world/GameMapQueries.inc"
 #include "world/GameMapSelection.inc"
 #include "world/GameMapStubs.inc"
@@ -352,7 +353,6 @@ class CGameMap : public CTerrainMap {
   std::string mapFileName_;
   std::string loadError_;
   uint8_t presentFlag_ = 0;
-  std::array<uint8_t, 83> allowedOrders_{};
   int32_t coarseShift_ = 0;
   // The id table owns the objects: walked by id, peers agree on order.
   std::vector<std::unique_ptr<CGameObject>> ids_;

@@ -41,13 +41,6 @@ CGameObject* CGameMap::FindSelectedInGroup(CGameObject*) {
   return nullptr;
 }
 
-void CGameMap::SelectGearSlot(CGameObject*, int, int, int) { CountStubCall("SelectGearSlot"); }
-
-int CGameMap::RefreshSelection(int*) {
-  CountStubCall("RefreshSelection");
-  return 0;
-}
-
 void CGameMap::BuildBoatSprite(CGameObject*, int) { CountStubCall("BuildBoatSprite"); }
 
 void CGameMap::SetBoatDirection(CGameObject*, int, int) { CountStubCall("SetBoatDirection"); }
@@ -102,13 +95,6 @@ void CGameMap::MergeClanInto(int, int, int) { CountStubCall("MergeClanInto"); }
 void CGameMap::AttachUnitAgent(CGameObject*) { CountStubCall("AttachUnitAgent"); }
 
 void CGameMap::SendMarkCommand(CGameObject*, int, int) { CountStubCall("SendMarkCommand"); }
-
-void CGameMap::SetGearMode(int, CGameObject*, int, int) { CountStubCall("SetGearMode"); }
-
-int CGameMap::IsPlayerAtUnitLimit(CGameObject*, int) {
-  CountStubCall("IsPlayerAtUnitLimit");
-  return 0;
-}
 
 void CGameMap::UpdateAnimalPose(CGameObject*) { CountStubCall("UpdateAnimalPose"); }
 
@@ -229,16 +215,6 @@ int CGameMap::BuildScenarioPath(int) {
   return 0;
 }
 
-int CGameMap::CanInteractByType(int, CGameObject*) {
-  CountStubCall("CanInteractByType");
-  return 0;
-}
-
-int CGameMap::CanTakeWorker(CGameObject*, CGameObject*) {
-  CountStubCall("CanTakeWorker");
-  return 0;
-}
-
 int CGameMap::CheckBuildingSite(CGameObject*, int) {
   CountStubCall("CheckBuildingSite");
   return 0;
@@ -256,16 +232,6 @@ int CGameMap::CheckRequest(int) {
 
 int CGameMap::CheckTrade() {
   CountStubCall("CheckTrade");
-  return 0;
-}
-
-int CGameMap::CheckTypeAction(CGameObject*, int) {
-  CountStubCall("CheckTypeAction");
-  return 0;
-}
-
-int CGameMap::ChooseGearSlots(CGameObject*, int, int, int, int) {
-  CountStubCall("ChooseGearSlots");
   return 0;
 }
 
@@ -514,11 +480,6 @@ int CGameMap::FindStockedStore(int, int, int, int, int, int) {
   return 0;
 }
 
-int CGameMap::FindWorkerSlot(CGameObject*, CGameObject*) {
-  CountStubCall("FindWorkerSlot");
-  return 0;
-}
-
 int CGameMap::FormatMapString(int, int) {
   CountStubCall("FormatMapString");
   return 0;
@@ -542,28 +503,8 @@ int CGameMap::GetAsideDirection(CGameObject*, CGameObject*) {
   return 0;
 }
 
-int CGameMap::GetAttackValue() {
-  CountStubCall("GetAttackValue");
-  return 0;
-}
-
 int CGameMap::GetAvailableAmount(CGameObject*, int) {
   CountStubCall("GetAvailableAmount");
-  return 0;
-}
-
-int CGameMap::GetCreatureStat(CGameObject*, int) {
-  CountStubCall("GetCreatureStat");
-  return 0;
-}
-
-int CGameMap::GetCursorAction(int, int, CGameObject*, CGameObject*, int, int, int) {
-  CountStubCall("GetCursorAction");
-  return 0;
-}
-
-int CGameMap::GetGearSlot(CGameObject*) {
-  CountStubCall("GetGearSlot");
   return 0;
 }
 
@@ -574,11 +515,6 @@ int CGameMap::GetKillStatistics() {
 
 int CGameMap::GetLeaveDirection(CGameObject*, CGameObject*) {
   CountStubCall("GetLeaveDirection");
-  return 0;
-}
-
-int CGameMap::GetMagicDefence(CGameObject*, int) {
-  CountStubCall("GetMagicDefence");
   return 0;
 }
 
@@ -647,11 +583,6 @@ int CGameMap::GetStock(CGameObject*, int) {
   return 0;
 }
 
-int CGameMap::GetStrikeValue() {
-  CountStubCall("GetStrikeValue");
-  return 0;
-}
-
 int CGameMap::GetTradeMargin(int) {
   CountStubCall("GetTradeMargin");
   return 0;
@@ -689,21 +620,6 @@ int CGameMap::IsAttackPose(CGameObject*) {
 
 int CGameMap::IsInReach(CGameObject*, CGameObject*, int, int) {
   CountStubCall("IsInReach");
-  return 0;
-}
-
-int CGameMap::IsOrderAllowed(int, CGameObject*) {
-  CountStubCall("IsOrderAllowed");
-  return 0;
-}
-
-int CGameMap::IsOrderAllowedForAny(int, int, int) {
-  CountStubCall("IsOrderAllowedForAny");
-  return 0;
-}
-
-int CGameMap::IsPassiveType(int) {
-  CountStubCall("IsPassiveType");
   return 0;
 }
 
@@ -1034,11 +950,6 @@ int CGameMap::SelectAtPoint(CGameObject*) {
 
 int CGameMap::SendOutOfBuilding(CGameObject*, CGameObject*, int, int, int) {
   CountStubCall("SendOutOfBuilding");
-  return 0;
-}
-
-int CGameMap::SetGearModeForList(int, int, int) {
-  CountStubCall("SetGearModeForList");
   return 0;
 }
 

@@ -71,7 +71,7 @@ int CGameMap::OrderSelection(int code, CObjectList* selection, CGameObject* targ
     return 1;
   }
   if (code == 34) {
-    SeamSetGearModeForList(0, selection, 0, kRoutingPlayer);
+    SetGearModeForList(0, selection, 0, kRoutingPlayer);
     return 1;
   }
   if (!IsInterfaceCode(code) || (NeedsTarget(code) && !target)) return 0;
@@ -125,7 +125,7 @@ int CGameMap::OrderSelection(int code, CObjectList* selection, CGameObject* targ
         if (IsOrderAllowed(21, o)) ParkQueue(o);
         break;
       case 6:
-        if (!SeamCanGoToPoint(6, o, x, y) || !IsOrderAllowed(21, o)) break;
+        if (!CanGoToPoint(6, o, x, y) || !IsOrderAllowed(21, o)) break;
         if (net) {
           result = GiveOrder(68, o, target, x, y, mode, kRoutingPlayer);
           break;
@@ -195,7 +195,7 @@ int CGameMap::OrderSelection(int code, CObjectList* selection, CGameObject* targ
         result = GiveGroupFirstB(29, o, target, second, 0xFFFF, 0, mode, kRoutingPlayer);
         break;
       case 32:
-        if (!SeamCanOrderOnTarget(32, o, target)) return 0;
+        if (!CanOrderOnTarget(32, o, target)) return 0;
         if (net) {
           result = GiveOrder(70, o, target, x, y, mode, kRoutingPlayer);
           break;

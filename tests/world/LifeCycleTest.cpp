@@ -113,12 +113,15 @@ TEST_F(WorldTest, WaterStateNeedsBothFeetOfALargeCreatureInWater) {
   EXPECT_EQ(large->stateFlags & kObjWater, 0);
   CGameObject* small = world->CreateObject(px, 8, WorldInstall::kSmallCreature, 1, 1);
   CAgentNode* oldBox = small->mailbox.get();
+  small->shownGear = small->carriedItem = 5;
   world->UpdateWaterState(small, px, 8, 0);
   EXPECT_NE(small->stateFlags & kObjWater, 0);
   EXPECT_NE(small->mailbox.get(), oldBox);  // a fresh, empty mailbox
   EXPECT_NE(small->mailbox, nullptr);
   EXPECT_FALSE(small->stateFlags & kObjDying);
-  EXPECT_EQ(CGameMap::StubCalls("SelectGearSlot"), 1);
+  // It puts its gear away.
+  EXPECT_EQ(small->shownGear, 0);
+  EXPECT_EQ(small->carriedItem, 0);
   // Back on land the water state ends.
   world->UpdateWaterState(small, 26, 10, 0);
   EXPECT_EQ(small->stateFlags & kObjWater, 0);

@@ -178,7 +178,7 @@ int CGameMap::CanOrderOnTarget(int code, const CGameObject* o, const CGameObject
     }
     case 22: {
       CAgent* group = GroupOf(o);
-      return relation != 3 && group && group == GroupOf(t) && group->GetGroupMailboxes().size() > 1;
+      return relation != 3 && group && group == GroupOf(t) && group->MemberCount() > 1;
     }
     case 29:
       return types->GetCreatureKind(t->type) >= 2;

@@ -169,7 +169,7 @@ TEST(SampleArt, EveryKindOfCatalogNameGetsAPicture) {
     ASSERT_TRUE(img.LoadFromMemory(Wsk_Write(file), s->file)) << s->file << ": " << img.LastError();
     EXPECT_GE(img.GetFrameCount(), s->frames) << s->file;
     const bool creature = s->kind == sample::SampleKind::Worker || s->kind == sample::SampleKind::Fighter ||
-                          s->kind == sample::SampleKind::Caster;
+                          s->kind == sample::SampleKind::Archer || s->kind == sample::SampleKind::Caster;
     if (creature) {
       EXPECT_EQ(img.GetClanCount(), kClanCount) << s->file;
     }

@@ -107,6 +107,16 @@ FramePicture DrawFigure(Figure figure, Pose pose, int direction, int frame, int 
   if (figure == Figure::Fighter) {
     c.Line(handX, handY, handX + fx * 10 * s, handY + fy * 10 * s - 9 * s, 2 * s, kSteel);
     c.Ellipse(footX - fx * 4 * s - 5 * s * (fx >= 0 ? 1 : -1), bodyY, 3.5 * s, 5 * s, kWood);  // shield
+  } else if (figure == Figure::Archer) {
+    // A longbow held upright, the string drawn back while shooting, and a
+    // quiver over the far shoulder.
+    const double bowX = handX + fx * 3 * s, draw = pose == Pose::Strike ? reach * 0.5 : 0;
+    c.Line(bowX, handY - 11 * s, bowX + fx * 3 * s, handY, 1.6 * s, kWood);
+    c.Line(bowX + fx * 3 * s, handY, bowX, handY + 11 * s, 1.6 * s, kWood);
+    c.Line(bowX, handY - 11 * s, bowX - fx * draw, handY, 0.6 * s, kSteel);
+    c.Line(bowX - fx * draw, handY, bowX, handY + 11 * s, 0.6 * s, kSteel);
+    c.Line(footX - 4 * s * (fx >= 0 ? 1 : -1), shoulderY - 6 * s, footX - 2 * s * (fx >= 0 ? 1 : -1), bodyY + 5 * s,
+           3 * s, kWood);
   } else if (figure == Figure::Caster) {
     c.Line(handX, handY + 6 * s, handX, handY - 14 * s, 1.8 * s, kWood);
     c.Ellipse(handX, handY - 15 * s, 2.5 * s, 2.5 * s, kGlow);

@@ -6,7 +6,7 @@
 
 namespace sample::art {
 
-enum class Figure { Worker, Fighter, Caster, Animal, SeaCreature };
+enum class Figure { Worker, Fighter, Archer, Caster, Animal, SeaCreature };
 enum class Pose { Stand, Walk, Strike, Work, Die, Carry };
 
 // direction 0..7 clockwise from up-right (screen), zoom 0..2.

@@ -52,6 +52,9 @@ WskFileData Creature(const SampleSprite& s, const SampleType* t) {
     case SampleKind::Fighter:
       figure = Figure::Fighter;
       break;
+    case SampleKind::Archer:
+      figure = Figure::Archer;
+      break;
     case SampleKind::Caster:
       figure = Figure::Caster;
       break;
@@ -145,6 +148,7 @@ WskFileData DrawCatalogSprite(const SampleSprite& s) {
   switch (s.kind) {
     case SampleKind::Worker:
     case SampleKind::Fighter:
+    case SampleKind::Archer:
     case SampleKind::Caster:
     case SampleKind::WildAnimal:
       return Creature(s, t);

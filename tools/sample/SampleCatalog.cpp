@@ -10,11 +10,11 @@ using namespace typedb;
 namespace sample {
 
 const char* SampleKindName(SampleKind kind) {
-  static const char* const kNames[] = {"worker",        "fighter",    "caster",   "wild animal",    "boat",
-                                       "oar",           "raised oar", "sail",     "wake",           "boat hull",
-                                       "main building", "house",      "workshop", "storehouse",     "shore building",
-                                       "raw resource",  "tree",       "good",     "generic object", "generic sprite",
-                                       "emblem"};
+  static const char* const kNames[] = {"worker",         "fighter",       "archer",     "caster",   "wild animal",
+                                       "boat",           "oar",           "raised oar", "sail",     "wake",
+                                       "boat hull",      "main building", "house",      "workshop", "storehouse",
+                                       "shore building", "raw resource",  "tree",       "good",     "generic object",
+                                       "generic sprite", "emblem"};
   return kNames[int(kind)];
 }
 
@@ -24,6 +24,7 @@ const std::vector<SampleType>& SampleTypes() {
       {2, "CREATURE_002", SampleKind::Fighter, "Warrior", "a fighter with helmet, shield and sword"},
       {3, "CREATURE_003", SampleKind::Caster, "Druid", "a robed caster with a staff when casting"},
       {4, "CREATURE_004", SampleKind::WildAnimal, "Wolf", "a grey wolf on four legs"},
+      {5, "CREATURE_005", SampleKind::Archer, "Archer", "a bowman in a hood, a quiver on the back"},
       {60, "BATO_DRAKAR", SampleKind::Boat, "Longship", "a long wooden hull with a dragon prow"},
       {72, "RAME_G", SampleKind::Oar, "RameG", "one pair of left oars in the water"},
       {73, "RAME_G_1", SampleKind::RaisedOar, "RameGL", "left oars raised"},
@@ -40,6 +41,7 @@ const std::vector<SampleType>& SampleTypes() {
       {246, "X9BATISSE_XX_1", SampleKind::ShoreBuilding, "BATIS\\PORT.WSK", "a wooden pier with a boathouse"},
       {320, "RESSOURCE_001", SampleKind::RawResource, "RESS\\ROCHER.WSK", "grey rocks to quarry stone from"},
       {321, "RESSOURCE_002", SampleKind::RawResource, "RESS\\BOIS.WSK", "a pile of felled logs"},
+      {322, "RESSOURCE_003", SampleKind::RawResource, "RESS\\GIBIER.WSK", "the carcass of hunted game, to butcher"},
       {455, "CHENE", SampleKind::Tree, "ARBRES\\CHENE.WSK", "an oak: trunk and round crown, then stump"},
       {459, "SAPIN_1", SampleKind::Tree, "ARBRES\\SAPIN.WSK", "a fir: trunk and conical crown, then stump"},
       {531, "MARCHANDISE_00", SampleKind::Good, "Wood", "a bundle of wood on the ground"},
@@ -54,7 +56,7 @@ int SampleCreatureSize(int id) { return id == 4 ? 2 : 1; }
 
 namespace {
 
-const int kVoiceFirst[5] = {0, 1, 5, 9, 13};  // by creature id 1-4
+const int kVoiceFirst[6] = {0, 1, 5, 9, 13, 24};  // by creature id 1-5
 
 CreatureTypeDef MakeCreature(int id) {
   CreatureTypeDef c;
@@ -62,7 +64,7 @@ CreatureTypeDef MakeCreature(int id) {
   for (const auto& s : SampleTypes())
     if (s.typeId == id) t = &s;
   c.name = t->name;
-  static const char* const kRoots[5] = {"", "PA", "GU", "DR", "LO"};
+  static const char* const kRoots[6] = {"", "PA", "GU", "DR", "LO", "AR"};
   c.root = kRoots[id];
   c.actions.assign(kActionSlots, ActionAnimSlot{});
   // Slots that look alike share their pictures: turning uses the standing
@@ -74,25 +76,28 @@ CreatureTypeDef MakeCreature(int id) {
   }
   c.size = uint8_t(SampleCreatureSize(id));
   // VITESSE: indexes a four-column speed table (0-3).
-  static const uint8_t kSpeed[5] = {0, 1, 2, 1, 3};
-  static const uint8_t kArmour[5] = {0, 1, 5, 2, 2};
-  static const int16_t kPrice[5] = {0, 30, 60, 90, 0};
+  static const uint8_t kSpeed[6] = {0, 1, 2, 1, 3, 2};
+  static const uint8_t kArmour[6] = {0, 1, 5, 2, 2, 2};
+  static const int16_t kPrice[6] = {0, 30, 60, 90, 0, 70};
+  // IA: puts each creature in its linked category: workers none (0),
+  // fighters 1, archers 2, casters the spell group (17-25); the wolf none.
+  static const uint8_t kAi[6] = {0, 0, 1, 17, 3, 2};
   c.speed = kSpeed[id];
   c.armour = kArmour[id];
   c.price = kPrice[id];
   c.parry = uint8_t(2 * id);
-  c.militaryRacial = uint8_t(id == 2 ? 8 : 3);
+  c.militaryRacial = uint8_t(id == 2 || id == 5 ? 8 : 3);
   c.civilRacial = uint8_t(id == 1 ? 8 : 2);
   c.standTestValue = uint8_t(10 + id);
   c.counterBonus = uint8_t(id);
   c.blowValue = uint8_t(3 + id);
   c.stunDelay = 20;
-  c.ai = uint8_t(id - 1);
+  c.ai = kAi[id];
   c.height = 24;
   c.kindFlags = uint8_t((id == 4 ? kSauvageCombatant : kComplexe) << 2);
-  c.category = id == 1 ? 2 : id == 2 ? 1 : id == 3 ? 3 : 0;
+  c.category = id == 1 ? 2 : id == 2 || id == 5 ? 1 : id == 3 ? 3 : 0;
   if (id == 3) c.emblem = 1;
-  static const char* const kIface[5] = {"", "PAYSAN", "GUERRIER", "DRUIDE", "LOUP"};
+  static const char* const kIface[6] = {"", "PAYSAN", "GUERRIER", "DRUIDE", "LOUP", "ARCHER"};
   c.interfaceText = kIface[id];
   c.collectorText = kIface[id];
   if (id != 4) {
@@ -104,9 +109,17 @@ CreatureTypeDef MakeCreature(int id) {
     c.inventory[code] = uint8_t(code);
     c.inventoryValue[code] = uint8_t(value);
   };
-  if (id == 1) give(43, 1);  // axe
-  if (id == 2) give(2, 3);   // sword
-  if (id == 3) give(1, 2);   // staff
+  if (id == 1) {
+    give(43, 1);  // axe
+    // The goods a worker carries.
+    give(61, 0);
+    give(62, 0);
+    give(63, 0);
+  }
+  if (id == 2) give(2, 3);            // sword
+  if (id == 3) give(1, 2);            // staff
+  if (id == 5) give(5, 3);            // bow
+  if (id == 4) c.resourceType = 322;  // hunted, it leaves a carcass
   const int v = kVoiceFirst[id];
   c.sounds = {int16_t(v), int16_t(v + 1), 0, 0, 0, 0, 0, 0};
   c.orderSounds.assign(kOrderSoundSlots, {});
@@ -151,6 +164,7 @@ ObjectTypeDef MakeObject(int id) {
       s0.nextIfCivil = 1;
       s0.nextIfArmed = 1;
       s0.order = 9;
+      s0.item = 43;  // raised with an axe
       auto& s1 = o.steps[1];
       s1.frame = 2;
       s1.delay = 20;
@@ -182,10 +196,12 @@ ObjectTypeDef MakeObject(int id) {
       o.flags = 8;
       SetPanel(o, 0, 4, 4, "ENTREPOT", "ICO_ENTREPOT");
       o.stock.emplace();
-      o.stock->stock = {int16_t(kItemIdBase + 61), int16_t(kItemIdBase + 62), int16_t(kItemIdBase + 78)};
+      o.stock->stock = {int16_t(kItemIdBase + 61), int16_t(kItemIdBase + 62), int16_t(kItemIdBase + 78),
+                        int16_t(kItemIdBase + 63)};
       break;
     case 109:
       o.housing = 5;
+      o.globalOrder = 3;  // a damaged house asks to be built up again
       SetPanel(o, 0, 2, 2, "MAISON", "ICO_MAISON");
       break;
     case 112:
@@ -206,16 +222,25 @@ ObjectTypeDef MakeObject(int id) {
       o.magicTerrain = 1;
       SetPanel(o, 0, 5, 6, "PORT");
       o.orderPanelName = "ORDRES_PORT";
-      break;
-    case 320:
-    case 321: {
-      o.size = 2;
-      o.lifeReservoir = 1;
-      o.collectorText = id == 320 ? "CARRIER" : "BUCHERON";
+      // Built with an axe, then in use.
       o.steps.assign(2, CycleStep{});
       o.stepCount = 2;
       o.steps[0].frame = 1;
-      o.steps[0].item = int16_t(id == 320 ? 62 : 61);
+      o.steps[0].item = 43;
+      o.steps[0].nextIfCivil = 1;
+      o.steps[1].frame = 1;
+      o.steps[1].flags |= kStepProduction;
+      break;
+    case 320:
+    case 321:
+    case 322: {
+      o.size = 2;
+      o.lifeReservoir = 1;
+      o.collectorText = id == 320 ? "CARRIER" : id == 321 ? "BUCHERON" : "CHASSEUR";
+      o.steps.assign(2, CycleStep{});
+      o.stepCount = 2;
+      o.steps[0].frame = 1;
+      o.steps[0].item = int16_t(id == 320 ? 62 : id == 321 ? 61 : 63);
       o.steps[0].workValue = 20;
       o.steps[0].order = 13;  // gathered
       o.steps[1].frame = 2;
@@ -326,13 +351,23 @@ std::string BuildSampleCreatureCfg() {
       w.Generic(t.typeName, g);
     }
   }
-  w.ItemTexts({{1, "Staff"}, {2, "Sword"}, {43, "Axe"}, {44, "Oars"}, {61, "Wood"}, {62, "Stone"}, {78, "Planks"}});
+  w.ItemTexts({{1, "Staff"},
+               {2, "Sword"},
+               {5, "Bow"},
+               {43, "Axe"},
+               {44, "Oars"},
+               {61, "Wood"},
+               {62, "Stone"},
+               {63, "Food"},
+               {78, "Planks"}});
   w.ItemShortNames({{43, "AX"}});
   w.ItemInterfaces({{1, {"BATON", "I_BATON", "R_BATON"}},
                     {2, {"EPEE", "I_EPEE", "R_EPEE"}},
+                    {5, {"ARC", "I_ARC", "R_ARC"}},
                     {43, {"HACHE", "I_HACHE", "R_HACHE"}},
                     {61, {"BOIS", "I_BOIS", "R_BOIS"}},
                     {62, {"PIERRE", "I_PIERRE", "R_PIERRE"}},
+                    {63, {"NOURRITURE", "I_NOURRITURE", "R_NOURRITURE"}},
                     {78, {"PLANCHES", "I_PLANCHES", "R_PLANCHES"}}});
   auto row = [](int cat, int price) {
     ItemKindDef r;
@@ -348,6 +383,10 @@ std::string BuildSampleCreatureCfg() {
   sword.upgradeCategory = 2;
   sword.upgradeProgressionIndex = 2;
   sword.upgradeValueIndex = 3;
+  ItemKindDef bow = row(kArmeJet, 25);
+  bow.upgradeCategory = 3;
+  bow.upgradeProgressionIndex = 2;
+  bow.upgradeValueIndex = 3;
   ItemKindDef axe = row(kOutil, 5);
   axe.workFlag = 0;
   axe.clipping = 1;
@@ -359,7 +398,18 @@ std::string BuildSampleCreatureCfg() {
   ItemKindDef stone = row(kBrut, 3);
   stone.aiParam = 1;
   stone.aiImportance = 3;
-  w.ItemTypes({{1, staff}, {2, sword}, {43, axe}, {44, row(kOutil, 4)}, {61, wood}, {62, stone}, {78, row(0, 8)}});
+  ItemKindDef food = row(kBrut, 2);
+  food.aiParam = 2;
+  food.aiImportance = 4;
+  w.ItemTypes({{1, staff},
+               {2, sword},
+               {5, bow},
+               {43, axe},
+               {44, row(kOutil, 4)},
+               {61, wood},
+               {62, stone},
+               {63, food},
+               {78, row(0, 8)}});
   w.DataArrays({{0, {10, 20, 40, 80}}, {1, {10, 20, 40}}, {2, {5, 10, 20}}, {3, {1, 2, 3}}, {4, {5, 10}}});
   w.FogRanks({{0, 0, 2, 3}, {10, 1, 1, 1}, {20, 2, 1, 0}});
   w.GenericSpriteNames({{0, "GEN\\FUMEE.WSK"}, {10, "BATO\\EPAVE"}, {11, "BATO\\SILMV"}, {12, "BATO\\SILST"}});

@@ -15,6 +15,7 @@ namespace sample {
 enum class SampleKind {
   Worker,
   Fighter,
+  Archer,
   Caster,
   WildAnimal,
   Boat,

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/world/PermitsSupport.h"
 #include "tests/world/WorldFixture.h"
 #include "world/GameMap.h"
 
@@ -33,7 +34,9 @@ struct Session : IWorldSession {
   }
   void Replay(CGameMap& world) {
     for (const Sent& s : sent) {
-      if (s.code == 71) {
+      if (s.code >= 72 && s.code <= 74) {
+        world.SetGearMode(s.code - 72, s.object, 1, 0x8002);  // as the batch runs gear modes
+      } else if (s.code == 71) {
         s.object->chosenSpell = static_cast<int16_t>(701 + s.item);
         world.ExpandCompositeOrder(71, s.object, s.target, s.second, s.x, s.y, s.item, s.byte, s.mode, 0x8002);
       } else if (IsGroupCode(s.code)) {
@@ -160,5 +163,72 @@ TEST_F(SelectionParityTest, TheMoveMarkerIsMadeOnlyInASinglePlayerGame) {
       // The right-click move names the mover as its own target.
       for (size_t i = 3; i < 6; ++i) EXPECT_EQ(session.sent[i].target, session.sent[i].object);
     }
+  }
+}
+
+namespace {
+
+// The clan-0 units of the orders fixture: queues, pending queues and gear.
+struct FixtureUnits {
+  std::vector<Unit> units;
+  std::vector<int> gear;
+  bool operator==(const FixtureUnits&) const = default;
+};
+
+FixtureUnits Capture(CGameMap& world) {
+  FixtureUnits out;
+  for (int id = 0; id <= permits::F::kLongship; ++id) {
+    const CGameObject* u = world.GetObjectById(id);
+    out.units.push_back({Nodes(u->orders), Nodes(u->pendingOrders), 0});
+    out.gear.push_back(u->shownGear);
+  }
+  return out;
+}
+
+}  // namespace
+
+class SelectionParityFixtureTest : public permits::PermitsTest {};
+
+TEST_F(SelectionParityFixtureTest, FightersArchersAndABoatGetTheSameOrdersEitherWay) {
+  using permits::F;
+  struct Case {
+    int code, target;
+  } cases[] = {{1, -1},  {2, -1},        {5, F::kEnemy}, {6, -1}, {21, -1}, {21, F::kFighters[2]},
+               {25, -1}, {29, F::kPrey}, {34, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "code " << c.code);
+    Session session;
+    FixtureUnits result[2];
+    int stubs[2][2] = {};
+    for (int net = 0; net < 2; ++net) {
+      auto world = f.LoadMap(net ? &session : nullptr);
+      world->GetObjectById(F::kLongship)->pose = 198;  // landed
+      // The boat is selected last, so it comes first.
+      for (int id = 0; id <= F::kLongship; ++id) world->SelectObject(world->GetObjectById(id));
+      CGameObject* target = c.target < 0 ? nullptr : world->GetObjectById(c.target);
+      CGameMap::ResetStubCalls();
+      world->OrderSelection(c.code, &world->Selection(), target, nullptr, 40, 44, 0);
+      session.Replay(*world);
+      result[net] = Capture(*world);
+      stubs[net][0] = CGameMap::StubCalls("OccupyFootprint");
+      stubs[net][1] = CGameMap::StubCalls("RestorePreviousPose");
+      // The documented differences: the network move targets the mover, the
+      // network attack has no point.
+      for (Unit& u : result[net].units)
+        for (auto* queue : {&u.orders, &u.pending})
+          for (Node& n : *queue) {
+            if (c.code == 1) n.target = 0;
+            if (c.code == 5) n.x = n.y = 0;
+          }
+    }
+    EXPECT_EQ(result[1], result[0]);
+    EXPECT_EQ(stubs[1][0], stubs[0][0]);
+    EXPECT_EQ(stubs[1][1], stubs[0][1]);
+    // Only the first selected object, the boat, lands.
+    if (c.code == 25) EXPECT_EQ(stubs[0][0], 1);
+    // The orders did arrive: a move queued, an attack parked for the formation.
+    const Unit& fighter = result[0].units[F::kFighters[0]];
+    if (c.code == 1) EXPECT_EQ(fighter.orders.size(), 1u);
+    if (c.code == 5) EXPECT_EQ(fighter.pending.size(), 1u);
   }
 }

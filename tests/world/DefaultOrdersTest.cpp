@@ -146,3 +146,84 @@ TEST_F(DefaultOrdersTest, ADragTakesTheFightersNotTheEnemy) {
   }
   EXPECT_TRUE(ex < x0 || ex > x1 || ey < y0 || ey > y1);  // the first drag missed the enemy
 }
+
+namespace {
+struct Sends : IWorldSession {
+  struct Sent {
+    int code;
+    CGameObject *object, *target, *second;
+  };
+  std::vector<Sent> sent;
+  uint32_t PlayerFlags(int) const override { return 0; }
+  int PlayerId(int) const override { return 0; }
+  bool IsHost() const override { return true; }
+  int SendOrder(int code, CGameObject* object, CGameObject* target, CGameObject* second, int, int, int, int, int, int,
+                int, int) override {
+    sent.push_back({code, object, target, second});
+    return 1;
+  }
+};
+}  // namespace
+
+TEST_F(DefaultOrdersTest, ANetworkClickSendsOneCodeAndChangesNothingHere) {
+  Sends session;
+  auto world = f.LoadMap(&session);
+  for (int id = 0; id <= F::kLogs; ++id) world->GetObjectById(id)->seenBy = 0xFF;  // every clan has seen all
+  auto o = [&](int id) { return world->GetObjectById(id); };
+  const CTypeTable* types = TypeTable_Instance();
+  const int repair = types->GetGlobalOrder(o(F::kDamagedHouse)->type);
+  struct Case {
+    int object, target, code, receiver;
+  } cases[] = {
+      {F::kFighters[0], F::kEnemy, 57, F::kFighters[0]},
+      {F::kArchers[0], F::kPrey, 49, F::kArchers[0]},
+      {F::kWorker, F::kLogs, 58, F::kWorker},
+      {F::kWorker, F::kLongship, 59, F::kWorker},
+      {F::kLongship, F::kWorker, 59, F::kWorker},
+      {F::kWoodCarrier, F::kWorkshop, 50, F::kWoodCarrier},
+      {F::kWorker, F::kWorkshop, 60, F::kWorker},
+  };
+  CGameObject* worker = o(F::kWorker);
+  worker->linked = o(F::kLogs);
+  for (const Case& c : cases) {
+    session.sent.clear();
+    EXPECT_EQ(world->GiveDefaultOrder(o(c.object), o(c.target), 0), 1) << c.code;
+    ASSERT_EQ(session.sent.size(), 1u) << c.code;
+    EXPECT_EQ(session.sent[0].code, c.code);
+    EXPECT_EQ(session.sent[0].object, o(c.receiver)) << c.code;
+    EXPECT_EQ(worker->linked, o(F::kLogs)) << c.code;  // let go only when the batch says so
+    EXPECT_EQ(worker->orders, nullptr) << c.code;
+  }
+  if (repair == 3 || repair == 9) {
+    session.sent.clear();
+    world->GiveDefaultOrder(worker, o(F::kDamagedHouse), 0);
+    ASSERT_EQ(session.sent.size(), 1u);
+    EXPECT_EQ(session.sent[0].code, repair == 3 ? 64 : 51);
+  }
+  // A move at a point: the mover is its own target, and no marker here.
+  session.sent.clear();
+  world->ClearSelection();
+  world->SelectObject(worker);
+  EXPECT_EQ(world->OrderSelectionAtPoint(&world->Selection(), 30, 30, 2), 1);
+  ASSERT_EQ(session.sent.size(), 1u);
+  EXPECT_EQ(session.sent[0].code, 62);
+  EXPECT_EQ(session.sent[0].target, worker);
+  EXPECT_EQ(CGameMap::StubCalls("CastSpell"), 0);
+}
+
+TEST_F(DefaultOrdersTest, ABoatsMoveReplacesItsQueueWhateverTheKeys) {
+  for (int id : {F::kLongship, F::kWorker}) {
+    CGameObject* o = O(id);
+    W().GiveOrder(2, o, nullptr, -1, -1, 0, 0x8000);
+    ASSERT_EQ(W().MoveToPoint(o, 60, 70, 2), 1);
+    const std::vector<int> expected = id == F::kLongship ? std::vector<int>{1} : std::vector<int>{2, 1};
+    EXPECT_EQ(Codes(o->orders), expected) << id;
+    COrderNode* last = o->orders;
+    while (last->next) last = last->next;
+    EXPECT_EQ(last->target, o);
+  }
+  EXPECT_EQ(CGameMap::StubCalls("CastSpell"), 0);
+  Select({F::kWorker});
+  ASSERT_EQ(W().OrderSelectionAtPoint(&W().Selection(), 60, 70, 0), 1);
+  EXPECT_EQ(CGameMap::StubCalls("CastSpell"), 1);  // the marker, in a single-player game
+}

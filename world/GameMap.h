@@ -278,6 +278,7 @@ class CGameMap : public CTerrainMap {
 #include "world/GameMapOrders.inc"
 #include "world/GameMapPermits.inc"
 #include "world/GameMapQueries.inc"
+#include "world/GameMapSelection.inc"
 #include "world/GameMapStubs.inc"
 #include "world/GameMapUnitAgents.inc"
 

@@ -41,8 +41,6 @@ CGameObject* CGameMap::FindSelectedInGroup(CGameObject*) {
   return nullptr;
 }
 
-void CGameMap::DetachLinkedObject(CGameObject*) { CountStubCall("DetachLinkedObject"); }
-
 void CGameMap::BuildBoatSprite(CGameObject*, int) { CountStubCall("BuildBoatSprite"); }
 
 void CGameMap::SetBoatDirection(CGameObject*, int, int) { CountStubCall("SetBoatDirection"); }
@@ -205,11 +203,6 @@ int CGameMap::BuildScenarioPath(int) {
   return 0;
 }
 
-int CGameMap::CanSelectionActOn(int, CGameObject*) {
-  CountStubCall("CanSelectionActOn");
-  return 0;
-}
-
 int CGameMap::CheckBuildingSite(CGameObject*, int) {
   CountStubCall("CheckBuildingSite");
   return 0;
@@ -290,6 +283,11 @@ int CGameMap::DeselectGroupSelection(CGameObject*) {
   return 0;
 }
 
+int CGameMap::DetachPassengers(CGameObject*) {
+  CountStubCall("DetachPassengers");
+  return 0;
+}
+
 int CGameMap::DrawBoat(CGameObject*) {
   CountStubCall("DrawBoat");
   return 0;
@@ -362,11 +360,6 @@ int CGameMap::EndSpellHit() {
 
 int CGameMap::ExecuteNetOrder(int) {
   CountStubCall("ExecuteNetOrder");
-  return 0;
-}
-
-int CGameMap::ExpandCompositeOrder(int, CGameObject*, CGameObject*, CGameObject*, int, int, int, int, int, int) {
-  CountStubCall("ExpandCompositeOrder");
   return 0;
 }
 
@@ -472,11 +465,6 @@ int CGameMap::FindSpriteCacheEntry(int, int, int) {
 
 int CGameMap::FindStockedStore(int, int, int, int, int, int) {
   CountStubCall("FindStockedStore");
-  return 0;
-}
-
-int CGameMap::FormGroups() {
-  CountStubCall("FormGroups");
   return 0;
 }
 
@@ -700,21 +688,6 @@ int CGameMap::OrderCarryToStore(CGameObject*) {
 
 int CGameMap::OrderFetchItem(CGameObject*, int) {
   CountStubCall("OrderFetchItem");
-  return 0;
-}
-
-int CGameMap::OrderSelection(int, int, CGameObject*, CGameObject*, int, int, int) {
-  CountStubCall("OrderSelection");
-  return 0;
-}
-
-int CGameMap::OrderSelectionAtPoint(int, int, int, int) {
-  CountStubCall("OrderSelectionAtPoint");
-  return 0;
-}
-
-int CGameMap::OrderSelectionOnObject(int, CGameObject*, int) {
-  CountStubCall("OrderSelectionOnObject");
   return 0;
 }
 

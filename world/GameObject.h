@@ -161,6 +161,8 @@ class CGameObject : public CMapObject {
   uint8_t stats[6] = {};
   uint8_t markerFrame = 1;  // machine-local drawing state
   CGameObject* container = nullptr;
+  // The spell type (701-750) a clan's caster casts next; -1 none.
+  int16_t chosenSpell = -1;
 
   // Store block (buildings, boats and hulls).
   CStoreBlock store;

@@ -103,13 +103,23 @@ TEST_F(OrderQueueTest, RefusedOrdersChangeNothing) {
 
 TEST_F(OrderQueueTest, CompositeCodesAreHandedOnNeverQueued) {
   world->GiveOrder(1, unit, nullptr, 10, 10, 0, 0x8000);
-  for (int code : {49, 60, 74}) EXPECT_EQ(world->GiveOrder(code, unit, other, 5, 5, 0, 0x8000), 1) << code;
-  for (int code : {49, 56}) EXPECT_EQ(world->GiveGroupOrder(code, unit, other, nullptr, 3, 1, 0, 0x8000), 1) << code;
-  EXPECT_EQ(CGameMap::StubCalls("ExpandCompositeOrder"), 5);
-  EXPECT_EQ(Codes(unit), (std::vector<int>{1}));  // not even cleared: the expansion decides
+  // Each queue holds what the code stands for, never the code itself; the
+  // gear modes (72-74) leave it as it was.
+  const struct {
+    int code;
+    bool group;
+    std::vector<int> queue;
+  } cases[] = {{49, false, {38}}, {60, false, {19}}, {74, false, {19}}, {49, true, {38}}, {56, true, {29}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.group ? world->GiveGroupOrder(c.code, unit, other, nullptr, 3, 1, 0, 0x8000)
+                      : world->GiveOrder(c.code, unit, other, 5, 5, 0, 0x8000),
+              1)
+        << c.code;
+    EXPECT_EQ(Codes(unit), c.queue) << c.code;
+  }
   // 48 is a group code but not a composite one.
   EXPECT_EQ(world->GiveGroupOrder(48, unit, other, nullptr, 3, 1, 2, 0x8000), 1);
-  EXPECT_EQ(Codes(unit), (std::vector<int>{1, 48}));
+  EXPECT_EQ(Codes(unit), (std::vector<int>{29, 48}));
 }
 
 TEST_F(OrderQueueTest, AGroupOrderOwnsItsData) {

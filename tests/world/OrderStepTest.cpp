@@ -90,7 +90,7 @@ TEST_F(OrderStepTest, StopEmptiesTheQueue) {
     Order(1, nullptr, 5, 5);
     EXPECT_EQ(world->ExecuteOrder(unit), 1) << code;
     EXPECT_EQ(unit->orders, nullptr) << code;
-    EXPECT_EQ(CGameMap::StubCalls("DetachLinkedObject"), 1) << code;
+    EXPECT_EQ(unit->linked, nullptr) << code;
     EXPECT_EQ(PathDrops(), 1) << code;
   }
 }

@@ -1,0 +1,9 @@
+// Where the selection orders meet operations that other modules build. Each
+// gives the answer of "nothing known yet" until then.
+#include "world/GameMap.h"
+
+int CGameMap::SeamFindFreeCellAround(int x, int y, int fromX, int fromY, int*, int*) {
+  return FindFreeCellAround(x, y, fromX, fromY, 0, 0);
+}
+
+void CGameMap::SeamRecentreIfOutOfPlace(CGameObject*) {}

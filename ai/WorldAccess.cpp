@@ -621,7 +621,9 @@ int CWorldAccess::GetCellBuildingCount(int px, int py, int owner) const {
   return world_ ? world_->GetBuildingCountAt(px, py, owner) : 0;
 }
 
-int CWorldAccess::GetStrikeValue() { return world_ ? world_->GetStrikeValue() : 0; }
+int CWorldAccess::GetStrikeValue(const CGameObject* object) {
+  return world_ && object ? world_->GetStrikeValue(object) : 0;
+}
 int CWorldAccess::IsPassiveType(int creatureType) { return world_ ? world_->IsPassiveType(creatureType) : 0; }
 
 int CWorldAccess::InsertInList(CObjectList* list, CGameObject* object, int markGroup) {

@@ -136,7 +136,7 @@ class CWorldAccess : public CGameObject {
   int GetCellResource(int x, int y, int slot) const;
   int GetCellUnitCount(int x, int y, int clan) const;
   int GetCellBuildingCount(int x, int y, int clan) const;
-  int GetStrikeValue();
+  int GetStrikeValue(const CGameObject* object);
   int IsPassiveType(int creatureType);
   int InsertInList(CObjectList* list, CGameObject* object, int markGroup);
   void RemoveFromList(CObjectList* list, CGameObject* object);

@@ -62,7 +62,8 @@ uint32_t SavedTileWord(uint32_t word) {
 // cell and its sight there, so it is written on the cell it comes from
 // and walks the step again.
 std::pair<int, int> SavedPlace(const CGameObject& o) {
-  const bool stepping = o.type >= 0 && o.type <= 59 && PoseKind(o.pose) == 2 && (o.startX != o.x || o.startY != o.y);
+  const bool stepping = o.type >= 0 && o.type <= 59 && !(o.stateFlags & (kObjOffGrid | kObjInContainer)) &&
+                        PoseKind(o.pose) == 2 && (o.startX != o.x || o.startY != o.y);
   return stepping ? std::pair<int, int>(o.startX, o.startY) : std::pair<int, int>(o.x, o.y);
 }
 

@@ -7,6 +7,7 @@
 #include <bit>
 #include <map>
 
+#include "data/Pose.h"
 #include "platform/Log.h"
 #include "world/GameMap.h"
 #include "world/MapFile.h"
@@ -46,13 +47,24 @@ uint16_t SavedStepBits(const COrderNode& n) {
   return uint16_t(n.stepBits & (move ? 2 : 3));
 }
 
-// The fog bits of a tile word as loading keeps them: an explored tile's
-// edge code (bits 11-14) is worked out again from the sight added after
-// loading, and no tile comes back marked for working out (bit 31). The
-// counts of sight (bits 16-30) are rebuilt alike, so they are written.
+// A tile word as loading keeps it: an explored tile keeps its terrain bits
+// and the explored bit, its counts of sight and edge code (bits 11-14)
+// being rebuilt from the sight added after loading; an unexplored one
+// keeps all but the mark for working the edge out (bit 31).
 uint32_t SavedTileWord(uint32_t word) {
-  constexpr uint32_t kEdge = 0x7800, kExplored = 0x8000, kDirty = 0x80000000u;
-  return word & ~(kDirty | ((word & kExplored) ? kEdge : 0));
+  constexpr uint32_t kExplored = 0x8000, kDirty = 0x80000000u, kExploredKeeps = 0x87FF;
+  return (word & kExplored) ? word & kExploredKeeps : word & ~kDirty;
+}
+
+// Where an object is written. A creature between two cells has its
+// position on the cell it steps into already, while it is still drawn on,
+// and sees from, the cell it comes from; loading puts it on the written
+// cell and its sight there, so it is written on the cell it comes from
+// and walks the step again.
+std::pair<int, int> SavedPlace(const CGameObject& o) {
+  const bool stepping = o.type >= 0 && o.type <= 59 && !(o.stateFlags & (kObjOffGrid | kObjInContainer)) &&
+                        PoseKind(o.pose) == 2 && (o.startX != o.x || o.startY != o.y);
+  return stepping ? std::pair<int, int>(o.startX, o.startY) : std::pair<int, int>(o.x, o.y);
 }
 
 // The queue from the order that runs last to the current one: the reader
@@ -117,12 +129,13 @@ void FillObjects(CGameMap& w, MapFileData* out, MapSaveExtension* ext) {
     c.id = o->id;
     c.type = o->type;
     c.pose = o->pose;
-    c.x = o->x;
-    c.y = o->y;
-    // The field is not read: every object comes back at position x 16, a
-    // walker between two cells too, so that is what is written.
-    c.fineX = uint16_t(o->x * 16);
-    c.fineY = uint16_t(o->y * 16);
+    const auto [x, y] = SavedPlace(*o);
+    c.x = int16_t(x);
+    c.y = int16_t(y);
+    // The field is not read: every object comes back at its position x 16,
+    // a walker between two cells too, so that is what is written.
+    c.fineX = uint16_t(x * 16);
+    c.fineY = uint16_t(y * 16);
     // The drawing pass marks are this machine's view: loading starts a
     // fresh pass, so they are written clear.
     c.flags = uint16_t(o->stateFlags & ~kObjViewPhase);

@@ -6,6 +6,7 @@
 #include "platform/File.h"
 #include "tests/sim/SaveDifference.h"
 #include "tests/sim/SimFixture.h"
+#include "tools/sim/SimShot.h"
 
 namespace {
 
@@ -75,20 +76,35 @@ TEST(SimSave, TwoRunsFromOneSavePrintIdenticalLines) {
 TEST(SimSave, SaveWrittenAtOnceAfterLoadingIsTheLoadedFile) {
   SimFixture f;
   SKIP_UNLESS_THE_WORLD_SAVES(f);
-  for (bool network : {false, true}) {
-    SCOPED_TRACE(network ? "through the fake session" : "single player");
-    auto o = f.Options(21, 7);
+  struct Case {
+    int64_t frame;
+    bool network, drawn;
+    const char* what;
+  };
+  const Case cases[] = {
+      {26, false, false, "a walker between two cells, seeing from the one it left"},
+      {21, false, false, "single player"},
+      {21, true, false, "through the fake session"},
+      {9, false, true, "drawn every frame: fog edges worked out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto o = f.Options(c.frame, 7);
     o.orders = WriteOrders(f);
-    o.fakeNetwork = network;
-    o.saves = {{21, f.File("end.sav")}};
+    o.fakeNetwork = c.network;
+    o.saves = {{c.frame, f.File("end.sav")}};
+    if (c.drawn) {
+      o.preparePictures = true;
+      o.onFrame = [](CGameMap& world, int64_t) { EXPECT_TRUE(sim::DrawFrame(world)); };
+    }
     ASSERT_EQ(RunSim(o).status, sim::kExitOk);
     auto again = f.Options(0, 7);
     again.map = f.File("end.sav");
-    again.fakeNetwork = network;
-    again.saves = {{21, f.File("again.sav")}};
+    again.fakeNetwork = c.network;
+    again.saves = {{c.frame, f.File("again.sav")}};
     const auto r = RunSim(again);
     ASSERT_EQ(r.status, sim::kExitOk) << r.err;
-    EXPECT_EQ(Lines(r.out).size(), 2u) << r.out;
+    EXPECT_EQ(Lines(r.out).size(), c.frame % 7 == 0 ? 2u : 1u) << r.out;
     std::vector<uint8_t> loaded, written;
     ASSERT_TRUE(platform::ReadWholeFile(f.File("end.sav"), loaded));
     ASSERT_TRUE(platform::ReadWholeFile(f.File("again.sav"), written));

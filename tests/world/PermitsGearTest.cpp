@@ -210,17 +210,17 @@ TEST_F(PermitsTest, GearModesOfGroupsAndLoneCreatures) {
   EXPECT_EQ(W().GetGearSlot(O(F::kFighters[2])), 0);
   // Alone and fit for a formation, it is given a unit agent first.
   W().SetGearMode(1, O(F::kFighters[2]), 1, 0x8000);
-  EXPECT_EQ(CGameMap::StubCalls("AttachUnitAgent"), 1);
+  EXPECT_NE(CGameMap::UnitAgentOf(O(F::kFighters[2])), nullptr);
   // A hunter keeps hunting on its own; a peasant takes the slot itself.
   W().GiveOrder(29, O(F::kArchers[0]), O(F::kPrey), -1, -1, 0, 0x8002);
   W().SetShownGear(O(F::kArchers[0]), 0);
   W().SetGearMode(2, O(F::kArchers[0]), 1, 0x8000);
   EXPECT_EQ(O(F::kArchers[0])->shownGear, F::kBow);
-  EXPECT_EQ(CGameMap::StubCalls("AttachUnitAgent"), 1);
+  EXPECT_EQ(CGameMap::UnitAgentOf(O(F::kArchers[0])), nullptr);
   // A list: every object in it.
   Select({F::kFighters[3], F::kFighters[4]});
   W().SetGearModeForList(1, &W().Selection(), 1, 0x8000);
-  EXPECT_EQ(CGameMap::StubCalls("AttachUnitAgent"), 3);
+  for (int id : {F::kFighters[3], F::kFighters[4]}) EXPECT_NE(CGameMap::UnitAgentOf(O(id)), nullptr) << id;
   W().SetShownGear(O(F::kFighters[3]), F::kSword);
   W().SetGearModeForList(0, &W().Selection(), 1, 0x8000);
   EXPECT_EQ(O(F::kFighters[3])->shownGear, 0);

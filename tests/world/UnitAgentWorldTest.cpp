@@ -354,3 +354,24 @@ TEST_F(UnitAgentWorldTest, AUnitOfItsClansTreeWalksToItsPlaceAndSettles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnitAgentWorldTest, AMoveOrderMarchesTheUnitsGroupToThePoint) {
+  rig.reset();
+  world->CreateClanController(c->clan);
+  CUnitAgent* u = world->AttachUnitAgent(c);
+  ASSERT_NE(u, nullptr);
+  auto* group = dynamic_cast<CGroupAgent*>(u->Group());
+  ASSERT_NE(group, nullptr);
+  // The order goes to the clan agent, the group plans a route and marches.
+  world->GiveOrder(1, c, nullptr, 30, 20, 0, 0x8002);
+  int frames = 0;
+  for (; frames < 2000 && !(c->x == 30 && c->y == 20 && group->originX == 30 && u->WaypointCount() == 0); ++frames)
+    world->RunFrame();
+  EXPECT_EQ(std::make_pair(int(group->originX), int(group->originY)), std::make_pair(30, 20));
+  EXPECT_EQ(std::make_pair(int(c->x), int(c->y)), std::make_pair(30, 20));
+  EXPECT_LT(frames, 2000);
+}
+
+}  // namespace

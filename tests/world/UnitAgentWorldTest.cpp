@@ -375,3 +375,34 @@ TEST_F(UnitAgentWorldTest, AMoveOrderMarchesTheUnitsGroupToThePoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// Per-frame state hashes of a march from a fresh world.
+std::vector<uint32_t> MarchHashes() {
+  auto world = testsupport::BuildTextWorld(OpenMap());
+  CGameObject* c = PlaceWalker(*world, WorldInstall::kWalker[0][1], 8, 8, 1);
+  world->CreateClanController(c->clan);
+  world->AttachUnitAgent(c);
+  world->GiveOrder(1, c, nullptr, 20, 14, 0, 0x8002);
+  std::vector<uint32_t> hashes;
+  for (int frame = 0; frame < 300; ++frame) {
+    world->RunFrame();
+    hashes.push_back(world->ComputeStateHash());
+  }
+  return hashes;
+}
+
+TEST_F(UnitAgentWorldTest, TwoMarchesGiveTheSameHashesFrameByFrame) {
+  rig.reset();
+  const std::vector<uint32_t> first = MarchHashes();
+  EXPECT_EQ(first, MarchHashes());
+  // The unit's waypoints are part of the state.
+  world->CreateClanController(c->clan);
+  CUnitAgent* u = world->AttachUnitAgent(c);
+  const uint32_t before = world->ComputeStateHash();
+  u->AppendWaypoint(9, 8, u->Mailbox());
+  EXPECT_NE(world->ComputeStateHash(), before);
+}
+
+}  // namespace

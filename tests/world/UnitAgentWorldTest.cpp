@@ -326,3 +326,83 @@ TEST_F(UnitAgentWorldTest, ATargetOutOfReachIsDroppedAtTheNextEngagement) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnitAgentWorldTest, AUnitOfItsClansTreeWalksToItsPlaceAndSettles) {
+  rig.reset();
+  world->CreateClanController(c->clan);
+  CUnitAgent* u = world->AttachUnitAgent(c);
+  ASSERT_NE(u, nullptr);
+  auto* group = dynamic_cast<CGroupAgent*>(u->Group());
+  ASSERT_NE(group, nullptr);
+  CAgent* root = u->GetRoot();
+  // The group stands four cells east: the unit's place is there.
+  group->originX = group->targetX = 12;
+  group->originY = group->targetY = 8;
+  std::vector<std::pair<int, int>> cells{{c->x, c->y}};
+  for (int frame = 0; frame < 400; ++frame) {
+    world->RunFrame();
+    root->Tick();
+    if (cells.back() != std::make_pair(int(c->x), int(c->y))) cells.emplace_back(c->x, c->y);
+  }
+  EXPECT_EQ(cells.back(), std::make_pair(12, 8));
+  EXPECT_EQ(cells.size(), 5u);  // one cell a step, no detour
+  EXPECT_FALSE(u->IsOutOfPlace());
+  EXPECT_EQ(u->WaypointCount(), 0);
+  EXPECT_EQ(u->waiting, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitAgentWorldTest, AMoveOrderMarchesTheUnitsGroupToThePoint) {
+  rig.reset();
+  world->CreateClanController(c->clan);
+  CUnitAgent* u = world->AttachUnitAgent(c);
+  ASSERT_NE(u, nullptr);
+  auto* group = dynamic_cast<CGroupAgent*>(u->Group());
+  ASSERT_NE(group, nullptr);
+  // The order goes to the clan agent, the group plans a route and marches.
+  world->GiveOrder(1, c, nullptr, 30, 20, 0, 0x8002);
+  int frames = 0;
+  for (; frames < 2000 && !(c->x == 30 && c->y == 20 && group->originX == 30 && u->WaypointCount() == 0); ++frames)
+    world->RunFrame();
+  EXPECT_EQ(std::make_pair(int(group->originX), int(group->originY)), std::make_pair(30, 20));
+  EXPECT_EQ(std::make_pair(int(c->x), int(c->y)), std::make_pair(30, 20));
+  EXPECT_LT(frames, 2000);
+}
+
+}  // namespace
+
+namespace {
+
+// Per-frame state hashes of a march from a fresh world.
+std::vector<uint32_t> MarchHashes() {
+  auto world = testsupport::BuildTextWorld(OpenMap());
+  CGameObject* c = PlaceWalker(*world, WorldInstall::kWalker[0][1], 8, 8, 1);
+  world->CreateClanController(c->clan);
+  world->AttachUnitAgent(c);
+  world->GiveOrder(1, c, nullptr, 20, 14, 0, 0x8002);
+  std::vector<uint32_t> hashes;
+  for (int frame = 0; frame < 300; ++frame) {
+    world->RunFrame();
+    hashes.push_back(world->ComputeStateHash());
+  }
+  return hashes;
+}
+
+TEST_F(UnitAgentWorldTest, TwoMarchesGiveTheSameHashesFrameByFrame) {
+  rig.reset();
+  const std::vector<uint32_t> first = MarchHashes();
+  EXPECT_EQ(first, MarchHashes());
+  // The unit's waypoints are part of the state.
+  world->CreateClanController(c->clan);
+  CUnitAgent* u = world->AttachUnitAgent(c);
+  const uint32_t before = world->ComputeStateHash();
+  u->AppendWaypoint(9, 8, u->Mailbox());
+  EXPECT_NE(world->ComputeStateHash(), before);
+}
+
+}  // namespace

@@ -84,7 +84,7 @@ CWorldAccess::~CWorldAccess() {
 
 // ---- objects, positions and movement
 
-int CWorldAccess::ReadObjectId(const CGameObject* object) const { return object ? int16_t(object->id) : -1; }
+int CWorldAccess::ReadObjectId(const CGameObject* object) const { return object ? int(object->id) : -1; }
 
 CGameObject* CWorldAccess::GetObjectById(int id) const {
   if (!world_ || id < 0 || id > 0xFFFE) return nullptr;

@@ -57,9 +57,9 @@ void CFormation::ReslotAll() {
 
 void CFormation::Update() {
   CGroupAgent& g = *group;
-  if (routeProbe && (routeProbe->selection & kSelPathDone) && routeIndex < 0) {
-    // The search found no route: the group stays where it is rather than
-    // asking again every frame.
+  if (routeProbe && !routeProbe->pathRequest && routeIndex < 0) {
+    // The search answered without a route (or took no request): the group
+    // stays where it is rather than asking again every frame.
     DropProbe();
     g.targetX = g.originX;
     g.targetY = g.originY;

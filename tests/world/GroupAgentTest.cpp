@@ -10,57 +10,19 @@
 #include "behaviour/ClanAgent.h"
 #include "behaviour/Formation.h"
 #include "behaviour/GroupAgent.h"
+#include "behaviour/OrderMsg.h"
 #include "behaviour/UnitAgent.h"
-#include "data/CreatureCfgWriter.h"
-#include "data/Footprint.h"
-#include "data/Pose.h"
-#include "data/TypeTable.h"
-#include "tests/support/TempDir.h"
 #include "tests/world/AgentProbe.h"
+#include "tests/world/GroupSupport.h"
+
+using grouptest::CategoryTypes;
+using grouptest::kArcher;
+using grouptest::kCaster;
+using grouptest::kFighter;
+using grouptest::kWorker;
+using grouptest::Type;
 
 namespace {
-
-// Creature types 1-4 tagged fighter, archer, caster and worker (linked
-// categories 1, 2, 0 and none).
-enum Type { kFighter = 1, kArcher = 2, kCaster = 3, kWorker = 4 };
-
-class CategoryTypes {
- public:
-  CategoryTypes() {
-    CCreatureCfgWriter w;
-    w.Line("CREATION_DES_CREATURES");
-    const std::pair<const char*, int> kinds[] = {{"Fighter", 1}, {"Archer", 4}, {"Caster", 17}, {"Worker", 0}};
-    int n = 1;
-    for (auto [name, ai] : kinds) {
-      typedb::CreatureTypeDef c;
-      c.name = name;
-      c.root = std::string(name).substr(0, 2);
-      c.actions.assign(typedb::kActionSlots, typedb::ActionAnimSlot{});
-      c.size = 1;
-      c.speed = 1;
-      c.kindFlags = typedb::kComplexe << 2;
-      c.ai = static_cast<uint8_t>(ai);
-      w.Creature("CREATURE_00" + std::to_string(n++), c);
-    }
-    w.Save(dir_.path() / "Creature.cfg");
-    table_ = std::make_unique<CTypeTable>(dir_.path() / "Creature.cfg");
-    table_->Parse();
-    previous_ = TypeTable_Instance();
-    TypeTable_SetInstance(table_.get());
-    Footprint_Init(table_.get());
-    Pose_BuildFrameTable(table_.get());
-  }
-  ~CategoryTypes() {
-    Footprint_Free();
-    Pose_FreeFrameTable();
-    TypeTable_SetInstance(previous_);
-  }
-
- private:
-  testsupport::TempDir dir_;
-  std::unique_ptr<CTypeTable> table_;
-  CTypeTable* previous_ = nullptr;
-};
 
 // A clan tree without a world: clan agent, holding agent, groups, units on
 // objects' mailboxes.
@@ -234,6 +196,29 @@ TEST_F(GroupAgentTest, MarchReadinessFollowsTheWaitingShares) {
   EXPECT_TRUE(group->IsMarching());
   group->engagedCount = 1;
   EXPECT_FALSE(group->IsMarching());
+}
+
+TEST_F(GroupAgentTest, AnOrderedAttackGivesTheGroupAndEveryMemberTheTarget) {
+  CGroupAgent* group = GroupOf(kFighter, 3);
+  CUnitAgent* enemy = Unit(kArcher, 46, 40);
+  CAttackMsg attack(enemy->Mailbox(), nullptr, 1, 0.0f);
+  group->HandleMessage(attack);
+  EXPECT_EQ(group->Target(), enemy->Mailbox());
+  EXPECT_EQ(group->Listens().Count(), 1);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(Member(group, k)->Target(), enemy->Mailbox()) << k;
+  // A resent attack (a member passing one on) is not the group's business.
+  CUnitAgent* other = Unit(kArcher, 48, 40);
+  CAttackMsg passedOn(other->Mailbox(), nullptr, 1, 0.0f);
+  passedOn.resent = 1;
+  group->HandleMessage(passedOn);
+  EXPECT_EQ(group->Target(), enemy->Mailbox());
+  // Dropping the target drops it everywhere.
+  CMsgType25 drop(nullptr);
+  group->HandleMessage(drop);
+  EXPECT_EQ(group->Target(), nullptr);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(Member(group, k)->Target(), nullptr) << k;
+  delete enemy;
+  delete other;
 }
 
 TEST_F(GroupAgentTest, UnitReportsKeepTheCounters) {

@@ -1,0 +1,132 @@
+// The cost of a world frame with 20 groups of 8 marching in formation (the
+// agents' ticks on top of the walk), against the same frame of 160 units
+// walking the same way without agents (the baseline of the ratio).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "behaviour/AgentNode.h"
+#include "behaviour/Formation.h"
+#include "behaviour/GroupAgent.h"
+#include "data/CreatureCfgWriter.h"
+#include "data/Footprint.h"
+#include "data/Pose.h"
+#include "data/TypeTable.h"
+#include "world/Clan.h"
+#include "world/GameMap.h"
+#include "world/TileFrameLayout.h"
+#include "world/TileTypes.h"
+#include "world/WorldBuilder.h"
+
+namespace {
+
+constexpr int kGroups = 20;
+constexpr int kPerGroup = 8;
+constexpr int kFrames = 500;
+
+// One fighter type (a linked category, so its units group), made once.
+struct FighterTypes {
+  FighterTypes() {
+    dir = std::filesystem::temp_directory_path() / "orlo-bench-group-march";
+    std::filesystem::create_directories(dir);
+    CCreatureCfgWriter w;
+    w.Line("CREATION_DES_CREATURES");
+    typedb::CreatureTypeDef c;
+    c.name = "Fighter";
+    c.root = "FI";
+    c.actions.assign(typedb::kActionSlots, typedb::ActionAnimSlot{});
+    c.size = 1;
+    c.speed = 2;
+    c.kindFlags = typedb::kComplexe << 2;
+    c.ai = 1;
+    w.Creature("CREATURE_001", c);
+    w.Save(dir / "Creature.cfg");
+    table = std::make_unique<CTypeTable>(dir / "Creature.cfg");
+    table->Parse();
+  }
+  ~FighterTypes() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  void Install() const {
+    TypeTable_SetInstance(table.get());
+    Footprint_Init(table.get());
+    Pose_BuildFrameTable(table.get());
+  }
+  std::filesystem::path dir;
+  std::unique_ptr<CTypeTable> table;
+};
+
+std::unique_ptr<CGameMap> OpenWorld() {
+  static const FighterTypes types;
+  types.Install();
+  auto world = std::make_unique<CGameMap>(256, 256, 0, nullptr, nullptr);
+  static const TileTypeTableBytes summer = TileFrame_StandardTable(0);
+  world->SetTileTypeTable(summer);
+  for (int ty = 0; ty < 64; ++ty)
+    for (int tx = 0; tx < 64; ++tx) world->SetTileWord(tx, ty, uint32_t(TileType_Plain(kGroupHeath, 0)));
+  world->BuildZones();
+  return world;
+}
+
+// Group g stands in a block at the west edge, row 12 g, and marches east.
+constexpr int RowOf(int g) { return 10 + 12 * g; }
+
+void BM_FrameOf160WalkersWithoutAgents(benchmark::State& state) {
+  auto world = OpenWorld();
+  CWorldBuilder builder(*world);
+  std::vector<CGameObject*> units;
+  for (int g = 0; g < kGroups; ++g)
+    for (int k = 0; k < kPerGroup; ++k) {
+      CGameObject* o = builder.Place(1, 12 + 2 * (k % 4), RowOf(g) + 2 * (k / 4), 1 + 1, 0);
+      if (!o) continue;
+      world->GiveOrder(1, o, nullptr, 220 + 2 * (k % 4), RowOf(g) + 2 * (k / 4), 0, 0x8002);
+      units.push_back(o);
+    }
+  for (auto _ : state) world->RunFrame();
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kGroups * kPerGroup);
+  int walking = 0;
+  for (const CGameObject* o : units) walking += o->path.empty() ? 0 : 1;
+  state.counters["walking at the end"] = walking;
+}
+BENCHMARK(BM_FrameOf160WalkersWithoutAgents)->Iterations(kFrames);
+
+void BM_FrameOf20MarchingGroupsOf8(benchmark::State& state) {
+  auto world = OpenWorld();
+  CWorldBuilder builder(*world);
+  std::vector<CGameObject*> leaders;
+  for (int g = 0; g < kGroups; ++g) {
+    CGameObject* leader = nullptr;
+    for (int k = 0; k < kPerGroup; ++k) {
+      CGameObject* o = builder.Place(1, 12 + 2 * (k % 4), RowOf(g) + 2 * (k / 4), 1 + 1, 0);
+      if (!o) continue;
+      // The clan's controller keeps the agent tree.
+      if (CClan* clan = world->GetClan(0); clan && !clan->controller) world->CreateClanController(0);
+      world->AttachUnitAgent(o);
+      if (leader)
+        world->MergeGroupInto(o, leader);
+      else
+        leader = o;
+    }
+    if (!leader) continue;
+    world->GiveOrder(1, leader, nullptr, 220, RowOf(g), 0, 0x8002);
+    leaders.push_back(leader);
+  }
+  for (auto _ : state) world->RunFrame();
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kGroups * kPerGroup);
+  int marching = 0, members = 0;
+  for (const CGameObject* o : leaders) {
+    CAgent* agent = o->mailbox ? o->mailbox->Agent() : nullptr;
+    auto* group = agent ? dynamic_cast<CGroupAgent*>(agent->Parent()) : nullptr;
+    if (!group) continue;
+    members += group->MemberCount();
+    marching += group->Formation().GetRouteIndex() >= 0 || group->Formation().IsPlanning() ? 1 : 0;
+  }
+  state.counters["marching at the end"] = marching;
+  state.counters["members"] = members;
+}
+BENCHMARK(BM_FrameOf20MarchingGroupsOf8)->Iterations(kFrames);
+
+}  // namespace

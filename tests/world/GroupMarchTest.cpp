@@ -9,6 +9,7 @@
 #include "behaviour/Formation.h"
 #include "behaviour/GroupAgent.h"
 #include "behaviour/UnitAgent.h"
+#include "platform/Clock.h"
 #include "tests/support/WorldInstallMaps.h"
 #include "tests/world/GroupSupport.h"
 #include "world/Clan.h"
@@ -19,7 +20,10 @@ namespace {
 
 class GroupMarchTest : public ::testing::Test {
  protected:
+  // Path requests are served against the installed clock: a hand-driven
+  // one keeps every run alike however busy the machine.
   void SetUp() override {
+    previousClock_ = platform::InstallClock(&clock_);
     CGameMap::ResetStubCalls();
     world = testsupport::BuildTextWorld(std::vector<std::string>(24, std::string(24, '.')));
     ASSERT_NE(world, nullptr);
@@ -42,6 +46,13 @@ class GroupMarchTest : public ::testing::Test {
     for (int k = 0; k < frames; ++k) world->RunFrame();
   }
 
+  void TearDown() override {
+    world.reset();
+    platform::InstallClock(previousClock_);
+  }
+
+  platform::ManualClock clock_;
+  platform::Clock* previousClock_ = nullptr;
   grouptest::CategoryTypes types;
   std::unique_ptr<CGameMap> world;
 };

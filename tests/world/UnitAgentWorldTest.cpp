@@ -354,3 +354,78 @@ TEST_F(UnitAgentWorldTest, AUnitOfItsClansTreeWalksToItsPlaceAndSettles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnitAgentWorldTest, AMoveOrderMarchesTheUnitsGroupToThePoint) {
+  rig.reset();
+  world->CreateClanController(c->clan);
+  CUnitAgent* u = world->AttachUnitAgent(c);
+  ASSERT_NE(u, nullptr);
+  auto* group = dynamic_cast<CGroupAgent*>(u->Group());
+  ASSERT_NE(group, nullptr);
+  // The order goes to the clan agent, the group plans a route and marches.
+  world->GiveOrder(1, c, nullptr, 30, 20, 0, 0x8002);
+  int frames = 0;
+  for (; frames < 2000 && !(c->x == 30 && c->y == 20 && group->originX == 30 && u->WaypointCount() == 0); ++frames)
+    world->RunFrame();
+  EXPECT_EQ(std::make_pair(int(group->originX), int(group->originY)), std::make_pair(30, 20));
+  EXPECT_EQ(std::make_pair(int(c->x), int(c->y)), std::make_pair(30, 20));
+  EXPECT_LT(frames, 2000);
+}
+
+}  // namespace
+
+namespace {
+
+// Per-frame state hashes of a march from a fresh world.
+std::vector<uint32_t> MarchHashes() {
+  auto world = testsupport::BuildTextWorld(OpenMap());
+  CGameObject* c = PlaceWalker(*world, WorldInstall::kWalker[0][1], 8, 8, 1);
+  world->CreateClanController(c->clan);
+  world->AttachUnitAgent(c);
+  world->GiveOrder(1, c, nullptr, 20, 14, 0, 0x8002);
+  std::vector<uint32_t> hashes;
+  for (int frame = 0; frame < 300; ++frame) {
+    world->RunFrame();
+    hashes.push_back(world->ComputeStateHash());
+  }
+  return hashes;
+}
+
+TEST_F(UnitAgentWorldTest, TwoMarchesGiveTheSameHashesFrameByFrame) {
+  rig.reset();
+  const std::vector<uint32_t> first = MarchHashes();
+  EXPECT_EQ(first, MarchHashes());
+  // The unit's waypoints are part of the state.
+  world->CreateClanController(c->clan);
+  CUnitAgent* u = world->AttachUnitAgent(c);
+  const uint32_t before = world->ComputeStateHash();
+  u->AppendWaypoint(9, 8, u->Mailbox());
+  EXPECT_NE(world->ComputeStateHash(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitAgentWorldTest, ALargeUnitLooksFartherForARangedSpotThanASmallOne) {
+  rig.reset();
+  world->CreateClanController(c->clan);
+  CGameObject* large = PlaceWalker(*world, WorldInstall::kWalker[1][1], 20, 20, 1);
+  CUnitAgent* small = world->AttachUnitAgent(c);
+  CUnitAgent* big = world->AttachUnitAgent(large);
+  ASSERT_TRUE(small && big);
+  ASSERT_EQ(install.Types().GetDim(large->type), 2);
+  // Strangers of another clan, each one cell beyond the small unit's ring.
+  CGameObject* nearBig = CWorldBuilder(*world).Place(WorldInstall::kWalker[0][1], 22, 19, 1, 1);
+  CGameObject* nearSmall = CWorldBuilder(*world).Place(WorldInstall::kWalker[0][1], 10, 7, 1, 1);
+  ASSERT_TRUE(nearBig && nearSmall);
+  EXPECT_FALSE(small->FindRangedSpot());
+  EXPECT_EQ(small->Target(), nullptr);
+  EXPECT_TRUE(big->FindRangedSpot());
+  EXPECT_EQ(big->Target(), nearBig->mailbox.get());
+  EXPECT_EQ(big->Stance(), 1);
+}
+
+}  // namespace

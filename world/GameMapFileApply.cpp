@@ -5,8 +5,10 @@
 #include <bit>
 #include <map>
 
+#include "ai/PlayerCtrl.h"
 #include "data/ArchiveSet.h"
 #include "platform/Settings.h"
+#include "world/Clan.h"
 #include "world/GameMap.h"
 #include "world/GameMapFile.h"
 #include "world/MapFile.h"
@@ -306,6 +308,22 @@ void KeepFileState(CGameMap& w, const MapFileData& d) {
   if (d.extension) w.MapCounters() = d.header.seasonsBegun;
 }
 
+// Clans with a stored section read their controller from it; a map without
+// any (and every network game) makes them all anew by the kind rule.
+void ApplyControllers(CGameMap& w, const MapFileData& d) {
+  int read = 0;
+  if (!w.IsNetworkGame())
+    for (size_t i = 0; i < d.controllers.size() && i < size_t(CGameMap::kClanSlots); ++i)
+      if (d.controllers[i] && !d.controllers[i]->empty() && w.GetClan(int(i)))
+        read += w.LoadClanController(int(i), const_cast<uint8_t*>(d.controllers[i]->data()));
+  if (read == 0) {
+    w.RebuildControllers(0);
+    return;
+  }
+  for (int i = 0; i < CGameMap::kClanSlots; ++i)
+    if (CClan* c = w.GetClan(i); c && c->controller) c->controller->Update();
+}
+
 }  // namespace
 
 int ApplyMapFileData(CGameMap& w, const MapFileData& d, std::string* error) {
@@ -352,6 +370,7 @@ int ApplyMapFileData(CGameMap& w, const MapFileData& d, std::string* error) {
     if (CClan* c = w.GetClan(i)) c->kind = 4;
   if (d.extension) ApplyExtension(w, *d.extension, ids);
   w.ResetVision();
+  ApplyControllers(w, d);
   return kMapFileOk;
 }
 

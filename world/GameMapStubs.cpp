@@ -766,11 +766,6 @@ int CGameMap::ReadGeneticTable(CGameObject*) {
   return 0;
 }
 
-int CGameMap::RebuildControllers(int) {
-  CountStubCall("RebuildControllers");
-  return 0;
-}
-
 int CGameMap::RefitBoatAfterSeasonChange(CGameObject*) {
   CountStubCall("RefitBoatAfterSeasonChange");
   return 0;

@@ -189,6 +189,9 @@ TEST_F(PermitsTest, InANetworkGameGearChangesGoThroughTheSession) {
 }
 
 TEST_F(PermitsTest, GearModesOfGroupsAndLoneCreatures) {
+  // The player's controller, as a map start makes it: it keeps the clan's
+  // agent tree, under which a lone creature's new agent gets its group.
+  W().CreateClanController(0, 0);
   CGameObject* warrior = O(F::kFighters[0]);
   // A group takes the stance; any mode but 2 counts as melee.
   CAgent* group = MakeGroup({F::kFighters[0], F::kFighters[1]});

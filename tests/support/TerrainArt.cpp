@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <vector>
 
 #include "data/ArchiveSet.h"
 #include "data/DataFolders.h"
 #include "data/VaultixWriter.h"
 #include "gfx/WskWriter.h"
+#include "tests/support/BuildCache.h"
 #include "world/TileFrameLayout.h"
 
 namespace testsupport {
@@ -43,7 +45,9 @@ bool Inside(double u, double v) { return u >= 0 && u < 1 && v >= 0 && v < 1; }
 
 WskFrameData Frame(int w, int h, const std::vector<uint8_t>& pixels, const std::vector<uint8_t>& opacity) {
   // The anchor is the diamond's left corner, the frame's top-left half a height above it.
-  return Wsk_MakeFrame8(w, h, pixels, opacity, 0, -h / 2, true);
+  // Small frames are packed so drawing meets packed art; large ones stay plain,
+  // since packing them is slow under the sanitizers and every test makes them.
+  return Wsk_MakeFrame8(w, h, pixels, opacity, 0, -h / 2, w * h <= 2048);
 }
 
 std::vector<uint8_t> File(std::vector<WskFrameData> frames) {
@@ -146,12 +150,24 @@ void AddTerrainArt(CVaultixWriter& archive, int zoom) {
 }
 
 TerrainInstall::TerrainInstall() {
-  CVaultixWriter data, zoom0;
-  AddTerrainArt(data, 1);
-  AddTerrainArt(data, 2);
-  AddTerrainArt(zoom0, 0);
-  data.Write(dir_.path() / "ORLO00.BIG");
-  zoom0.Write(dir_.path() / "ORLO01.BIG");
+  // Made once per test program: packing is slow under the sanitizers.
+  const auto archive = [&](const char* file, std::initializer_list<int> zooms) {
+    const auto path = dir_.path() / file;
+    const std::vector<uint8_t> bytes = CachedBytes(std::string("terrain-") + file, [&] {
+      CVaultixWriter writer;
+      for (int zoom : zooms) AddTerrainArt(writer, zoom);
+      writer.Write(path);
+      std::ifstream in(path, std::ios::binary | std::ios::ate);
+      std::vector<uint8_t> made(size_t(std::max<std::streamoff>(0, in.tellg())));
+      in.seekg(0);
+      in.read(reinterpret_cast<char*>(made.data()), std::streamsize(made.size()));
+      return made;
+    });
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  };
+  archive("ORLO00.BIG", {1, 2});
+  archive("ORLO01.BIG", {0});
   previousFolder_ = GetInstallFolder();
   SetInstallFolder(dir_.path().string() + "/");
   ArchiveSet_Create();

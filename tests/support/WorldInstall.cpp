@@ -1,6 +1,8 @@
 #include "tests/support/WorldInstall.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 #include "data/ArchiveSet.h"
 #include "data/CreatureCfgWriter.h"
@@ -11,6 +13,7 @@
 #include "data/VaultixWriter.h"
 #include "gfx/WskFormat.h"
 #include "gfx/WskWriter.h"
+#include "tests/support/BuildCache.h"
 #include "tests/support/TerrainArt.h"
 #include "world/TileFrameLayout.h"
 #include "world/TileTypeTable.h"
@@ -115,6 +118,19 @@ void AddArt(CVaultixWriter& archive, int zoom, const CTypeTable& types) {
   std::string goods = z + "N";
   if (types.BuildSpriteName(WorldInstall::kGoods, 0, goods, 0)) archive.AddBytes(goods, Picture(50));
 }
+std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::vector<uint8_t> bytes(size_t(std::max<std::streamoff>(0, in.tellg())));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  return bytes;
+}
+
+void WriteAll(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
 }  // namespace
 
 WorldInstall::WorldInstall() {
@@ -151,14 +167,20 @@ WorldInstall::WorldInstall() {
   Footprint_Init(types_.get());
   Pose_BuildFrameTable(types_.get());
 
-  CVaultixWriter data, zoom0;
-  AddArt(data, 1, *types_);
-  AddArt(data, 2, *types_);
-  AddArt(zoom0, 0, *types_);
+  // The archives are the same for every install of a program: packing the
+  // art is slow under the sanitizers, so it is made once and copied after.
+  const auto archive = [&](const char* file, std::initializer_list<int> zooms) {
+    WriteAll(dir_.path() / file, CachedBytes(std::string("world-") + file, [&] {
+               CVaultixWriter writer;
+               for (int zoom : zooms) AddArt(writer, zoom, *types_);
+               writer.Write(dir_.path() / file);
+               return ReadAll(dir_.path() / file);
+             }));
+  };
+  archive("ORLO00.BIG", {1, 2});
+  archive("ORLO01.BIG", {0});
   TileTypeTable_Write((dir_.path() / "System" / "IndexTable.bin").string(), TileFrame_StandardTable(0),
                       TileFrame_StandardTable(1));
-  data.Write(dir_.path() / "ORLO00.BIG");
-  zoom0.Write(dir_.path() / "ORLO01.BIG");
   previousFolder_ = GetInstallFolder();
   SetInstallFolder(dir_.path().string() + "/");
   ArchiveSet_Create();

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "data/ArchiveSet.h"
 #include "data/DataFolders.h"
 #include "data/Footprint.h"
 #include "data/Pose.h"
 #include "data/TypeTable.h"
+#include "platform/video/Tga.h"
 #include "tests/support/SampleSet.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Tool.h"
 #include "world/GameMap.h"
 #include "world/MapFile.h"
 
@@ -125,3 +129,26 @@ TEST_F(SampleMaps, ForestHasOneGapInItsRockLineAndOpenHeathBesideIt) {
 }
 
 }  // namespace
+
+// The map tool draws every sample map over the sample install, as the game's
+// first frame would show it.
+TEST_F(SampleMaps, EachRendersThroughTheMapTool) {
+  testsupport::TempDir dir;
+  for (const char* name : {"Islands.ter", "Coast.ter", "Forest.ter"}) {
+    const auto out = dir.path() / (std::string(name) + ".tga");
+    const testsupport::ToolRun run = testsupport::RunTool(
+        "orlo-map", {"render", (set_ / "Custom" / name).string(), "--out", out.string(), "--install", set_.string()});
+    EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+    ASSERT_TRUE(std::filesystem::exists(out)) << name;
+    platform::RgbImage picture;
+    std::string error;
+    ASSERT_TRUE(platform::ReadTga(out, picture, error)) << name << ": " << error;
+    EXPECT_EQ(picture.width, 640) << name;
+    EXPECT_EQ(picture.height, 480) << name;
+    // Terrain of more than one kind is on every map: one colour means nothing was drawn.
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 2 < picture.rgb.size() && colours.size() < 4; i += 3)
+      colours.insert(picture.rgb[i] << 16 | picture.rgb[i + 1] << 8 | picture.rgb[i + 2]);
+    EXPECT_GE(colours.size(), 4u) << name;
+  }
+}

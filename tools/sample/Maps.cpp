@@ -230,6 +230,14 @@ bool WriteMap(const SampleContext& ctx, const char* name, bool (*build)(CGameMap
     return false;
   }
   if (!build(*world)) return false;
+  // The game opens on the stored view: the player's first object, not the
+  // unexplored middle of the map.
+  for (int id = 0; id < CGameMap::kIdSlots; ++id)
+    if (const CGameObject* o = world->GetObjectById(id); o && o->clan == 0) {
+      world->CreateSurfaces(640, 480);
+      world->CentreViewOn(o->x, o->y);
+      break;
+    }
   const int saved = world->SaveMap(path.string().c_str());
   if (saved != kMapFileOk) {
     std::fprintf(stderr, "sample maps: cannot save %s (%d)\n", path.c_str(), saved);

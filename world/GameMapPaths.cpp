@@ -1,6 +1,7 @@
 // Path requests: objects queue for a search instead of searching when given
 // a destination, and the world serves the queue once per frame.
 #include <utility>
+#include <vector>
 
 #include "ai/WorldAccess.h"
 #include "behaviour/AgentNode.h"
@@ -46,6 +47,30 @@ int SearchSize(const CGameObject* o) {
   const int dim = types ? types->GetDim(o->type) : 1;
   return dim >= 2 ? CPathFinder::kLargeCreature : CPathFinder::kSmallCreature;
 }
+
+// A route probe searches for the agent it asks for: the objects acting
+// with that agent (its group, in member order) stand aside meanwhile.
+class CLookThrough {
+ public:
+  CLookThrough(CGameMap& map, CGameObject* o) : map_(map) {
+    const auto* probe = dynamic_cast<const CWorldAccess*>(o);
+    if (!probe || !probe->IsRouteProbe() || !probe->AgentLink()) return;
+    for (CGameObject* g : probe->AgentLink()->GetAgentGroup()) {
+      if (!g || (g->stateFlags & (kObjOffGrid | kObjDying))) continue;
+      map_.MarkObjectRemoved(g);
+      taken_.push_back(g);
+    }
+  }
+  ~CLookThrough() {
+    for (CGameObject* g : taken_) map_.PlaceObjectInCell(g);
+  }
+  CLookThrough(const CLookThrough&) = delete;
+  CLookThrough& operator=(const CLookThrough&) = delete;
+
+ private:
+  CGameMap& map_;
+  std::vector<CGameObject*> taken_;
+};
 }  // namespace
 
 // The world as the path search sees it.
@@ -144,7 +169,11 @@ void CGameMap::RunObjectTimers() {
       if (onGrid) MarkObjectRemoved(o);
       const double factor = finder.NodeFactor();
       if (CreatureKind(o) > 2) finder.SetNodeFactor(kSlowNodeFactor);
-      CPathFinder::Path path = finder.Continue(kStepsPerCall);
+      CPathFinder::Path path;
+      {
+        CLookThrough through(*this, o);
+        path = finder.Continue(kStepsPerCall);
+      }
       if (onGrid) PlaceObjectInCell(o);
       finder.SetNodeFactor(factor);
       if (ApplyPath(o, std::move(path)) == 1) return;
@@ -198,7 +227,11 @@ int CGameMap::ReplanMove(CGameObject* o, int size, int, int request) {
     return 3;
   }
   const int steps = IsNetworkGame() ? CPathFinder::kUnlimitedSteps : kStepsPerCall;
-  CPathFinder::Path path = finder.FindPath(startX, startY, goalX, goalY, steps, size, o);
+  CPathFinder::Path path;
+  {
+    CLookThrough through(*this, o);
+    path = finder.FindPath(startX, startY, goalX, goalY, steps, size, o);
+  }
   restore();
   return ApplyPath(o, std::move(path));
 }

@@ -7,6 +7,7 @@
 
 #include "ai/PlayerCtrl.h"
 #include "ai/WorldAccess.h"
+#include "behaviour/Agent.h"
 #include "behaviour/AgentNode.h"
 #include "data/TypeTable.h"
 #include "tests/support/WorldInstall.h"
@@ -287,6 +288,11 @@ TEST_F(WorldAccessTest, WorldValues) {
   EXPECT_EQ(access->GetClan(17), nullptr);
   EXPECT_EQ(access->GetClan(0), world->GetClan(0));
   EXPECT_EQ(access->GetObjectById(unit->id), unit);
+  const uint16_t id = unit->id;
+  EXPECT_EQ(access->ReadObjectId(unit), id);
+  unit->id = 0xF001;
+  EXPECT_EQ(access->ReadObjectId(unit), 0xF001) << "spell ids read unsigned";
+  unit->id = id;
   EXPECT_EQ(access->GetObjectById(0xFFFF), nullptr);
   EXPECT_EQ(access->IsWalkable(8, 8), 1);
   EXPECT_EQ(access->IsIdle(building), 0) << "a building's pose is a construction step";
@@ -296,6 +302,18 @@ TEST_F(WorldAccessTest, WorldValues) {
   EXPECT_EQ(access->GetFootprintSize(building), 2);
   EXPECT_EQ(access->CountClanCreatures(0), 1);
   EXPECT_EQ(access->GetClanMembers(0)->object != nullptr, true);
+}
+
+// Resource slot 3 holds item 23; the grid counts it by item.
+TEST_F(WorldAccessTest, CellResourceOfASlot) {
+  auto* shared = const_cast<typedb::TypeTableShared*>(install.Types().Shared());
+  shared->items[23].category = 7;
+  shared->items[23].resourceSlot = 3;
+  shared->resourceSlots[3].itemRow = 23;
+  world->AddResourceAt(20, 20, 23, 50);
+  EXPECT_EQ(access->GetCellResource(20, 20, 3), 50);
+  EXPECT_EQ(access->GetCellResource(20, 20, 2), 0);
+  EXPECT_EQ(access->GetCellResource(-1, 20, 3), 0) << "outside the map";
 }
 
 namespace {
@@ -331,4 +349,114 @@ TEST(WorldAccessNetwork, ActionsAreSentUnlessQueuedInFront) {
   ASSERT_NE(unit->orders, nullptr);
   EXPECT_EQ(unit->orders->code, 2);
   EXPECT_EQ(session.sent.size(), 2u);
+}
+
+TEST_F(WorldAccessTest, ObjectQueriesReadTheTypeDatabase) {
+  auto* shared = const_cast<typedb::TypeTableShared*>(install.Types().Shared());
+  auto set = [&](int code, int category, int slot) {
+    shared->items[size_t(code)].category = uint8_t(category);
+    shared->items[size_t(code)].resourceSlot = uint8_t(slot);
+  };
+  set(21, 3, 11);  // melee
+  set(22, 5, 11);  // ranged
+  set(23, 7, 3);   // raw material of resource slot 3
+  struct Case {
+    int gear, gearSlot, weapon, carried;
+  };
+  for (Case c : {Case{0, 0, 0, -1}, Case{21, 0, 1, -1}, Case{21, 22, 2, -1}, Case{23, 0, 0, 3}, Case{23, 21, 1, 3}}) {
+    unit->shownGear = int16_t(c.gear);
+    unit->carriedItem = int16_t(c.gearSlot);
+    EXPECT_EQ(access->GetWeaponKind(unit), c.weapon) << c.gear << "/" << c.gearSlot;
+    EXPECT_EQ(access->GetCarriedItemValue(unit), c.carried) << c.gear << "/" << c.gearSlot;
+  }
+  EXPECT_EQ(access->GetWeaponKind(building), 0);
+
+  // A building's step: its pose counted from the first step marked 2.
+  auto* def = const_cast<typedb::ObjectTypeDef*>(install.Types().Object(WorldInstall::kBuilding));
+  EXPECT_EQ(access->GetPoseStep(building), building->pose) << "no marked step";
+  def->steps.resize(3);
+  def->steps[1].flags = 2;
+  building->pose = 155;
+  EXPECT_EQ(access->GetPoseStep(building), 1);
+  building->pose = 154;
+  EXPECT_EQ(access->GetPoseStep(building), 0) << "finished";
+  EXPECT_EQ(access->GetPoseStep(unit), unit->pose);
+  EXPECT_EQ(access->IsBuilding(building) * 10 + access->IsBuilding(unit), 10);
+  EXPECT_EQ(access->IsBusyAnimating(building), 0);
+}
+
+namespace {
+// An agent acting together with the objects of the given mailboxes.
+class CMatesAgent : public CAgent {
+ public:
+  std::vector<CAgentNode*> GetGroupMailboxes() override { return mates; }
+  std::vector<CAgentNode*> mates;
+};
+}  // namespace
+
+// The probe's search looks through the objects of the group it plans for,
+// not through others: here four of them fill the only gap in a wall.
+TEST(WorldAccessRoute, SearchLooksThroughTheGroupItPlansFor) {
+  WorldInstall install;
+  auto world = testsupport::BuildTextWorld(testsupport::WallMap());
+  ASSERT_NE(world, nullptr);
+  CWorldBuilder b(*world);
+  CGameObject* leader = b.Place(WorldInstall::kSmallCreature, 8, 8, 1, 0);
+  ASSERT_NE(leader, nullptr);
+  const int gapX = 4 * testsupport::kWallColumn, gapY = 4 * testsupport::kWallGapRow;
+  std::vector<CGameObject*> plug;
+  for (int dy : {0, 2})
+    for (int dx : {0, 2}) plug.push_back(b.Place(WorldInstall::kLargeCreature, gapX + dx, gapY + dy, 1, 0));
+  for (CGameObject* o : plug) ASSERT_NE(o, nullptr);
+  CWorldAccess access(world.get());
+
+  for (bool mates : {false, true}) {
+    SCOPED_TRACE(mates ? "the plug is the group" : "the plug is strangers");
+    auto* agent = new CMatesAgent;
+    agent->InitWithNode(leader->mailbox.get());
+    agent->mates.push_back(leader->mailbox.get());
+    if (mates)
+      for (CGameObject* o : plug) agent->mates.push_back(o->mailbox.get());
+    CWorldAccess probe(access);
+    probe.SetAgentLink(leader->mailbox.get());
+    std::vector<uint8_t> route;
+    int16_t index = -1;
+    int32_t endX = 0, endY = 0;
+    probe.SetPathData(&probe, 8, 8, 40, 8, 1, &route, &index, &endX, &endY);
+    for (int i = 0; i < 50 && world->PathRequests().Count(); ++i) world->RunObjectTimers();
+    EXPECT_EQ(endX == 40 && endY == 8, mates) << endX << "," << endY;
+    for (CGameObject* o : plug) EXPECT_FALSE(o->stateFlags & kObjOffGrid) << "back on the grid";
+    delete agent;
+  }
+}
+
+// Released half way through its search, a probe may go at once: the search
+// under way is dropped with it.
+TEST(WorldAccessRoute, ReleasedDuringItsSearchTheProbeMayGo) {
+  WorldInstall install;
+  // A wall down the middle with its gap at the far end.
+  std::vector<std::string> rows(64, std::string(32, '.') + "#" + std::string(31, '.'));
+  rows.back()[32] = '.';
+  auto world = testsupport::BuildTextWorld(rows);
+  ASSERT_NE(world, nullptr);
+  CGameObject* leader = CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 8, 8, 1, 0);
+  ASSERT_NE(leader, nullptr);
+  CWorldAccess access(world.get());
+  std::vector<uint8_t> route;
+  int16_t index = -1;
+  int32_t endX = 0, endY = 0;
+  auto probe = std::make_unique<CWorldAccess>(access);
+  probe->SetAgentLink(leader->mailbox.get());
+  probe->SetPathData(probe.get(), 8, 8, 200, 8, 1, &route, &index, &endX, &endY);
+  world->RunObjectTimers();
+  ASSERT_NE(probe->pathRequest, nullptr);
+  ASSERT_TRUE(probe->pathRequest->flags & CPathRequestNode::kSearching) << "the search takes more than one call";
+  probe->ReleasePathRequest();
+  probe.reset();
+  world->GiveOrder(1, leader, nullptr, 20, 20, 0, 0x8002);
+  world->SetDestination(leader, 20, 20);
+  world->ReserveTarget(leader, 0, 0);
+  for (int i = 0; i < 50 && world->PathRequests().Count(); ++i) world->RunObjectTimers();
+  EXPECT_FALSE(leader->path.empty()) << "the next search starts afresh";
+  EXPECT_EQ(index, -1) << "nothing was delivered";
 }

@@ -3,6 +3,7 @@
 #include "behaviour/Agent.h"
 #include "behaviour/ClanAgent.h"
 #include "behaviour/ClanAgentSeams.h"
+#include "behaviour/UnitAgent.h"
 
 CClanAgent* PlayerCtrlSeam_NewClanAgent(CWorldAccess* world, int mode, CPlayerCtrl* ctrl) {
   auto* agent = new CClanAgent(world, mode);
@@ -10,11 +11,7 @@ CClanAgent* PlayerCtrlSeam_NewClanAgent(CWorldAccess* world, int mode, CPlayerCt
   return agent;
 }
 
-CAgent* PlayerCtrlSeam_NewUnitAgent(CAgentNode* mailbox) {
-  auto* unit = new CAgent();
-  unit->InitWithNode(mailbox);
-  return unit;
-}
+CAgent* PlayerCtrlSeam_NewUnitAgent(CAgentNode* mailbox) { return mailbox ? new CUnitAgent(mailbox) : nullptr; }
 
 CAgent* PlayerCtrlSeam_NewGroupAgent() { return clanseam::NewGroupAgent(); }
 

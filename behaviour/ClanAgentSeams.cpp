@@ -2,6 +2,7 @@
 
 #include "ai/AiTables.h"
 #include "ai/WorldAccess.h"
+#include "behaviour/GroupAgent.h"
 #include "behaviour/GroupTask.h"
 #include "behaviour/OrderAgent.h"
 #include "behaviour/OrderMsg.h"
@@ -16,48 +17,85 @@ CGroupStandIn::~CGroupStandIn() {
 
 namespace clanseam {
 namespace {
+// Groups are group agents; the stand-in serves tests of the clan agent alone.
 CGroupStandIn* Fields(CAgent* group) { return dynamic_cast<CGroupStandIn*>(group); }
+CGroupAgent* Group(CAgent* group) { return dynamic_cast<CGroupAgent*>(group); }
+CAgent* (*groupMaker)() = nullptr;
 }  // namespace
 
-CAgent* NewGroupAgent() { return new CGroupStandIn; }
+CAgent* NewGroupAgent() { return groupMaker ? groupMaker() : new CGroupAgent; }
+void SetGroupMaker(CAgent* (*maker)()) { groupMaker = maker; }
 
 void GroupOrigin(CAgent* group, int16_t& x, int16_t& y) {
-  CGroupStandIn* g = Fields(group);
-  x = g ? g->originX : 0;
-  y = g ? g->originY : 0;
-}
-
-CGroupTask* GroupTask(CAgent* group) { return Fields(group) ? Fields(group)->task : nullptr; }
-
-void SetGroupTask(CAgent* group, CGroupTask* task) {
-  if (CGroupStandIn* g = Fields(group)) {
-    g->task = task;
-    g->offeredTask = nullptr;
+  x = y = 0;
+  if (CGroupAgent* g = Group(group)) {
+    x = g->originX;
+    y = g->originY;
+  } else if (CGroupStandIn* s = Fields(group)) {
+    x = s->originX;
+    y = s->originY;
   }
 }
 
-CGroupTask* OfferedTask(CAgent* group) { return Fields(group) ? Fields(group)->offeredTask : nullptr; }
+CGroupTask* GroupTask(CAgent* group) {
+  if (CGroupAgent* g = Group(group)) return g->currentTask;
+  return Fields(group) ? Fields(group)->task : nullptr;
+}
+
+void SetGroupTask(CAgent* group, CGroupTask* task) {
+  if (CGroupAgent* g = Group(group)) {
+    g->SetTask(task);
+    g->offeredTask = nullptr;
+  } else if (CGroupStandIn* s = Fields(group)) {
+    s->task = task;
+    s->offeredTask = nullptr;
+  }
+}
+
+CGroupTask* OfferedTask(CAgent* group) {
+  if (CGroupAgent* g = Group(group)) return g->offeredTask;
+  return Fields(group) ? Fields(group)->offeredTask : nullptr;
+}
 
 void SetOfferedTask(CAgent* group, CGroupTask* task) {
-  if (CGroupStandIn* g = Fields(group)) g->offeredTask = task;
+  if (CGroupAgent* g = Group(group))
+    g->offeredTask = task;
+  else if (CGroupStandIn* s = Fields(group))
+    s->offeredTask = task;
 }
 
-COrderAgent* OfferingAgent(CAgent* group) { return Fields(group) ? Fields(group)->offering : nullptr; }
+COrderAgent* OfferingAgent(CAgent* group) {
+  if (CGroupAgent* g = Group(group)) return dynamic_cast<COrderAgent*>(g->offeringAgent);
+  return Fields(group) ? Fields(group)->offering : nullptr;
+}
 
 void SetOfferingAgent(CAgent* group, COrderAgent* agent) {
-  if (CGroupStandIn* g = Fields(group)) g->offering = agent;
+  if (CGroupAgent* g = Group(group))
+    g->offeringAgent = agent;
+  else if (CGroupStandIn* s = Fields(group))
+    s->offering = agent;
 }
 
-float OfferedBid(CAgent* group) { return Fields(group) ? Fields(group)->offeredBid : 0.0f; }
+float OfferedBid(CAgent* group) {
+  if (CGroupAgent* g = Group(group)) return g->offeredBid;
+  return Fields(group) ? Fields(group)->offeredBid : 0.0f;
+}
 
 void SetOfferedBid(CAgent* group, float bid) {
-  if (CGroupStandIn* g = Fields(group)) g->offeredBid = bid;
+  if (CGroupAgent* g = Group(group))
+    g->offeredBid = bid;
+  else if (CGroupStandIn* s = Fields(group))
+    s->offeredBid = bid;
 }
 
 bool TakeJoinRefused(CAgent* group) {
-  CGroupStandIn* g = Fields(group);
-  if (!g || !g->joinRefused) return false;
-  g->joinRefused = 0;
+  uint8_t* flag = nullptr;
+  if (CGroupAgent* g = Group(group))
+    flag = &g->joinRefused;
+  else if (CGroupStandIn* s = Fields(group))
+    flag = &s->joinRefused;
+  if (!flag || !*flag) return false;
+  *flag = 0;
   return true;
 }
 
@@ -101,4 +139,4 @@ std::vector<CGameObject*> CollectObjects(CWorldAccess* world, const std::vector<
   return objects;
 }
 
-}  // namespace clanseam
+}  // namespace

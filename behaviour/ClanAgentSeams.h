@@ -37,6 +37,8 @@ namespace clanseam {
 
 // Groups.
 CAgent* NewGroupAgent();
+// Tests of order agents alone make their own groups; null restores groups.
+void SetGroupMaker(CAgent* (*maker)());
 void GroupOrigin(CAgent* group, int16_t& x, int16_t& y);
 CGroupTask* GroupTask(CAgent* group);
 // The group's own SetTask (it clears the offered task too).

@@ -78,6 +78,7 @@ TEST(MapSave, WorldBuiltInCodeLoadsBackAndSavesAlike) {
 
   CGameMap loaded(32, 32, 0, nullptr, nullptr, 3);
   ASSERT_EQ(loaded.LoadMap(first.string().c_str()), kMapFileOk) << loaded.LoadError();
+  world->RebuildControllers(0);  // loading makes every clan its controller
   EXPECT_EQ(loaded.ComputeStateHash(), world->ComputeStateHash());
   const auto second = install.Root() / "Again.ter";
   ASSERT_EQ(loaded.SaveMap(second.string().c_str()), kMapFileOk);
@@ -118,6 +119,7 @@ TEST(MapSave, MapWithoutObjectsKeepsItsHashAndGetsNoClans) {
   EXPECT_EQ(read.clanCount, 0);
   CGameMap loaded(32, 32, 0, nullptr, nullptr, 3);
   ASSERT_EQ(loaded.LoadMap(path.string().c_str()), kMapFileOk) << loaded.LoadError();
+  world->RebuildControllers(0);  // loading makes every clan its controller
   EXPECT_EQ(loaded.ComputeStateHash(), world->ComputeStateHash());
   EXPECT_EQ(loaded.ClanCount(), 0);
 }

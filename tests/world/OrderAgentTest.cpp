@@ -107,9 +107,11 @@ TEST(OrderAgent, AGroupJoinsOutOfItsTaskAtTheAgentsPriorityAndUnitsFillGroupsInO
   EXPECT_EQ(from->MemberCount(), 0);
   delete from;
   // Without a group a new one is made for it.
+  clanseam::SetGroupMaker([]() -> CAgent* { return new CGroupStandIn; });
   CProbeOrderAgent empty(kOrderKind45, &journal);
   auto* unit = new CProbeAgent("u", &journal);
   empty.AddUnitAgent(unit);
+  clanseam::SetGroupMaker(nullptr);
   ASSERT_EQ(empty.MemberCount(), 1);
   EXPECT_EQ(unit->Parent(), empty.Members().front());
   EXPECT_EQ(empty.CountUnits(), 1);

@@ -142,23 +142,6 @@ TEST_F(PermitsTest, GearSlotsOfATypeAndWhatIsHeld) {
   EXPECT_EQ(archer->shownGear, 1);
 }
 
-class RecordingSession : public IWorldSession {
- public:
-  struct Sent {
-    int code, object, x, y, item;
-  };
-  uint32_t PlayerFlags(int) const override { return 0; }
-  // Clan 0 is played here, the others elsewhere.
-  int PlayerId(int clan) const override { return clan == 0 ? 0 : 1; }
-  bool IsHost() const override { return false; }
-  int SendOrder(int code, CGameObject* object, CGameObject*, CGameObject*, int x, int y, int item, int, int, int, int,
-                int) override {
-    sent.push_back({code, object ? object->id : -1, x, y, item});
-    return 1;
-  }
-  std::vector<Sent> sent;
-};
-
 TEST_F(PermitsTest, InANetworkGameGearChangesGoThroughTheSession) {
   RecordingSession session;
   auto world = f.LoadMap(&session);

@@ -1,6 +1,6 @@
 #pragma once
 // The orders fixture for the permission tests, and agents standing in for
-// the groups that player orders make.
+// the groups that player orders make and a session of a network game.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -25,6 +25,24 @@ class CMemberAgent : public CAgent {
       for (CAgent* m : Parent()->Members()) boxes.push_back(m->Mailbox());
     return boxes;
   }
+};
+
+// A network session that keeps what the world sends.
+class RecordingSession : public IWorldSession {
+ public:
+  struct Sent {
+    int code, object, x, y, item;
+  };
+  uint32_t PlayerFlags(int) const override { return 0; }
+  // Clan 0 is played here, the others elsewhere.
+  int PlayerId(int clan) const override { return clan == 0 ? 0 : 1; }
+  bool IsHost() const override { return false; }
+  int SendOrder(int code, CGameObject* object, CGameObject*, CGameObject*, int x, int y, int item, int, int, int, int,
+                int) override {
+    sent.push_back({code, object ? object->id : -1, x, y, item});
+    return 1;
+  }
+  std::vector<Sent> sent;
 };
 
 class PermitsTest : public ::testing::Test {

@@ -40,6 +40,14 @@ TEST_F(PermitsTest, APersonBuildingAtTheClansLimit) {
   // Told when asked.
   EXPECT_EQ(W().IsPlayerAtUnitLimit(hall, 1), 1);
   EXPECT_EQ(CGameMap::StubCalls("PostExternalMessageF"), 1);
+  // In a network game only the machine that plays the clan is told.
+  RecordingSession session;
+  auto net = f.LoadMap(&session);
+  CGameObject* enemyHall = CWorldBuilder(*net).Place(112, 40, 76, 153, F::kEnemyClan);
+  ASSERT_NE(enemyHall, nullptr);
+  net->GetClan(F::kEnemyClan)->PeopleLimit() = 0;
+  EXPECT_EQ(net->IsPlayerAtUnitLimit(enemyHall, 1), 1);
+  EXPECT_EQ(CGameMap::StubCalls("PostExternalMessageF"), 1);
   // A building that houses no one has no limit.
   EXPECT_EQ(W().IsPlayerAtUnitLimit(O(F::kWorkshop), 1), 0);
   EXPECT_EQ(W().IsPlayerAtUnitLimit(nullptr, 1), 0);

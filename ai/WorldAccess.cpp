@@ -10,10 +10,10 @@
 #include "world/OccupancyGrid.h"
 
 namespace {
-constexpr int kOrigin = 0x8000;      // a player's order: sent in a network game
-constexpr int kOriginHere = 0x8002;  // carried out here, never sent
-constexpr int kItemBase = 782;       // world item id of item code 0
-constexpr int kRawMaterial = 7;      // item category
+constexpr int kOrigin = 0x8000;                 // a player's order: sent in a network game
+constexpr int kOriginHere = 0x8002;             // carried out here, never sent
+constexpr int kItemBase = typedb::kItemIdBase;  // item code 0 in mixed lists
+constexpr int kRawMaterial = 7;                 // item category
 
 bool IsCreature(const CGameObject* o) { return o->type >= 0 && o->type < 60; }
 bool IsBoat(const CGameObject* o) { return o->type >= 60 && o->type <= 71; }
@@ -535,7 +535,7 @@ int CWorldAccess::GetResourceStock(CGameObject* object, int slot) const {
   if (!world_ || !object || !types) return -1;
   const int item = ItemOfSlot(slot);
   if (item < 0 || !types->IsStockItem(object->type, item + kItemBase)) return -1;
-  return world_->GetStock(object, item + kItemBase);
+  return world_->GetStock(object, item);
 }
 
 int CWorldAccess::MarketBuyResource(CGameObject* b, int slot, int count) {
@@ -610,7 +610,7 @@ int CWorldAccess::FindResourceSource(int px, int py, int owner, int item, int un
 
 int CWorldAccess::GetCellResource(int px, int py, int slot) const {
   const int item = ItemOfSlot(slot);
-  return world_ && item >= 0 ? world_->GetResourceAt(px, py, item + kItemBase) : 0;
+  return world_ && item >= 0 ? world_->GetResourceAt(px, py, item) : 0;
 }
 
 int CWorldAccess::GetCellUnitCount(int px, int py, int owner) const {

@@ -47,6 +47,7 @@ int SearchSize(const CGameObject* o) {
   const int dim = types ? types->GetDim(o->type) : 1;
   return dim >= 2 ? CPathFinder::kLargeCreature : CPathFinder::kSmallCreature;
 }
+
 // A route probe searches for the agent it asks for: the objects acting
 // with that agent (its group, in member order) stand aside meanwhile.
 class CLookThrough {

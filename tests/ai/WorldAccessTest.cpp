@@ -304,6 +304,18 @@ TEST_F(WorldAccessTest, WorldValues) {
   EXPECT_EQ(access->GetClanMembers(0)->object != nullptr, true);
 }
 
+// Resource slot 3 holds item 23; the grid counts it by item.
+TEST_F(WorldAccessTest, CellResourceOfASlot) {
+  auto* shared = const_cast<typedb::TypeTableShared*>(install.Types().Shared());
+  shared->items[23].category = 7;
+  shared->items[23].resourceSlot = 3;
+  shared->resourceSlots[3].itemRow = 23;
+  world->AddResourceAt(20, 20, 23, 50);
+  EXPECT_EQ(access->GetCellResource(20, 20, 3), 50);
+  EXPECT_EQ(access->GetCellResource(20, 20, 2), 0);
+  EXPECT_EQ(access->GetCellResource(-1, 20, 3), 0) << "outside the map";
+}
+
 namespace {
 // Counts the orders a network game would send.
 struct CountingSession : IWorldSession {

@@ -83,7 +83,9 @@ bool InZoneOf(CWorldAccess* world, CGameObject* object, int32_t x, int32_t y) {
   if (!world || !world->World() || !object) return true;
   return object->zone == static_cast<uint16_t>(Zone_GetZoneOfCell(world->World()->Zones(), x, y));
 }
-bool IsBoatBuilding(CWorldAccess*, CGameObject*) { return false; }
+bool IsBoatBuilding(CWorldAccess* world, CGameObject* object) {
+  return world && world->World() && object && world->World()->IsBoatHullType(object->type);
+}
 bool HiddenFromScan(const CPlayerCtrl*, CGameObject*) { return false; }
 
 std::vector<CGameObject*> CollectObjects(CWorldAccess* world, const std::vector<std::array<int32_t, 5>>& records) {

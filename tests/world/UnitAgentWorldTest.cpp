@@ -406,3 +406,26 @@ TEST_F(UnitAgentWorldTest, TwoMarchesGiveTheSameHashesFrameByFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnitAgentWorldTest, ALargeUnitLooksFartherForARangedSpotThanASmallOne) {
+  rig.reset();
+  world->CreateClanController(c->clan);
+  CGameObject* large = PlaceWalker(*world, WorldInstall::kWalker[1][1], 20, 20, 1);
+  CUnitAgent* small = world->AttachUnitAgent(c);
+  CUnitAgent* big = world->AttachUnitAgent(large);
+  ASSERT_TRUE(small && big);
+  ASSERT_EQ(install.Types().GetDim(large->type), 2);
+  // Strangers of another clan, each one cell beyond the small unit's ring.
+  CGameObject* nearBig = CWorldBuilder(*world).Place(WorldInstall::kWalker[0][1], 22, 19, 1, 1);
+  CGameObject* nearSmall = CWorldBuilder(*world).Place(WorldInstall::kWalker[0][1], 10, 7, 1, 1);
+  ASSERT_TRUE(nearBig && nearSmall);
+  EXPECT_FALSE(small->FindRangedSpot());
+  EXPECT_EQ(small->Target(), nullptr);
+  EXPECT_TRUE(big->FindRangedSpot());
+  EXPECT_EQ(big->Target(), nearBig->mailbox.get());
+  EXPECT_EQ(big->Stance(), 1);
+}
+
+}  // namespace

@@ -139,4 +139,4 @@ std::vector<CGameObject*> CollectObjects(CWorldAccess* world, const std::vector<
   return objects;
 }
 
-}  // namespace
+}  // namespace clanseam

@@ -73,7 +73,7 @@ void CGameMap::LandBoat(CGameObject* boat) {
 void CGameMap::PrepareCast(CGameObject* caster) {
   TakePendingQueue(caster);
   DetachLinkedObject(caster);
-  SeamRecentreIfOutOfPlace(caster);
+  RecentreGroup(caster);
   ClearPath(caster);
 }
 

@@ -5,5 +5,3 @@
 int CGameMap::SeamFindFreeCellAround(int x, int y, int fromX, int fromY, int*, int*) {
   return FindFreeCellAround(x, y, fromX, fromY, 0, 0);
 }
-
-void CGameMap::SeamRecentreIfOutOfPlace(CGameObject*) {}

@@ -358,11 +358,6 @@ int CGameMap::EndSpellHit() {
   return 0;
 }
 
-int CGameMap::ExecuteNetOrder(int) {
-  CountStubCall("ExecuteNetOrder");
-  return 0;
-}
-
 int CGameMap::FaceTargetForAction(CGameObject*, CGameObject*, int, int) {
   CountStubCall("FaceTargetForAction");
   return 0;

@@ -33,18 +33,8 @@ struct Session : IWorldSession {
     return 1;
   }
   void Replay(CGameMap& world) {
-    for (const Sent& s : sent) {
-      if (s.code >= 72 && s.code <= 74) {
-        world.SetGearMode(s.code - 72, s.object, 1, 0x8002);  // as the batch runs gear modes
-      } else if (s.code == 71) {
-        s.object->chosenSpell = static_cast<int16_t>(701 + s.item);
-        world.ExpandCompositeOrder(71, s.object, s.target, s.second, s.x, s.y, s.item, s.byte, s.mode, 0x8002);
-      } else if (IsGroupCode(s.code)) {
-        world.GiveGroupOrder(s.code, s.object, s.target, s.second, s.item, s.byte, s.mode, 0x8002);
-      } else {
-        world.GiveOrder(s.code, s.object, s.target, s.x, s.y, s.mode, 0x8002);
-      }
-    }
+    for (const Sent& s : sent)
+      world.ExecuteNetOrder(s.code, s.object, s.target, s.second, s.x, s.y, s.item, s.byte, s.mode);
     sent.clear();
   }
 };

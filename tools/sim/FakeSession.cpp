@@ -2,13 +2,10 @@
 #include "tools/sim/FakeSession.h"
 
 #include "world/GameMap.h"
-#include "world/OrderNode.h"
 
 namespace sim {
 
 namespace {
-
-constexpr int kCarriedOutHere = 0x8002;
 
 int IdOf(const CGameObject* o) { return o ? o->id : 0xFFFF; }
 
@@ -60,10 +57,7 @@ void FakeSession::ExecuteFrameOrders(CGameMap& world, int32_t) {
       ++dropped_;
       continue;
     }
-    const int given = IsGroupCode(o.code) ? world.GiveGroupOrder(o.code, object, target, second, o.item, o.byte, o.mode,
-                                                                 kCarriedOutHere)
-                                          : world.GiveOrder(o.code, object, target, o.x, o.y, o.mode, kCarriedOutHere);
-    if (!given) ++dropped_;
+    if (!world.ExecuteNetOrder(o.code, object, target, second, o.x, o.y, o.item, o.byte, o.mode)) ++dropped_;
   }
 }
 

@@ -137,8 +137,9 @@ void FillObjects(CGameMap& w, MapFileData* out, MapSaveExtension* ext) {
     c.fineX = uint16_t(x * 16);
     c.fineY = uint16_t(y * 16);
     // The drawing pass marks are this machine's view: loading starts a
-    // fresh pass, so they are written clear.
-    c.flags = uint16_t(o->stateFlags & ~kObjViewPhase);
+    // fresh pass, so they are written clear; so is the shown-sight mark,
+    // which loading clears to show the sight again.
+    c.flags = uint16_t(o->stateFlags & ~(kObjViewPhase | kObjSightShown));
     c.selection = o->selection;
     c.animFrame = o->animFrame;
     c.frameByte = o->subCounter;

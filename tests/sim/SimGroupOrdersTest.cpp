@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/File.h"
+#include "tests/sim/SaveDifference.h"
 #include "tests/sim/SimFixture.h"
 #include "tests/support/OrdersFixture.h"
 
@@ -79,6 +80,43 @@ TEST(SimGroupOrders, TheFightersFormAndMarchAlikeEveryRun) {
     EXPECT_GT(leaderX, F::kFightersX);
     EXPECT_EQ(RunSim(o).out, first.out);
   }
+}
+
+// Saved while the formation marches: agent trees are not in the file (the
+// loaded game gives its units new ones as they are ordered), but two runs
+// from the save agree and the save written at once equals it.
+TEST(SimGroupOrders, ASaveDuringTheMarchRunsAlikeAndSavesAlike) {
+  using F = testsupport::OrdersFixture;
+  F f;
+  f.Release();
+  std::string orders = "# frame object code target x y\n";
+  for (size_t i = 1; i < F::kFighters.size(); ++i)
+    orders += "1 " + std::to_string(F::kFighters[i]) + " 67 " + std::to_string(F::kFighters[0]) + " 0 -1\n";
+  orders += "2 " + std::to_string(F::kFighters[0]) + " 62 " + std::to_string(F::kFighters[0]) + " " +
+            std::to_string(F::kFightersX + 30) + " " + std::to_string(F::kFightersY) + "\n";
+  ASSERT_TRUE(platform::WriteWholeFile(f.Root() / "group-orders.txt", orders));
+  const auto saved = f.Root() / "march.sav", again = f.Root() / "again.sav";
+  sim::Options o;
+  o.map = f.Map();
+  o.install = f.Root();
+  o.frames = 30;
+  o.hashEvery = 10;
+  o.orders = f.Root() / "group-orders.txt";
+  o.saves = {{30, saved}};
+  ASSERT_EQ(RunSim(o).status, sim::kExitOk);
+  sim::Options fromSave;
+  fromSave.map = saved;
+  fromSave.install = f.Root();
+  fromSave.frames = 60;
+  fromSave.hashEvery = 10;
+  fromSave.saves = {{30, again}};
+  const auto first = RunSim(fromSave);
+  ASSERT_EQ(first.status, sim::kExitOk) << first.err;
+  EXPECT_EQ(RunSim(fromSave).out, first.out);
+  std::vector<uint8_t> loaded, written;
+  ASSERT_TRUE(platform::ReadWholeFile(saved, loaded));
+  ASSERT_TRUE(platform::ReadWholeFile(again, written));
+  EXPECT_EQ(simtest::FirstDifference(loaded, written), -1) << simtest::DescribeDifference(loaded, written);
 }
 
 }  // namespace

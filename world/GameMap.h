@@ -281,6 +281,7 @@ class CGameMap : public CTerrainMap {
 #include "world/GameMapSelection.inc"
 #include "world/GameMapStubs.inc"
 #include "world/GameMapUnitAgents.inc"
+#include "world/GameMapWaves.inc"
 
   // Season clock (lengths of the two seasons and the countdown) and the two
   // counters kept with the map file.

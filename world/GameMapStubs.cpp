@@ -57,8 +57,6 @@ void CGameMap::ExitContainer(CGameObject*, CGameObject*, int, int, int) { CountS
 
 void CGameMap::RemoveWorker(CGameObject*, CGameObject*) { CountStubCall("RemoveWorker"); }
 
-void CGameMap::ScatterClouds() { CountStubCall("ScatterClouds"); }
-
 void CGameMap::BuildWaves() { CountStubCall("BuildWaves"); }
 
 void CGameMap::RefreshWaves() { CountStubCall("RefreshWaves"); }
@@ -465,11 +463,6 @@ int CGameMap::FindStockedStore(int, int, int, int, int, int) {
 
 int CGameMap::FormatMapString(int, int) {
   CountStubCall("FormatMapString");
-  return 0;
-}
-
-int CGameMap::GestDeplNuages() {
-  CountStubCall("GestDeplNuages");
   return 0;
 }
 

@@ -20,6 +20,7 @@
 #include "world/StateWalk.h"
 #include "world/SyncRandom.h"
 #include "world/TerrainMap.h"
+#include "world/WavesList.h"
 #include "world/WorldSeams.h"
 
 class CWskImage;

@@ -57,10 +57,6 @@ void CGameMap::ExitContainer(CGameObject*, CGameObject*, int, int, int) { CountS
 
 void CGameMap::RemoveWorker(CGameObject*, CGameObject*) { CountStubCall("RemoveWorker"); }
 
-void CGameMap::BuildWaves() { CountStubCall("BuildWaves"); }
-
-void CGameMap::RefreshWaves() { CountStubCall("RefreshWaves"); }
-
 bool CGameMap::IsSeaAnimal(const CGameObject*) {
   CountStubCall("IsSeaAnimal");
   return false;
@@ -133,11 +129,6 @@ int CGameMap::AdjustApproachCell(int, int) {
 
 int CGameMap::AimSpell() {
   CountStubCall("AimSpell");
-  return 0;
-}
-
-int CGameMap::AnimateWave(CGameObject*) {
-  CountStubCall("AnimateWave");
   return 0;
 }
 
@@ -338,11 +329,6 @@ int CGameMap::DrawScenarioMessage(int, int) {
 
 int CGameMap::DrawSpellEffect() {
   CountStubCall("DrawSpellEffect");
-  return 0;
-}
-
-int CGameMap::DrawWave() {
-  CountStubCall("DrawWave");
   return 0;
 }
 

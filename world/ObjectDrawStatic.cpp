@@ -55,7 +55,7 @@ bool CGameMap::DrawObjectByKind(CGameObject* o, int light) {
   else if (type >= 762 && type <= 769)
     DrawCloud(o);
   else if (type >= 770 && type <= 771)
-    DrawWave();
+    DrawWave(o);
   else if (type >= 60 && type <= 71)
     DrawBoat(o);
   else

@@ -63,8 +63,8 @@ TEST_F(FrameStepTest, RunFrameMakesOneFramesWorldCallsInOrder) {
   EXPECT_EQ(o->x, 9);
   // The walker's cell test asks whether it is a sea animal: that is the
   // member update, between the clan's mana and the wild animals.
-  const std::vector<std::string> expected = {"StepSeasonClock", "RegenerateMana", "IsSeaAnimal",   "UpdateAnimals",
-                                             "StepSpells",      "RefreshWaves",   "ExpireMessages"};
+  const std::vector<std::string> expected = {"StepSeasonClock", "RegenerateMana", "IsSeaAnimal",
+                                             "UpdateAnimals",   "StepSpells",     "ExpireMessages"};
   const std::vector<std::string> calls = Only(CGameMap::StubSequence(), {expected.begin(), expected.end()});
   const auto start = std::find(calls.begin(), calls.end(), "StepSeasonClock");
   EXPECT_EQ(std::vector<std::string>(start, calls.end()), expected);

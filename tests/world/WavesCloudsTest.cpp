@@ -2,12 +2,17 @@
 // wandering objects; decoration never touches the world state hash.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <optional>
 #include <set>
+#include <tuple>
 #include <utility>
 
+#include "tests/support/TerrainPicture.h"
 #include "tests/world/WorldFixture.h"
 #include "world/CloudRing.h"
 #include "world/DirectionChoice.h"
+#include "world/WavesList.h"
 
 namespace {
 
@@ -222,6 +227,110 @@ TEST_F(CloudsTest, DecorationLeavesTheStateHashAlone) {
     world->CloudRing()->Step();
     world->GestDeplNuages();
   }
+  EXPECT_EQ(world->ComputeStateHash(), hash);
+  EXPECT_EQ(world->Random().State(), randomState);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Waves, EveryFourthDrawAdvancesTheFrameAndWrapsPastTheLast) {
+  struct Case {
+    int frame, sub, last, frameAfter, subAfter;
+  };
+  const Case cases[] = {{1, 0, 5, 1, 1}, {1, 2, 5, 1, 3}, {1, 3, 5, 2, 0},
+                        {5, 3, 5, 0, 0}, {0, 3, 5, 1, 0}, {7, 3, 5, 0, 0}};
+  for (const Case& c : cases) {
+    auto wave = Wave_Make(3, 4);
+    wave->animFrame = uint16_t(c.frame);
+    wave->subCounter = uint8_t(c.sub);
+    Wave_Advance(wave.get(), c.last);
+    EXPECT_EQ(wave->animFrame, c.frameAfter) << c.frame << "/" << c.sub;
+    EXPECT_EQ(wave->subCounter, c.subAfter) << c.frame << "/" << c.sub;
+  }
+  auto wave = Wave_Make(3, 4);
+  EXPECT_EQ(std::make_tuple(int(wave->type), int(wave->pose), int(wave->animFrame), int(wave->x), int(wave->y),
+                            wave->fineX, wave->fineY),
+            std::make_tuple(770, 1, 1, 6, 8, 96, 128));
+}
+
+class WavesTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<CGameMap> Paint(char tile) {
+    auto world = std::make_unique<CGameMap>(64, 64, 0, nullptr, nullptr, 7);
+    EXPECT_TRUE(testsupport::PaintTerrainPicture(*world, std::vector<std::string>(16, std::string(16, tile))));
+    return world;
+  }
+  static int CountWaves(CGameMap& world) {
+    int n = 0;
+    for (const auto& row : world.Waves().Rows())
+      for (const auto& node : row) n += node.wave != nullptr;
+    return n;
+  }
+  testsupport::WorldInstall install;
+};
+
+TEST_F(WavesTest, OnlyWaterCellsJoinAndEachRowIsOneScreenLine) {
+  struct Case {
+    char tile;
+    bool nodes;
+  };
+  for (const Case& c : {Case{'~', true}, Case{'.', false}}) {
+    SCOPED_TRACE(c.tile);
+    auto world = Paint(c.tile);
+    world->BuildWaves();
+    int nodes = 0;
+    std::optional<int> base;
+    const auto& rows = world->Waves().Rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+      int lastX = INT32_MIN;
+      for (const auto& node : rows[i]) {
+        ++nodes;
+        EXPECT_EQ(world->GetTileClass(node.cx >> 1, node.cy >> 1), 2);
+        // A row keeps cy - cx, the next row is one lower on the screen.
+        if (!base) base = node.cy - node.cx - int(i);
+        EXPECT_EQ(node.cy - node.cx, *base + int(i));
+        EXPECT_GT(node.cx, lastX);
+        lastX = node.cx;
+        if (node.wave) {
+          EXPECT_EQ(i % 2, 1u);  // only the second row of a diagonal starts with waves
+          EXPECT_EQ(node.wave->x, 2 * node.cx);
+          EXPECT_EQ(node.wave->fineY, 32 * node.cy);
+        }
+      }
+    }
+    EXPECT_EQ(nodes > 0, c.nodes);
+  }
+}
+
+TEST_F(WavesTest, OnlyTheFirstRefreshAddsWavesAndAStoppedWaveRestarts) {
+  auto world = Paint('~');
+  world->BuildWaves();
+  const int built = CountWaves(*world);
+  world->RefreshWaves();
+  const int refreshed = CountWaves(*world);
+  EXPECT_GT(refreshed, built);
+  for (int i = 0; i < world->Waves().RowCount(); ++i)
+    for (auto& node : world->Waves().Row(i)) node.wave.reset();
+  world->RefreshWaves();
+  EXPECT_EQ(CountWaves(*world), 0);
+  // A rebuild frees the old nodes; a wave stopped at frame 0 starts again.
+  world->BuildWaves();
+  for (auto& node : world->Waves().Row(1)) {
+    if (!node.wave) node.wave = Wave_Make(node.cx, node.cy);
+    node.wave->animFrame = 0;
+  }
+  world->RefreshWaves();
+  for (auto& node : world->Waves().Row(1)) EXPECT_EQ(node.wave->animFrame, 1);
+}
+
+TEST_F(WavesTest, WavesLeaveTheStateHashAlone) {
+  auto world = Paint('~');
+  const uint32_t hash = world->ComputeStateHash();
+  const uint32_t randomState = world->Random().State();
+  world->BuildWaves();
+  for (int i = 0; i < 20; ++i) world->RefreshWaves();
   EXPECT_EQ(world->ComputeStateHash(), hash);
   EXPECT_EQ(world->Random().State(), randomState);
 }

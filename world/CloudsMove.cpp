@@ -1,5 +1,6 @@
 // Clouds over the view: scattering them over the cloud area, moving them
 // along the ring's drift and wrapping those that leave the area.
+#include "gfx/WskImage.h"
 #include "world/CloudRing.h"
 #include "world/GameMap.h"
 
@@ -83,4 +84,24 @@ int CGameMap::GestDeplNuages() {
     WrapCloud(o);
   }
   return 1;
+}
+
+int CGameMap::DrawCloud(CGameObject* cloud) {
+  if (!cloud) return 0;
+  const int layer = cloud->animFrame > 2 ? 2 : cloud->animFrame;
+  const int zoom = Z();
+  if (zoom == 0 && layer != 0) return 0;
+  const int previousZoom = zoomLevel;
+  zoomLevel = zoom == 0 ? 0 : layer;
+  int drawn = 0;
+  if (CWskImage* image = ObjectSpriteFor(cloud)) {
+    CWskImage* previous = GetWskImage();
+    AttachWskImage(image, nullptr);
+    GoToFrame(1);
+    DrawSpriteAtPos(cloud->fineX, cloud->fineY, 31, 31, 0, 0);
+    AttachWskImage(previous, nullptr);
+    drawn = 1;
+  }
+  zoomLevel = previousZoom;
+  return drawn;
 }

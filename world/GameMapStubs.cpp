@@ -297,11 +297,6 @@ int CGameMap::DrawBoatWake() {
   return 0;
 }
 
-int CGameMap::DrawCloud(CGameObject*) {
-  CountStubCall("DrawCloud");
-  return 0;
-}
-
 int CGameMap::DrawCustomObject() {
   CountStubCall("DrawCustomObject");
   return 0;

@@ -68,7 +68,13 @@ void CGameMap::RefreshWaves() {
   firstWaveRefreshDone_ = true;
 }
 
-int CGameMap::AnimateWave(CGameObject* wave) { return DrawWave(wave); }
+// The frame step only advances the animation: it runs without a display too
+// (and must not ask for sprites there); the view's pass draws the waves.
+int CGameMap::AnimateWave(CGameObject* wave) {
+  if (!wave) return 0;
+  Wave_Advance(wave, GetPoseFrameCount(wave->type, wave->pose) - 1);
+  return 1;
+}
 
 int CGameMap::DrawWave(CGameObject* wave) {
   if (!wave) return 0;
@@ -80,6 +86,5 @@ int CGameMap::DrawWave(CGameObject* wave) {
   GoToFrame(wave->animFrame);
   DrawSpriteAtPos(wave->fineX, wave->fineY, 31, 31, 0, 0);
   AttachWskImage(previous, nullptr);
-  Wave_Advance(wave, image->GetFrameCount() - 1);
   return 1;
 }

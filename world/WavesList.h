@@ -30,6 +30,6 @@ class CWaveList {
 
 // A wave object standing on wave cell (cx, cy).
 std::unique_ptr<CGameObject> Wave_Make(int cx, int cy);
-// One draw of a wave: every fourth call the frame advances, wrapping to 0
+// One animation step of a wave: every fourth call the frame advances, wrapping to 0
 // past lastFrame.
 void Wave_Advance(CGameObject* wave, int lastFrame);

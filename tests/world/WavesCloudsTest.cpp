@@ -198,7 +198,7 @@ TEST_F(CloudsTest, EmptyOrInvertedAreaSpansGiveNoRandomPart) {
   }
 }
 
-TEST_F(CloudsTest, MovingDrawsEveryCloudAndFollowsTheDrift) {
+TEST_F(CloudsTest, MovingFollowsTheDriftAndKeepsTheZoom) {
   world->SetCloudArea(kArea);
   world->ScatterClouds();
   CCloudRing* ring = world->CloudRing();
@@ -207,9 +207,9 @@ TEST_F(CloudsTest, MovingDrawsEveryCloudAndFollowsTheDrift) {
   // Put every cloud in the middle so that none wraps.
   for (auto* n = ring->Head(); n; n = n->next) CCloudRing::ObjectOf(n)->fineX = 16 * 256;
   for (auto* n = ring->Head(); n; n = n->next) CCloudRing::ObjectOf(n)->fineY = 16 * 256;
-  const int before = CGameMap::StubCalls("DrawCloud");
+  world->zoomLevel = 1;
   world->GestDeplNuages();
-  EXPECT_EQ(CGameMap::StubCalls("DrawCloud") - before, 15);
+  EXPECT_EQ(world->zoomLevel, 1);  // each cloud's own zoom is put back
   const auto [vx, vy] = ring->Drift();
   for (auto* n = ring->Head(); n; n = n->next) {
     const CGameObject* o = CCloudRing::ObjectOf(n);
@@ -235,7 +235,7 @@ TEST_F(CloudsTest, DecorationLeavesTheStateHashAlone) {
 
 namespace {
 
-TEST(Waves, EveryFourthDrawAdvancesTheFrameAndWrapsPastTheLast) {
+TEST(Waves, EveryFourthStepAdvancesTheFrameAndWrapsPastTheLast) {
   struct Case {
     int frame, sub, last, frameAfter, subAfter;
   };

@@ -20,7 +20,6 @@ bool IsCreature(const CGameObject* o) { return o->type >= 0 && o->type < 60; }
 bool IsBoat(const CGameObject* o) { return o->type >= 60 && o->type <= 71; }
 // The terrain-mode bits are the swimming state of the flag word.
 bool InTerrainMode(const CGameObject* o) { return (o->stateFlags & kObjWater) != 0; }
-bool HasAgent(const CGameObject* o) { return o->mailbox && o->mailbox->Agent(); }
 bool HasGroupAgent(const CGameObject* o) { return o->mailbox && o->mailbox->Agent() && o->mailbox->Group(); }
 // Walkable for large creatures: heath, marsh, sand, snow, ice.
 bool LargeWalkable(int code) { return (code >= 1 && code <= 4) || code == 7; }

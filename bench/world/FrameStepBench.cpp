@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/world/OneCreatureType.h"
 #include "data/CreatureCfgWriter.h"
 #include "data/Footprint.h"
 #include "data/Pose.h"
@@ -22,41 +23,19 @@ constexpr int kUnits = 200;
 constexpr int kFrames = 4000;
 
 // One walker type of speed class 1, made once for the run.
-struct WalkerTypes {
-  WalkerTypes() {
-    dir = std::filesystem::temp_directory_path() / "orlo-bench-frame-step";
-    std::filesystem::create_directories(dir);
-    CCreatureCfgWriter w;
-    w.Line("CREATION_DES_CREATURES");
-    typedb::CreatureTypeDef c;
-    c.name = "Walker";
-    c.root = "WA";
-    c.actions.assign(typedb::kActionSlots, typedb::ActionAnimSlot{});
-    c.size = 1;
-    c.speed = 1;
-    c.kindFlags = typedb::kComplexe << 2;
-    w.Creature("CREATURE_001", c);
-    w.Save(dir / "Creature.cfg");
-    table = std::make_unique<CTypeTable>(dir / "Creature.cfg");
-    table->Parse();
-  }
-  ~WalkerTypes() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  void Install() const {
-    TypeTable_SetInstance(table.get());
-    Footprint_Init(table.get());
-    Pose_BuildFrameTable(table.get());
-  }
-  std::filesystem::path dir;
-  std::unique_ptr<CTypeTable> table;
-};
+typedb::CreatureTypeDef WalkerType() {
+  typedb::CreatureTypeDef c;
+  c.name = "Walker";
+  c.root = "WA";
+  c.size = 1;
+  c.speed = 1;
+  return c;
+}
 
 // 200 units on open heath, one a row, each walking 100 cells east and back
 // five times: long enough for every frame measured.
 std::unique_ptr<CGameMap> WalkingWorld(std::vector<CGameObject*>* units) {
-  static const WalkerTypes types;
+  static const OneCreatureType types("orlo-bench-frame-step", WalkerType());
   types.Install();
   auto world = std::make_unique<CGameMap>(256, 256, 0, nullptr, nullptr);
   static const TileTypeTableBytes summer = TileFrame_StandardTable(0);

@@ -10,6 +10,7 @@
 #include "behaviour/AgentNode.h"
 #include "behaviour/Formation.h"
 #include "behaviour/GroupAgent.h"
+#include "bench/world/OneCreatureType.h"
 #include "data/CreatureCfgWriter.h"
 #include "data/Footprint.h"
 #include "data/Pose.h"
@@ -27,40 +28,18 @@ constexpr int kPerGroup = 8;
 constexpr int kFrames = 500;
 
 // One fighter type (a linked category, so its units group), made once.
-struct FighterTypes {
-  FighterTypes() {
-    dir = std::filesystem::temp_directory_path() / "orlo-bench-group-march";
-    std::filesystem::create_directories(dir);
-    CCreatureCfgWriter w;
-    w.Line("CREATION_DES_CREATURES");
-    typedb::CreatureTypeDef c;
-    c.name = "Fighter";
-    c.root = "FI";
-    c.actions.assign(typedb::kActionSlots, typedb::ActionAnimSlot{});
-    c.size = 1;
-    c.speed = 2;
-    c.kindFlags = typedb::kComplexe << 2;
-    c.ai = 1;
-    w.Creature("CREATURE_001", c);
-    w.Save(dir / "Creature.cfg");
-    table = std::make_unique<CTypeTable>(dir / "Creature.cfg");
-    table->Parse();
-  }
-  ~FighterTypes() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  void Install() const {
-    TypeTable_SetInstance(table.get());
-    Footprint_Init(table.get());
-    Pose_BuildFrameTable(table.get());
-  }
-  std::filesystem::path dir;
-  std::unique_ptr<CTypeTable> table;
-};
+typedb::CreatureTypeDef FighterType() {
+  typedb::CreatureTypeDef c;
+  c.name = "Fighter";
+  c.root = "FI";
+  c.size = 1;
+  c.speed = 2;
+  c.ai = 1;
+  return c;
+}
 
 std::unique_ptr<CGameMap> OpenWorld() {
-  static const FighterTypes types;
+  static const OneCreatureType types("orlo-bench-group-march", FighterType());
   types.Install();
   auto world = std::make_unique<CGameMap>(256, 256, 0, nullptr, nullptr);
   static const TileTypeTableBytes summer = TileFrame_StandardTable(0);

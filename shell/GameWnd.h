@@ -108,6 +108,7 @@ class CGameWnd : public platform::Window {
   int32_t dragEndX = kNoPoint, dragEndY = kNoPoint;
 
  private:
+  // ---- fields of the creation and message-map files (shell/app)
   std::unique_ptr<CGameState> state_;
   std::unique_ptr<IInterfacePanel> interface_;
   std::unique_ptr<CGameMap> world_;
@@ -115,4 +116,8 @@ class CGameWnd : public platform::Window {
   int32_t exclusive_ = 1;
   std::string mapPath_;
   bool loaded_ = false;
+
+  // ---- fields of the map, tick and request files (shell/game)
+
+  // ---- fields of the mouse and command files (shell/input)
 };

@@ -2,6 +2,7 @@
 // Process-wide state of the game program that several shell files read:
 // one context object, installed by the program and swapped whole by tests.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +32,10 @@ struct ShellContext {
   CAmbientSound* ambient = nullptr;
   CVoicePlayer* voices = nullptr;
   CGameWnd* mainWindow = nullptr;
+  // GUI-script references copied at loading: path references 0-11 (empty
+  // when missing) and value references 8-12 (9 and 10 upper-cased).
+  std::array<std::string, 12> pathRefs{};
+  std::array<std::string, 13> valueRefs{};
   // Set when start-up or a map start failed for good (the program's exit code 1).
   bool failed = false;
 };

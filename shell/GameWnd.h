@@ -18,7 +18,7 @@ class IInterfacePanel;
 
 // Game messages of the main window.
 namespace gamemsg {
-constexpr uint32_t kRequest = platform::msg::kUser + 30;   // wParam code 0-20, lParam argument
+constexpr uint32_t kRequest = platform::msg::kUser + 30;  // wParam code 0-20, lParam argument
 constexpr uint32_t kNetEvent = platform::msg::kUser + 256;
 constexpr int kFrontEnd = 41323;  // command: the front end (or the map to start)
 }  // namespace gamemsg

@@ -97,6 +97,9 @@ class CGameWnd : public platform::Window {
   void Zoom(int step);
   void OnClose();
   void CloseAllPopups();
+  // Ctrl+Alt+Shift+E: the exclusive-mode flag flips before the display
+  // mode is set again.
+  void ToggleExclusiveMode();
 
   // ---- accessors
   CGameState* State() { return state_.get(); }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/window/Geometry.h"
+#include "platform/video/Geometry.h"
 
 class CCursor;
 class CGameObject;

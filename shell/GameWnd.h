@@ -89,6 +89,10 @@ class CGameWnd : public platform::Window {
   void DropPlacement();
   bool UpdatePlacement();
   bool PlaceBuilding(bool add);
+  // The hover object and the targets are kept with their ids: one that the
+  // world deleted since is forgotten before anything reads it.
+  void ForgetVanishedObjects();
+  void SetHoverObject(CGameObject* object);
 
   // ---- commands (shell/input/Commands.cpp)
   // True when the command was one of the main window's.
@@ -123,4 +127,5 @@ class CGameWnd : public platform::Window {
   // ---- fields of the map, tick and request files (shell/game)
 
   // ---- fields of the mouse and command files (shell/input)
+  uint16_t hoverId_ = 0xFFFF, firstTargetId_ = 0xFFFF, secondTargetId_ = 0xFFFF;
 };

@@ -66,10 +66,11 @@ void CGameWnd::OnMouseMove(uint32_t flags, int x, int y) {
     s->scrollStartTime = 0;
     s->scrollDx = s->scrollDy = 0;
   }
+  ForgetVanishedObjects();
   CGameObject* object = ObjectAt(*this, x, y);
   const uint32_t now = Now();
   if (!HoverHeld(*s, now) || object == s->hoverObject || !s->hoverObject) {
-    s->hoverObject = object;
+    SetHoverObject(object);
     s->hoverTime = static_cast<int32_t>(now);
   }
   if (!s->targetMode && (flags & platform::mk::kLButton) && !s->placement) {
@@ -143,6 +144,7 @@ void CGameWnd::OnRButtonDown(uint32_t flags, int x, int y) {
     ReleaseActionButton(*this);
     return;
   }
+  ForgetVanishedObjects();
   if (s.targetMode) {
     EndOrderMode();
   } else {
@@ -199,9 +201,10 @@ void CGameWnd::UpdateHover() {
   CGameState* s = State();
   CGameMap* world = World();
   if (!s || !world) return;
+  ForgetVanishedObjects();
   const uint32_t now = Now();
   if (s->hoverObject && (s->hoverObject->stateFlags & (kObjOffGrid | kObjInContainer | kObjDying))) {
-    s->hoverObject = nullptr;
+    SetHoverObject(nullptr);
     s->hoverTime = static_cast<int32_t>(now);
     return;
   }
@@ -227,10 +230,28 @@ void CGameWnd::UpdateHover() {
     SetCursorShape(*this, shape);
   }
   if (s->hoverObject && !HoverHeld(*s, now)) {
-    s->hoverObject = ObjectAt(*this, s->cursorX, s->cursorY);
+    SetHoverObject(ObjectAt(*this, s->cursorX, s->cursorY));
     s->hoverTime = static_cast<int32_t>(now);
   }
   SetOrderTarget(s->hoverObject);
+}
+
+void CGameWnd::SetHoverObject(CGameObject* object) {
+  if (CGameState* s = State()) s->hoverObject = object;
+  hoverId_ = object ? object->id : 0xFFFF;
+}
+
+void CGameWnd::ForgetVanishedObjects() {
+  CGameState* s = State();
+  CGameMap* world = World();
+  if (!s) return;
+  // Compared by id, never read: the object may be gone.
+  const auto forget = [world](CGameObject*& object, uint16_t id) {
+    if (object && (!world || world->GetObjectById(id) != object)) object = nullptr;
+  };
+  forget(s->hoverObject, hoverId_);
+  forget(s->firstTarget, firstTargetId_);
+  forget(s->secondTarget, secondTargetId_);
 }
 
 void CGameWnd::OnSelectionChanged() {

@@ -46,8 +46,16 @@ void CGameWnd::SetOrderTarget(CGameObject* object) {
   if (!s || !world) return;
   CObjectList* selection = RefreshSelection(*this);
   if (!s->targetMode) return;
-  if (s->targetStep == 1) s->firstTarget = object;
-  if (s->targetStep == 2) s->secondTarget = object;
+  ForgetVanishedObjects();
+  const uint16_t id = object ? object->id : 0xFFFF;
+  if (s->targetStep == 1) {
+    s->firstTarget = object;
+    firstTargetId_ = id;
+  }
+  if (s->targetStep == 2) {
+    s->secondTarget = object;
+    secondTargetId_ = id;
+  }
   const int result = world->GetCursorAction(s->orderCode, selection, s->firstTarget, s->secondTarget, s->cursorCellX,
                                             s->cursorCellY, s->targetStep);
   s->targetValid = result == 2;
@@ -62,6 +70,7 @@ bool CGameWnd::GiveTargetOrder(bool add) {
   CGameState* s = State();
   CGameMap* world = World();
   if (!s || !world) return false;
+  ForgetVanishedObjects();
   if (!s->targetMode || !s->cursorShapeSet || !s->targetValid) {
     EndOrderMode();
     return false;

@@ -137,8 +137,17 @@ bool ShellHarness::Showed(const std::string& text) const {
 }
 
 bool ShellHarness::CopyInstall(const std::filesystem::path& from, const std::filesystem::path& to) {
+  // System\ is copied to be damaged; the large archives and folders are linked.
   std::error_code ec;
-  std::filesystem::copy(from, to, std::filesystem::copy_options::recursive, ec);
+  std::filesystem::create_directories(to, ec);
+  for (const auto& entry : std::filesystem::directory_iterator(from, ec)) {
+    const auto target = to / entry.path().filename();
+    if (entry.path().filename() == "System")
+      std::filesystem::copy(entry.path(), target, std::filesystem::copy_options::recursive, ec);
+    else
+      std::filesystem::create_symlink(entry.path(), target, ec);
+    if (ec) return false;
+  }
   return !ec;
 }
 

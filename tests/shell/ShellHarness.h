@@ -123,7 +123,8 @@ class ShellHarness {
   const std::filesystem::path& ConfigDir() const { return config_.path(); }
   const std::filesystem::path& Install() const { return install_; }
 
-  // A copy of an install folder to damage in a test.
+  // A copy of an install folder to damage in a test: its System folder is
+  // copied, everything else linked.
   static bool CopyInstall(const std::filesystem::path& from, const std::filesystem::path& to);
 
  private:

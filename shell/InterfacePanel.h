@@ -9,7 +9,7 @@
 
 class CCursor;
 class CGameObject;
-class CObjectList;
+struct CObjectList;
 
 class IInterfacePanel {
  public:

@@ -12,7 +12,7 @@ class CCursor;
 class CGameMap;
 class CGameObject;
 class CGameWnd;
-class CObjectList;
+struct CObjectList;
 struct CGameState;
 
 namespace shellinput {

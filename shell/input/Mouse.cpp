@@ -11,7 +11,6 @@
 #include "shell/GameWnd.h"
 #include "shell/InterfacePanel.h"
 #include "shell/ShellGlobals.h"
-#include "shell/input/InputSeams.h"
 #include "shell/input/InputSupport.h"
 #include "world/GameMap.h"
 
@@ -272,7 +271,7 @@ void CGameWnd::OnSelectionChanged() {
   RefreshInterface();
   // Property windows come with the interface panel: none is open yet, so a
   // redraw request only needs clearing.
-  TakeOpenWindowsRedraw(*world);
+  world->TakeOpenWindowsRedraw();
   if (!HasSelection(RefreshSelection(*this)) && s->placement) {
     DropPlacement();
     EndOrderMode();

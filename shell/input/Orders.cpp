@@ -5,7 +5,6 @@
 #include "shell/GameState.h"
 #include "shell/GameWnd.h"
 #include "shell/InterfacePanel.h"
-#include "shell/input/InputSeams.h"
 #include "shell/input/InputSupport.h"
 #include "world/GameMap.h"
 
@@ -135,5 +134,5 @@ void CGameWnd::OnMinimapClick() {
   CGameState* s = State();
   CGameMap* world = World();
   if (!s || !world || !s->dragReady) return;
-  CentreOnMinimapPoint(*world);
+  world->CentreOnMinimapPoint();
 }

@@ -8,7 +8,6 @@
 #include "shell/GameState.h"
 #include "shell/GameWnd.h"
 #include "shell/InterfacePanel.h"
-#include "shell/input/InputSeams.h"
 #include "shell/input/InputSupport.h"
 #include "world/GameMap.h"
 
@@ -29,7 +28,7 @@ void CGameWnd::OnBuildButton(int id) {
   s->siteValid = 0;
   s->cursorCellX = std::clamp(s->cursorCellX, 0, std::max(world->GetMapWidth() - 1, 0));
   s->cursorCellY = std::clamp(s->cursorCellY, 0, std::max(world->GetMapHeight() - 1, 0));
-  CGameObject* ghost = CreateGhost(*world, s->cursorCellX, s->cursorCellY, s->placementType);
+  CGameObject* ghost = world->CreateGhost(s->cursorCellX, s->cursorCellY, s->placementType);
   s->placement = ghost;
   if (ghost) {
     s->placementClan = first->clan;
@@ -47,7 +46,7 @@ void CGameWnd::OnCancelPlacement() {
 void CGameWnd::DropPlacement() {
   CGameState* s = State();
   if (!s || !s->placement) return;
-  if (CGameMap* world = World()) DeleteGhost(*world, s->placement);
+  if (CGameMap* world = World()) world->DeleteGhost(s->placement);
   s->placement = nullptr;
 }
 
@@ -62,6 +61,8 @@ bool CGameWnd::UpdatePlacement() {
     world->FindNearestLandTile(&x, &y);
   if (CGameObject* moved = world->MoveObjectTo(ghost, x, y)) s->placement = ghost = moved;
   if (IsBuildingType(ghost->type)) {
+    // On the grid only while its site is tested.
+    world->PlaceObjectInCell(ghost);
     s->siteValid = world->CheckBuildingSite(ghost, 0) == 0;
     world->MarkObjectRemoved(ghost);
   }
@@ -84,7 +85,7 @@ bool CGameWnd::PlaceBuilding(bool add) {
       world->GiveOrder(64, n->object, nullptr, ghost->x, ghost->y, 0, 0x8000);
     DropPlacement();
   } else {
-    CGameObject* building = PlaceGhost(*world, ghost, first->clan);
+    CGameObject* building = world->PlaceGhost(ghost, first->clan);
     if (!building) return false;
     if (NamesBoat(building->type)) world->OrientToShore(building, 1);
     s->placement = nullptr;

@@ -10,41 +10,29 @@
 
 namespace {
 
-// Unit voices are heard over the ambience (2) and the plain sets (5).
-constexpr int kVoicePriority = 7;
-
-class CWorldVoices final : public IWorldSound {
- public:
-  bool SoundOn() const override {
-    const ShellContext& shell = Shell();
-    return shell.voices && shell.sound && shell.sound->GetDevice();
-  }
-  // The guard is the voice's length out: it stays non-zero while it plays.
-  void PlayAt(int mapX, int mapY, int number, uint8_t* guard, int priority) override {
-    (void)priority;
-    if (CVoicePlayer* voices = Shell().voices) voices->PlayAt(mapX, mapY, number, guard, kVoicePriority);
-  }
-  int PickRandom(const int16_t* list, int count) override {
-    CVoicePlayer* voices = Shell().voices;
-    return voices && list ? voices->PickRandom(reinterpret_cast<const uint16_t*>(list), count) : 0;
-  }
-};
-
-class CWorldAmbience final : public IAmbienceTerrain {
- public:
-  explicit CWorldAmbience(const CGameMap& world) : world_(world) {}
-  void SumLayerAround(int x, int y, uint16_t sums[4]) const override { world_.SumLayerAround(x, y, sums); }
-  bool IsWinter() const override { return world_.GetSeason() != 0; }
-  const CGameMap& World() const { return world_; }
-
- private:
-  const CGameMap& world_;
-};
-
 // The ambience of the running map (the shell keeps one map at a time).
 CWorldAmbience* g_ambience = nullptr;
 
 }  // namespace
+
+bool CWorldVoices::SoundOn() const {
+  const ShellContext& shell = Shell();
+  return shell.voices && shell.sound && shell.sound->GetDevice();
+}
+
+void CWorldVoices::PlayAt(int mapX, int mapY, int number, uint8_t* guard, int) {
+  // Unit voices are heard over the ambience (2) and the plain sets (5).
+  if (CVoicePlayer* voices = Shell().voices) voices->PlayAt(mapX, mapY, number, guard, kVoicePriority);
+}
+
+int CWorldVoices::PickRandom(const int16_t* list, int count) {
+  CVoicePlayer* voices = Shell().voices;
+  return voices && list ? voices->PickRandom(reinterpret_cast<const uint16_t*>(list), count) : 0;
+}
+
+void CWorldAmbience::SumLayerAround(int x, int y, uint16_t sums[4]) const { world_.SumLayerAround(x, y, sums); }
+
+bool CWorldAmbience::IsWinter() const { return world_.GetSeason() != 0; }
 
 std::shared_ptr<IWorldSound> GameSound_MakeWorldSound(uint32_t seed) {
   // Sound picks come from the player's own generators, never the world's.

@@ -13,6 +13,9 @@
 
 class CGameMap;
 class CGameObject;
+class CShellSounds;
+class CSpellTable;
+class CTypeTable;
 class CWorldAccess;
 class IInterfacePanel;
 class IWorldSound;
@@ -39,6 +42,9 @@ class CGameWnd : public platform::Window {
   // library when it changed.
   void ApplyDisplayDepth();
   bool PreTranslateMessage(const platform::Message& m);
+  // The install folder found at loading (ends with a separator).
+  const std::string& InstallFolder() const { return installFolder_; }
+  CShellSounds* Sounds() { return sounds_.get(); }
 
   // ---- message map (shell/app/GameWnd.cpp)
   platform::LResult OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
@@ -123,6 +129,16 @@ class CGameWnd : public platform::Window {
   int32_t exclusive_ = 1;
   std::string mapPath_;
   bool loaded_ = false;
+  std::string installFolder_;
+  std::unique_ptr<CShellSounds> sounds_;
+  std::unique_ptr<CSpellTable> spells_;
+  std::unique_ptr<CTypeTable> types_;
+  bool optionsRead_ = false;  // the options file is written only after it was read
+  bool FindInstallFolder();
+  bool LoadTables();
+  void CopyGuiReferences();
+  bool LoadPalette();
+  bool Fail();
 
   // ---- fields of the map, tick and request files (shell/game)
   // Screen size before the last mode change (requests 0, 9).

@@ -1,0 +1,50 @@
+#pragma once
+// The window's sound objects: the sound-effect manager (null when the device
+// cannot be opened), the ambience and the voice player (made even without a
+// manager). The context's pointers follow them.
+
+#include <memory>
+
+class CAmbientSound;
+class CSoundManager;
+class CVoicePlayer;
+namespace platform {
+class Window;
+}
+namespace typedb {
+class IAmbientSoundSink;
+}
+
+class CShellSounds {
+ public:
+  // Opens the manager on `window` and makes the ambience and voices.
+  explicit CShellSounds(platform::Window* window);
+  ~CShellSounds();
+  CShellSounds(const CShellSounds&) = delete;
+  CShellSounds& operator=(const CShellSounds&) = delete;
+
+  CSoundManager* Manager() const { return manager_.get(); }
+  CAmbientSound* Ambient() const { return ambient_; }
+  CVoicePlayer* Voices() const { return voices_; }
+  // The ambience as the type database's sink (null without one).
+  typedb::IAmbientSoundSink* AmbientSink() const;
+
+  // Volumes from the options (0-255 each); stereo only with a manager.
+  void ApplyOptions(int soundFx, int ambiance, int stereo);
+  // The manager's own stereo flag (0 without a manager).
+  int ManagerStereo() const;
+
+ private:
+  std::unique_ptr<CSoundManager> manager_;
+  CAmbientSound* ambient_ = nullptr;
+  CVoicePlayer* voices_ = nullptr;
+};
+
+// Seams to the ambience and voice player (shell/app/SoundSeams.cpp).
+CAmbientSound* SoundSeam_MakeAmbient(CSoundManager* manager);
+void SoundSeam_FreeAmbient(CAmbientSound* ambient);
+typedb::IAmbientSoundSink* SoundSeam_AmbientSink(CAmbientSound* ambient);
+void SoundSeam_SetAmbientVolume(CAmbientSound* ambient, int volume);
+CVoicePlayer* SoundSeam_MakeVoices(CSoundManager* manager);
+void SoundSeam_FreeVoices(CVoicePlayer* voices);
+void SoundSeam_SetVoiceVolume(CVoicePlayer* voices, int volume);

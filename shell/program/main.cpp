@@ -1,0 +1,4 @@
+// The game program (the command line comes next).
+#include "shell/GameApp.h"
+
+int main() { return 0; }

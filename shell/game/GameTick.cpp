@@ -210,7 +210,9 @@ void CGameWnd::TickScroll(CGameState& state, uint32_t t0) {
     state.dragY0 += state.scrollDy;
   }
   world_->ScrollView(dx, dy, 0, 0, 0);
-  world_->ShiftViewOrigin(world_->GetPendingScrollDx(), world_->GetPendingScrollDy());
+  // The scroll redrew the uncovered strips around the old origin; the origin
+  // moves by the step the scroll worked out.
+  world_->ShiftViewOrigin(world_->GetScrollStepX(), world_->GetScrollStepY());
   world_->ResetScrollDelta();
   // Keyboard steps act once; steps held at a screen edge go on.
   if (!state.edgeHoldX) state.scrollDx = 0;

@@ -51,6 +51,11 @@ struct HarnessOptions {
   // The desktop mode of the headless screen.
   int desktopWidth = 1024;
   int desktopHeight = 768;
+  // The SDL screen under its dummy driver instead of the headless one (no
+  // scripted input then); the clock stays manual.
+  bool sdl = false;
+  // No screen at all: the display device cannot start.
+  bool noScreen = false;
 };
 
 // Modifier keys held around a scripted click or key.
@@ -117,6 +122,7 @@ class ShellHarness {
   CGameState* State() { return Window() ? Window()->State() : nullptr; }
   CGameMap* World() { return Window() ? Window()->World() : nullptr; }
   ShellContext& Context() { return shell_; }
+  // The headless screen (not with the SDL or no screen).
   platform::HeadlessVideo& Video() { return *video_; }
   platform::WindowSystem& System() { return *system_; }
   platform::ManualClock& Clock() { return clock_; }

@@ -11,6 +11,7 @@ using shelltest::ShellHarness;
 TEST(SdlRunOnSample, RunsAHundredPassesAndEndsOnAClose) {
   HarnessOptions o;
   o.sdl = true;
+  o.map = "Coast.ter";
   ShellHarness h(o);
   ASSERT_TRUE(h.Start()) << (h.Boxes().empty() ? "" : h.Boxes().front().text);
   // The frames run once a map does; the pump and the screen work from the start.

@@ -210,7 +210,8 @@ bool CGameWnd::Create() {
   // SetupType 0 is the small installation.
   if (auto setup = platform::Registry::GetDword(platform::kGameKey, "SetupType")) shell.installType = *setup == 0;
   g_nStartupDisplayZoom = shell.installType;
-  ArchiveSet_Create();
+  // A failed mount has shown its "Fatal error" box: the start ends here.
+  if (!ArchiveSet_Create()) return Fail();
 
   sounds_ = std::make_unique<CShellSounds>(this);
   shell.sound = sounds_->Manager();

@@ -51,6 +51,11 @@ struct HarnessOptions {
   // The desktop mode of the headless screen.
   int desktopWidth = 1024;
   int desktopHeight = 768;
+  // The SDL screen under its dummy driver instead of the headless one (no
+  // scripted input then); the clock stays manual.
+  bool sdl = false;
+  // No screen at all: the display device cannot start.
+  bool noScreen = false;
 };
 
 // Modifier keys held around a scripted click or key.
@@ -88,6 +93,12 @@ class ShellHarness {
     }
     return done();
   }
+  // Pump passes until the state's frame counter rose by `frames` (a map
+  // runs); whether it did within `maxPasses`.
+  bool PumpFrames(uint32_t frames, int maxPasses = 10000, uint32_t stepMs = 10) {
+    const uint32_t start = State() ? State()->frameCounter : 0;
+    return PumpUntil([&] { return State() && World() && State()->frameCounter - start >= frames; }, maxPasses, stepMs);
+  }
   bool Quit() const { return quit_; }
   int ExitCode() const;
 
@@ -117,6 +128,7 @@ class ShellHarness {
   CGameState* State() { return Window() ? Window()->State() : nullptr; }
   CGameMap* World() { return Window() ? Window()->World() : nullptr; }
   ShellContext& Context() { return shell_; }
+  // The headless screen (not with the SDL or no screen).
   platform::HeadlessVideo& Video() { return *video_; }
   platform::WindowSystem& System() { return *system_; }
   platform::ManualClock& Clock() { return clock_; }

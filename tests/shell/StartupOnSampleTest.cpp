@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "data/MessageBoxes.h"
+#include "media/AmbientSound.h"
+#include "media/VoicePlayer.h"
 #include "platform/File.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
@@ -59,6 +61,7 @@ TEST(StartupOnSample, MissingOrDamagedSystemFilesEndLoadingWithTheirBox) {
       {"no ScriptMagie.cfg", [](const auto& s) { std::filesystem::remove(s / "ScriptMagie.cfg"); }, "Can't open "},
       {"empty GamPal.pal", [](const auto& s) { WriteText(s / "GamPal.pal", ""); }, "Bad file "},
       {"short GamPal.pal", [](const auto& s) { WriteText(s / "GamPal.pal", std::string(50, 'x')); }, "Bad file "},
+      {"no ORLO00.BIG", [](const auto& s) { std::filesystem::remove(s.parent_path() / "ORLO00.BIG"); }, "\""},
   };
   const std::filesystem::path sample = testsupport::SampleSet();
   for (const Case& c : cases) {
@@ -116,6 +119,18 @@ TEST(StartupOnSample, LoadingCopiesTheGuiReferences) {
   EXPECT_EQ(s.valueRefs[11], "IcoCarte");
   EXPECT_EQ(s.pathRefs[8], "Outils\\orlo-setup");
   EXPECT_TRUE(h.Boxes().empty());
+}
+
+TEST(StartupOnSample, TheAmbienceHearsTheCreatureFileAndTheVoicesShareItsFolder) {
+  ShellHarness h;
+  ASSERT_TRUE(h.Start());
+  ASSERT_NE(h.Context().ambient, nullptr);
+  ASSERT_NE(h.Context().voices, nullptr);
+  int names = 0;
+  for (int row = 0; row < h.Context().ambient->RowCount(); ++row) names += h.Context().ambient->NameCount(row);
+  EXPECT_GT(names, 0) << "the ambience was the type database's sink while Creature.cfg was read";
+  EXPECT_FALSE(h.Context().voices->GetFolder().empty());
+  EXPECT_EQ(h.Context().voices->GetFolder(), h.Context().ambient->GetFolder());
 }
 
 TEST(StartupOnSample, TheResolutionOptionPicksTheFirstMode) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "world/Clan.h"
@@ -281,6 +282,7 @@ class CGameMap : public CTerrainMap {
 #include "world/GameMapPermits.inc"
 #include "world/GameMapQueries.inc"
 #include "world/GameMapSelection.inc"
+#include "world/GameMapShell.inc"
 #include "world/GameMapStubs.inc"
 #include "world/GameMapUnitAgents.inc"
 #include "world/GameMapWaves.inc"

@@ -103,8 +103,10 @@ void CGameMap::CentreViewOn(int x, int y) {
   ScrollAndRedraw(0, 0, 0);
   ScrollAndRedraw(0, 0, 0);
   UpdateView(31, 31);
-  // The minimap's view frame follows when the interface attaches one.
+  // The minimap's view frame follows when the interface attaches one, and
+  // the shell centres its minimap window on the new view.
   if (view_) view_->InvalidateMinimap();
+  RaiseMinimapRecentre();
 }
 
 int CGameMap::JumpViewTo(int x, int y) {

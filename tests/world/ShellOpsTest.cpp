@@ -1,0 +1,128 @@
+// The world operations the game shell calls: view edges, the minimap's
+// click point and recentre flag, the interface request flags and the ghost
+// building of placement mode.
+#include <gtest/gtest.h>
+
+#include "tests/world/WorldFixture.h"
+
+namespace {
+using testsupport::WorldInstall;
+
+class ShellOpsTest : public WorldTest {
+ protected:
+  // Whether the object stands in the cell list of its position.
+  bool InItsCell(const CGameObject* o) const {
+    for (CMapObject* e = world->CellHead(o->x >> world->GetShiftX(), o->y >> world->GetShiftY()); e; e = e->next)
+      if (e->Owner() == o) return true;
+    return false;
+  }
+};
+
+TEST_F(ShellOpsTest, ViewEdgesAreTheQuadsExtremesAndFollowTheView) {
+  world->SetClipRect(0, 0, 640, 480);
+  world->CentreViewOn(32, 32);
+  const auto edges = world->GetViewEdges();
+  const auto& q = world->ViewQuad();
+  int minX = q[0], maxX = q[0], minY = q[1], maxY = q[1];
+  for (int i = 0; i < 8; i += 2) {
+    minX = std::min(minX, q[i]), maxX = std::max(maxX, q[i]);
+    minY = std::min(minY, q[i + 1]), maxY = std::max(maxY, q[i + 1]);
+  }
+  EXPECT_EQ(edges[0], maxX);
+  EXPECT_EQ(edges[1], minY);
+  EXPECT_EQ(edges[2], minX);
+  EXPECT_EQ(edges[3], maxY);
+  // A scroll to the right (screen delta -48) moves the view toward +x +y.
+  world->ScrollView(-48, 0, 0, 0, 0);
+  world->ShiftViewOrigin(world->GetScrollStepX(), world->GetScrollStepY());
+  const auto moved = world->GetViewEdges();
+  EXPECT_GT(moved[0], edges[0]);
+  EXPECT_GT(moved[3], edges[3]);
+}
+
+TEST_F(ShellOpsTest, MinimapPointAndRecentreFlag) {
+  world->SetClipRect(0, 0, 640, 480);
+  EXPECT_FALSE(world->TakeMinimapRecentre());
+  world->SetMinimapPoint(40, 20);
+  EXPECT_EQ(world->CentreOnMinimapPoint(), 1);
+  int x = 0, y = 0;
+  world->GetViewCentre(&x, &y);
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(40, 20));
+  EXPECT_TRUE(world->MinimapRecentreRaised());
+  EXPECT_TRUE(world->TakeMinimapRecentre());
+  EXPECT_FALSE(world->TakeMinimapRecentre());
+  // A point off the map leaves the view and the flag alone.
+  world->SetMinimapPoint(-1, 20);
+  EXPECT_EQ(world->CentreOnMinimapPoint(), 0);
+  EXPECT_FALSE(world->MinimapRecentreRaised());
+  world->RequestOpenWindowsRedraw();
+  EXPECT_TRUE(world->TakeOpenWindowsRedraw());
+  EXPECT_FALSE(world->OpenWindowsRedrawRequested());
+}
+
+TEST_F(ShellOpsTest, WindowRefreshListIsThePanelListUntilFlushed) {
+  CGameObject* a = world->CreateObject(16, 16, WorldInstall::kBuilding, 153, 1);
+  CGameObject* b = world->CreateObject(40, 16, WorldInstall::kBuilding, 153, 1);
+  world->QueuePanelRefresh(a);
+  world->QueuePanelRefresh(b);
+  world->QueuePanelRefresh(a);
+  EXPECT_EQ(world->WindowRefreshList(), (std::vector<CGameObject*>{b, a}));
+  world->FlushPanelRefresh();
+  EXPECT_TRUE(world->WindowRefreshList().empty());
+}
+
+TEST_F(ShellOpsTest, GhostStaysOutOfTheWorldUntilPlaced) {
+  GiveBuildingFootprint();
+  const uint32_t hash = world->ComputeStateHash();
+  CGameObject* ghost = world->CreateGhost(20, 20, WorldInstall::kBuilding);
+  ASSERT_NE(ghost, nullptr);
+  EXPECT_TRUE(world->IsGhost(ghost));
+  EXPECT_EQ(ghost->clan, 255);
+  EXPECT_EQ(ghost->life, 1);
+  EXPECT_TRUE(ghost->stateFlags & kObjOffGrid);
+  EXPECT_EQ(world->ComputeStateHash(), hash);
+  // The placement moves it and tests its site: the world is unchanged after.
+  world->MoveObjectTo(ghost, 28, 24);
+  world->MarkObjectRemoved(ghost);
+  EXPECT_EQ(std::make_pair(int(ghost->x), int(ghost->y)), std::make_pair(28, 24));
+  EXPECT_EQ(world->ComputeStateHash(), hash);
+  EXPECT_FALSE(InItsCell(ghost));
+  world->DeleteGhost(ghost);
+  EXPECT_EQ(world->ComputeStateHash(), hash);
+
+  // Refused: not a building type, off the map.
+  EXPECT_EQ(world->CreateGhost(20, 20, WorldInstall::kSmallCreature), nullptr);
+  EXPECT_EQ(world->CreateGhost(-1, 20, WorldInstall::kBuilding), nullptr);
+  EXPECT_EQ(world->CreateGhost(20, 64, WorldInstall::kBuilding), nullptr);
+}
+
+TEST_F(ShellOpsTest, DeleteObjectFreesAGhostToo) {
+  CGameObject* ghost = world->CreateGhost(20, 20, WorldInstall::kBuilding);
+  ASSERT_NE(ghost, nullptr);
+  world->MarkObjectRemoved(ghost);
+  world->DeleteObject(ghost, 1);
+  EXPECT_FALSE(world->IsGhost(ghost));
+}
+
+TEST_F(ShellOpsTest, PlacedGhostBecomesARealBuildingOfTheClan) {
+  GiveBuildingFootprint();
+  CGameObject* first = world->CreateObject(8, 8, WorldInstall::kBuilding, 153, 1);
+  ASSERT_NE(first, nullptr);
+  CGameObject* ghost = world->CreateGhost(20, 20, WorldInstall::kBuilding);
+  ASSERT_NE(ghost, nullptr);
+  EXPECT_EQ(world->PlaceGhost(ghost, 255), nullptr);
+  EXPECT_TRUE(world->IsGhost(ghost));
+  EXPECT_EQ(world->PlaceGhost(nullptr, 0), nullptr);
+  CGameObject* placed = world->PlaceGhost(ghost, 0);
+  ASSERT_EQ(placed, ghost);
+  EXPECT_FALSE(world->IsGhost(placed));
+  EXPECT_EQ(placed->id, first->id + 1);
+  EXPECT_EQ(world->GetObjectById(placed->id), placed);
+  EXPECT_EQ(placed->clan, 0);
+  EXPECT_FALSE(placed->stateFlags & kObjOffGrid);
+  ASSERT_NE(world->GetClan(0), nullptr);
+  EXPECT_TRUE(world->GetClan(0)->allMembers.Contains(placed));
+  EXPECT_TRUE(InItsCell(placed));
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 
 class CAmbientSound;
+class CAmbientSoundSink;
 class CSoundManager;
 class CVoicePlayer;
 namespace platform {
@@ -24,8 +25,8 @@ class CShellSounds {
   CShellSounds& operator=(const CShellSounds&) = delete;
 
   CSoundManager* Manager() const { return manager_.get(); }
-  CAmbientSound* Ambient() const { return ambient_; }
-  CVoicePlayer* Voices() const { return voices_; }
+  CAmbientSound* Ambient() const { return ambient_.get(); }
+  CVoicePlayer* Voices() const { return voices_.get(); }
   // The ambience as the type database's sink (null without one).
   typedb::IAmbientSoundSink* AmbientSink() const;
 
@@ -36,15 +37,7 @@ class CShellSounds {
 
  private:
   std::unique_ptr<CSoundManager> manager_;
-  CAmbientSound* ambient_ = nullptr;
-  CVoicePlayer* voices_ = nullptr;
+  std::unique_ptr<CAmbientSound> ambient_;
+  std::unique_ptr<CAmbientSoundSink> sink_;
+  std::unique_ptr<CVoicePlayer> voices_;
 };
-
-// Seams to the ambience and voice player (shell/app/SoundSeams.cpp).
-CAmbientSound* SoundSeam_MakeAmbient(CSoundManager* manager);
-void SoundSeam_FreeAmbient(CAmbientSound* ambient);
-typedb::IAmbientSoundSink* SoundSeam_AmbientSink(CAmbientSound* ambient);
-void SoundSeam_SetAmbientVolume(CAmbientSound* ambient, int volume);
-CVoicePlayer* SoundSeam_MakeVoices(CSoundManager* manager);
-void SoundSeam_FreeVoices(CVoicePlayer* voices);
-void SoundSeam_SetVoiceVolume(CVoicePlayer* voices, int volume);

@@ -1,4 +1,11 @@
-// The game program (the command line comes next).
-#include "shell/GameApp.h"
+// The game program Orlo.
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() { return 0; }
+#include "shell/app/ProgramRun.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return RunProgram(args, std::cout, std::cerr);
+}

@@ -44,6 +44,14 @@ ShellHarness::ShellHarness(HarnessOptions options) : options_(std::move(options)
   if (options_.installArg) shell_.installArg = install_.string();
   previousShell_ = SetShellContext(&shell_);
 
+  if (options_.noScreen) return;
+  if (options_.sdl) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    auto sdl = platform::CreateSdlVideo();
+    EXPECT_NE(sdl, nullptr) << "SDL video under the dummy driver";
+    if (sdl) system_ = std::make_unique<platform::WindowSystem>(std::move(sdl));
+    return;
+  }
   platform::DisplayMode desktop = platform::Mode565(options_.desktopWidth, options_.desktopHeight);
   auto video = std::make_unique<platform::HeadlessVideo>(
       std::vector<platform::DisplayMode>{platform::Mode565(640, 480), platform::Mode565(800, 600),
@@ -79,28 +87,36 @@ bool ShellHarness::Pump(int passes, uint32_t stepMs) {
 int ShellHarness::ExitCode() const { return app_ ? app_->ExitCode() : -1; }
 
 void ShellHarness::HoldMods(Mods mods, bool down) {
+  if (!video_) return;
   if (mods.shift) video_->Key(platform::vk::kShift, down);
   if (mods.ctrl) video_->Key(platform::vk::kControl, down);
   if (mods.alt) video_->Key(platform::vk::kAlt, down);
 }
 
-void ShellHarness::Move(int x, int y) { video_->MoveMouse({x, y}); }
+void ShellHarness::Move(int x, int y) {
+  ASSERT_NE(video_, nullptr) << "scripted input needs the headless screen";
+  video_->MoveMouse({x, y});
+}
 
 void ShellHarness::Down(int x, int y, bool right) {
+  ASSERT_NE(video_, nullptr) << "scripted input needs the headless screen";
   video_->Button(right ? platform::MouseButton::Right : platform::MouseButton::Left, true, {x, y});
 }
 
 void ShellHarness::Up(int x, int y, bool right) {
+  ASSERT_NE(video_, nullptr) << "scripted input needs the headless screen";
   video_->Button(right ? platform::MouseButton::Right : platform::MouseButton::Left, false, {x, y});
 }
 
 void ShellHarness::Click(int x, int y, bool right, Mods mods) {
+  ASSERT_NE(video_, nullptr) << "scripted input needs the headless screen";
   HoldMods(mods, true);
   video_->Click({x, y}, right ? platform::MouseButton::Right : platform::MouseButton::Left);
   HoldMods(mods, false);
 }
 
 void ShellHarness::DoubleClick(int x, int y, Mods mods) {
+  ASSERT_NE(video_, nullptr) << "scripted input needs the headless screen";
   HoldMods(mods, true);
   video_->Click({x, y});
   video_->Click({x, y});
@@ -108,6 +124,7 @@ void ShellHarness::DoubleClick(int x, int y, Mods mods) {
 }
 
 void ShellHarness::Key(uint32_t vk, Mods mods, const std::string& typed) {
+  ASSERT_NE(video_, nullptr) << "scripted input needs the headless screen";
   HoldMods(mods, true);
   if (typed.empty())
     video_->PressKey(vk);
@@ -137,8 +154,17 @@ bool ShellHarness::Showed(const std::string& text) const {
 }
 
 bool ShellHarness::CopyInstall(const std::filesystem::path& from, const std::filesystem::path& to) {
+  // System\ is copied to be damaged; the large archives and folders are linked.
   std::error_code ec;
-  std::filesystem::copy(from, to, std::filesystem::copy_options::recursive, ec);
+  std::filesystem::create_directories(to, ec);
+  for (const auto& entry : std::filesystem::directory_iterator(from, ec)) {
+    const auto target = to / entry.path().filename();
+    if (entry.path().filename() == "System")
+      std::filesystem::copy(entry.path(), target, std::filesystem::copy_options::recursive, ec);
+    else
+      std::filesystem::create_symlink(entry.path(), target, ec);
+    if (ec) return false;
+  }
   return !ec;
 }
 

@@ -51,6 +51,11 @@ struct HarnessOptions {
   // The desktop mode of the headless screen.
   int desktopWidth = 1024;
   int desktopHeight = 768;
+  // The SDL screen under its dummy driver instead of the headless one (no
+  // scripted input then); the clock stays manual.
+  bool sdl = false;
+  // No screen at all: the display device cannot start.
+  bool noScreen = false;
 };
 
 // Modifier keys held around a scripted click or key.
@@ -117,13 +122,15 @@ class ShellHarness {
   CGameState* State() { return Window() ? Window()->State() : nullptr; }
   CGameMap* World() { return Window() ? Window()->World() : nullptr; }
   ShellContext& Context() { return shell_; }
+  // The headless screen (not with the SDL or no screen).
   platform::HeadlessVideo& Video() { return *video_; }
   platform::WindowSystem& System() { return *system_; }
   platform::ManualClock& Clock() { return clock_; }
   const std::filesystem::path& ConfigDir() const { return config_.path(); }
   const std::filesystem::path& Install() const { return install_; }
 
-  // A copy of an install folder to damage in a test.
+  // A copy of an install folder to damage in a test: its System folder is
+  // copied, everything else linked.
   static bool CopyInstall(const std::filesystem::path& from, const std::filesystem::path& to);
 
  private:

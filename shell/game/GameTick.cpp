@@ -14,7 +14,6 @@
 #include "shell/game/InputSeams.h"
 #include "shell/game/SystemTime.h"
 #include "shell/game/WorldSound.h"
-#include "world/CloudRing.h"
 #include "world/GameMap.h"
 #include "world/Zones.h"
 
@@ -68,16 +67,6 @@ void DrawOverlay(CGameMap& world, const CGameState& state, uint32_t elapsed, con
                         hit ? int(hit->zone) : -1));
 }
 
-// The extremes of the view quadrilateral (map units): right, top, left and
-// bottom, against which scrolling stops at the map's edge.
-std::array<int, 4> ViewEdges(CGameMap& world) {
-  world.UpdateViewCorners();
-  const auto& q = world.ViewQuad();
-  const int xs[4] = {q[0], q[2], q[4], q[6]}, ys[4] = {q[1], q[3], q[5], q[7]};
-  return {*std::max_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::min_element(xs, xs + 4),
-          *std::max_element(ys, ys + 4)};
-}
-
 }  // namespace
 
 void CGameWnd::GameTick(void* user) {
@@ -116,7 +105,7 @@ void CGameWnd::GameTick(void* user) {
         world.FlushMarkerRedraw();
         Input_OnSelectionChanged(w);
       });
-      if (CCloudRing* ring = world.CloudRing()) ring->Step();
+      world.StepCloudRing();
       world.ScrollAndRedraw(0, 0, 0);
       Timed(times.gere, [&] { world.UpdateObjects(); });
       Timed(times.animaux, [&] { world.UpdateAnimals(0); });
@@ -134,7 +123,11 @@ void CGameWnd::GameTick(void* user) {
       Timed(times.nuage, [&] { world.GestDeplNuages(); });
       world.ExpireMessages();
       Timed(times.blit, [&] { w.Blit(); });
-      if (state->frameCounter & 1) world.SyncMinimap();
+      if (state->frameCounter & 1) {
+        world.SyncMinimap();
+        // The minimap window comes with the panel: the request is taken.
+        world.TakeMinimapRecentre();
+      }
       world.DeleteExpiredObjects();
       if (state->levelEndCode) {
         // The level ends once the tick is back in the pump.
@@ -198,7 +191,7 @@ void CGameWnd::TickScroll(CGameState& state, uint32_t t0) {
   }
   if (t0 - state.scrollStartTime < kScrollWaitMs || !world_) return;
   int dx = state.scrollDx, dy = state.scrollDy;
-  const auto edge = ViewEdges(*world_);
+  const auto edge = world_->GetViewEdges();
   if (edge[0] >= world_->GetMapWidth()) dx = std::max(dx, 0), dy = std::min(dy, 0);
   if (edge[1] < 0) dx = std::min(dx, 0), dy = std::min(dy, 0);
   if (edge[2] < 0) dx = std::min(dx, 0), dy = std::max(dy, 0);
@@ -240,6 +233,7 @@ void CGameWnd::RedrawView() {
   if (!world_) return;
   PresentLastFrame();
   world_->SyncMinimap();
+  world_->TakeMinimapRecentre();
 }
 
 void CGameWnd::SetViewRect(int left, int top, int right, int bottom) {

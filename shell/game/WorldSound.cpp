@@ -75,7 +75,7 @@ void GameSound_UpdateListener(CGameMap& world) {
   const int radius = static_cast<int>(world.GetViewRadius());
   shell.sound->SetListener(x, y);
   shell.sound->SetRadius(radius);
-  if (shell.ambient && g_ambience && &g_ambience->World() == &world) {
+  if (shell.ambient && g_ambience && &g_ambience->World() == static_cast<const CTerrainMap*>(&world)) {
     int cx = 0, cy = 0;
     world.GetViewCentre(&cx, &cy);
     shell.ambient->Update(cx, cy, radius, g_ambience);

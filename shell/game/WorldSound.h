@@ -11,6 +11,7 @@
 #include "world/WorldSeams.h"
 
 class CGameMap;
+class CTerrainMap;
 
 // The world's voices, played by the voice player of the shell's context.
 class CWorldVoices final : public IWorldSound {
@@ -25,13 +26,13 @@ class CWorldVoices final : public IWorldSound {
 // The terrain and season the ambience reads, from a world.
 class CWorldAmbience final : public IAmbienceTerrain {
  public:
-  explicit CWorldAmbience(const CGameMap& world) : world_(world) {}
+  explicit CWorldAmbience(const CTerrainMap& world) : world_(world) {}
   void SumLayerAround(int x, int y, uint16_t sums[4]) const override;
   bool IsWinter() const override;
-  const CGameMap& World() const { return world_; }
+  const CTerrainMap& World() const { return world_; }
 
  private:
-  const CGameMap& world_;
+  const CTerrainMap& world_;
 };
 
 // The world's voices; picks come from a generator of their own.

@@ -3,9 +3,8 @@
 
 #include "shell/GameWnd.h"
 
-// The selection step refreshes the interface (through OnSelectionChanged).
-void Input_OnSelectionChanged(CGameWnd& window) { window.RefreshInterface(); }
+void Input_OnSelectionChanged(CGameWnd& window) { window.OnSelectionChanged(); }
 
-bool Input_UpdatePlacement(CGameWnd&) { return false; }
+bool Input_UpdatePlacement(CGameWnd& window) { return window.UpdatePlacement(); }
 
-void Input_CloseAllPopups(CGameWnd&) {}
+void Input_CloseAllPopups(CGameWnd& window) { window.CloseAllPopups(); }

@@ -111,8 +111,11 @@ TEST(GameTickOnSample, TickReachesOnlyTheHoverPathsOfTheBarePanel) {
   CBarePanel::ResetCalls();
   h.Move(400, 300);
   ASSERT_TRUE(h.Pump(30));
-  const std::set<std::string> expected = {"InfoPanelLocked", "InfoPanelObject", "InfoPanelIdle",
-                                          "InfoPanelRedraw", "InfoPanelShow",   "InfoPanelSetIdle"};
+  // With nothing selected each frame's selection step also clears the
+  // panel's command, action button and selection.
+  const std::set<std::string> expected = {"InfoPanelLocked", "InfoPanelObject",     "InfoPanelIdle",
+                                          "InfoPanelRedraw", "InfoPanelShow",       "InfoPanelSetIdle",
+                                          "AbortCommand",    "ReleaseActionButton", "SetSelection"};
   for (const std::string& call : CBarePanel::CallSequence()) EXPECT_TRUE(expected.count(call)) << call;
 }
 

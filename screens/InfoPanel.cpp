@@ -5,6 +5,7 @@
 #include "data/ExternalStrings.h"
 #include "data/TypeTable.h"
 #include "platform/Clock.h"
+#include "platform/text/Font.h"
 #include "world/Clan.h"
 #include "world/GameMap.h"
 #include "world/GameObject.h"
@@ -61,6 +62,12 @@ int InfoPanel_ChooseLayout(const CTypeQueries* types, const CGameObject* object)
     return types->StepProduces(t, object->pose) ? kInfoProducingBuilding : kInfoBuilding;
   }
   return kInfoNothing;
+}
+
+int Font_PointsToHeight(int points) {
+  const int64_t product = int64_t(points) * platform::kLogPixelsY;
+  const int64_t rounded = product >= 0 ? (product + 36) / 72 : -((-product + 36) / 72);
+  return -int(rounded);
 }
 
 int InfoPanel_MarkCount(int attitude) {

@@ -44,6 +44,9 @@ int InfoPanel_MarkCount(int attitude);
 inline int InfoPanel_BarFill(int value, int width) { return value * width / 255; }
 // Filled rows of the mana bar; none when the maximum is not positive.
 inline int InfoPanel_ManaFill(int mana, int height, int maximum) { return maximum > 0 ? mana * height / maximum : 0; }
+// The negative character height of a point size on the display (its
+// logical inch), rounded as MulDiv rounds.
+int Font_PointsToHeight(int points);
 // Order code -> order-button index, -1 none (83 entries).
 const std::array<int, 83>& InfoPanel_OrderIconTable();
 

@@ -117,6 +117,8 @@ TEST(InfoPanelTables, OrderIconsRoleNamesAndBarArithmetic) {
   EXPECT_EQ(InfoPanel_BarFill(128, 48), 24);
   EXPECT_EQ(InfoPanel_ManaFill(50, 30, 100), 15);
   EXPECT_EQ(InfoPanel_ManaFill(50, 30, 0), 0);  // no maximum: no fill
+  for (auto [points, height] : std::vector<std::pair<int, int>>{{8, -11}, {10, -13}, {11, -15}, {12, -16}, {0, 0}})
+    EXPECT_EQ(Font_PointsToHeight(points), height) << points;
 }
 
 // A picture of one colour w x h, served from memory under "Skins\".
@@ -220,6 +222,11 @@ TEST_F(InfoPanelOnScreen, ACreatureLingersABuildingClearsThenTheSummary) {
   panel_.Redraw(0, 1);
   EXPECT_TRUE(panel_.IsSummaryShown());
   EXPECT_EQ(panel_.GetTitle(), "Season");
+  EXPECT_EQ(panel_.Values().number, world_->SeasonClock()[2] / 80 + 1);
+  // The summary follows the season clock.
+  world_->SeasonClock()[2] = 800;
+  panel_.Redraw(0, 1);
+  EXPECT_EQ(panel_.Values().number, 11);
 
   // A building goes at once; the summary follows 2 s later.
   panel_.UpdateSelection(building_, 1, 1);
@@ -246,6 +253,59 @@ TEST_F(InfoPanelOnScreen, ACreatureLingersABuildingClearsThenTheSummary) {
   EXPECT_EQ(panel_.GetShownObject(), nullptr);
   Advance(1);
   panel_.Redraw(0, 1);
+  EXPECT_FALSE(panel_.IsLatched());
+}
+
+TEST_F(InfoPanelOnScreen, NothingIsDrawnBeforeTheFirstSelection) {
+  LayOut(0);
+  panel_.Draw(1);
+  panel_.Redraw(0, 1);
+  EXPECT_EQ(panel_.FullDraws(), 0);
+  EXPECT_EQ(At(7, 40), Colour(0, 0, 255));  // the background alone
+}
+
+TEST_F(InfoPanelOnScreen, RefreshRepaintsOnlyWhatChanged) {
+  LayOut(0);
+  creature_->life = 200;
+  panel_.UpdateSelection(creature_, 1, 1);
+  const int draws = panel_.FullDraws();
+  // Marks in the life bar and the renown box: an unchanged frame keeps them.
+  const uint16_t mark = 0x1234;
+  buffer_.DisplayView().Row(50)[20] = mark;  // panel (10, 40): the life bar
+  buffer_.DisplayView().Row(35)[40] = mark;  // panel (30, 25): the renown box
+  panel_.Redraw(0, 1);
+  EXPECT_EQ(At(10, 40), mark);
+  EXPECT_EQ(At(30, 25), mark);
+  creature_->life = 100;
+  panel_.Redraw(0, 1);
+  EXPECT_NE(At(10, 40), mark);
+  EXPECT_EQ(At(30, 25), mark);
+  world_->GetClan(creature_->clan)->renown = 42.9f;
+  panel_.Redraw(0, 1);
+  EXPECT_EQ(panel_.Values().renown, 42);
+  EXPECT_NE(At(30, 25), mark);
+  EXPECT_EQ(panel_.FullDraws(), draws);
+}
+
+TEST_F(InfoPanelOnScreen, ValuesOfAnimalsAndResources) {
+  LayOut(0);
+  CWorldBuilder b(*world_);
+  CGameObject* cow = b.Place(testsupport::WorldInstall::kAnimal, 40, 40, 4, 0);
+  CGameObject* tree = b.Place(testsupport::WorldInstall::kTree, 50, 50, 153, CWorldBuilder::kWorldClan);
+  ASSERT_TRUE(cow && tree);
+  panel_.UpdateSelection(cow, 1, 1);
+  EXPECT_EQ(panel_.GetLayout(), kInfoDomestic);
+  EXPECT_TRUE(panel_.Values().hasClan);
+  const CTypeQueries& types = install_.Types();
+  ASSERT_EQ(types.GetCreatureResourceType(cow->type), 0);  // an animal without produce
+  EXPECT_EQ(panel_.Values().yieldItem, -1);
+  EXPECT_EQ(panel_.Values().yieldTotal, 0);
+  panel_.UpdateSelection(tree, 1, 1);
+  EXPECT_EQ(panel_.GetLayout(), kInfoResource);
+  EXPECT_EQ(panel_.Values().total, types.GetTotalRawWork(tree->type));
+  EXPECT_EQ(panel_.Values().remaining, types.GetRemainingWork(tree->type, tree->secondBar));
+  // Off the tree: a resource is not kept on display.
+  panel_.UpdateSelection(nullptr, 1, 1);
   EXPECT_FALSE(panel_.IsLatched());
 }
 

@@ -307,6 +307,17 @@ TEST_F(InfoPanelOnScreen, ValuesOfAnimalsAndResources) {
   // Off the tree: a resource is not kept on display.
   panel_.UpdateSelection(nullptr, 1, 1);
   EXPECT_FALSE(panel_.IsLatched());
+  // A boat without passengers or clan: no ranged value, no clan part, no mana.
+  CGameObject boat;
+  boat.type = 60;
+  panel_.UpdateSelection(&boat, 1, 1);
+  EXPECT_EQ(panel_.GetLayout(), kInfoBoat);
+  EXPECT_FALSE(panel_.Values().hasClan);
+  EXPECT_EQ(panel_.Values().ranged, -1);
+  EXPECT_EQ(panel_.Values().magic, -1);
+  EXPECT_EQ(panel_.Values().mana, -1);
+  panel_.UpdateSelection(nullptr, 1, 1);
+  EXPECT_TRUE(panel_.IsLatched());  // a boat lingers like a creature
 }
 
 TEST_F(InfoPanelOnScreen, UnnamedTypeGetsOurNeutralTitle) {

@@ -295,6 +295,26 @@ TEST(MiniMapScroll, StepScrollingReturnsOnASmallMapAndStopsAtTheEdges) {
   EXPECT_EQ(m.ViewColumn(), 1);
 }
 
+TEST(MiniMapScrollWindow, MadeWithRoomForItsBarsAndClosedWithoutItsBitmap) {
+  testsupport::HeadlessScreen screen;
+  FakeMainWindow main;
+  platform::Window parent;
+  ASSERT_TRUE(parent.Create(nullptr, {0, 0, 300, 300}, platform::ws::kVisible));
+  auto world = World(512, 512);
+  CScrollMiniMapWnd m(&parent, nullptr);
+  m.SetSizes(world.get());
+  ASSERT_TRUE(m.Create(platform::ws::kVisible, {10, 20}, &parent, 1397));
+  EXPECT_EQ(m.WindowRect(), (platform::Rect{10, 20, 10 + 146, 20 + 146}));
+  m.SetWorld(world.get());
+  // The view starts at column and row 1.
+  m.Send(platform::msg::kLButtonDown, 0, platform::PackPoint({0, 127}));
+  EXPECT_EQ(m.GetClickPoint(), (platform::Point{2, 256}));
+  m.Send(platform::msg::kLButtonDown, 0, platform::PackPoint({130, 5}));  // on the bar
+  EXPECT_EQ(main.commands.size(), 1u);
+  m.Send(platform::msg::kClose);
+  EXPECT_FALSE(m.HasImage());
+}
+
 class PanelMiniMap : public ::testing::Test {
  protected:
   void SetUp() override {

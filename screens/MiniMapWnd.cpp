@@ -114,12 +114,17 @@ void CMiniMapWnd::RestoreTerrain() {
 }
 
 void CMiniMapWnd::DrawObject(const CGameObject* object, int colourIndex) {
-  if (!object || !displayed()) return;
+  uint16_t* d = displayed();
+  if (!object || !d) return;
   const uint16_t pixel = g_ClanPixels[unsigned(colourIndex) % kClanColourCount];
   const int size = object->type >= 106 && object->type <= 314 ? 4 : 2;
   const int px = object->x >> shiftX_, py = object->y >> shiftY_;
-  for (int j = 0; j < size; ++j)
-    for (int i = 0; i < size; ++i) PutPixel(px + i, py + j, pixel);
+  // The square cut to the picture once, then written row by row.
+  const int x0 = std::max(px, 0), x1 = std::min(px + size, imageWidth_);
+  const int y0 = std::max(py, 0), y1 = std::min(py + size, imageHeight_);
+  for (int y = y0; y < y1; ++y)
+    std::fill(d + size_t(y) * size_t(imageWidth_) + size_t(x0),
+              d + size_t(y) * size_t(imageWidth_) + size_t(std::max(x0, x1)), pixel);
 }
 
 void CMiniMapWnd::DrawCross(int x, int y, int n) {

@@ -11,6 +11,7 @@
 #include "data/ExternalStrings.h"
 #include "data/TypeQueries.h"
 #include "data/TypeTable.h"
+#include "gfx/PixelFormat.h"
 #include "gfx/WskWriter.h"
 #include "screens/InfoPanel.h"
 #include "tests/platform/HeadlessScreen.h"
@@ -318,6 +319,29 @@ TEST_F(InfoPanelOnScreen, ValuesOfAnimalsAndResources) {
   EXPECT_EQ(panel_.Values().mana, -1);
   panel_.UpdateSelection(nullptr, 1, 1);
   EXPECT_TRUE(panel_.IsLatched());  // a boat lingers like a creature
+}
+
+TEST_F(InfoPanelOnScreen, TitleAndRenownAreWritten) {
+  LayOut(0);
+  const auto count = [&](platform::Rect box, uint16_t pixel) {
+    int n = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+      for (int x = box.left; x < box.right; ++x) n += At(x, y) == pixel;
+    return n;
+  };
+  uint8_t* colour = &g_ClanColours[(world_->GetClan(creature_->clan)->colour % kClanColourCount) * 3];
+  const std::array<uint8_t, 3> saved = {colour[0], colour[1], colour[2]};
+  colour[0] = 0, colour[1] = 255, colour[2] = 0;  // green (blue, green, red)
+  panel_.UpdateSelection(creature_, 1, 1);
+  std::copy(saved.begin(), saved.end(), colour);
+  EXPECT_GT(count(CInfoPanel::kTitleBox, Colour(255, 255, 255)), 0);
+  // The renown box in the clan's colour with the number in black.
+  EXPECT_GT(count(CInfoPanel::kRenownBox, Colour(0, 255, 0)), 0);
+  EXPECT_GT(count(CInfoPanel::kRenownBox, Colour(0, 0, 0)), 0);
+  // Nothing left of the title once the panel empties.
+  panel_.UpdateSelection(building_, 1, 1);
+  panel_.UpdateSelection(nullptr, 1, 1);
+  EXPECT_EQ(count(CInfoPanel::kTitleBox, Colour(255, 255, 255)), 0);
 }
 
 TEST_F(InfoPanelOnScreen, UnnamedTypeGetsOurNeutralTitle) {

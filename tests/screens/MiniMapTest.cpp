@@ -146,7 +146,9 @@ TEST(MiniMapImage, TerrainFromTheWorldsPictureScaledToTheImage) {
 
 TEST(MiniMapWorldDrawing, ObjectsRevealsAndFog) {
   FormatGuard format(16);
-  g_ClanColours[3 * 3 + 2] = 255;  // clan colour 3: red (blue, green, red)
+  uint8_t* colour = &g_ClanColours[3 * 3];
+  const std::array<uint8_t, 3> saved = {colour[0], colour[1], colour[2]};
+  colour[0] = 0, colour[1] = 0, colour[2] = 255;  // clan colour 3: red (blue, green, red)
   PixelFormat_Apply();
   auto world = World(512, 256);  // 2 units a pixel across, 1 down
   CMiniMapWnd m(nullptr, world.get());
@@ -186,7 +188,8 @@ TEST(MiniMapWorldDrawing, ObjectsRevealsAndFog) {
   EXPECT_EQ(m.ExploredPixel(202, 40), 0);
   m.SaveTerrain();
   EXPECT_EQ(m.ExploredPixel(255, 255), green);
-  g_ClanColours[3 * 3 + 2] = 0;
+  std::copy(saved.begin(), saved.end(), colour);
+  PixelFormat_Apply();
 }
 
 TEST(MiniMapWorldDrawing, MarkShapeRevealsTheWorldsSightShape) {

@@ -15,6 +15,7 @@
 #include "screens/MiniMapWnd.h"
 #include "screens/MiniMapWorldView.h"
 #include "tests/platform/HeadlessScreen.h"
+#include "ui/SkinBackBuffer.h"
 #include "world/GameMap.h"
 #include "world/GameObject.h"
 
@@ -379,6 +380,24 @@ TEST_F(PanelMiniMap, DoubleClickStepsUntilThePointIsCentred) {
   Press(platform::msg::kLButtonDblClk, 0, 64);
   EXPECT_EQ(minimap->ViewColumn(), 1);
   EXPECT_EQ(minimap->ViewRow(), 1);
+}
+
+TEST_F(PanelMiniMap, ViewQuadrilateralInRedClippedToTheView) {
+  ui::SkinBackBuffer buffer;
+  buffer.CreateSurfaces(300, 300);
+  CPanelMiniMapWnd m(&parent, nullptr);
+  m.SetSizes(world.get());
+  ASSERT_TRUE(m.Create({7, 7, 139, 139}, &parent, 1398, &buffer, "ItfMapC"));
+  m.SetViewRect({2, 2, 130, 130});
+  const platform::PixelView v = buffer.DisplayView();
+  const uint16_t red = platform::PackPixel(v.format, 255, 0, 0);
+  // A square from (10, 10) to (140, 60): its right side lies outside the view.
+  m.SetViewQuad({platform::Point{10, 10}, {140, 10}, {140, 60}, {10, 60}}, 1);
+  EXPECT_EQ(v.Row(7 + 10)[7 + 10], red);
+  EXPECT_EQ(v.Row(7 + 60)[7 + 50], red);
+  EXPECT_EQ(v.Row(7 + 30)[7 + 10], red);
+  EXPECT_NE(v.Row(7 + 30)[7 + 140], red);  // clipped
+  EXPECT_NE(v.Row(7 + 30)[7 + 50], red);   // inside stays
 }
 
 TEST_F(PanelMiniMap, PaintShowsTheViewOfThePicture) {

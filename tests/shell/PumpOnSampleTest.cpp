@@ -65,3 +65,38 @@ TEST(PumpOnSample, TheAcceleratorsTakeKeysOfTheMainWindowButNotOfItsPopups) {
 }
 
 }  // namespace
+
+namespace {
+
+// A handler that runs a modal loop until input ends it: the harness keeps
+// the clock moving inside and the loop sees the input queued before.
+TEST(PumpOnSample, AModalLoopRunsPassesOfItsOwnWithTheClockMoving) {
+  shelltest::ShellHarness h;
+  ASSERT_TRUE(h.Start());
+  platform::Window dialog;
+  ASSERT_TRUE(dialog.Create(h.Window(), {100, 100, 300, 200}, platform::ws::kPopup | platform::ws::kVisible));
+  dialog.SetProcedure([&](platform::Window& w, uint32_t m, platform::WParam, platform::LParam) {
+    if (m == platform::msg::kLButtonDown) h.System().EndModalLoop(w, 6);
+    return platform::LResult{0};
+  });
+  int result = 0;
+  uint32_t started = 0;
+  platform::Window trigger;
+  ASSERT_TRUE(trigger.Create(nullptr, {0, 0, 4, 4}, platform::ws::kPopup));
+  trigger.SetProcedure([&](platform::Window&, uint32_t m, platform::WParam, platform::LParam) {
+    if (m == platform::msg::kUser + 5) {
+      started = h.Clock().NowMs();
+      result = h.System().RunModalLoop(dialog);
+    }
+    return platform::LResult{0};
+  });
+  trigger.Post(platform::msg::kUser + 5);
+  h.Click(150, 150);
+  ASSERT_TRUE(h.Pump(1, 10));
+  EXPECT_EQ(result, 6);
+  EXPECT_GT(h.Clock().NowMs(), started);
+  dialog.Destroy();
+  trigger.Destroy();
+}
+
+}  // namespace

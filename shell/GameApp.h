@@ -2,6 +2,7 @@
 // The game program's application object: one instance, the data loading
 // window, the start-up tables and the pump pass (shell/app/GameApp.cpp).
 
+#include <functional>
 #include <memory>
 
 #include "platform/SingleInstance.h"
@@ -21,6 +22,11 @@ class CGameApp {
   // the queue is empty, the exit request. false after the quit message.
   bool PumpMessage();
   int ExitCode() const { return exitCode_; }
+  // Runs at the start of every pass, modal loops' passes too, with the
+  // nesting depth (1: the outermost pass); false ends the pump as the quit
+  // message does. The headless run drives its clock and script from here.
+  using PassHook = std::function<bool(int depth)>;
+  void SetPassHook(PassHook hook) { passHook_ = std::move(hook); }
   CGameWnd* MainWindow() { return window_.get(); }
   // Messages taken by the last pass (0: the queue was empty).
   int LastPassMessages() const { return lastPassMessages_; }
@@ -32,5 +38,7 @@ class CGameApp {
   std::unique_ptr<CGameWnd> window_;
   int exitCode_ = 0;
   int lastPassMessages_ = 0;
+  int depth_ = 0;
   bool quit_ = false;
+  PassHook passHook_;
 };

@@ -83,6 +83,15 @@ int CGameApp::Run() {
 bool CGameApp::PumpMessage() {
   platform::WindowSystem* ws = platform::WindowSystem::Current();
   if (!ws || quit_) return false;
+  struct Depth {
+    int& d;
+    explicit Depth(int& depth) : d(++depth) {}
+    ~Depth() { --d; }
+  } depth(depth_);
+  if (passHook_ && !passHook_(depth_)) {
+    quit_ = true;
+    return false;
+  }
   lastPassMessages_ = 0;
   platform::Message m;
   // Network play polls its session before each message; no session yet.

@@ -64,21 +64,33 @@ class HeadlessHost final : public IScriptHost {
   std::ostream& err_;
 };
 
+// The clock moves `--step` after each pass, modal loops' passes included,
+// and the script's lines run when their time comes.
 int RunHeadless(CGameApp& app, CHeadlessScript& script, IScriptHost& host, platform::ManualClock& clock,
                 const ProgramArgs& args, std::ostream& err) {
-  for (;;) {
+  bool first = true, timedOut = false, scriptFailed = false;
+  app.SetPassHook([&](int) {
+    if (!first) clock.Advance(args.stepMs);
+    first = false;
+    if (clock.NowMs() >= args.maxMs) {
+      err << "Orlo: stopped at " << clock.NowMs() << " ms (--max-ms)\n";
+      timedOut = true;
+      return false;
+    }
     std::string why;
     if (!script.RunDue(clock.NowMs(), host, &why)) {
       err << "Orlo: " << why << "\n";
-      return 1;
+      scriptFailed = true;
+      return false;
     }
-    if (!app.PumpMessage()) return app.ExitCode();
-    clock.Advance(args.stepMs);
-    if (clock.NowMs() >= args.maxMs) {
-      err << "Orlo: stopped at " << clock.NowMs() << " ms (--max-ms)\n";
-      return 2;
-    }
+    return true;
+  });
+  while (app.PumpMessage()) {
   }
+  app.SetPassHook(nullptr);
+  if (timedOut) return 2;
+  if (scriptFailed) return 1;
+  return app.ExitCode();
 }
 
 }  // namespace

@@ -40,3 +40,63 @@ TEST(PumpOnSample, MessagesFirstThenTheIdleListOnceAndTheIdleKickDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PumpOnSample, TheAcceleratorsTakeKeysOfTheMainWindowButNotOfItsPopups) {
+  shelltest::ShellHarness h;
+  ASSERT_TRUE(h.Start());
+  platform::Window popup;
+  ASSERT_TRUE(popup.Create(h.Window(), {10, 10, 50, 50}, platform::ws::kPopup | platform::ws::kVisible));
+  const auto key = [](platform::Window* w, uint32_t id, platform::WParam code) {
+    platform::Message m;
+    m.window = w;
+    m.id = id;
+    m.wParam = code;
+    return m;
+  };
+  EXPECT_TRUE(h.Window()->PreTranslateMessage(key(h.Window(), platform::msg::kKeyDown, 'A')));
+  EXPECT_TRUE(h.Window()->PreTranslateMessage(key(h.Window(), platform::msg::kChar, '+')));
+  EXPECT_FALSE(h.Window()->PreTranslateMessage(key(h.Window(), platform::msg::kKeyUp, 'A')));
+  EXPECT_FALSE(h.Window()->PreTranslateMessage(key(h.Window(), platform::msg::kChar, 'a')));
+  EXPECT_FALSE(h.Window()->PreTranslateMessage(key(&popup, platform::msg::kKeyDown, 'A')));
+  EXPECT_FALSE(h.Window()->PreTranslateMessage(key(h.Window(), platform::msg::kMouseMove, 'A')));
+  popup.Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+// A handler that runs a modal loop until input ends it: the harness keeps
+// the clock moving inside and the loop sees the input queued before.
+TEST(PumpOnSample, AModalLoopRunsPassesOfItsOwnWithTheClockMoving) {
+  shelltest::ShellHarness h;
+  ASSERT_TRUE(h.Start());
+  platform::Window dialog;
+  ASSERT_TRUE(dialog.Create(h.Window(), {100, 100, 300, 200}, platform::ws::kPopup | platform::ws::kVisible));
+  dialog.SetProcedure([&](platform::Window& w, uint32_t m, platform::WParam, platform::LParam) {
+    if (m == platform::msg::kLButtonDown) h.System().EndModalLoop(w, 6);
+    return platform::LResult{0};
+  });
+  int result = 0;
+  uint32_t started = 0;
+  platform::Window trigger;
+  ASSERT_TRUE(trigger.Create(nullptr, {0, 0, 4, 4}, platform::ws::kPopup));
+  trigger.SetProcedure([&](platform::Window&, uint32_t m, platform::WParam, platform::LParam) {
+    if (m == platform::msg::kUser + 5) {
+      started = h.Clock().NowMs();
+      result = h.System().RunModalLoop(dialog);
+    }
+    return platform::LResult{0};
+  });
+  trigger.Post(platform::msg::kUser + 5);
+  h.Click(150, 150);
+  ASSERT_TRUE(h.Pump(1, 10));
+  EXPECT_EQ(result, 6);
+  EXPECT_GT(h.Clock().NowMs(), started);
+  dialog.Destroy();
+  trigger.Destroy();
+}
+
+}  // namespace

@@ -71,12 +71,23 @@ ShellHarness::~ShellHarness() {
 
 bool ShellHarness::Start() {
   app_ = std::make_unique<CGameApp>();
+  app_->SetPassHook([this](int depth) {
+    if (depth == 1) {
+      nestedPasses_ = 0;
+      return true;
+    }
+    clock_.Advance(stepMs_);
+    if (++nestedPasses_ <= 20000) return true;
+    ADD_FAILURE() << "a modal loop did not end";
+    return false;
+  });
   if (app_->InitInstance()) return true;
   quit_ = true;
   return false;
 }
 
 bool ShellHarness::Pump(int passes, uint32_t stepMs) {
+  stepMs_ = stepMs;
   for (int i = 0; i < passes && !quit_; ++i) {
     if (!app_ || !app_->PumpMessage()) quit_ = true;
     clock_.Advance(stepMs);

@@ -82,7 +82,10 @@ class ShellHarness {
   // the program (ExitCode tells how).
   bool Start();
   // `passes` pump passes, the clock advanced by `stepMs` after each; false
-  // once the quit message ended the pump.
+  // once the quit message ended the pump. A modal loop (a dialog) runs its
+  // own passes inside one of them: the clock moves `stepMs` for each of
+  // those too, and input queued before the pass reaches the dialog. A modal
+  // loop still running after 20000 passes fails the test and ends the pump.
   bool Pump(int passes = 1, uint32_t stepMs = 10);
   // Pump passes until `done` holds or `maxPasses` ran; whether it held.
   template <class Done>
@@ -152,6 +155,8 @@ class ShellHarness {
   platform::HeadlessVideo* video_ = nullptr;
   std::unique_ptr<platform::WindowSystem> system_;
   std::unique_ptr<CGameApp> app_;
+  uint32_t stepMs_ = 10;
+  int nestedPasses_ = 0;
   std::deque<platform::MbResult> answers_;
   std::vector<ShownBox> boxes_;
   std::vector<std::string> log_;

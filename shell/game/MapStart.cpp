@@ -245,7 +245,8 @@ void CGameWnd::OnFrontEnd() {
   if (!map.empty() && !startFailed_) {
     // A bare name lies in the custom-games folder.
     if (map.find_first_of("\\/") == std::string::npos && !platform::FileExists(map)) {
-      if (auto found = platform::ResolvePath(GetInstallFolder(), shell.pathRefs[11] + map)) map = found->string();
+      const std::string folder = shell.pathRefs[11].empty() ? std::string("Custom\\") : shell.pathRefs[11];
+      if (auto found = platform::ResolvePath(GetInstallFolder(), folder + map)) map = found->string();
     }
     SwitchDisplayMode(-1);
     mapPath_ = map;
@@ -260,17 +261,20 @@ void CGameWnd::OnFrontEnd() {
 
 std::string CGameWnd::FirstCustomMap() const {
   const ShellContext& shell = Shell();
-  const auto folder = platform::ResolvePath(GetInstallFolder(), shell.pathRefs[11]);
+  // Without its GUI references the game still finds the install's custom
+  // maps: the folder the level end also uses, and any file in it.
+  const std::string relative = shell.pathRefs[11].empty() ? std::string("Custom\\") : shell.pathRefs[11];
+  const auto folder = platform::ResolvePath(GetInstallFolder(), relative);
   if (!folder) return {};
   // The extension is given with or without its dot (or as a pattern).
   std::string extension = shell.valueRefs[9];
   extension.erase(0, extension.find_first_not_of("*."));
-  if (extension.empty()) return {};
   for (const platform::DirEntry& e : platform::ListDirectory(*folder)) {
     if (e.isDirectory) continue;
     const size_t dot = e.name.find_last_of('.');
-    if (dot != std::string::npos && platform::EqualsNoCase(e.name.substr(dot + 1), extension))
-      return (*folder / e.name).string();
+    const bool matches =
+        extension.empty() || (dot != std::string::npos && platform::EqualsNoCase(e.name.substr(dot + 1), extension));
+    if (matches) return (*folder / e.name).string();
   }
   return {};
 }

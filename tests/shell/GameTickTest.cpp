@@ -26,6 +26,18 @@ TEST(GameTickOnSample, FirstDueTickCountsFrameZeroAndSimulatesNothing) {
   EXPECT_EQ(s->dragReady, 1);
 }
 
+TEST(GameTickOnSample, TwoRunsOnTheVirtualClockAreAlike) {
+  // The seeds come from the virtual clock's system time: runs repeat.
+  uint32_t hashes[2] = {};
+  for (uint32_t& hash : hashes) {
+    ShellHarness h;
+    ASSERT_TRUE(shelltest::StartOnMap(h));
+    ASSERT_TRUE(h.PumpUntil([&] { return h.State()->frameCounter >= 30; }, 100));
+    hash = h.World()->ComputeStateHash();
+  }
+  EXPECT_EQ(hashes[0], hashes[1]);
+}
+
 TEST(GameTickOnSample, PauseStopsFramesAndResumeGoesOn) {
   ShellHarness h;
   ASSERT_TRUE(shelltest::StartOnMap(h));

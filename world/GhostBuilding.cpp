@@ -58,3 +58,7 @@ CGameObject* CGameMap::PlaceGhost(CGameObject* ghost, int clan) {
   AddObjectToClan(ghost, &created, clan);
   return ghost;
 }
+
+void CGameMap::DrawGhosts() {
+  for (const auto& ghost : ghosts_) DrawObjectByKind(ghost.get(), 31);
+}

@@ -96,6 +96,38 @@ TEST_F(ShellOpsTest, GhostStaysOutOfTheWorldUntilPlaced) {
   EXPECT_EQ(world->CreateGhost(20, 64, WorldInstall::kBuilding), nullptr);
 }
 
+TEST_F(ShellOpsTest, TheViewsPassDrawsTheGhostWhereItStands) {
+  GiveBuildingFootprint();
+  world->zoomLevel = 1;
+  world->ReloadOverlays(1);
+  world->LoadBorderSprites(1);
+  world->CreateSurfaces(320, 240);
+  world->SetClipRect(0, 0, 320, 240);
+  world->CentreViewOn(32, 32);
+  auto pixels = [&] {
+    const SurfaceRecord& d = world->Display();
+    return std::vector<uint16_t>(d.pixels, d.pixels + d.width * d.height);
+  };
+  world->DrawViewFrame(false);
+  const auto empty = pixels();
+  CGameObject* ghost = world->CreateGhost(32, 32, WorldInstall::kBuilding);
+  ASSERT_NE(ghost, nullptr);
+  world->ScrollAndRedraw(0, 0, 0);
+  world->UpdateView(31, 31);
+  const auto shown = pixels();
+  EXPECT_NE(shown, empty);
+  // It follows the cursor: the next frame shows it at its new place only.
+  world->MoveObjectTo(ghost, 40, 36);
+  world->ScrollAndRedraw(0, 0, 0);
+  world->UpdateView(31, 31);
+  EXPECT_NE(pixels(), shown);
+  EXPECT_NE(pixels(), empty);
+  world->DeleteGhost(ghost);
+  world->ScrollAndRedraw(0, 0, 0);
+  world->UpdateView(31, 31);
+  EXPECT_EQ(pixels(), empty);
+}
+
 TEST_F(ShellOpsTest, DeleteObjectFreesAGhostToo) {
   CGameObject* ghost = world->CreateGhost(20, 20, WorldInstall::kBuilding);
   ASSERT_NE(ghost, nullptr);

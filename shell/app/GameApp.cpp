@@ -21,6 +21,9 @@ constexpr uint32_t kIdleKick = 0x36A;  // the framework's idle kick: dropped
 CGameApp::CGameApp() = default;
 
 CGameApp::~CGameApp() {
+  // A window still open (a test's early end) is destroyed as the game would.
+  if (window_ && window_->IsCreated()) window_->Destroy();
+  if (Shell().mainWindow == window_.get()) Shell().mainWindow = nullptr;
   window_.reset();
   if (Shell().display == display_.get()) Shell().display = nullptr;
   display_.reset();

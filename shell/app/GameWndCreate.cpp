@@ -210,7 +210,9 @@ bool CGameWnd::Create() {
   // SetupType 0 is the small installation.
   if (auto setup = platform::Registry::GetDword(platform::kGameKey, "SetupType")) shell.installType = *setup == 0;
   g_nStartupDisplayZoom = shell.installType;
-  ArchiveSet_Create();
+  // A failed mount has shown its "Fatal error" box; loading goes on (its
+  // own failures show too) and the start ends after it.
+  const bool archives = ArchiveSet_Create() != 0;
 
   sounds_ = std::make_unique<CShellSounds>(this);
   shell.sound = sounds_->Manager();
@@ -229,7 +231,7 @@ bool CGameWnd::Create() {
   Gfx_EventLine().SetDefaultColours(0x1010FF, 0);
   Gfx_EventLine().SetPlacement(1);
 
-  if (!LoadPalette()) return Fail();
+  if (!LoadPalette() || !archives) return Fail();
 
   SpriteLib_SetSpriteTableReset(ResetObjectSprites);
   ui::SetScenarioTextReader([](const std::filesystem::path& path) { return LoadMapScenario(path); });

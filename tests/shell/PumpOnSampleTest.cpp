@@ -40,3 +40,28 @@ TEST(PumpOnSample, MessagesFirstThenTheIdleListOnceAndTheIdleKickDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PumpOnSample, TheAcceleratorsTakeKeysOfTheMainWindowButNotOfItsPopups) {
+  shelltest::ShellHarness h;
+  ASSERT_TRUE(h.Start());
+  platform::Window popup;
+  ASSERT_TRUE(popup.Create(h.Window(), {10, 10, 50, 50}, platform::ws::kPopup | platform::ws::kVisible));
+  const auto key = [](platform::Window* w, uint32_t id, platform::WParam code) {
+    platform::Message m;
+    m.window = w;
+    m.id = id;
+    m.wParam = code;
+    return m;
+  };
+  EXPECT_TRUE(h.Window()->PreTranslateMessage(key(h.Window(), platform::msg::kKeyDown, 'A')));
+  EXPECT_TRUE(h.Window()->PreTranslateMessage(key(h.Window(), platform::msg::kChar, '+')));
+  EXPECT_FALSE(h.Window()->PreTranslateMessage(key(h.Window(), platform::msg::kKeyUp, 'A')));
+  EXPECT_FALSE(h.Window()->PreTranslateMessage(key(h.Window(), platform::msg::kChar, 'a')));
+  EXPECT_FALSE(h.Window()->PreTranslateMessage(key(&popup, platform::msg::kKeyDown, 'A')));
+  EXPECT_FALSE(h.Window()->PreTranslateMessage(key(h.Window(), platform::msg::kMouseMove, 'A')));
+  popup.Destroy();
+}
+
+}  // namespace

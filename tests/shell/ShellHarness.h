@@ -93,6 +93,12 @@ class ShellHarness {
     }
     return done();
   }
+  // Pump passes until the state's frame counter rose by `frames` (a map
+  // runs); whether it did within `maxPasses`.
+  bool PumpFrames(uint32_t frames, int maxPasses = 10000, uint32_t stepMs = 10) {
+    const uint32_t start = State() ? State()->frameCounter : 0;
+    return PumpUntil([&] { return State() && World() && State()->frameCounter - start >= frames; }, maxPasses, stepMs);
+  }
   bool Quit() const { return quit_; }
   int ExitCode() const;
 

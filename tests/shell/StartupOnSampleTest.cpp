@@ -61,6 +61,7 @@ TEST(StartupOnSample, MissingOrDamagedSystemFilesEndLoadingWithTheirBox) {
       {"no ScriptMagie.cfg", [](const auto& s) { std::filesystem::remove(s / "ScriptMagie.cfg"); }, "Can't open "},
       {"empty GamPal.pal", [](const auto& s) { WriteText(s / "GamPal.pal", ""); }, "Bad file "},
       {"short GamPal.pal", [](const auto& s) { WriteText(s / "GamPal.pal", std::string(50, 'x')); }, "Bad file "},
+      {"no ORLO00.BIG", [](const auto& s) { std::filesystem::remove(s.parent_path() / "ORLO00.BIG"); }, "\""},
   };
   const std::filesystem::path sample = testsupport::SampleSet();
   for (const Case& c : cases) {

@@ -207,6 +207,7 @@ void CGameWnd::CreateInterface(bool reveal) {
   state_->lockstepWait = 0;
   state_->scrolledThisPass = 0;
   if (!world_) return;
+  interface_->SetSelection(&world_->Selection());
   // Network play sets the controller kinds from the session here (later).
   for (int j = 0; j < CGameMap::kClanSlots && j < 32; ++j) {
     if (!world_->GetClan(j) || !reveal) continue;

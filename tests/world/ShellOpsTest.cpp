@@ -3,6 +3,8 @@
 // building of placement mode.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/world/WorldFixture.h"
 
 namespace {
@@ -58,6 +60,48 @@ TEST_F(ShellOpsTest, MinimapPointAndRecentreFlag) {
   world->RequestOpenWindowsRedraw();
   EXPECT_TRUE(world->TakeOpenWindowsRedraw());
   EXPECT_FALSE(world->OpenWindowsRedrawRequested());
+}
+
+TEST_F(ShellOpsTest, CentringOnAnObjectOrAClansHome) {
+  world->SetClipRect(0, 0, 640, 480);
+  CGameObject* house = world->CreateObject(48, 12, WorldInstall::kBuilding, 153, 1);
+  ASSERT_NE(house, nullptr);
+  house->clan = 2;
+  world->AddObjectToClan(house, nullptr, -1);
+  ASSERT_NE(world->GetClan(2), nullptr);
+  auto centre = [&] {
+    int x = 0, y = 0;
+    world->GetViewCentre(&x, &y);
+    return std::make_pair(x, y);
+  };
+  struct Case {
+    const char* what;
+    std::function<int()> jump;
+    int result;
+    std::pair<int, int> centre;
+  };
+  const Case cases[] = {
+      {"object", [&] { return world->CentreOnObject(house); }, 1, {48, 12}},
+      {"no object", [&] { return world->CentreOnObject(nullptr); }, 0, {48, 12}},
+      {"point", [&] { return world->CentreOnPoint(20, 30); }, 1, {20, 30}},
+      {"clan without home", [&] { return world->JumpToClanHome(2); }, 0, {20, 30}},
+      {"clan home",
+       [&] {
+         world->GetClan(2)->home = house;
+         return world->JumpToClanHome(2);
+       },
+       1,
+       {48, 12}},
+      {"no clan", [&] { return world->JumpToClanHome(7); }, 0, {48, 12}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world->TakeMinimapRecentre();
+    EXPECT_EQ(c.jump(), c.result);
+    EXPECT_EQ(centre(), c.centre);
+    // Only a jump asks the shell to recentre its minimap window.
+    EXPECT_EQ(world->TakeMinimapRecentre(), c.result == 1);
+  }
 }
 
 TEST_F(ShellOpsTest, WindowRefreshListIsThePanelListUntilFlushed) {

@@ -123,6 +123,8 @@ TEST_F(ShellOpsTest, GhostStaysOutOfTheWorldUntilPlaced) {
   EXPECT_TRUE(world->IsGhost(ghost));
   EXPECT_EQ(ghost->clan, 255);
   EXPECT_EQ(ghost->life, 1);
+  EXPECT_EQ(ghost->id, 0xFFFF);  // no id: no peer can name it
+  EXPECT_EQ(world->GetObjectById(ghost->id), nullptr);
   EXPECT_TRUE(ghost->stateFlags & kObjOffGrid);
   EXPECT_EQ(world->ComputeStateHash(), hash);
   // The placement moves it and tests its site: the world is unchanged after.
@@ -136,6 +138,7 @@ TEST_F(ShellOpsTest, GhostStaysOutOfTheWorldUntilPlaced) {
 
   // Refused: not a building type, off the map.
   EXPECT_EQ(world->CreateGhost(20, 20, WorldInstall::kSmallCreature), nullptr);
+  EXPECT_EQ(world->CreateGhost(20, 20, WorldInstall::kTree), nullptr);
   EXPECT_EQ(world->CreateGhost(-1, 20, WorldInstall::kBuilding), nullptr);
   EXPECT_EQ(world->CreateGhost(20, 64, WorldInstall::kBuilding), nullptr);
 }
@@ -178,6 +181,8 @@ TEST_F(ShellOpsTest, DeleteObjectFreesAGhostToo) {
   world->MarkObjectRemoved(ghost);
   world->DeleteObject(ghost, 1);
   EXPECT_FALSE(world->IsGhost(ghost));
+  // One still pending when the map ends goes with the world.
+  EXPECT_NE(world->CreateGhost(24, 20, WorldInstall::kBuilding), nullptr);
 }
 
 TEST_F(ShellOpsTest, PlacedGhostBecomesARealBuildingOfTheClan) {

@@ -1,0 +1,45 @@
+#pragma once
+// Process-wide state of the game program that several shell files read:
+// one context object, installed by the program and swapped whole by tests.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CAmbientSound;
+class CDisplayDevice;
+class CGameWnd;
+class CSoundManager;
+class CVoicePlayer;
+
+struct ShellContext {
+  // Screen size and display-mode index (0 640 x 480, 1 800 x 600, 2 1024 x 768).
+  int screenWidth = 640;
+  int screenHeight = 480;
+  int modeIndex = 0;
+  int pixelDepth = -1;  // -1 until the first mode change
+  int installType = 0;  // from the registry's SetupType
+  int startupDisplayZoom = 0;
+  bool frameOverlay = false;
+  bool frontEndMusic = true;
+  // --map: the map or saved game the front-end stand-in starts (empty: the
+  // first custom map); with a map, a failed start ends the program (exit 1).
+  std::string startMap;
+  bool headless = false;
+  CDisplayDevice* display = nullptr;
+  CSoundManager* sound = nullptr;
+  CAmbientSound* ambient = nullptr;
+  CVoicePlayer* voices = nullptr;
+  CGameWnd* mainWindow = nullptr;
+  // GUI-script references copied at loading: path references 0-11 (empty
+  // when missing) and value references 8-12 (9 and 10 upper-cased).
+  std::array<std::string, 12> pathRefs{};
+  std::array<std::string, 13> valueRefs{};
+  // Set when start-up or a map start failed for good (the program's exit code 1).
+  bool failed = false;
+};
+
+ShellContext& Shell();
+// Installs a context (tests); returns the previous one.
+ShellContext* SetShellContext(ShellContext* context);

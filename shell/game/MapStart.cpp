@@ -225,7 +225,9 @@ void CGameWnd::RefreshInterface() {
   // of one clan in a frame the later one wins.
   uint32_t mask = world_->ChangedRows();
   const int local = world_->LocalPlayerClan();
-  for (int j = 0; j < world_->ClanCount() && j < CGameMap::kChangeRows && mask; ++j, mask >>= 1) {
+  // Every row whose bit is set: the clan count counts records, so a clan at
+  // an index above it (after another was freed) would lose its codes.
+  for (int j = 0; j < CGameMap::kChangeRows && mask; ++j, mask >>= 1) {
     if (!(mask & 1)) continue;
     for (int k = 0; k < CGameMap::kChangeCells; ++k) {
       const int code = world_->ChangeCell(j, k);

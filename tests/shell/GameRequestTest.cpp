@@ -83,6 +83,13 @@ TEST(GameRequestOnSample, WorldCodesEndTheLevelForTheLocalClanOnly) {
   const int local = w->LocalPlayerClan();
   ASSERT_GE(local, 0);
   const int other = local == 0 ? 1 : 0;
+  // A row above the clan count is walked too.
+  ASSERT_LT(w->ClanCount(), 19);
+  w->MarkChange(19, 49);
+  h.Window()->RefreshInterface();
+  EXPECT_EQ(h.State()->levelEndCode, 3);
+  EXPECT_EQ(w->ChangeCell(19, 49), CGameMap::kChangeCells);
+  h.State()->levelEndCode = 0;
   // A victory of another clan changes nothing.
   w->MarkChange(other, 46);
   h.Window()->RefreshInterface();

@@ -45,8 +45,8 @@ const Skin kSkins[] = {
     {"IcoCarte", kPlainIconSize, kPlainIconSize, {40, 160, 40}},
     {"IcoCamp", kCampaignIconSize, kCampaignIconSize, {200, 40, 40}},
     {"MBTil1", 32, 32, {80, 20, 20}},
-    {"MBBt1U", 80, 24, {90, 60, 30}},
-    {"MBBt1D", 80, 24, kDark},
+    {"MenBt3U", 80, 24, {90, 60, 30}},
+    {"MenBt3D", 80, 24, kDark},
 };
 
 }  // namespace
@@ -103,6 +103,9 @@ std::vector<std::pair<int, std::string>> StartStrings() {
 
 StartScreenFixture::StartScreenFixture() : screen(platform::Mode565(800, 600)), strings(StartStrings()) {
   for (const Skin& s : kSkins) archive.Add(s.name, BoxImage(s.w, s.h, s.fill, {250, 230, 170}));
+  // The question box's frame pieces.
+  for (const char* piece : {"TL", "TR", "BL", "BR", "T", "B", "L", "R"})
+    archive.Add(std::string("MBTil1") + piece, BoxImage(8, 8, {80, 20, 20}, {250, 230, 170}));
 }
 
 StartScreenFixture::~StartScreenFixture() { screen.system().SetIdleHandler(nullptr); }

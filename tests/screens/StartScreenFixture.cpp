@@ -110,7 +110,8 @@ StartScreenFixture::StartScreenFixture() : screen(platform::Mode565(800, 600)), 
 
 StartScreenFixture::~StartScreenFixture() { screen.system().SetIdleHandler(nullptr); }
 
-int StartScreenFixture::RunModal(ui::CMenuDialog& dialog, std::vector<std::function<void()>> steps) {
+int RunModalSteps(testsupport::HeadlessScreen& screen, ui::CMenuDialog& dialog,
+                  std::vector<std::function<void()>> steps) {
   size_t next = 0;
   int idles = 0;
   screen.system().SetIdleHandler([&] {
@@ -125,6 +126,10 @@ int StartScreenFixture::RunModal(ui::CMenuDialog& dialog, std::vector<std::funct
   const int result = dialog.DoModal();
   screen.system().SetIdleHandler(nullptr);
   return result;
+}
+
+int StartScreenFixture::RunModal(ui::CMenuDialog& dialog, std::vector<std::function<void()>> steps) {
+  return RunModalSteps(screen, dialog, std::move(steps));
 }
 
 void StartScreenFixture::Click(platform::Point p) { screen.video().Click(p); }

@@ -36,6 +36,12 @@ std::vector<uint8_t> MapBytes(int w, int h, const std::vector<uint8_t>& owners, 
 // The start screens' texts (French, with '|' as a line break).
 std::vector<std::pair<int, std::string>> StartStrings();
 
+// Runs `dialog` modally; every second idle pass runs the next step, then
+// the clock moves on a second. A dialog still open after the last step ends
+// with 99.
+int RunModalSteps(testsupport::HeadlessScreen& screen, ui::CMenuDialog& dialog,
+                  std::vector<std::function<void()>> steps);
+
 class StartScreenFixture {
  public:
   StartScreenFixture();

@@ -119,6 +119,7 @@ TEST_F(GameListTest, NotesShowTheSelectedMapOrThatItCannotBeRead) {
                                      [&] { campNotes = RowTexts(d.notes); },
                                      [&] { Click(Row(d, 3)); },  // broken.ter
                                      [&] { brokenNotes = RowTexts(d.notes); },
+                                     [&] { screen.video().PressKey(platform::vk::kReturn); },  // no OK here
                                      [&] { ClickCentre(d.back); },
                                  });
   EXPECT_EQ(result, 2);

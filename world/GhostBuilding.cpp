@@ -7,7 +7,9 @@
 #include "world/GameMap.h"
 
 CGameObject* CGameMap::CreateGhost(int x, int y, int type) {
-  if (type < 106 || type > 530) return nullptr;
+  // Buildings only: a resource's occupancy counts whatever its clan, so a
+  // ghost of one would reach the world's state.
+  if (type < 106 || type > 314) return nullptr;
   if (x < 0 || y < 0 || x >= GetMapWidth() || y >= GetMapHeight()) return nullptr;
   const size_t before = unnumbered_.size();
   CGameObject* ghost = CreateObject(x, y, type, 0, 0);
@@ -57,4 +59,8 @@ CGameObject* CGameMap::PlaceGhost(CGameObject* ghost, int clan) {
   bool created = false;
   AddObjectToClan(ghost, &created, clan);
   return ghost;
+}
+
+void CGameMap::DrawGhosts() {
+  for (const auto& ghost : ghosts_) DrawObjectByKind(ghost.get(), 31);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "gfx/Cursor.h"
 #include "gfx/DisplayDevice.h"

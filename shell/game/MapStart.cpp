@@ -207,6 +207,7 @@ void CGameWnd::CreateInterface(bool reveal) {
   state_->lockstepWait = 0;
   state_->scrolledThisPass = 0;
   if (!world_) return;
+  interface_->SetSelection(&world_->Selection());
   // Network play sets the controller kinds from the session here (later).
   for (int j = 0; j < CGameMap::kClanSlots && j < 32; ++j) {
     if (!world_->GetClan(j) || !reveal) continue;
@@ -224,7 +225,9 @@ void CGameWnd::RefreshInterface() {
   // of one clan in a frame the later one wins.
   uint32_t mask = world_->ChangedRows();
   const int local = world_->LocalPlayerClan();
-  for (int j = 0; j < world_->ClanCount() && j < CGameMap::kChangeRows && mask; ++j, mask >>= 1) {
+  // Every row whose bit is set: the clan count counts records, so a clan at
+  // an index above it (after another was freed) would lose its codes.
+  for (int j = 0; j < CGameMap::kChangeRows && mask; ++j, mask >>= 1) {
     if (!(mask & 1)) continue;
     for (int k = 0; k < CGameMap::kChangeCells; ++k) {
       const int code = world_->ChangeCell(j, k);
@@ -245,7 +248,8 @@ void CGameWnd::OnFrontEnd() {
   if (!map.empty() && !startFailed_) {
     // A bare name lies in the custom-games folder.
     if (map.find_first_of("\\/") == std::string::npos && !platform::FileExists(map)) {
-      if (auto found = platform::ResolvePath(GetInstallFolder(), shell.pathRefs[11] + map)) map = found->string();
+      const std::string folder = shell.pathRefs[11].empty() ? std::string("Custom\\") : shell.pathRefs[11];
+      if (auto found = platform::ResolvePath(GetInstallFolder(), folder + map)) map = found->string();
     }
     SwitchDisplayMode(-1);
     mapPath_ = map;
@@ -260,17 +264,20 @@ void CGameWnd::OnFrontEnd() {
 
 std::string CGameWnd::FirstCustomMap() const {
   const ShellContext& shell = Shell();
-  const auto folder = platform::ResolvePath(GetInstallFolder(), shell.pathRefs[11]);
+  // Without its GUI references the game still finds the install's custom
+  // maps: the folder the level end also uses, and any file in it.
+  const std::string relative = shell.pathRefs[11].empty() ? std::string("Custom\\") : shell.pathRefs[11];
+  const auto folder = platform::ResolvePath(GetInstallFolder(), relative);
   if (!folder) return {};
   // The extension is given with or without its dot (or as a pattern).
   std::string extension = shell.valueRefs[9];
   extension.erase(0, extension.find_first_not_of("*."));
-  if (extension.empty()) return {};
   for (const platform::DirEntry& e : platform::ListDirectory(*folder)) {
     if (e.isDirectory) continue;
     const size_t dot = e.name.find_last_of('.');
-    if (dot != std::string::npos && platform::EqualsNoCase(e.name.substr(dot + 1), extension))
-      return (*folder / e.name).string();
+    const bool matches =
+        extension.empty() || (dot != std::string::npos && platform::EqualsNoCase(e.name.substr(dot + 1), extension));
+    if (matches) return (*folder / e.name).string();
   }
   return {};
 }

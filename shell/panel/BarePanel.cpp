@@ -7,6 +7,7 @@
 #include "gfx/Cursor.h"
 #include "platform/MessageBox.h"
 #include "shell/GameWnd.h"
+#include "shell/ShellGlobals.h"
 #include "ui/SkinCtrl.h"
 #include "ui/SkinMessageBox.h"
 
@@ -26,7 +27,10 @@ CBarePanel::CBarePanel(CGameWnd* owner, int resolution) : owner_(owner), resolut
   // Made as the panel makes it: the default shape is the first word of the
   // first no-selection entry.
   const std::string shape(data::InterfaceMsgTable().GetNoSelectionName(0));
-  cursor_ = std::make_unique<CCursor>(owner, kCursorBox, shape, ui::SkinCtrl_GetBitmapPrefix(), kCursorPeriodMs);
+  // The image folder is the toolkit's bitmap prefix, which path reference 0 gives.
+  std::string folder = ui::SkinCtrl_GetBitmapPrefix();
+  if (folder.empty()) folder = Shell().pathRefs[0];
+  cursor_ = std::make_unique<CCursor>(owner, kCursorBox, shape, folder, kCursorPeriodMs);
 }
 
 CBarePanel::~CBarePanel() = default;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "gfx/Cursor.h"
 #include "platform/File.h"
 #include "platform/IniFile.h"
 #include "shell/IdleTasks.h"
@@ -77,7 +78,8 @@ TEST(GameMapStartOnSample, StartSetsTheViewTheMapNameAndTheCursor) {
   ASSERT_TRUE(shelltest::StartOnMap(h));
   auto* panel = static_cast<CBarePanel*>(h.Window()->Interface());
   EXPECT_EQ(panel->MapName(), std::filesystem::path(h.Window()->MapPath()).stem().string());
-  EXPECT_NE(panel->GetCursor(), nullptr);
+  ASSERT_NE(panel->GetCursor(), nullptr);
+  EXPECT_TRUE(panel->GetCursor()->DefaultImage()->IsLoaded()) << "the default shape from the image folder";
   EXPECT_EQ(panel->ResolutionIndex(), 1);
   // The view right of the panel, widened to whole 48 x 24 steps and so
   // reaching the screen's far edges.

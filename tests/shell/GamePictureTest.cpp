@@ -48,31 +48,37 @@ TEST(GamePictureOnSample, TwentyFramesGoldenThenCloudsDriftAndWavesStep) {
   const auto clouds = CloudPlaces(world);
   struct WaveStep {
     CGameObject* wave;
-    int frame, sub, frames;
+    int frame, sub;
   };
   std::vector<WaveStep> waves;
   for (auto& row : world.Waves().Rows())
     for (auto& node : row)
-      if (node.wave)
-        waves.push_back({node.wave.get(), node.wave->animFrame, node.wave->subCounter,
-                         CGameMap::GetPoseFrameCount(node.wave->type, node.wave->pose)});
+      if (node.wave) waves.push_back({node.wave.get(), node.wave->animFrame, node.wave->subCounter});
   ASSERT_FALSE(clouds.empty()) << "the sample map has clouds";
+  ASSERT_FALSE(waves.empty()) << "the sample map has waves";
 
-  ASSERT_TRUE(RunFrames(h, 40));
+  // One refresh per frame: a wave steps once every four (one further, or
+  // back to 0 past its sprite's frames; a wave at 0 shows frame 1 first).
+  int steps = 0;
+  for (int f = 0; f < 40; ++f) {
+    ASSERT_TRUE(RunFrames(h, 1));
+    for (WaveStep& w : waves) {
+      if (w.frame == 0) w.frame = 1;
+      const int now = w.wave->animFrame;
+      if (++w.sub < 4) {
+        EXPECT_EQ(now, w.frame) << "frame " << f;
+      } else {
+        w.sub = 0;
+        EXPECT_TRUE(now == w.frame + 1 || now == 0) << "frame " << f << ": " << w.frame << " -> " << now;
+        steps += now == w.frame + 1;
+      }
+      w.frame = now;
+    }
+  }
+  EXPECT_GT(steps, 0);
   int moved = 0;
   for (const auto& [cloud, place] : CloudPlaces(world)) moved += clouds.count(cloud) && clouds.at(cloud) != place;
   EXPECT_GT(moved, 0) << "clouds drift";
-  // One refresh per frame: a wave steps once every four (a wave at frame 0
-  // shows frame 1 first).
-  for (WaveStep w : waves) {
-    for (int f = 0; f < 40; ++f) {
-      if (w.frame == 0) w.frame = 1;
-      if (++w.sub < 4) continue;
-      w.sub = 0;
-      w.frame = w.frame >= w.frames - 1 ? 0 : w.frame + 1;
-    }
-    EXPECT_EQ(w.wave->animFrame, w.frame);
-  }
   RecordProperty("waves", int(waves.size()));
 }
 

@@ -7,6 +7,7 @@
 
 #include "shell/panel/BarePanel.h"
 #include "tests/shell/GameShellSupport.h"
+#include "tests/support/Golden.h"
 #include "world/GameMap.h"
 
 namespace {
@@ -24,6 +25,38 @@ TEST(GameTickOnSample, FirstDueTickCountsFrameZeroAndSimulatesNothing) {
   ASSERT_TRUE(h.PumpUntil([&] { return s->frameCounter >= 3; }, 5));
   EXPECT_EQ(h.World()->FrameCounter(), start + 2);
   EXPECT_EQ(s->dragReady, 1);
+}
+
+TEST(GameTickOnSample, TwoRunsOnTheVirtualClockAreAlike) {
+  // The seeds come from the virtual clock's system time: runs repeat.
+  uint32_t hashes[2] = {};
+  for (uint32_t& hash : hashes) {
+    ShellHarness h;
+    ASSERT_TRUE(shelltest::StartOnMap(h));
+    ASSERT_TRUE(h.PumpUntil([&] { return h.State()->frameCounter >= 30; }, 100));
+    hash = h.World()->ComputeStateHash();
+  }
+  EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+TEST(GameTickOnSample, TimingOverlayDrawsOnTheViewAndLeavesTheWorldAlone) {
+  platform::RgbImage shots[2];
+  uint32_t hashes[2] = {};
+  for (int overlay = 0; overlay < 2; ++overlay) {
+    shelltest::HarnessOptions o;
+    o.resolution = 1;
+    ShellHarness h(o);
+    ASSERT_TRUE(shelltest::StartOnMap(h));
+    h.Move(20, 20);
+    // No fog over the lines.
+    h.World()->RevealWholeMap();
+    h.Context().frameOverlay = overlay != 0;
+    ASSERT_TRUE(h.PumpUntil([&] { return h.State()->frameCounter >= 10; }, 50));
+    shots[overlay] = testsupport::CropRgb(h.System().Screenshot(), {200, 80, 600, 200});
+    hashes[overlay] = h.World()->ComputeStateHash();
+  }
+  EXPECT_NE(shots[0].rgb, shots[1].rgb) << "the overlay's lines show";
+  EXPECT_EQ(hashes[0], hashes[1]);
 }
 
 TEST(GameTickOnSample, PauseStopsFramesAndResumeGoesOn) {

@@ -3,6 +3,8 @@
 // building of placement mode.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/world/WorldFixture.h"
 
 namespace {
@@ -60,6 +62,48 @@ TEST_F(ShellOpsTest, MinimapPointAndRecentreFlag) {
   EXPECT_FALSE(world->OpenWindowsRedrawRequested());
 }
 
+TEST_F(ShellOpsTest, CentringOnAnObjectOrAClansHome) {
+  world->SetClipRect(0, 0, 640, 480);
+  CGameObject* house = world->CreateObject(48, 12, WorldInstall::kBuilding, 153, 1);
+  ASSERT_NE(house, nullptr);
+  house->clan = 2;
+  world->AddObjectToClan(house, nullptr, -1);
+  ASSERT_NE(world->GetClan(2), nullptr);
+  auto centre = [&] {
+    int x = 0, y = 0;
+    world->GetViewCentre(&x, &y);
+    return std::make_pair(x, y);
+  };
+  struct Case {
+    const char* what;
+    std::function<int()> jump;
+    int result;
+    std::pair<int, int> centre;
+  };
+  const Case cases[] = {
+      {"object", [&] { return world->CentreOnObject(house); }, 1, {48, 12}},
+      {"no object", [&] { return world->CentreOnObject(nullptr); }, 0, {48, 12}},
+      {"point", [&] { return world->CentreOnPoint(20, 30); }, 1, {20, 30}},
+      {"clan without home", [&] { return world->JumpToClanHome(2); }, 0, {20, 30}},
+      {"clan home",
+       [&] {
+         world->GetClan(2)->home = house;
+         return world->JumpToClanHome(2);
+       },
+       1,
+       {48, 12}},
+      {"no clan", [&] { return world->JumpToClanHome(7); }, 0, {48, 12}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world->TakeMinimapRecentre();
+    EXPECT_EQ(c.jump(), c.result);
+    EXPECT_EQ(centre(), c.centre);
+    // Only a jump asks the shell to recentre its minimap window.
+    EXPECT_EQ(world->TakeMinimapRecentre(), c.result == 1);
+  }
+}
+
 TEST_F(ShellOpsTest, WindowRefreshListIsThePanelListUntilFlushed) {
   CGameObject* a = world->CreateObject(16, 16, WorldInstall::kBuilding, 153, 1);
   CGameObject* b = world->CreateObject(40, 16, WorldInstall::kBuilding, 153, 1);
@@ -79,6 +123,8 @@ TEST_F(ShellOpsTest, GhostStaysOutOfTheWorldUntilPlaced) {
   EXPECT_TRUE(world->IsGhost(ghost));
   EXPECT_EQ(ghost->clan, 255);
   EXPECT_EQ(ghost->life, 1);
+  EXPECT_EQ(ghost->id, 0xFFFF);  // no id: no peer can name it
+  EXPECT_EQ(world->GetObjectById(ghost->id), nullptr);
   EXPECT_TRUE(ghost->stateFlags & kObjOffGrid);
   EXPECT_EQ(world->ComputeStateHash(), hash);
   // The placement moves it and tests its site: the world is unchanged after.
@@ -92,8 +138,41 @@ TEST_F(ShellOpsTest, GhostStaysOutOfTheWorldUntilPlaced) {
 
   // Refused: not a building type, off the map.
   EXPECT_EQ(world->CreateGhost(20, 20, WorldInstall::kSmallCreature), nullptr);
+  EXPECT_EQ(world->CreateGhost(20, 20, WorldInstall::kTree), nullptr);
   EXPECT_EQ(world->CreateGhost(-1, 20, WorldInstall::kBuilding), nullptr);
   EXPECT_EQ(world->CreateGhost(20, 64, WorldInstall::kBuilding), nullptr);
+}
+
+TEST_F(ShellOpsTest, TheViewsPassDrawsTheGhostWhereItStands) {
+  GiveBuildingFootprint();
+  world->zoomLevel = 1;
+  world->ReloadOverlays(1);
+  world->LoadBorderSprites(1);
+  world->CreateSurfaces(320, 240);
+  world->SetClipRect(0, 0, 320, 240);
+  world->CentreViewOn(32, 32);
+  auto pixels = [&] {
+    const SurfaceRecord& d = world->Display();
+    return std::vector<uint16_t>(d.pixels, d.pixels + d.width * d.height);
+  };
+  world->DrawViewFrame(false);
+  const auto empty = pixels();
+  CGameObject* ghost = world->CreateGhost(32, 32, WorldInstall::kBuilding);
+  ASSERT_NE(ghost, nullptr);
+  world->ScrollAndRedraw(0, 0, 0);
+  world->UpdateView(31, 31);
+  const auto shown = pixels();
+  EXPECT_NE(shown, empty);
+  // It follows the cursor: the next frame shows it at its new place only.
+  world->MoveObjectTo(ghost, 40, 36);
+  world->ScrollAndRedraw(0, 0, 0);
+  world->UpdateView(31, 31);
+  EXPECT_NE(pixels(), shown);
+  EXPECT_NE(pixels(), empty);
+  world->DeleteGhost(ghost);
+  world->ScrollAndRedraw(0, 0, 0);
+  world->UpdateView(31, 31);
+  EXPECT_EQ(pixels(), empty);
 }
 
 TEST_F(ShellOpsTest, DeleteObjectFreesAGhostToo) {
@@ -102,6 +181,8 @@ TEST_F(ShellOpsTest, DeleteObjectFreesAGhostToo) {
   world->MarkObjectRemoved(ghost);
   world->DeleteObject(ghost, 1);
   EXPECT_FALSE(world->IsGhost(ghost));
+  // One still pending when the map ends goes with the world.
+  EXPECT_NE(world->CreateGhost(24, 20, WorldInstall::kBuilding), nullptr);
 }
 
 TEST_F(ShellOpsTest, PlacedGhostBecomesARealBuildingOfTheClan) {

@@ -77,7 +77,8 @@ TEST(CommandLineOnSample, TheTimeLimitEndsWithCodeTwo) {
 TEST(CommandLineOnSample, AScriptedCloseEndsWithCodeZeroAndWritesTheOptions) {
   RegisteredInstall install;
   testsupport::TempDir dir;
-  const auto script = WriteScript(dir, "0 move 10 10\n100 key Pause\n200 close\n");
+  // The close asks the quit question; its Yes button sits at (264, 261) at 640 x 480.
+  const auto script = WriteScript(dir, "0 move 10 10\n100 key Pause\n200 close\n400 click 264 261\n");
   const auto run = RunTool("Orlo", {"--headless", "--script", script.string(), "--max-ms", "60000"});
   EXPECT_EQ(run.status, 0) << run.err;
   platform::IniFile ini(install.Config() / "Orlo.ini");

@@ -1,6 +1,7 @@
 // The harness itself: the game starts on the sample set and ends on a close.
 #include <gtest/gtest.h>
 
+#include "tests/shell/InputSupport.h"
 #include "tests/shell/ShellHarness.h"
 
 namespace {
@@ -12,6 +13,8 @@ TEST(HarnessOnSample, StartsLoadsAndEndsOnClose) {
   EXPECT_TRUE(h.Window()->IsLoaded());
   EXPECT_NE(h.State(), nullptr);
   EXPECT_TRUE(h.Pump(3));
+  // With a map running the close asks the quit question first.
+  shelltest::QuitAnswer yes(h);
   h.Close();
   EXPECT_FALSE(h.Pump(5));
   EXPECT_EQ(h.ExitCode(), 0);

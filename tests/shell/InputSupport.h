@@ -7,6 +7,7 @@
 
 #include "platform/video/Geometry.h"
 #include "platform/window/Keys.h"
+#include "shell/IdleTasks.h"
 #include "tests/shell/GameShellSupport.h"
 #include "ui/SkinMessageBox.h"
 #include "world/GameMap.h"
@@ -67,6 +68,34 @@ inline std::optional<platform::Point> EmptyPoint(ShellHarness& h) {
     }
   return std::nullopt;
 }
+
+// Answers the quit question with its Yes button from the idle list of the
+// question's modal loop (any screen backend); then removes itself.
+struct QuitAnswer {
+  explicit QuitAnswer(ShellHarness& harness) : h(&harness) { task = Idle_AddTask(&QuitAnswer::Run, this); }
+  ~QuitAnswer() {
+    if (task) Idle_RemoveTask(task);
+  }
+  QuitAnswer(const QuitAnswer&) = delete;
+  QuitAnswer& operator=(const QuitAnswer&) = delete;
+
+  static void Run(void* user) {
+    auto* a = static_cast<QuitAnswer*>(user);
+    if (a->asked) return;
+    for (platform::Window* top : a->h->System().TopLevels()) {
+      if (top == a->h->Window()) continue;
+      if (platform::Window* yes = top->FindChild(ui::CSkinMessageBox::kYesId); yes && yes->IsVisible()) {
+        a->asked = true;
+        top->Post(platform::msg::kCommand, platform::MakeWParam(ui::CSkinMessageBox::kYesId, 0), 0);
+        return;
+      }
+    }
+  }
+
+  ShellHarness* h;
+  int32_t task = 0;
+  bool asked = false;
+};
 
 // Where the quit question's Yes button shows: a box made alike, measured
 // and destroyed, so a click can be queued before the question is asked.

@@ -3,6 +3,7 @@
 
 #include "platform/File.h"
 #include "platform/IniFile.h"
+#include "tests/shell/InputSupport.h"
 #include "tests/shell/ShellHarness.h"
 
 namespace {
@@ -20,6 +21,8 @@ TEST(OptionsOnSample, OnlyGameSpeedGivesItsPeriodAndTheRestStayDefault) {
   for (const OptionKey& key : OptionKeys())
     if (std::string(key.name) != "GameSpeed" && std::string(key.name) != "Stereo")
       EXPECT_EQ(o.*key.field, defaults.*key.field) << key.name;
+  // With a map running the close asks the quit question first.
+  shelltest::QuitAnswer yes(h);
   h.Close();
   EXPECT_TRUE(h.PumpUntil([&] { return h.Quit(); }, 50));
   platform::IniFile ini(h.ConfigDir() / "Orlo.ini");

@@ -1,6 +1,7 @@
 // The game on the SDL screen (dummy driver) and without any screen.
 #include <gtest/gtest.h>
 
+#include "tests/shell/InputSupport.h"
 #include "tests/shell/ShellHarness.h"
 
 namespace {
@@ -21,6 +22,8 @@ TEST(SdlRunOnSample, RunsAHundredPassesAndEndsOnAClose) {
     ++passes;
   }
   if (h.World()) EXPECT_GE(h.State()->frameCounter, 100u);
+  // With a map running the close asks the quit question first.
+  shelltest::QuitAnswer yes(h);
   h.Close();
   EXPECT_TRUE(h.PumpUntil([&] { return h.Quit(); }, 50));
   EXPECT_EQ(h.ExitCode(), 0);

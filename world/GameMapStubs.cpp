@@ -82,8 +82,6 @@ void CGameMap::RegenerateMana(int) { CountStubCall("RegenerateMana"); }
 
 void CGameMap::ExpireMessages() { CountStubCall("ExpireMessages"); }
 
-void CGameMap::SyncMinimap() { CountStubCall("SyncMinimap"); }
-
 void CGameMap::MergeClanInto(int, int, int) { CountStubCall("MergeClanInto"); }
 
 void CGameMap::SendMarkCommand(CGameObject*, int, int) { CountStubCall("SendMarkCommand"); }

@@ -87,7 +87,8 @@ void CGameMap::RevealAroundObject(CGameObject* object) {
   object->visionY = uint16_t(y);
   object->visionRadius = object->sightRadius;
   object->stateFlags |= kObjSightShown;
-  CountStubCall("MiniMap.MarkShape");  // the minimap comes with the game's interface
+  CountStubCall("MiniMap.MarkShape");
+  if (view_) view_->MarkShape(x >> 2, y >> 2, object->sightRadius);
 }
 
 void CGameMap::HideAroundObject(CGameObject* object) {
@@ -112,6 +113,7 @@ int CGameMap::RevealForClan(int clanIndex) {
   const CClan* clan = GetClan(clanIndex);
   if (!clan || clan->allMembers.Count() == 0) return 0;
   CountStubCall("MiniMap.ApplyFog");
+  if (view_ && TileGrid()) view_->ApplyFog(*TileGrid());
   for (const ClanListNode* n = clan->allMembers.Head(); n; n = n->next)
     if (n->object && n->object->life) RevealAroundObject(n->object);
   visionActive_ = 1;
@@ -124,6 +126,7 @@ int CGameMap::RevealWholeMap(int) {
     for (size_t i = 0; i < grid->Size(); ++i) cell[i] = (cell[i] & kTileTypeMask) | 0x1F800;
   }
   CountStubCall("MiniMap.SaveTerrain");
+  if (view_) view_->SaveTerrain();
   wholeMapRevealed_ = true;
   return 1;
 }

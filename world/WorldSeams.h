@@ -6,6 +6,8 @@
 
 class CGameMap;
 class CGameObject;
+template <typename T>
+class ColumnGrid;
 
 // Voices at a map position.
 class IWorldSound {
@@ -26,6 +28,15 @@ class IWorldView {
   virtual void RestoreTerrain() = 0;
   virtual void InvalidateMinimap() = 0;
   virtual void RefreshPanel(CGameObject* object) = 0;
+  // The rest of the minimap's operations; nothing by default. Coordinates
+  // in map units, cells a quarter of them (map unit >> 2).
+  virtual void DrawViewFrame(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3) {
+    (void)x0, (void)y0, (void)x1, (void)y1, (void)x2, (void)y2, (void)x3, (void)y3;
+  }
+  virtual void MarkShape(int cellX, int cellY, int shape) { (void)cellX, (void)cellY, (void)shape; }
+  virtual void RevealCell(int cellX, int cellY) { (void)cellX, (void)cellY; }
+  virtual void ApplyFog(const ColumnGrid<uint32_t>& grid) { (void)grid; }
+  virtual void SaveTerrain() {}
 };
 
 // The network session (null in single player).

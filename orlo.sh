@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set up, build, make the sample data and run the game, the tests or the benchmarks.
-#   ./orlo.sh play   install what is missing, build, make the sample data, start the game
+#   ./orlo.sh play [ARGS]  install what is missing, build, make the sample data, start the game
+#                    on it (ARGS go to the game: --map FILE, --window, --headless ...)
 #   ./orlo.sh test   install what is missing, build with sanitizers (clang), run every test and fuzzer
 #   ./orlo.sh build  install what is missing and build the game only
 #   ./orlo.sh bench  install what is missing, build optimised, run the benchmarks and print their ratios
@@ -12,7 +13,7 @@ top=$(pwd)
 die() { echo "orlo.sh: $*" >&2; exit 1; }
 
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libfreetype-dev fonts-liberation clang libclang-rt-14-dev clang-format)
+          libsdl2-dev libfreetype-dev fonts-liberation clang libclang-rt-14-dev clang-format xdg-utils)
 
 install_missing() {
   if ! command -v dpkg-query >/dev/null; then
@@ -106,10 +107,9 @@ case "${1:-}" in
     install_missing
     build_game
     make_sample
-    if [ -x build/bin/Orlo ]; then
-      exec build/bin/Orlo
-    fi
-    echo "orlo.sh: the sample data set is in build/sample; the game program is not built yet"
+    shift
+    # The sample builder registered its install: the game finds it there.
+    exec build/bin/Orlo "$@"
     ;;
   test)
     install_missing

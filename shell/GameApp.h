@@ -21,14 +21,16 @@ class CGameApp {
   // the queue is empty, the exit request. false after the quit message.
   bool PumpMessage();
   int ExitCode() const { return exitCode_; }
-  CGameWnd* MainWindow() { return window_; }
+  CGameWnd* MainWindow() { return window_.get(); }
+  // Messages taken by the last pass (0: the queue was empty).
+  int LastPassMessages() const { return lastPassMessages_; }
 
  private:
   std::unique_ptr<platform::SingleInstance> instance_;
   std::unique_ptr<CDisplayDevice> display_;
-  CGameWnd* window_ = nullptr;
+  // Lives until the application ends, destroyed window or not.
+  std::unique_ptr<CGameWnd> window_;
   int exitCode_ = 0;
+  int lastPassMessages_ = 0;
+  bool quit_ = false;
 };
-
-// The start-up tables.
-void BuildCosSinTables();

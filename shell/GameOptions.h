@@ -1,6 +1,7 @@
 #pragma once
 // The player's seven options, kept in the per-game state and in "Orlo.ini".
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 
@@ -18,6 +19,17 @@ struct CGameOptions {
 inline int OptionVolume(int32_t value) { return value * 100 >> 8; }
 // Frame and scroll periods in milliseconds from a speed option (0-255).
 inline uint32_t OptionPeriod(int32_t speed) { return static_cast<uint32_t>((255 - speed) * 56 >> 8); }
+
+// One key of section "CONFIG": its field and the range a read value is
+// clamped to (Resolution keeps any value: outside 0-2 it keeps the size).
+struct OptionKey {
+  const char* name;
+  int32_t CGameOptions::*field;
+  int32_t low;
+  int32_t high;
+};
+// The seven keys in file order; the reader, the writer and the tests share it.
+const std::array<OptionKey, 7>& OptionKeys();
 
 // Reads the seven keys of section "CONFIG"; true when all were found
 // (shell/app/GameOptions.cpp).

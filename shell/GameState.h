@@ -11,7 +11,7 @@
 class CGameMap;
 class CGameObject;
 class CGameWnd;
-class CObjectList;
+struct CObjectList;
 
 constexpr int32_t kNoPoint = 50000;  // drag rectangle, anchors, drag end: none
 

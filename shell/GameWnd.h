@@ -13,8 +13,12 @@
 
 class CGameMap;
 class CGameObject;
+class CShellSounds;
+class CSpellTable;
+class CTypeTable;
 class CWorldAccess;
 class IInterfacePanel;
+class IWorldSound;
 
 // Game messages of the main window.
 namespace gamemsg {
@@ -38,6 +42,9 @@ class CGameWnd : public platform::Window {
   // library when it changed.
   void ApplyDisplayDepth();
   bool PreTranslateMessage(const platform::Message& m);
+  // The install folder found at loading (ends with a separator).
+  const std::string& InstallFolder() const { return installFolder_; }
+  CShellSounds* Sounds() { return sounds_.get(); }
 
   // ---- message map (shell/app/GameWnd.cpp)
   platform::LResult OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
@@ -55,6 +62,8 @@ class CGameWnd : public platform::Window {
   void CreateInterface(bool reveal);
   void DestroyInterface();
   void RefreshInterface();
+  // The first map of the custom-games folder by name (empty: none).
+  std::string FirstCustomMap() const;
 
   // ---- game tick and presentation (shell/game/GameTick.cpp)
   static void GameTick(void* state);
@@ -66,6 +75,10 @@ class CGameWnd : public platform::Window {
   // ---- requests (shell/game/Requests.cpp)
   void OnRequest(uint32_t code, platform::LParam argument);
   void SwitchDisplayMode(int argument);
+  // Request 10: the level's end by code (0 none, 1 victory, 2 defeat, 3 fatal).
+  void EndLevel(int code);
+  // View rectangle, redraw, fog and present; with `invalidate` the window too.
+  void FullRedraw(bool invalidate);
 
   // ---- mouse input and order placement (shell/input/Mouse.cpp, Orders.cpp)
   void EdgeScroll(int x, int y);
@@ -116,8 +129,31 @@ class CGameWnd : public platform::Window {
   int32_t exclusive_ = 1;
   std::string mapPath_;
   bool loaded_ = false;
+  std::string installFolder_;
+  std::unique_ptr<CShellSounds> sounds_;
+  std::unique_ptr<CSpellTable> spells_;
+  std::unique_ptr<CTypeTable> types_;
+  bool optionsRead_ = false;  // the options file is written only after it was read
+  bool FindInstallFolder();
+  bool LoadTables();
+  void CopyGuiReferences();
+  bool LoadPalette();
+  bool Fail();
 
   // ---- fields of the map, tick and request files (shell/game)
+  // Screen size before the last mode change (requests 0, 9).
+  int prevWidth_ = 0, prevHeight_ = 0;
+  // The world's voices and the ambience's terrain, made at map start
+  // (shared: their types stay out of this header).
+  std::shared_ptr<IWorldSound> worldSound_;
+  std::shared_ptr<void> ambienceTerrain_;
+  // A map the front end picked failed to start: the stand-in does not pick
+  // it again.
+  bool startFailed_ = false;
+  // Parts of the game tick that run between frames, and the picture shown again.
+  void TickHover(CGameState& state);
+  void TickScroll(CGameState& state, uint32_t t0);
+  void PresentLastFrame();
 
   // ---- fields of the mouse and command files (shell/input)
 };

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/window/Geometry.h"
+#include "platform/video/Geometry.h"
 
 class CCursor;
 class CGameObject;
-class CObjectList;
+struct CObjectList;
 
 class IInterfacePanel {
  public:

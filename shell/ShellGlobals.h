@@ -9,6 +9,7 @@
 
 class CAmbientSound;
 class CDisplayDevice;
+class CSpellTable;
 class CGameWnd;
 class CSoundManager;
 class CVoicePlayer;
@@ -38,6 +39,12 @@ struct ShellContext {
   std::array<std::string, 13> valueRefs{};
   // Set when start-up or a map start failed for good (the program's exit code 1).
   bool failed = false;
+  // --install: the install folder to use instead of the registered one.
+  std::string installArg;
+  // --window: start with the exclusive-mode flag off.
+  bool windowed = false;
+  // The spell table the window loaded (owned by the window).
+  CSpellTable* spells = nullptr;
 };
 
 ShellContext& Shell();

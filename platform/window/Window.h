@@ -53,6 +53,8 @@ class Window {
   // then OnFinalMessage.
   void Destroy();
   bool IsCreated() const { return created_; }
+  // True while Destroy runs (kDestroy sent by Destroy, not merely posted).
+  bool IsDestroying() const { return destroying_; }
 
   virtual LResult OnMessage(uint32_t message, WParam wParam, LParam lParam);
   // What a window does with a message it does not handle: kPaint validates,

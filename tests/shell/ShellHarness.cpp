@@ -1,0 +1,171 @@
+// The in-process game harness.
+#include "tests/shell/ShellHarness.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/IniFile.h"
+#include "platform/Settings.h"
+#include "platform/window/Keys.h"
+#include "tests/support/SampleSet.h"
+
+namespace shelltest {
+
+namespace {
+constexpr const char* kSemaphore = "ORLO_1_00_SINGLE_INSTANCE";
+}  // namespace
+
+ShellHarness::ShellHarness(HarnessOptions options) : options_(std::move(options)) {
+  install_ = options_.install.empty() ? testsupport::SampleSet() : options_.install;
+  if (options_.registerInstall) {
+    platform::Registry::SetString(platform::kGameKey, "Semaphore", kSemaphore);
+    platform::Registry::SetDword(platform::kGameKey, "SetupType", 1);
+    if (!options_.installArg) platform::Registry::SetString(platform::kAppPathKey, "Path", install_.string());
+  }
+  if (options_.resolution != -1)
+    platform::WritePrivateProfileString(config_.path() / "Orlo.ini", "CONFIG", "Resolution",
+                                        std::to_string(options_.resolution));
+
+  platform::ProcessContext context = platform::CurrentContext();
+  context.clock = &clock_;
+  context.audio = platform::AudioBackend::Null;
+  context.logSink = [this](platform::LogLevel, std::string_view text) { log_.emplace_back(text); };
+  context.messageBox = [this](const platform::MessageBoxRequest& box) {
+    boxes_.push_back({box.caption, box.text});
+    if (box.buttons == platform::MbButtons::Ok || answers_.empty()) return platform::FirstButton(box.buttons);
+    const platform::MbResult answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  };
+  scope_ = std::make_unique<platform::ContextScope>(std::move(context));
+  platform::ClearExitRequest();
+
+  shell_.headless = true;
+  shell_.startMap = options_.map;
+  if (options_.installArg) shell_.installArg = install_.string();
+  previousShell_ = SetShellContext(&shell_);
+
+  if (options_.noScreen) return;
+  if (options_.sdl) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    auto sdl = platform::CreateSdlVideo();
+    EXPECT_NE(sdl, nullptr) << "SDL video under the dummy driver";
+    if (sdl) system_ = std::make_unique<platform::WindowSystem>(std::move(sdl));
+    return;
+  }
+  platform::DisplayMode desktop = platform::Mode565(options_.desktopWidth, options_.desktopHeight);
+  auto video = std::make_unique<platform::HeadlessVideo>(
+      std::vector<platform::DisplayMode>{platform::Mode565(640, 480), platform::Mode565(800, 600),
+                                         platform::Mode565(1024, 768), desktop},
+      desktop);
+  video_ = video.get();
+  system_ = std::make_unique<platform::WindowSystem>(std::move(video));
+}
+
+ShellHarness::~ShellHarness() {
+  app_.reset();
+  system_.reset();
+  SetShellContext(previousShell_);
+  platform::ClearExitRequest();
+  scope_.reset();
+}
+
+bool ShellHarness::Start() {
+  app_ = std::make_unique<CGameApp>();
+  if (app_->InitInstance()) return true;
+  quit_ = true;
+  return false;
+}
+
+bool ShellHarness::Pump(int passes, uint32_t stepMs) {
+  for (int i = 0; i < passes && !quit_; ++i) {
+    if (!app_ || !app_->PumpMessage()) quit_ = true;
+    clock_.Advance(stepMs);
+  }
+  return !quit_;
+}
+
+int ShellHarness::ExitCode() const { return app_ ? app_->ExitCode() : -1; }
+
+void ShellHarness::HoldMods(Mods mods, bool down) {
+  if (!video_) return;
+  if (mods.shift) video_->Key(platform::vk::kShift, down);
+  if (mods.ctrl) video_->Key(platform::vk::kControl, down);
+  if (mods.alt) video_->Key(platform::vk::kAlt, down);
+}
+
+void ShellHarness::Move(int x, int y) {
+  ASSERT_NE(video_, nullptr) << "scripted input needs the headless screen";
+  video_->MoveMouse({x, y});
+}
+
+void ShellHarness::Down(int x, int y, bool right) {
+  ASSERT_NE(video_, nullptr) << "scripted input needs the headless screen";
+  video_->Button(right ? platform::MouseButton::Right : platform::MouseButton::Left, true, {x, y});
+}
+
+void ShellHarness::Up(int x, int y, bool right) {
+  ASSERT_NE(video_, nullptr) << "scripted input needs the headless screen";
+  video_->Button(right ? platform::MouseButton::Right : platform::MouseButton::Left, false, {x, y});
+}
+
+void ShellHarness::Click(int x, int y, bool right, Mods mods) {
+  ASSERT_NE(video_, nullptr) << "scripted input needs the headless screen";
+  HoldMods(mods, true);
+  video_->Click({x, y}, right ? platform::MouseButton::Right : platform::MouseButton::Left);
+  HoldMods(mods, false);
+}
+
+void ShellHarness::DoubleClick(int x, int y, Mods mods) {
+  ASSERT_NE(video_, nullptr) << "scripted input needs the headless screen";
+  HoldMods(mods, true);
+  video_->Click({x, y});
+  video_->Click({x, y});
+  HoldMods(mods, false);
+}
+
+void ShellHarness::Key(uint32_t vk, Mods mods, const std::string& typed) {
+  ASSERT_NE(video_, nullptr) << "scripted input needs the headless screen";
+  HoldMods(mods, true);
+  if (typed.empty())
+    video_->PressKey(vk);
+  else
+    video_->TypeKey(vk, typed);
+  HoldMods(mods, false);
+}
+
+void ShellHarness::Command(int id) {
+  if (CGameWnd* w = Window()) w->Post(platform::msg::kCommand, static_cast<platform::WParam>(id), 0);
+}
+
+void ShellHarness::Request(uint32_t code, intptr_t argument) {
+  if (CGameWnd* w = Window()) w->Post(gamemsg::kRequest, code, argument);
+}
+
+void ShellHarness::Close() {
+  if (CGameWnd* w = Window()) w->Post(platform::msg::kClose);
+}
+
+bool ShellHarness::Showed(const std::string& text) const {
+  for (const ShownBox& b : boxes_)
+    if (b.text.find(text) != std::string::npos) return true;
+  for (const std::string& line : log_)
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+bool ShellHarness::CopyInstall(const std::filesystem::path& from, const std::filesystem::path& to) {
+  // System\ is copied to be damaged; the large archives and folders are linked.
+  std::error_code ec;
+  std::filesystem::create_directories(to, ec);
+  for (const auto& entry : std::filesystem::directory_iterator(from, ec)) {
+    const auto target = to / entry.path().filename();
+    if (entry.path().filename() == "System")
+      std::filesystem::copy(entry.path(), target, std::filesystem::copy_options::recursive, ec);
+    else
+      std::filesystem::create_symlink(entry.path(), target, ec);
+    if (ec) return false;
+  }
+  return !ec;
+}
+
+}  // namespace shelltest

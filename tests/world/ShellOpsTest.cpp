@@ -42,6 +42,28 @@ TEST_F(ShellOpsTest, ViewEdgesAreTheQuadsExtremesAndFollowTheView) {
   EXPECT_GT(moved[3], edges[3]);
 }
 
+TEST_F(ShellOpsTest, ViewEdgesTellWhichMapEdgesTheViewReaches) {
+  auto big = std::make_unique<CGameMap>(256, 256, 0, nullptr, nullptr);
+  big->SetClipRect(0, 0, 320, 240);
+  struct Case {
+    int x, y;
+    bool pastRight, pastTop, pastLeft, pastBottom;  // the tick's four tests
+  };
+  const Case cases[] = {
+      {128, 128, false, false, false, false}, {0, 0, false, true, true, false},   {256, 256, true, false, false, true},
+      {256, 0, true, true, false, false},     {0, 256, false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "centre " << c.x << "," << c.y);
+    big->CentreViewOn(c.x, c.y);
+    const auto e = big->GetViewEdges();
+    EXPECT_EQ(e[0] >= big->GetMapWidth(), c.pastRight);
+    EXPECT_EQ(e[1] < 0, c.pastTop);
+    EXPECT_EQ(e[2] < 0, c.pastLeft);
+    EXPECT_EQ(e[3] >= big->GetMapHeight(), c.pastBottom);
+  }
+}
+
 TEST_F(ShellOpsTest, MinimapPointAndRecentreFlag) {
   world->SetClipRect(0, 0, 640, 480);
   EXPECT_FALSE(world->TakeMinimapRecentre());

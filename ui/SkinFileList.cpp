@@ -135,8 +135,9 @@ void CSkinFileList::SetTitleAndKind() {
     if (auto* strings = data::ExternalStrings()) strings->GetString(kRootListTitle, title_);
     kind_ = filekind::kRootList;
   } else if (const int root = RootIndexOf(folder_); root >= 0) {
-    title_ = roots_[static_cast<size_t>(root)].label + " (" + folder_ + ")";
-    kind_ = filekind::kFixed;
+    const FileListRoot& r = roots_[static_cast<size_t>(root)];
+    title_ = r.confined ? r.label : r.label + " (" + folder_ + ")";
+    kind_ = r.confined ? filekind::kFolder : filekind::kFixed;
   } else {
     title_ = LastComponent(folder_);
     kind_ = filekind::kFolder;
@@ -225,7 +226,8 @@ int CSkinFileList::GetSelectedFile(std::string& out) const {
 
 int CSkinFileList::GoUp() {
   if (folder_.empty()) return 0;
-  if (RootIndexOf(folder_) >= 0) {
+  if (const int root = RootIndexOf(folder_); root >= 0) {
+    if (roots_[static_cast<size_t>(root)].confined) return 0;
     folder_.clear();
   } else {
     const size_t at = folder_.find_last_of('/');

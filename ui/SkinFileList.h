@@ -39,6 +39,9 @@ constexpr int kCdRom = 7;
 struct FileListRoot {
   std::string path;   // native, no separator at the end (but "/")
   std::string label;  // shown in the row: "label (path)"
+  // A list confined to this folder shows it as a folder named by its label
+  // and never goes up from it: ".." stays where it is.
+  bool confined = false;
 };
 
 // The roots the platform offers: the install folder and the user's home.

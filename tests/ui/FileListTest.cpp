@@ -136,6 +136,25 @@ TEST_F(FileListTest, RefusesToLeaveItsRoots) {
   EXPECT_EQ(list_.EnterFolder("Jeux"), 0);  // from the list of roots only a root row leads in
 }
 
+TEST_F(FileListTest, AConfinedRootIsAFolderThatDotDotNeverLeaves) {
+  list_.SetRoots({{root_, "Jeux", true}});
+  ASSERT_EQ(list_.SetFolder(root_, 1), 1);
+  std::string title, folder;
+  list_.GetFolderTitle(title);
+  EXPECT_EQ(title, "Jeux");
+  EXPECT_EQ(list_.GetFolderKind(), ui::filekind::kFolder);
+  EXPECT_EQ(RowTexts().front(), "..");
+  EXPECT_EQ(list_.GoUp(), 0);
+  list_.GetFolder(folder);
+  EXPECT_EQ(folder, root_);
+  ASSERT_EQ(list_.EnterFolder("Saves"), 1);
+  ASSERT_EQ(list_.GoUp(), 1);
+  list_.GetFolder(folder);
+  EXPECT_EQ(folder, root_);
+  EXPECT_EQ(list_.GoUp(), 0);
+  EXPECT_EQ(list_.SetFolder((temp_.path() / "Outside").string(), 1), 0);
+}
+
 TEST_F(FileListTest, SelectedFileIsOnlyAFileRow) {
   list_.SetFolder(root_, 1);
   std::string name = "unchanged";

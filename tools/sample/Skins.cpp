@@ -36,15 +36,20 @@ bool WriteSkins(const SampleContext& ctx) {
   // Frames.
   ok &= w.Put("MenBox2", Frame(kMen, 200, 120));
   ok &= w.Put("MenBox3", Frame(kMen, 300, 200));
-  ok &= w.Put("StrtBox1", Frame(kStrt, 360, 260));
-  ok &= w.Put("StrtBox3", Frame(kStrt, 240, 180));
+  // The start screens' games list, second list, folder lines at their sizes.
+  ok &= w.Put("StrtBox1", Frame(kStrt, 698, 303));
+  ok &= w.Put("StrtBox3", Frame(kStrt, 335, 303));
   ok &= w.Put("StrtBox5", Frame(kStrt, 500, 340));
-  ok &= w.Put("StrtEBox", Frame(kStrt, 240, 24));
+  ok &= w.Put("StrtEBox", Frame(kStrt, 698, 35));
+  ok &= w.Put("StrtIBox", Frame(kStrt, 698, 35));
   ok &= w.Put("StrtCBox", Frame(kStrt, 200, 24));
   ok &= w.Put("ItfHBox", Frame(kItf, 144, 140));
   // Buttons.
   for (int n = 1; n <= 6; ++n) ok &= w.States(kMen, "Bt" + std::to_string(n), 120, 28, "UDH");
-  for (int n = 1; n <= 3; ++n) ok &= w.States(kStrt, "Bt" + std::to_string(n), 160, 32, "UDH");
+  // Start screens: the large and the small text button, and a third one.
+  ok &= w.States(kStrt, "Bt1", 416, 46, "UDH");
+  ok &= w.States(kStrt, "Bt2", 172, 35, "UDH");
+  ok &= w.States(kStrt, "Bt3", 160, 32, "UDH");
   ok &= w.States(kIDlg, "Bt1", 100, 24, "UDH");
   ok &= w.States(kMB, "Bt1", 80, 24, "UD");
   ok &= w.States(kItf, "Bt1", 32, 23, "UD");

@@ -153,7 +153,7 @@ bool WriteScrollSkins(const SampleContext& ctx) {
     ok &= w.Put("StrtArU" + s, Arrow(kStrt, 16, 14, 'U', st));
     ok &= w.Put("StrtArD" + s, Arrow(kStrt, 16, 14, 'D', st));
   }
-  ok &= w.Put("StrtBox2", Frame(kStrt, 696, 100));
+  ok &= w.Put("StrtBox2", Frame(kStrt, 698, 99));
   // File list icons.
   ok &= w.Put("StrtIc02", Folder({210, 170, 60}, false));
   ok &= w.Put("StrtIc10", Folder({210, 170, 60}, true));

@@ -33,7 +33,7 @@ constexpr int kSampleCreatureCount = 4;
 // filled by the game through its safe formatter).
 const std::vector<std::pair<int, std::string>> kStrings = {
     {0, "Orlo"},
-    {1, "OK"},
+    {1, "Voulez-vous vraiment quitter la partie ?"},
     {2, "Supprimer la partie %s ?"},
     {3, "Annuler"},
     {4, "Quitter"},
@@ -59,11 +59,36 @@ const std::vector<std::pair<int, std::string>> kStrings = {
     {28, "%s|Carte : %d x %d|Joueurs : %d|%s"},
     {29, "%s|Impossible de lire cette carte."},
     {41, "Abandonner"},
+    {42, "Abandonner le sort"},
     {44, "Proposer la paix"},
+    // The start screens' buttons and titles.
+    {60, "Aide"},
+    {66, "Campagne"},
+    {67,
+     "Parties personnalis\xE9"
+     "es"},
+    {68, "Un joueur"},
+    {69, "Multijoueur"},
+    {70, "Configuration"},
+    {71, "Lisez-moi"},
+    {72,
+     "Cr\xE9"
+     "dits"},
+    {73, "Introduction"},
+    {74, "Quitter"},
+    {75, "Supprimer"},
+    {76, "Jouer"},
+    {94,
+     "Parties personnalis\xE9"
+     "es"},
+    {95, "Retour"},
+    {96, "Autres parties"},
+    {121, "Le monde"},
     {141, "Aucun lecteur de documents n'est install\xE9."},
     {142, "Impossible d'ouvrir le document."},
     {143, "Impossible de lancer le programme."},
     {144, "Dossier des parties introuvable."},
+    {145, "Carte sans nom"},
     {150, "Le jeu en r\xE9seau n'est pas disponible dans cette version."},
     {151, "Carte : %d x %d|Joueurs : %d sur %d (places libres : %d)|%s"},
     {153, "Impossible d'ouvrir la connexion."},
@@ -79,6 +104,7 @@ const std::vector<std::pair<int, std::string>> kPaths = {
     {4, "Ordres\\"},     // order and tab icons
     {5, "Aide\\"},       // help document
     {6, "Aide\\"},       // second document
+    {7, "Outils\\"},     // the document viewer
     {8, "Outils\\"},     // the outside program
     {9, "Campagne\\"},   // disc games
     {10, "Campagne\\"},  // disc games under the install folder
@@ -98,7 +124,7 @@ const std::vector<data::CGuiScriptWriter::Reference> kReferences = {
     {10, false, "cam", 0},
     {11, false, "IcoCarte", 0},
     {12, false, "IcoCamp", 0},
-    {13, true, "", 1},
+    {13, true, "", 0},  // no network play yet
 };
 
 // Order panel texts, by order code: cursor shape, then the order's text.

@@ -18,6 +18,7 @@ class CSpellTable;
 class CTypeTable;
 class CWorldAccess;
 class IInterfacePanel;
+class IWorldSound;
 
 // Game messages of the main window.
 namespace gamemsg {
@@ -61,6 +62,8 @@ class CGameWnd : public platform::Window {
   void CreateInterface(bool reveal);
   void DestroyInterface();
   void RefreshInterface();
+  // The first map of the custom-games folder by name (empty: none).
+  std::string FirstCustomMap() const;
 
   // ---- game tick and presentation (shell/game/GameTick.cpp)
   static void GameTick(void* state);
@@ -72,6 +75,10 @@ class CGameWnd : public platform::Window {
   // ---- requests (shell/game/Requests.cpp)
   void OnRequest(uint32_t code, platform::LParam argument);
   void SwitchDisplayMode(int argument);
+  // Request 10: the level's end by code (0 none, 1 victory, 2 defeat, 3 fatal).
+  void EndLevel(int code);
+  // View rectangle, redraw, fog and present; with `invalidate` the window too.
+  void FullRedraw(bool invalidate);
 
   // ---- mouse input and order placement (shell/input/Mouse.cpp, Orders.cpp)
   void EdgeScroll(int x, int y);
@@ -134,6 +141,19 @@ class CGameWnd : public platform::Window {
   bool Fail();
 
   // ---- fields of the map, tick and request files (shell/game)
+  // Screen size before the last mode change (requests 0, 9).
+  int prevWidth_ = 0, prevHeight_ = 0;
+  // The world's voices and the ambience's terrain, made at map start
+  // (shared: their types stay out of this header).
+  std::shared_ptr<IWorldSound> worldSound_;
+  std::shared_ptr<void> ambienceTerrain_;
+  // A map the front end picked failed to start: the stand-in does not pick
+  // it again.
+  bool startFailed_ = false;
+  // Parts of the game tick that run between frames, and the picture shown again.
+  void TickHover(CGameState& state);
+  void TickScroll(CGameState& state, uint32_t t0);
+  void PresentLastFrame();
 
   // ---- fields of the mouse and command files (shell/input)
 };

@@ -31,7 +31,12 @@ class CCloudRing : public CSortedList {
 
   // Decoration picks draw from the ring's own generator, reseeded per map.
   int32_t Draw() { return random_.Draw(); }
-  void Reseed(uint32_t seed) { random_.Seed(seed); }
+  void Reseed(uint32_t seed) {
+    random_.Seed(seed);
+    reseeded_ = true;
+  }
+  // False until the world gave the ring its own seed.
+  bool Reseeded() const { return reseeded_; }
 
   // Test hooks and readers.
   void SetOffset(int offset);
@@ -65,6 +70,7 @@ class CCloudRing : public CSortedList {
 
   std::array<int, 6> params_;
   CSyncRandom random_;
+  bool reseeded_ = false;
   int cloudCount_ = 0;
   int halfSize_ = 0;
   int ringLength_ = 0;

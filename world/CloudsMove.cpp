@@ -4,12 +4,15 @@
 #include "world/CloudRing.h"
 #include "world/GameMap.h"
 
+void CGameMap::SeedDecoration() {
+  if (decorSeeded_) return;
+  // Per map, without advancing the synchronised generator.
+  decorRandom_.Seed(random_.State() ^ (uint32_t(GetMapWidth()) * 2654435761u) ^ uint32_t(GetMapHeight()));
+  decorSeeded_ = true;
+}
+
 int CGameMap::DecorPick(int span) {
-  if (!decorSeeded_) {
-    // Per map, without advancing the synchronised generator.
-    decorRandom_.Seed(random_.State() ^ (uint32_t(GetMapWidth()) * 2654435761u) ^ uint32_t(GetMapHeight()));
-    decorSeeded_ = true;
-  }
+  SeedDecoration();
   const int32_t r = decorRandom_.Draw();
   return span <= 0 ? 0 : r % span;
 }
@@ -26,6 +29,14 @@ const CGameMap::CloudArea& CGameMap::GetCloudArea() {
 void CGameMap::ScatterClouds() {
   CCloudRing* ring = CloudRing();
   if (!ring) return;
+  // A world scattering before its view was set up: the view's area anyway.
+  if (!cloudAreaSet_) UpdateViewCorners();
+  if (!ring->Reseeded()) {
+    // Each map's ring (made anew with every map size) wanders its own way,
+    // from this world's decoration generator.
+    SeedDecoration();
+    ring->Reseed(uint32_t(decorRandom_.Draw()) | 1u);
+  }
   const CloudArea& a = GetCloudArea();
   const int left = 16 * (a.dx - 16);
   for (auto* n = ring->Head(); n; n = n->next) {

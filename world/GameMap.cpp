@@ -257,6 +257,8 @@ std::unique_ptr<CGameObject>* CGameMap::OwnerSlot(const CGameObject* object) {
   if (object->id < kIdSlots && ids_.size() == kIdSlots && ids_[object->id].get() == object) return &ids_[object->id];
   for (auto& p : unnumbered_)
     if (p.get() == object) return &p;
+  for (auto& p : ghosts_)
+    if (p.get() == object) return &p;
   return nullptr;
 }
 
@@ -280,6 +282,7 @@ void CGameMap::DeleteObject(CGameObject* object, int takeOff) {
   }
   // Objects made without an id leave their owner list.
   std::erase_if(unnumbered_, [](const std::unique_ptr<CGameObject>& p) { return !p; });
+  std::erase_if(ghosts_, [](const std::unique_ptr<CGameObject>& p) { return !p; });
   // Nothing the world keeps may still name a freed object: callers normally
   // take it off the grid and out of its clan first, and this makes sure.
   if (!(object->stateFlags & kObjOffGrid)) MarkObjectRemoved(object);
@@ -404,6 +407,8 @@ void CGameMap::FreeWorld() {
   }
   for (auto& p : unnumbered_) FreeObjectRecord(std::move(p));
   unnumbered_.clear();
+  for (auto& p : ghosts_) FreeObjectRecord(std::move(p));
+  ghosts_.clear();
   // 9.
   FlushSpriteCache();
   objectGrid_.clear();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "world/Clan.h"
@@ -273,6 +274,7 @@ class CGameMap : public CTerrainMap {
   // Every counted call since the last reset, in order.
   static const std::vector<std::string>& StubSequence();
   static void ResetStubCalls();
+#include "world/GameMapChanges.inc"
 #include "world/GameMapDraw.inc"
 #include "world/GameMapGroups.inc"
 #include "world/GameMapMove.inc"
@@ -280,6 +282,7 @@ class CGameMap : public CTerrainMap {
 #include "world/GameMapPermits.inc"
 #include "world/GameMapQueries.inc"
 #include "world/GameMapSelection.inc"
+#include "world/GameMapShell.inc"
 #include "world/GameMapStubs.inc"
 #include "world/GameMapUnitAgents.inc"
 #include "world/GameMapWaves.inc"

@@ -42,6 +42,9 @@ void CGameMap::UpdateViewCorners() {
   ScreenToCell(screen.width / 48 * 48 + 58, screen.height / 24 * 24 + 24, &x, &y, gridOriginX, gridOriginY);
   screenQuad_[4] = x, screenQuad_[5] = y;
   CompleteQuad(screenQuad_);
+  // The clouds drift over the whole screen at the farthest zoom.
+  SetCloudArea({screenQuad_[0], screenQuad_[1], screenQuad_[2], screenQuad_[3], screenQuad_[4], screenQuad_[5],
+                screenQuad_[6], screenQuad_[7]});
   zoomLevel = clampZoom(previous);
   ScreenToCell(clipLeft, clipTop, &x, &y, gridOriginX, gridOriginY);
   viewQuad_[0] = x, viewQuad_[1] = y;
@@ -103,8 +106,10 @@ void CGameMap::CentreViewOn(int x, int y) {
   ScrollAndRedraw(0, 0, 0);
   ScrollAndRedraw(0, 0, 0);
   UpdateView(31, 31);
-  // The minimap's view frame follows when the interface attaches one.
+  // The minimap's view frame follows when the interface attaches one, and
+  // the shell centres its minimap window on the new view.
   if (view_) view_->InvalidateMinimap();
+  RaiseMinimapRecentre();
 }
 
 int CGameMap::JumpViewTo(int x, int y) {

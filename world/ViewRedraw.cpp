@@ -117,8 +117,12 @@ void CGameMap::DrawCellObjects(int column, int row, bool) {
 
 void CGameMap::UpdateView(int a, int b) {
   UpdateViewCorners();
+  // The waves lie on the water under everything that moves over it.
+  DrawWaves();
   AnimateCellsInView(a, b);
   WalkViewCells(false, [&](int column, int row) { AnimateCell(column, row); });
+  // A placement ghost is off the grid: drawn over what stands in view.
+  DrawGhosts();
   animateList_.clear();
   for (CGameObject* o : redrawList_) o->stateFlags &= uint16_t(~kObjViewPhase);
   redrawList_.clear();

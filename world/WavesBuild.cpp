@@ -1,5 +1,7 @@
 // Waves on the water around the first view: the wave list is built once per
 // world, then refreshed and animated every frame.
+#include <algorithm>
+
 #include "gfx/Affiche.h"
 #include "gfx/WskImage.h"
 #include "world/GameMap.h"
@@ -69,10 +71,13 @@ void CGameMap::RefreshWaves() {
 }
 
 // The frame step only advances the animation: it runs without a display too
-// (and must not ask for sprites there); the view's pass draws the waves.
+// (and must not ask for sprites there); the view's pass draws the waves and
+// tells how many frames each wave sprite has.
 int CGameMap::AnimateWave(CGameObject* wave) {
   if (!wave) return 0;
-  Wave_Advance(wave, GetPoseFrameCount(wave->type, wave->pose) - 1);
+  const size_t pose = wave->pose < waveFrameCounts_.size() ? wave->pose : 0;
+  const int known = waveFrameCounts_[pose];
+  Wave_Advance(wave, known > 0 ? known : kUnknownWaveFrames);
   return 1;
 }
 
@@ -81,10 +86,19 @@ int CGameMap::DrawWave(CGameObject* wave) {
   CWskImage* image = ObjectSpriteFor(wave);
   // A missing sprite skips the wave for this pass.
   if (!image) return 0;
+  const int count = image->GetFrameCount();
+  if (wave->pose < waveFrameCounts_.size()) waveFrameCounts_[wave->pose] = uint16_t(std::max(count, 0));
   CWskImage* previous = GetWskImage();
   AttachWskImage(image, nullptr);
-  GoToFrame(wave->animFrame);
+  // Frame 0 (the wrap) and frames the sprite lacks show its first frame.
+  GoToFrame(wave->animFrame >= 1 && wave->animFrame <= count ? wave->animFrame : 1);
   DrawSpriteAtPos(wave->fineX, wave->fineY, 31, 31, 0, 0);
   AttachWskImage(previous, nullptr);
   return 1;
+}
+
+void CGameMap::DrawWaves() {
+  for (int i = 0; i < waves_.RowCount(); ++i)
+    for (CWaveList::Node& node : waves_.Row(i))
+      if (node.wave) DrawWave(node.wave.get());
 }

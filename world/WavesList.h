@@ -31,5 +31,5 @@ class CWaveList {
 // A wave object standing on wave cell (cx, cy).
 std::unique_ptr<CGameObject> Wave_Make(int cx, int cy);
 // One animation step of a wave: every fourth call the frame advances, wrapping to 0
-// past lastFrame.
+// past lastFrame (the sprite's frame count).
 void Wave_Advance(CGameObject* wave, int lastFrame);

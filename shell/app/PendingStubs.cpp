@@ -2,11 +2,6 @@
 // owner deletes its lines here when it adds the real one. Sorted by owner.
 #include "shell/GameWnd.h"
 
-// ---- shell/game
-void CGameWnd::OnPaint() {}
-void CGameWnd::OnRequest(uint32_t, platform::LParam) {}
-void CGameWnd::OnFrontEnd() {}
-
 // ---- shell/input
 void CGameWnd::EdgeScroll(int, int) {}
 void CGameWnd::OnMouseMove(uint32_t, int, int) {}

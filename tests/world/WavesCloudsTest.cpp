@@ -2,12 +2,18 @@
 // wandering objects; decoration never touches the world state hash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
 
+#include "data/ArchiveSet.h"
+#include "data/Vaultix.h"
+#include "data/VaultixWriter.h"
+#include "gfx/WskWriter.h"
 #include "tests/support/TerrainPicture.h"
 #include "tests/world/WorldFixture.h"
 #include "world/CloudRing.h"
@@ -333,6 +339,211 @@ TEST_F(WavesTest, WavesLeaveTheStateHashAlone) {
   for (int i = 0; i < 20; ++i) world->RefreshWaves();
   EXPECT_EQ(world->ComputeStateHash(), hash);
   EXPECT_EQ(world->Random().State(), randomState);
+}
+
+}  // namespace
+
+namespace {
+
+// A sea world over the test install, whose archives also hold six-frame
+// wave sprites and cloud sprites (the install has none), drawn at zoom 1.
+class DecorationDrawing : public ::testing::Test {
+ protected:
+  static constexpr int kWaveFrames = 6;
+  void SetUp() override {
+    AddDecorationArt();
+    world = std::make_unique<CGameMap>(64, 64, 0, nullptr, nullptr, 7);
+    ASSERT_TRUE(testsupport::PaintTerrainPicture(*world, std::vector<std::string>(16, std::string(16, '~'))));
+    world->zoomLevel = 1;
+    world->ReloadOverlays(1);
+    world->LoadBorderSprites(1);
+    world->CreateSurfaces(320, 240);
+    world->SetClipRect(0, 0, 320, 240);
+    world->CentreViewOn(32, 32);
+    world->BuildWaves();
+    // Every water cell of the list gets a wave, so some stand in view.
+    for (int i = 0; i < world->Waves().RowCount(); ++i)
+      for (auto& node : world->Waves().Row(i))
+        if (!node.wave) node.wave = Wave_Make(node.cx, node.cy);
+  }
+  void TearDown() override { world.reset(); }
+
+  static std::vector<uint8_t> Picture(int colour, int frames) {
+    WskFileData f;
+    f.palette.assign(768, 0);
+    for (int i = 0; i < 256; ++i) f.palette[size_t(3 * i + 2)] = uint8_t(i);
+    for (int k = 0; k < frames; ++k) {
+      std::vector<uint8_t> pixels(64, uint8_t(colour + k)), opacity(64, 31);
+      f.frames.push_back(Wsk_MakeFrame8(8, 8, pixels, opacity, -4, -4, false));
+    }
+    return Wsk_Write(f);
+  }
+  // Both archives rewritten with their members plus the decoration art.
+  void AddDecorationArt() {
+    for (const char* file : {"ORLO00.BIG", "ORLO01.BIG"}) {
+      const auto path = install.Root() / file;
+      CVaultix in(kVaultixVersion);
+      ASSERT_EQ(in.OpenArchive(path), 0);
+      CVaultixWriter out;
+      for (const VaultixEntry* e = in.FirstMember(); e; e = e->next) {
+        int handle = 0;
+        ASSERT_EQ(in.OpenMember(e->name, &handle), 0);
+        std::vector<uint8_t> bytes(e->size);
+        ASSERT_EQ(in.ReadMember(handle, bytes.data(), e->size), 0);
+        in.CloseMember(handle);
+        out.AddBytes(e->name, std::move(bytes));
+      }
+      in.CloseArchive();
+      for (const char* season : {"E", "H"}) {
+        for (int pose = 1; pose <= 8; ++pose)
+          out.AddBytes(std::string(season) + "Vagues\\Vagues01_" + std::to_string(pose) + ".wsk",
+                       Picture(200, kWaveFrames));
+        out.AddBytes(std::string("_") + season + "Nuages.wsk", Picture(100, 1));
+      }
+      ASSERT_TRUE(out.Write(path));
+    }
+    ArchiveSet_Destroy();
+    ArchiveSet_Create();
+  }
+  std::vector<uint16_t> DisplayPixels() const {
+    const SurfaceRecord& d = world->Display();
+    return {d.pixels, d.pixels + d.width * d.height};
+  }
+  CGameObject* FirstWave() {
+    for (int i = 0; i < world->Waves().RowCount(); ++i)
+      for (auto& node : world->Waves().Row(i))
+        if (node.wave) return node.wave.get();
+    return nullptr;
+  }
+
+  testsupport::WorldInstall install;
+  std::unique_ptr<CGameMap> world;
+};
+
+TEST_F(DecorationDrawing, TheViewsPassDrawsTheWavesOverTheSea) {
+  world->DrawViewFrame(false);
+  const auto withWaves = DisplayPixels();
+  world->Waves().Free();
+  world->DrawViewFrame(false);
+  const auto without = DisplayPixels();
+  size_t changed = 0;
+  for (size_t i = 0; i < without.size(); ++i) changed += withWaves[i] != without[i];
+  EXPECT_GT(changed, 64u);
+}
+
+TEST_F(DecorationDrawing, WavesAdvanceOneFrameEveryFourFramesAndWrapPastTheSprite) {
+  world->DrawViewFrame(false);  // the view learns the sprite's frame count
+  CGameObject* wave = FirstWave();
+  ASSERT_NE(wave, nullptr);
+  wave->animFrame = 1;
+  wave->subCounter = 0;
+  // Drawing alone never advances a wave.
+  for (int i = 0; i < 8; ++i) world->UpdateView(31, 31);
+  EXPECT_EQ(wave->animFrame, 1);
+  std::vector<int> frames;
+  for (int frame = 0; frame < 4 * (kWaveFrames + 1); ++frame) {
+    world->UpdateTimedObjects();
+    world->UpdateView(31, 31);
+    frames.push_back(wave->animFrame);
+  }
+  // 1 for four frames, 2 for four, ..., 6, then 0 for one frame and 1 again.
+  EXPECT_EQ(frames[2], 1);
+  EXPECT_EQ(frames[3], 2);
+  EXPECT_EQ(frames[7], 3);
+  EXPECT_EQ(frames[4 * kWaveFrames - 2], kWaveFrames);
+  EXPECT_EQ(frames[4 * kWaveFrames - 1], 0);
+  EXPECT_EQ(frames[4 * kWaveFrames], 1);
+}
+
+TEST_F(DecorationDrawing, CloudAreaIsTheViewsFullScreenQuadrilateral) {
+  const auto& q = world->ScreenQuad();
+  const CGameMap::CloudArea& a = world->GetCloudArea();
+  EXPECT_EQ((std::array<int, 8>{a.ax, a.ay, a.bx, a.by, a.cx, a.cy, a.dx, a.dy}),
+            (std::array<int, 8>{q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]}));
+  // A jump scatters the clouds over the new area.
+  world->SetMinimapPoint(10, 50);
+  ASSERT_EQ(world->CentreOnMinimapPoint(), 1);
+  const CGameMap::CloudArea& moved = world->GetCloudArea();
+  EXPECT_EQ(moved.ax, world->ScreenQuad()[0]);
+  for (auto* n = world->CloudRing()->Head(); n; n = n->next) {
+    const CGameObject* o = CCloudRing::ObjectOf(n);
+    EXPECT_GE(o->fineX + o->fineY, 16 * (moved.dx + moved.dy - 16));
+    EXPECT_LE(o->fineX + o->fineY, 16 * (moved.bx + moved.by + 16));
+  }
+}
+
+TEST_F(DecorationDrawing, FortyFramesOfCloudStepsMoveTheClouds) {
+  CCloudRing* ring = world->CloudRing();
+  ASSERT_NE(ring, nullptr);
+  EXPECT_TRUE(ring->Reseeded());
+  // The area is the whole screen at the farthest zoom: gather the clouds in
+  // the middle of this smaller view so that they show.
+  for (auto* n = ring->Head(); n; n = n->next) {
+    CCloudRing::ObjectOf(n)->fineX = 16 * 32 + 16 * (n->next != nullptr);
+    CCloudRing::ObjectOf(n)->fineY = 16 * 32;
+  }
+  std::vector<std::pair<int, int>> before;
+  for (auto* n = ring->Head(); n; n = n->next)
+    before.emplace_back(CCloudRing::ObjectOf(n)->fineX, CCloudRing::ObjectOf(n)->fineY);
+  const auto picture = DisplayPixels();
+  for (int frame = 0; frame < 40; ++frame) {
+    world->StepCloudRing();
+    world->GestDeplNuages();
+  }
+  int moved = 0, i = 0;
+  std::sort(before.begin(), before.end());
+  std::vector<std::pair<int, int>> after;
+  for (auto* n = ring->Head(); n; n = n->next, ++i)
+    after.emplace_back(CCloudRing::ObjectOf(n)->fineX, CCloudRing::ObjectOf(n)->fineY);
+  std::sort(after.begin(), after.end());
+  for (size_t k = 0; k < after.size(); ++k) moved += after[k] != before[k];
+  EXPECT_EQ(moved, ring->CloudCount());
+  EXPECT_NE(DisplayPixels(), picture);  // the clouds were drawn
+}
+
+TEST_F(DecorationDrawing, NewWorldsStartTheirDecorationAfresh) {
+  auto positions = [](CGameMap& w) {
+    std::vector<std::tuple<int, int, int>> p;
+    for (auto* n = w.CloudRing()->Head(); n; n = n->next)
+      p.emplace_back(CCloudRing::ObjectOf(n)->type, CCloudRing::ObjectOf(n)->fineX, CCloudRing::ObjectOf(n)->fineY);
+    return p;
+  };
+  auto first = std::make_unique<CGameMap>(64, 64, 0, nullptr, nullptr, 3);
+  for (int i = 0; i < 300; ++i) first->StepCloudRing();
+  auto second = std::make_unique<CGameMap>(64, 64, 0, nullptr, nullptr, 3);
+  auto third = std::make_unique<CGameMap>(64, 64, 0, nullptr, nullptr, 3);
+  // Made alike, scattered alike and wandering alike: nothing carried over.
+  EXPECT_EQ(positions(*second), positions(*third));
+  for (int i = 0; i < 300; ++i) {
+    second->StepCloudRing();
+    third->StepCloudRing();
+  }
+  EXPECT_EQ(second->CloudRing()->Offset(), third->CloudRing()->Offset());
+  EXPECT_EQ(second->CloudRing()->Speed(), third->CloudRing()->Speed());
+  EXPECT_EQ(first->CloudRing()->Offset(), second->CloudRing()->Offset());
+}
+
+TEST_F(DecorationDrawing, TheWorldHashIsTheSameWithAndWithoutDecorationSteps) {
+  auto plain = std::make_unique<CGameMap>(64, 64, 0, nullptr, nullptr, 7);
+  ASSERT_TRUE(testsupport::PaintTerrainPicture(*plain, std::vector<std::string>(16, std::string(16, '~'))));
+  plain->BuildWaves();
+  for (CGameMap* w : {world.get(), plain.get()}) {
+    CWorldBuilder builder(*w);
+    ASSERT_NE(builder.Place(testsupport::WorldInstall::kBuilding, 20, 20, 153, 0), nullptr);
+  }
+  for (int frame = 0; frame < 40; ++frame) {
+    for (CGameMap* w : {world.get(), plain.get()}) {
+      w->StepFrame();
+      w->UpdateObjects();
+      w->UpdateTimedObjects();
+    }
+    // Only the drawn world runs the decoration and the view.
+    world->StepCloudRing();
+    world->ScrollAndRedraw(0, 0, 0);
+    world->UpdateView(31, 31);
+    world->GestDeplNuages();
+    ASSERT_EQ(world->ComputeStateHash(), plain->ComputeStateHash()) << "frame " << frame;
+  }
 }
 
 }  // namespace

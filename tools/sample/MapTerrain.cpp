@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "world/ColumnGrid.h"
 #include "world/TerrainMap.h"
 #include "world/TileTypes.h"
 
@@ -65,6 +66,45 @@ bool PaintCornerGrounds(CTerrainMap& map, const CornerGrounds& g) {
       }
     }
   return true;
+}
+
+int MagicChannel(int kind) {
+  // The channels: 0 sea, 1 forest, 2 marsh, 3 mountain.
+  switch (kind) {
+    case kMagicSea:
+      return 0;
+    case kMagicForest:
+      return 1;
+    case kMagicMarsh:
+      return 2;
+    case kMagicMountain:
+      return 3;
+    default:
+      return -1;
+  }
+}
+
+void CountMagicLayer(CTerrainMap& map, const std::function<int(int x, int y)>& kindAt) {
+  ColumnGrid<MagicCell>* layer = map.MagicLayer();
+  if (!layer) return;
+  // Sub-cell codes 0-7 by class: 2 is water, 3 marsh.
+  static constexpr int kCodeClass[8] = {0, 1, 3, 1, 1, 2, 2, 1};
+  for (int bx = 0; bx < layer->Columns(); ++bx)
+    for (int by = 0; by < layer->Rows(); ++by) {
+      MagicCell& cell = layer->At(bx, by);
+      cell.channel = {};
+      auto add = [&](int channel) {
+        if (channel >= 0 && cell.channel[size_t(channel)] < 255) ++cell.channel[size_t(channel)];
+      };
+      for (int y = 16 * by; y < 16 * by + 16; ++y)
+        for (int x = 16 * bx; x < 16 * bx + 16; ++x) {
+          const int code = map.GetSubCellCode(x, y);
+          const int cls = code >= 0 && code < 8 ? kCodeClass[code] : 0;
+          if (cls == 2) add(MagicChannel(kMagicSea));
+          if (cls == 3) add(MagicChannel(kMagicMarsh));
+          add(MagicChannel(kindAt(x, y)));
+        }
+    }
 }
 
 }  // namespace sample

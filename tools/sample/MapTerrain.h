@@ -32,4 +32,14 @@ int TileTypeForCorners(const uint8_t corners[4], uint32_t seed);
 // corners have no tile type.
 bool PaintCornerGrounds(CTerrainMap& map, const CornerGrounds& grounds);
 
+// Magic source kinds and the layer channel each is counted in.
+enum MagicKind : int { kMagicNone = 0, kMagicSea = 1, kMagicForest = 2, kMagicMountain = 3, kMagicMarsh = 4 };
+int MagicChannel(int kind);
+
+// Counts the magic layer as a map save does: per 16 x 16-unit block, every
+// sea sub-cell adds to the sea channel and every marsh sub-cell to the marsh
+// channel; every sub-cell adds to the channel of the kind `kindAt` gives
+// for what stands on it. Each channel stops at 255.
+void CountMagicLayer(CTerrainMap& map, const std::function<int(int x, int y)>& kindAt);
+
 }  // namespace sample

@@ -208,6 +208,28 @@ bool BuildForest(CGameMap& w) {
   return p.Ok();
 }
 
+// The magic sources the world would count: trees are forest, rocks are
+// mountain, other objects by their type's magic kind; buildings count none.
+int MagicKindAt(CGameMap& w, int x, int y) {
+  // The first object of the point's cell whose footprint covers the point.
+  const CGameObject* o = nullptr;
+  for (CMapObject* e = w.CellHead(x >> w.GetShiftX(), y >> w.GetShiftY()); e && !o; e = e->next) {
+    const CGameObject* owner = e->Owner();
+    if (!owner) continue;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    Footprint_GetRect(owner->type, owner->pose, left, top, right, bottom);
+    if (x >= owner->x + left && x <= owner->x + right && y >= owner->y + top && y <= owner->y + bottom) o = owner;
+  }
+  if (!o) return kMagicNone;
+  const int type = o->type;
+  if (type >= 106 && type <= 314) return kMagicNone;
+  if (type == kRocks) return kMagicMountain;
+  for (const SampleType& t : SampleTypes())
+    if (t.typeId == type && t.kind == SampleKind::Tree) return kMagicForest;
+  const CTypeTable* types = TypeTable_Instance();
+  return types ? types->GetMagicTerrain(type) : kMagicNone;
+}
+
 // The first line where the state dumps of two worlds differ.
 std::string FirstDifference(const CGameMap& a, const CGameMap& b) {
   std::ostringstream da, db;
@@ -230,6 +252,9 @@ bool WriteMap(const SampleContext& ctx, const char* name, bool (*build)(CGameMap
     return false;
   }
   if (!build(*world)) return false;
+  // Sea, marsh, forest and mountain for the ambience and the mana.
+  CGameMap& built = *world;
+  CountMagicLayer(built, [&](int x, int y) { return MagicKindAt(built, x, y); });
   // The game opens on the stored view: the player's first object, not the
   // unexplored middle of the map.
   for (int id = 0; id < CGameMap::kIdSlots; ++id)

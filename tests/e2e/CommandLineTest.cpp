@@ -4,6 +4,7 @@
 #include "platform/File.h"
 #include "platform/IniFile.h"
 #include "platform/Settings.h"
+#include "platform/video/Tga.h"
 #include "tests/support/SampleSet.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Tool.h"
@@ -83,6 +84,22 @@ TEST(CommandLineOnSample, AScriptedCloseEndsWithCodeZeroAndWritesTheOptions) {
   EXPECT_EQ(run.status, 0) << run.err;
   platform::IniFile ini(install.Config() / "Orlo.ini");
   EXPECT_EQ(ini.Keys("CONFIG").size(), 7u);
+}
+
+TEST(CommandLineOnSample, AShotIsTheScreenOfTheModeTheOptionsChoose) {
+  RegisteredInstall install;
+  platform::WritePrivateProfileString(install.Config() / "Orlo.ini", "CONFIG", "Resolution", "1");
+  testsupport::TempDir dir;
+  const auto shot = dir / "screen.tga";
+  const auto script = WriteScript(dir, "100 shot " + shot.string() + "\n110 shot /no/such/folder/x.tga\n");
+  const auto run = RunTool("Orlo", {"--headless", "--script", script.string()});
+  EXPECT_EQ(run.status, 1) << "the second picture cannot be written";
+  EXPECT_NE(run.err.find(script.string() + ":2: cannot write"), std::string::npos) << run.err;
+  platform::RgbImage image;
+  std::string error;
+  ASSERT_TRUE(platform::ReadTga(shot, image, error)) << error;
+  EXPECT_EQ(image.width, 800);
+  EXPECT_EQ(image.height, 600);
 }
 
 TEST(CommandLineOnSample, AMissingInstallFolderEndsWithCodeOne) {

@@ -17,7 +17,7 @@ TEST(SdlRunOnSample, RunsAHundredPassesAndEndsOnAClose) {
   ASSERT_TRUE(h.Start()) << (h.Boxes().empty() ? "" : h.Boxes().front().text);
   // The frames run once a map does; the pump and the screen work from the start.
   int passes = 0;
-  while (passes < 100 || (h.State() && h.World() && h.State()->frameCounter < 100 && passes < 5000)) {
+  while (passes < 100 || (h.State() && h.World() && h.State()->frameCounter < 100 && passes < 400)) {
     ASSERT_TRUE(h.Pump(1, 20));
     ++passes;
   }

@@ -26,7 +26,9 @@ ShellHarness::ShellHarness(HarnessOptions options) : options_(std::move(options)
                                         std::to_string(options_.resolution));
 
   platform::ProcessContext context = platform::CurrentContext();
-  context.clock = &clock_;
+  // The SDL screen waits for its vertical blank on the clock: it keeps the
+  // system clock (a manual one would never move while it waits).
+  context.clock = options_.sdl ? nullptr : &clock_;
   context.audio = platform::AudioBackend::Null;
   context.logSink = [this](platform::LogLevel, std::string_view text) { log_.emplace_back(text); };
   context.messageBox = [this](const platform::MessageBoxRequest& box) {

@@ -6,6 +6,7 @@
 #include "ai/PlayerCtrl.h"
 #include "behaviour/AgentNode.h"
 #include "data/ArchiveSet.h"
+#include "data/CosSinTables.h"
 #include "data/DataFolders.h"
 #include "data/Footprint.h"
 #include "data/MaskGrid.h"
@@ -26,6 +27,7 @@ std::unique_ptr<CTypeTable>& OwnTypeTable() {
 
 CGameMap::CGameMap(const char* mapPath, int32_t value, platform::Window* owner, IWorldSession* session)
     : CTerrainMap(32, 32, value, owner, 1) {
+  BuildCosSinTables();
   InitMembers();
   InitWorld();
   InitAnimals();
@@ -49,6 +51,7 @@ CGameMap::CGameMap(const char* mapPath, int32_t value, platform::Window* owner, 
 
 CGameMap::CGameMap(int width, int height, int32_t value, platform::Window* owner, IWorldSession* session, uint32_t seed)
     : CTerrainMap(width, height, value, owner, 1) {
+  BuildCosSinTables();
   session_ = session;
   // Seeded at map start in single player; the session seeds it per frame.
   random_.Seed(seed);

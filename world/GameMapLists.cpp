@@ -174,7 +174,10 @@ ObjectListNode* CGameMap::SelectInRectangle(int x0, int y0, int x1, int y1, int 
   // object is tested by its screen point.
   auto inside = [&](const CGameObject* o) {
     int sx = 0, sy = 0;
-    MapToScreen((o->fineX + 8) / 16, (o->fineY + 8) / 16, &sx, &sy, 0);
+    // Fine position to display-buffer point, as the hit test measures it.
+    MapToScreen(o->fineX, o->fineY, &sx, &sy, 0);
+    sx += gridOriginX;
+    sy += gridOriginY;
     return sx >= x0 && sx <= x1 && sy >= y0 && sy <= y1;
   };
   for (auto& slot : ids_) {  // by id: peers and replays agree

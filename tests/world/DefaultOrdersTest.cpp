@@ -118,10 +118,13 @@ TEST_F(DefaultOrdersTest, TheClickGivesTheOrdersAndTheWidestSightSpeaks) {
 }
 
 TEST_F(DefaultOrdersTest, ADragTakesTheFightersNotTheEnemy) {
-  // The screen points the drag tests, the fighters' rectangle around them.
+  // The screen points the drag tests (where a click would hit them), the
+  // fighters' rectangle around them.
   auto screen = [&](int id, int* x, int* y) {
     const CGameObject* o = O(id);
-    W().MapToScreen((o->fineX + 8) / 16, (o->fineY + 8) / 16, x, y, 0);
+    W().MapToScreen(o->fineX, o->fineY, x, y, 0);
+    *x += W().gridOriginX;
+    *y += W().gridOriginY;
   };
   int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
   for (int id : F::kFighters) {

@@ -15,13 +15,14 @@ TEST(SdlRunOnSample, RunsAHundredPassesAndEndsOnAClose) {
   o.map = "Coast.ter";
   ShellHarness h(o);
   ASSERT_TRUE(h.Start()) << (h.Boxes().empty() ? "" : h.Boxes().front().text);
-  // The frames run once a map does; the pump and the screen work from the start.
+  // The front end's stand-in starts the map; a hundred frames then run.
   int passes = 0;
-  while (passes < 100 || (h.State() && h.World() && h.State()->frameCounter < 100 && passes < 400)) {
+  while (!(h.World() && h.State()->frameCounter >= 100) && passes < 5000) {
     ASSERT_TRUE(h.Pump(1, 20));
     ++passes;
   }
-  if (h.World()) EXPECT_GE(h.State()->frameCounter, 100u);
+  ASSERT_NE(h.World(), nullptr);
+  EXPECT_GE(h.State()->frameCounter, 100u);
   // With a map running the close asks the quit question first.
   shelltest::QuitAnswer yes(h);
   h.Close();

@@ -10,7 +10,10 @@
 namespace platform {
 
 Message WindowSystem::Make(Window* w, uint32_t id, WParam wParam, LParam lParam) const {
-  return Message{w, id, wParam, lParam, TickCount(), CursorPos()};
+  Message m{w, id, wParam, lParam, TickCount(), CursorPos()};
+  m.modifiers = static_cast<int16_t>((keys_[vk::kShift] ? kModShift : 0) | (keys_[vk::kControl] ? kModControl : 0) |
+                                     (keys_[vk::kAlt] ? kModAlt : 0));
+  return m;
 }
 
 bool WindowSystem::Post(Window* w, uint32_t message, WParam wParam, LParam lParam) {

@@ -91,6 +91,13 @@ struct Message {
   uint32_t time = 0;
   Point point;
   uint64_t serial = 0;
+  // Shift, Control and Alt as they were when the input was queued (what a
+  // key message's accelerators must see); -1 for posted messages.
+  int16_t modifiers = -1;
 };
+
+constexpr int16_t kModShift = 1;
+constexpr int16_t kModControl = 2;
+constexpr int16_t kModAlt = 4;
 
 }  // namespace platform

@@ -93,10 +93,14 @@ bool CGameWnd::PreTranslateMessage(const platform::Message& m) {
   if (m.window != this && (!m.window || !m.window->IsDescendantOf(this))) return false;
   platform::WindowSystem* ws = platform::WindowSystem::Current();
   if (!ws) return false;
+  // The modifiers as they were when the key was pressed: a scripted or fast
+  // Ctrl+key may already be released when its message is translated.
   uint8_t modifiers = 0;
-  if (ws->IsKeyDown(platform::vk::kShift)) modifiers |= accel::kShift;
-  if (ws->IsKeyDown(platform::vk::kControl)) modifiers |= accel::kControl;
-  if (ws->IsKeyDown(platform::vk::kAlt)) modifiers |= accel::kAlt;
+  const bool queued = m.modifiers >= 0;
+  if (queued ? (m.modifiers & platform::kModShift) : ws->IsKeyDown(platform::vk::kShift)) modifiers |= accel::kShift;
+  if (queued ? (m.modifiers & platform::kModControl) : ws->IsKeyDown(platform::vk::kControl))
+    modifiers |= accel::kControl;
+  if (queued ? (m.modifiers & platform::kModAlt) : ws->IsKeyDown(platform::vk::kAlt)) modifiers |= accel::kAlt;
   const int command = FindAccelerator(AcceleratorTable101(), m.id, static_cast<uint32_t>(m.wParam & 0xFFFF), modifiers);
   if (!command) return false;
   Send(msg::kCommand, platform::MakeWParam(static_cast<uint32_t>(command), 1), 0);

@@ -61,6 +61,13 @@ TEST(PumpOnSample, TheAcceleratorsTakeKeysOfTheMainWindowButNotOfItsPopups) {
   EXPECT_FALSE(h.Window()->PreTranslateMessage(key(h.Window(), platform::msg::kChar, 'a')));
   EXPECT_FALSE(h.Window()->PreTranslateMessage(key(&popup, platform::msg::kKeyDown, 'A')));
   EXPECT_FALSE(h.Window()->PreTranslateMessage(key(h.Window(), platform::msg::kMouseMove, 'A')));
+  // A queued key carries the modifiers of its press (released since, as a
+  // scripted Ctrl+Alt+Shift+A is): no entry has them, so A's 4009 is not sent.
+  platform::Message held = key(h.Window(), platform::msg::kKeyDown, 'A');
+  held.modifiers = platform::kModShift | platform::kModControl | platform::kModAlt;
+  EXPECT_FALSE(h.Window()->PreTranslateMessage(held));
+  held.wParam = 'F';  // Ctrl+Alt+Shift+F reveals the map
+  EXPECT_TRUE(h.Window()->PreTranslateMessage(held));
   popup.Destroy();
 }
 

@@ -14,42 +14,10 @@
 #include "data/TypeTable.h"
 #include "gfx/WskImage.h"
 #include "platform/Log.h"
-#include "tests/support/SampleSet.h"
+#include "tests/world/SampleInstall.h"
 #include "world/GameMap.h"
 
 namespace {
-
-// The sample install made current, as a map start has it.
-class SampleInstall : public ::testing::Test {
- protected:
-  void SetUp() override {
-    set_ = testsupport::SampleSet();
-    ASSERT_FALSE(set_.empty());
-    types_ = std::make_unique<CTypeTable>(set_ / "System" / "Creature.cfg");
-    ASSERT_TRUE(types_->HasStream());
-    types_->Parse();
-    previousTypes_ = TypeTable_Instance();
-    TypeTable_SetInstance(types_.get());
-    Footprint_Init(types_.get());
-    Pose_BuildFrameTable(types_.get());
-    previousFolder_ = GetInstallFolder();
-    SetInstallFolder(set_.string() + "/");
-    ArchiveSet_Create();
-  }
-  void TearDown() override {
-    if (!types_) return;
-    ArchiveSet_Destroy();
-    SetInstallFolder(previousFolder_);
-    Pose_FreeFrameTable();
-    Footprint_Free();
-    TypeTable_SetInstance(previousTypes_);
-  }
-
-  std::filesystem::path set_;
-  std::unique_ptr<CTypeTable> types_;
-  CTypeTable* previousTypes_ = nullptr;
-  std::string previousFolder_;
-};
 
 class SampleMagic : public SampleInstall {};
 

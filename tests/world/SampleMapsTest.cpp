@@ -11,40 +11,16 @@
 #include "data/Pose.h"
 #include "data/TypeTable.h"
 #include "platform/video/Tga.h"
-#include "tests/support/SampleSet.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Tool.h"
+#include "tests/world/SampleInstall.h"
 #include "world/GameMap.h"
 #include "world/MapFile.h"
 
 namespace {
 
-// The sample install made current for a world, as a map start has it.
-class SampleMaps : public ::testing::Test {
+class SampleMaps : public SampleInstall {
  protected:
-  void SetUp() override {
-    set_ = testsupport::SampleSet();
-    ASSERT_FALSE(set_.empty());
-    types_ = std::make_unique<CTypeTable>(set_ / "System" / "Creature.cfg");
-    ASSERT_TRUE(types_->HasStream());
-    types_->Parse();
-    previousTypes_ = TypeTable_Instance();
-    TypeTable_SetInstance(types_.get());
-    Footprint_Init(types_.get());
-    Pose_BuildFrameTable(types_.get());
-    previousFolder_ = GetInstallFolder();
-    SetInstallFolder(set_.string() + "/");
-    ArchiveSet_Create();
-  }
-  void TearDown() override {
-    if (!types_) return;
-    ArchiveSet_Destroy();
-    SetInstallFolder(previousFolder_);
-    Pose_FreeFrameTable();
-    Footprint_Free();
-    TypeTable_SetInstance(previousTypes_);
-  }
-
   std::unique_ptr<CGameMap> Load(const char* name) {
     const auto path = set_ / "Custom" / name;
     auto world = std::make_unique<CGameMap>(path.string().c_str(), 0, nullptr, nullptr);
@@ -63,11 +39,6 @@ class SampleMaps : public ::testing::Test {
       if (const CGameObject* o = w.GetObjectById(id); o && o->clan == clan) ++n[o->type];
     return n;
   }
-
-  std::filesystem::path set_;
-  std::unique_ptr<CTypeTable> types_;
-  CTypeTable* previousTypes_ = nullptr;
-  std::string previousFolder_;
 };
 
 TEST_F(SampleMaps, IslandsHoldTwoHouseholdsOnTwoIslands) {

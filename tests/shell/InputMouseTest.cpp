@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "media/SoundManager.h"
@@ -34,6 +35,17 @@ struct Rig {
     h.Move(p.x, p.y);
     h.Click(p.x, p.y, false, mods);
     h.Pump(2);
+  }
+  // Selects a worker by a click, then rests the pointer on empty ground.
+  ::testing::AssertionResult SelectWorkerOverEmptyGround(CGameObject** worker, std::optional<platform::Point>* empty) {
+    *worker = shelltest::ClanObject(*world, kWorker);
+    if (!*worker) return ::testing::AssertionFailure() << "no worker";
+    ClickAt(On(*worker));
+    *empty = shelltest::EmptyPoint(h);
+    if (!empty->has_value()) return ::testing::AssertionFailure() << "no empty ground on screen";
+    h.Move((*empty)->x, (*empty)->y);
+    h.Pump(2);
+    return ::testing::AssertionSuccess();
   }
   // Left button down at `from`, moved to `to`, released there.
   void Drag(platform::Point from, platform::Point to) {
@@ -176,13 +188,9 @@ TEST(InputMouseOnSample, HoverHoldsItsObjectFor350Ms) {
 TEST(InputMouseOnSample, RightClickWithAGhostDropsItAndGivesNoOrder) {
   Rig r;
   ASSERT_TRUE(r.Start());
-  CGameObject* worker = shelltest::ClanObject(*r.world, kWorker);
-  ASSERT_NE(worker, nullptr);
-  r.ClickAt(r.On(worker));
-  const auto empty = shelltest::EmptyPoint(r.h);
-  ASSERT_TRUE(empty.has_value());
-  r.h.Move(empty->x, empty->y);
-  r.h.Pump(2);
+  CGameObject* worker = nullptr;
+  std::optional<platform::Point> empty;
+  ASSERT_TRUE(r.SelectWorkerOverEmptyGround(&worker, &empty));
   // The handlers called between frames: nothing else changes the world.
   CGameWnd& wnd = *r.h.Window();
   const uint32_t hash = r.world->ComputeStateHash();
@@ -215,13 +223,9 @@ TEST(InputMouseOnSample, RightClickWithAGhostDropsItAndGivesNoOrder) {
 TEST(InputMouseOnSample, PlacedGhostBecomesABuildingAndTheWorkersBuildIt) {
   Rig r;
   ASSERT_TRUE(r.Start());
-  CGameObject* worker = shelltest::ClanObject(*r.world, kWorker);
-  ASSERT_NE(worker, nullptr);
-  r.ClickAt(r.On(worker));
-  const auto empty = shelltest::EmptyPoint(r.h);
-  ASSERT_TRUE(empty.has_value());
-  r.h.Move(empty->x, empty->y);
-  r.h.Pump(2);
+  CGameObject* worker = nullptr;
+  std::optional<platform::Point> empty;
+  ASSERT_TRUE(r.SelectWorkerOverEmptyGround(&worker, &empty));
   constexpr int kStorehouse = 107;
   r.h.Command(593 + kStorehouse - 106);
   ASSERT_TRUE(r.h.PumpUntil([&] { return r.state->placement && r.state->siteValid; }, 20));

@@ -1,15 +1,26 @@
 #pragma once
-// What the main window asks of the in-game interface panel. The real panel
-// comes with the front end; until then CBarePanel (shell/panel/) stands in.
+// What the main window asks of the in-game interface panel: the real one is
+// CInterfaceWnd (screens/); CBarePanel (shell/panel/) is a counted stand-in
+// that tests can choose through SetInterfacePanelFactory.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/video/Geometry.h"
 
 class CCursor;
+class CGameMap;
 class CGameObject;
+class CGameWnd;
+class CPanelMiniMapWnd;
+class IClanInfoWindow;
+class IDiplomacyWindow;
 struct CObjectList;
+namespace platform {
+class Window;
+}
 
 class IInterfacePanel {
  public:
@@ -60,8 +71,33 @@ class IInterfacePanel {
   virtual void InfoPanelRedraw(bool scrolled) = 0;
   virtual void InfoPanelShow(CGameObject* object) = 0;
 
+  // Creation: the main window gives the panel its minimap, then creates it
+  // on the world's surface (`session` null in single player).
+  virtual void SetMinimap(CPanelMiniMapWnd* minimap) = 0;
+  virtual bool Create(CGameMap* world, platform::Window* parent, void* session) = 0;
+  // Spell-table entry `index` available to the local clan (interface refresh).
+  virtual void SetSlotFlag(int index, int flag) = 0;
+  virtual bool OrdersMode() const = 0;
+  virtual bool BuildingPageOpen() const = 0;
+  virtual bool SpellPageOpen() const = 0;
+  // The minimap's drawing area in screen coordinates.
+  virtual platform::Rect MinimapRect() const = 0;
+  // The owned windows the interface refresh feeds (null when not made).
+  virtual IClanInfoWindow* ClanInfoWindow() = 0;
+  virtual IDiplomacyWindow* DiplomacyWindow() = 0;
+  // An alliance request from player `player` (network play).
+  virtual void ShowDiplomacy(int player) = 0;
+
   // Map start and end.
   virtual void SetObjectivesText(const std::string& text) = 0;
   virtual void SetMapName(const std::string& path) = 0;
   virtual void SetNoMoreMenus() = 0;
 };
+
+// Makes the panel the main window uses: (owner, display-mode index 0-2, map
+// width, map height, side flag). The default makes a CInterfaceWnd.
+using InterfacePanelFactory = std::function<std::unique_ptr<IInterfacePanel>(CGameWnd*, int, int, int, int)>;
+std::unique_ptr<IInterfacePanel> MakeInterfacePanel(CGameWnd* owner, int resolution, int mapWidth, int mapHeight,
+                                                    int side);
+// Installs a factory (empty: the default); returns the previous one.
+InterfacePanelFactory SetInterfacePanelFactory(InterfacePanelFactory factory);

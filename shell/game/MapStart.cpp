@@ -202,7 +202,7 @@ void CGameWnd::PlaySeasonVideo(bool winter) {
 
 void CGameWnd::CreateInterface(bool reveal) {
   if (interface_ || !state_) return;
-  interface_ = std::make_unique<CBarePanel>(this, Shell().modeIndex);
+  interface_ = MakeInterfacePanel(this, Shell().modeIndex, 1024, 1024, 0);
   state_->frameCounter = 0;
   state_->lockstepWait = 0;
   state_->scrolledThisPass = 0;

@@ -68,6 +68,17 @@ class CBarePanel : public IInterfacePanel {
   void InfoPanelRedraw(bool) override { Count("InfoPanelRedraw"); }
   void InfoPanelShow(CGameObject*) override { Count("InfoPanelShow"); }
 
+  void SetMinimap(CPanelMiniMapWnd*) override { Count("SetMinimap"); }
+  bool Create(CGameMap*, platform::Window*, void*) override { return Count("Create"), true; }
+  void SetSlotFlag(int, int) override { Count("SetSlotFlag"); }
+  bool OrdersMode() const override { return Count("OrdersMode"), true; }
+  bool BuildingPageOpen() const override { return Count("BuildingPageOpen"), false; }
+  bool SpellPageOpen() const override { return Count("SpellPageOpen"), false; }
+  platform::Rect MinimapRect() const override { return Count("MinimapRect"), platform::Rect{}; }
+  IClanInfoWindow* ClanInfoWindow() override { return Count("ClanInfoWindow"), nullptr; }
+  IDiplomacyWindow* DiplomacyWindow() override { return Count("DiplomacyWindow"), nullptr; }
+  void ShowDiplomacy(int) override { Count("ShowDiplomacy"); }
+
   void SetObjectivesText(const std::string& text) override { objectives_ = text; }
   void SetMapName(const std::string& path) override;
   void SetNoMoreMenus() override { noMoreMenus_ = true; }

@@ -116,7 +116,7 @@ int CGameMap::ResolveStrike(CGameObject* a, CGameObject* t) {
         if (mine == 3) damage += SyncRandom(1) % (types->GetCounterBonus(a->type) + 1);  // peers must draw alike
         break;
       default:  // parrying, walking, countering, finishing or down: the blow misses
-        return 0;
+        break;
     }
   }
   TakeHitPose(t, a, damage);

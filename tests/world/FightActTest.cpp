@@ -1,6 +1,9 @@
 // A fight run frame by frame: approach, weapons, turning, blows.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "data/SpellTable.h"
 #include "data/TypeTable.h"
 #include "platform/File.h"
@@ -49,6 +52,31 @@ TEST_F(FightActTest, TwoWarriorsFightToTheDeathAndTheFallenIsRemoved) {
   }
   EXPECT_GE(gone, 200);
   EXPECT_LE(gone, 210);
+}
+
+TEST_F(FightActTest, ADuelGivesTheSameStatesRunTwice) {
+  auto run = [&] {
+    std::unique_ptr<CGameMap> world = f.LoadMap();
+    CWorldBuilder builder(*world);
+    CGameObject* a = builder.Place(F::kWarriorType, kArenaX, kArenaY, 2, 0);
+    CGameObject* b = builder.Place(F::kWarriorType, kArenaX + 1, kArenaY, 6, F::kEnemyClan);
+    CGameObject* archer = builder.Place(F::kArcherType, kArenaX - 3, kArenaY, 2, 0);
+    EXPECT_TRUE(a && b && archer);
+    std::vector<uint32_t> hashes;
+    if (!a || !b || !archer) return hashes;
+    world->SetShownGear(a, F::kSword);
+    world->SetShownGear(b, F::kSword);
+    a->linked = b;
+    b->linked = a;
+    archer->linked = b;
+    for (int frame = 0; frame < 300; ++frame) {
+      world->RunFrame();
+      hashes.push_back(world->ComputeStateHash());
+    }
+    return hashes;
+  };
+  const std::vector<uint32_t> first = run();
+  EXPECT_EQ(run(), first);
 }
 
 TEST_F(FightActTest, AnArcherShootsFromAfarAndStepsAwayWhenTouched) {

@@ -978,10 +978,6 @@ int CGameMap::WanderStep(CGameObject*, int, int, int) {
   return 0;
 }
 
-int CGameMap::WithdrawFromClanTotals(CGameObject*) {
-  CountStubCall("WithdrawFromClanTotals");
-  return 0;
-}
 
 int CGameMap::WriteAnimalConfig() {
   CountStubCall("WriteAnimalConfig");

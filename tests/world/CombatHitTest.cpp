@@ -131,7 +131,12 @@ TEST_F(CombatHitTest, ASunkBoatAtSeaSinksAndScattersItsCargo) {
   while (CSyncRandom(seed).Draw() % 100 < 25) ++seed;
   Script(seed);
   const int d = CGameMap::GetObjectDirection(boat);
+  // Two warriors carried in its hold leave the clan's count with it.
+  boat->store.creatures[F::kWarriorType] = 2;
+  W().GetClan(0)->People() = 10;
   EXPECT_EQ(W().ApplyHit(boat, a, 300), 0);
+  EXPECT_EQ(W().GetClan(0)->People(), 8);
+  EXPECT_EQ(boat->store.creatures[F::kWarriorType], 0);
   EXPECT_EQ(boat->pose, 89 + d);
   EXPECT_EQ(boat->frameStamp, W().FrameCounter());
   EXPECT_EQ(CGameMap::StubCalls("OccupyFootprint"), 1);  // its people go to the water

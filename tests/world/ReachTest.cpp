@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 
+#include "ai/WorldAccess.h"
 #include "data/Footprint.h"
 #include "data/TypeTable.h"
 #include "tests/world/FightSupport.h"
@@ -104,6 +105,21 @@ TEST_F(ReachTest, CollectedSquaresTakeEachNonFriendOnce) {
   EXPECT_EQ(n, static_cast<int>(ids.size()));
   EXPECT_EQ(list->count, n);
   EXPECT_EQ(ids, std::set<int>{F::kEnemy});
+  // The same through a computer player's world access, which frees it.
+  CWorldAccess access(&W());
+  CollectQuery query;
+  query.x = static_cast<int16_t>(ex);
+  query.y = static_cast<int16_t>(ey);
+  query.half = 8;
+  query.player = 0;
+  CObjectList* asked = access.CollectObjects(&query, 1);
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(asked->head->object, O(F::kEnemy));
+  access.FreeObjectList(&asked);
+  int x = 0, y = 0, ax = 0, ay = 0;
+  EXPECT_EQ(access.FindApproachPoint(O(F::kFighters[0]), O(F::kEnemy), &x, &y),
+            W().FindApproachPoint(O(F::kFighters[0]), O(F::kEnemy), &ax, &ay));
+  EXPECT_EQ(std::pair(x, y), std::pair(ax, ay));
 }
 
 TEST_F(ReachTest, ABoatsPeopleSitInARowAndShareTheFirstOnesCell) {

@@ -127,6 +127,29 @@ TEST_F(FightActTest, OutOfSightAFighterApproachesUnlessItSitsInABoat) {
   EXPECT_EQ(rider->linked, enemy);
 }
 
+TEST_F(FightActTest, ABoatClosesInThenItsPassengersFight) {
+  CGameObject* boat = CrewedBoat(1, 2);
+  CGameObject* far = O(F::kEnemy);
+  boat->linked = far;
+  EXPECT_EQ(W().BoatFightStep(boat, far), 0);
+  ASSERT_NE(boat->orders, nullptr);  // rows toward it
+  EXPECT_EQ(boat->orders->target, far);
+  // In reach: it stops and every passenger takes up the fight, with the
+  // boat's sight for the time of its turn.
+  CGameObject* near = Place(F::kWarriorType, 88, boat->y, F::kEnemyClan);
+  ASSERT_NE(near, nullptr);
+  boat->linked = near;
+  boat->sightShape = 80;
+  const uint8_t sight = boat->passengers.front()->sightShape;
+  EXPECT_EQ(W().BoatFightStep(boat, near), 0);
+  EXPECT_EQ(boat->boatDestX & 0x0FFF, 0x0FFF);
+  for (CGameObject* p : boat->passengers) {
+    EXPECT_EQ(p->linked, near);
+    EXPECT_EQ(p->sightShape, sight);
+  }
+  for (CGameObject* c : boat->crew) EXPECT_EQ(c->linked, nullptr);
+}
+
 TEST_F(FightActTest, AClansCasterCastsOnItsOwnOnlyWhenNotSelected) {
   testsupport::TempDir dir;
   const auto path = dir.path() / "ScriptMagie.cfg";

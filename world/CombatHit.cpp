@@ -143,8 +143,8 @@ void CGameMap::KillVictim(CGameObject* t, CGameObject* v, CGameObject* a) {
       }
       WithdrawFromClanTotals(v);
     }
-    RemovePathRequest(v);
   }
+  RemovePathRequest(v);
   ReleaseOccupancy(v);
   QueueMarkerRedraw(v);
   QueuePanelRefresh(v);

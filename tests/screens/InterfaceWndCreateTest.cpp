@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
+#include "screens/MiniMapWnd.h"
 #include "tests/screens/PanelFixture.h"
 #include "world/GameMap.h"
 
@@ -173,3 +174,38 @@ TEST(InterfaceWndCreate, PaintingRestoresTheBackgroundAndDrawsTheControlsThatMee
 }
 
 }  // namespace
+
+TEST(InterfaceWndCreate, TheMinimapSitsInItsFrameAndFollowsTheSliders) {
+  PanelFixture f;
+  CPanelMiniMapWnd minimap(&f.parent, f.world.get());
+  minimap.FreeImage();
+  minimap.SetSizes(f.world.get());
+  CInterfaceWnd panel(0, 1024, 1024, 0);
+  panel.SetMinimap(&minimap);
+  ASSERT_TRUE(panel.Create(f.world.get(), &f.parent, nullptr));
+  EXPECT_TRUE(minimap.IsCreated());
+  EXPECT_EQ(minimap.Parent(), &panel);
+  EXPECT_EQ(minimap.Id(), CInterfaceWnd::kMinimapId);
+  EXPECT_EQ(panel.MinimapRect(), (platform::Rect{9, 9, 137, 137}));
+  EXPECT_TRUE(panel.MinimapContains({9, 9}));
+  EXPECT_FALSE(panel.MinimapContains({137, 60}));
+  EXPECT_FALSE(panel.ForwardToMinimap(0, 0, {200, 200}));
+  // A slider's report moves the minimap's view.
+  ui::SendScroll(&panel, true, CInterfaceWnd::kVerticalBarId, ui::sb::kThumbPosition, 5);
+  ui::SendScroll(&panel, false, CInterfaceWnd::kHorizontalBarId, ui::sb::kThumbPosition, 3);
+  EXPECT_EQ(minimap.ViewRow(), 5);
+  EXPECT_EQ(minimap.ViewColumn(), 3);
+  panel.Destroy();
+}
+
+TEST(InterfaceWndCreate, TooltipsAnswerWithTheControlsText) {
+  PanelFixture f;
+  CInterfaceWnd& panel = f.MakePanel();
+  ASSERT_NE(panel.TooltipTextFor(&panel.Order(5)), nullptr);
+  EXPECT_EQ(*panel.TooltipTextFor(&panel.Order(5)), "Ordre 5");
+  EXPECT_EQ(*panel.TooltipTextFor(&panel.Tab(2)), "Page 2");
+  EXPECT_EQ(*panel.TooltipTextFor(&panel.NextButton()), "Suivants");
+  // No tooltip for the chat button of a single-player game.
+  EXPECT_EQ(*panel.TooltipTextFor(&panel.CommandButton(1)), "");
+  EXPECT_EQ(panel.TooltipTextFor(&f.parent), nullptr);
+}

@@ -60,6 +60,23 @@ TEST(InterfaceWndPages, PagesHighlightTheirOwnOrdersWithoutHidingOthers) {
   EXPECT_TRUE(panel.Order(1).IsVisibleFlag());
 }
 
+TEST(InterfaceWndPages, NextPageSkipsTheTabsThatAreNotShown) {
+  PanelFixture f;
+  CGameObject* fighter = f.Place(kFighter);
+  CGameObject* archer = f.Place(kArcher);
+  CInterfaceWnd& panel = f.MakePanel();
+  f.Select({archer});
+  ASSERT_EQ(panel.PageBits(), 0x5);  // pages 0 and 2
+  panel.NextPage(0);
+  EXPECT_EQ(panel.CurrentPage(), 0) << "tab 1 is not shown";
+  f.Select({fighter, archer});
+  const int expected[] = {1, 2, 1, 2};  // tab 3 is not shown: from 2 back to 1
+  for (int page : expected) {
+    panel.NextPage(0);
+    EXPECT_EQ(panel.CurrentPage(), page);
+  }
+}
+
 // Opens the building page for one selected object of `type`.
 CInterfaceWnd& OpenBuildings(PanelFixture& f, int type) {
   CGameObject* o = f.Place(type);

@@ -229,9 +229,8 @@ CInterfaceWnd& PanelFixture::MakePanel(bool network) {
 }
 
 CGameObject* PanelFixture::Place(int type) {
-  static int x = 10;
-  x = x > 100 ? 10 : x + 6;
-  return CWorldBuilder(*world).Place(type, x, 40, type >= 106 ? 153 : 4, 0);
+  placeX_ = placeX_ > 100 ? 16 : placeX_ + 6;
+  return CWorldBuilder(*world).Place(type, placeX_, 40, type >= 106 ? 153 : 4, 0);
 }
 
 void PanelFixture::Select(const std::vector<CGameObject*>& objects) {

@@ -93,6 +93,9 @@ class PanelFixture {
   RecordingParent parent;
   std::unique_ptr<CInterfaceWnd> panel;
   void* session = nullptr;
+
+ private:
+  int placeX_ = 10;
 };
 
 }  // namespace paneltest

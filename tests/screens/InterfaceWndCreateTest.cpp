@@ -29,6 +29,14 @@ TEST(InterfaceWndCreate, TheChatButtonServesOnlyNetworkGames) {
     // The other command buttons are there either way and write no number.
     EXPECT_TRUE(panel.CommandButton(3).IsVisibleFlag());
     EXPECT_EQ(panel.CommandButton(3).GetBlink(), 0);
+    if (network) {
+      // A count given to the chat button only redraws it.
+      chat.StartBlinkTimer();
+      chat.SetNumber(4, 1, 1);
+      f.screen.clock().Advance(2 * screens::CCaptionWidget::kPeriodMs);
+      f.screen.Pump();
+      EXPECT_TRUE(chat.NumberRect().IsEmpty());
+    }
     ResetPanelWindowCalls();
     panel.ToggleChatBar();
     panel.ShowChatBar();

@@ -78,4 +78,25 @@ TEST(InterfaceWndOnSample, OrdersReachTheMainWindowAndTheQuitQuestionEndsTheGame
   EXPECT_EQ(h.ExitCode(), 0);
 }
 
+// The cast-again key with no spell chosen yet gives no order (its command
+// would otherwise fall on the last order button's number).
+TEST(InterfaceWndOnSample, CastAgainWithoutAChosenSpellDoesNothing) {
+  PanelFactoryScope factory;
+  ShellHarness h;
+  ASSERT_TRUE(shelltest::StartOnMap(h));
+  auto* panel = dynamic_cast<CInterfaceWnd*>(h.Window()->Interface());
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->Create(h.World(), h.Window(), nullptr));
+  ASSERT_EQ(panel->CurrentSpellIndex(), -1);
+  for (int id = 0; id < 2000; ++id)
+    if (CGameObject* o = h.World()->GetObjectById(id); o && o->type < 60 && o->clan == h.World()->LocalPlayerClan()) {
+      h.World()->SelectObject(o);
+      break;
+    }
+  ASSERT_NE(h.World()->Selection().head, nullptr);
+  EXPECT_TRUE(h.Window()->OnCommand(40058));
+  EXPECT_EQ(h.State()->targetMode, 0);
+  EXPECT_EQ(h.State()->orderCode, 0);
+}
+
 }  // namespace

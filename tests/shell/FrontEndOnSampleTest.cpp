@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "data/ExternalStrings.h"
+#include "platform/File.h"
 #include "platform/window/Keys.h"
 #include "screens/GameListDlg.h"
 #include "screens/MainMenus.h"
 #include "screens/ScreenSeams.h"
 #include "shell/game/FrontEndSeams.h"
 #include "tests/shell/ShellHarness.h"
+#include "tests/support/SampleSet.h"
+#include "tests/support/TempDir.h"
 #include "ui/SkinMessageBox.h"
 #include "world/GameMap.h"
 
@@ -124,6 +127,65 @@ TEST(FrontEndOnSample, EachChoiceLeadsToItsScreenAndTheMainMenuEndsTheProgram) {
   }
 }
 
+// A copy of the sample install with texts of its GUI script's references
+// block replaced (the script's lines end in CR LF).
+bool CopyWithReferences(const std::filesystem::path& to,
+                        const std::vector<std::pair<std::string, std::string>>& edits) {
+  if (!ShellHarness::CopyInstall(testsupport::SampleSet(), to)) return false;
+  const std::filesystem::path script = to / "System" / "INTERF.CFG";
+  std::vector<uint8_t> bytes;
+  if (!platform::ReadWholeFile(script, bytes)) return false;
+  std::string text(bytes.begin(), bytes.end());
+  const size_t refs = text.find("#DEF_RF_REFS");
+  if (refs == std::string::npos) return false;
+  for (const auto& [from, replacement] : edits) {
+    const size_t at = text.find(from, refs);
+    if (at == std::string::npos) return false;
+    text.replace(at, from.size(), replacement);
+  }
+  return platform::WriteWholeFile(script, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+TEST(FrontEndOnSample, TheScriptOfTheRunDecidesNetworkPlayCreditsAndTheSecondDocument) {
+  testsupport::TempDir temp;
+  // References 2, 5 and 13 missing; then network play offered.
+  ASSERT_TRUE(CopyWithReferences(temp / "missing",
+                                 {{"IDX=2\r", "IDX=92\r"}, {"IDX=5\r", "IDX=95\r"}, {"IDX=13\r", "IDX=93\r"}}));
+  ASSERT_TRUE(CopyWithReferences(temp / "network", {{"IDX=13\r\nVAL=0", "IDX=13\r\nVAL=1"}}));
+  struct Case {
+    const char* install;
+    std::vector<int> choices;
+    std::vector<std::string> boxes;
+    std::vector<std::pair<const char*, int>> stubs;
+  };
+  const Case cases[] = {
+      {"missing",
+       {mainmenu::kCredits, mainmenu::kDocument, mainmenu::kMulti},
+       {"Interf.cfg: ref #2 does not exist...", "Interf.cfg: ref #5 does not exist...",
+        "Interf.cfg: ref #13 does not exist..."},
+       {{"FrontEnd_RunCredits", 0}, {"FrontEnd_RunHelp(second)", 0}, {"FrontEndNet_RunState", 0}}},
+      {"network", {mainmenu::kMulti}, {}, {{"FrontEndNet_RunState", 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.install);
+    FrontEnd_ResetStubCalls();
+    HarnessOptions o = FrontEndOptions();
+    o.install = temp / c.install;
+    ShellHarness h(o);
+    ASSERT_TRUE(h.Start());
+    ScreenDriver driver(h);
+    for (int choice : c.choices) driver.Then(kMain, driver.ClickOn(choice));
+    driver.Then(kMain, driver.Press(platform::vk::kEscape));
+    EXPECT_TRUE(h.PumpUntil([&] { return h.Quit(); }, 200));
+    EXPECT_TRUE(driver.Done()) << "the main menu came back after each choice";
+    std::vector<std::string> boxes;
+    for (const shelltest::ShownBox& b : h.Boxes()) boxes.push_back(b.text);
+    EXPECT_EQ(boxes, c.boxes);
+    for (const auto& [name, calls] : c.stubs) EXPECT_EQ(FrontEnd_StubCalls(name), calls) << name;
+    EXPECT_EQ(h.ExitCode(), 0);
+  }
+}
+
 TEST(FrontEndOnSample, ADoubleClickOnACustomMapStartsIt) {
   ShellHarness h(FrontEndOptions());
   ASSERT_TRUE(h.Start());
@@ -141,6 +203,21 @@ TEST(FrontEndOnSample, ADoubleClickOnACustomMapStartsIt) {
   EXPECT_EQ(screens::ScreenShell()->MapIconName(false), h.Context().valueRefs[11]);
   EXPECT_EQ(screens::ScreenShell()->MapIconName(true), h.Context().valueRefs[12]);
   EXPECT_FALSE(h.Context().valueRefs[11].empty());
+
+  // The level's end brings the main menu back, on the start screens' mode.
+  const int mapWidth = h.Context().screenWidth;
+  int menuWidth = 0;
+  ScreenDriver again(h);
+  again.Then(kMain, [&](ui::CMenuDialog&) {
+    menuWidth = h.Context().screenWidth;
+    h.Key(platform::vk::kEscape);
+  });
+  h.Request(10, 0);
+  EXPECT_TRUE(h.PumpUntil([&] { return h.Quit(); }, 200));
+  EXPECT_TRUE(again.Done());
+  EXPECT_EQ(mapWidth, 640);
+  EXPECT_EQ(menuWidth, 800);
+  EXPECT_EQ(h.ExitCode(), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "data/ExternalStrings.h"
 #include "platform/File.h"
+#include "platform/Settings.h"
 #include "platform/window/Keys.h"
 #include "screens/GameListDlg.h"
 #include "screens/MainMenus.h"
@@ -70,6 +71,15 @@ TEST(FrontEndOnSample, EachChoiceLeadsToItsScreenAndTheMainMenuEndsTheProgram) {
         {kSolo, click(solomenu::kCustomGames)},
         {kCustom, click(kBack)},
         {kSolo, escape},
+        {kMain, escape}},
+       0,
+       {}},
+      {"solo, disc games list, back",
+       nullptr,
+       {{kMain, click(mainmenu::kSolo)},
+        {kSolo, click(solomenu::kDiscGames)},
+        {screens::kDiscGamesTemplate, click(kBack)},
+        {kSolo, click(kBack)},
         {kMain, escape}},
        0,
        {}},
@@ -218,6 +228,23 @@ TEST(FrontEndOnSample, ADoubleClickOnACustomMapStartsIt) {
   EXPECT_EQ(mapWidth, 640);
   EXPECT_EQ(menuWidth, 800);
   EXPECT_EQ(h.ExitCode(), 0);
+}
+
+TEST(FrontEndOnSample, DiscGamesComeFromTheGameDiscFirst) {
+  testsupport::TempDir disc;
+  std::vector<uint8_t> map;
+  ASSERT_TRUE(platform::ReadWholeFile(testsupport::SampleSet() / "Custom" / "Coast.ter", map));
+  std::filesystem::create_directories(disc / "Campagne");
+  ASSERT_TRUE(platform::WriteWholeFile(disc / "Campagne" / "Disque.ter", map));
+  ShellHarness h(FrontEndOptions());
+  platform::Registry::SetString(platform::kGameKey, "MediaRoots", disc.path().string());
+  ASSERT_TRUE(h.Start());
+  ScreenDriver driver(h);
+  driver.Then(kMain, driver.ClickOn(mainmenu::kSolo))
+      .Then(kSolo, driver.ClickOn(solomenu::kDiscGames))
+      .Then(screens::kDiscGamesTemplate, driver.DoubleClickRow("Disque.ter"));
+  ASSERT_TRUE(h.PumpFrames(3, 2000));
+  EXPECT_EQ(std::filesystem::path(h.Window()->MapPath()), disc / "Campagne" / "Disque.ter");
 }
 
 }  // namespace

@@ -169,8 +169,8 @@ class CGameWnd : public platform::Window {
   // (shared: their types stay out of this header).
   std::shared_ptr<IWorldSound> worldSound_;
   std::shared_ptr<void> ambienceTerrain_;
-  // A map the front end picked failed to start: the stand-in does not pick
-  // it again.
+  // The map the command line named failed to start (or ended fatally): the
+  // front end does not start it again.
   bool startFailed_ = false;
   // Parts of the game tick that run between frames, and the picture shown again.
   void TickHover(CGameState& state);

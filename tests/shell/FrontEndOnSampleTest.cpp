@@ -206,6 +206,8 @@ TEST(FrontEndOnSample, ADoubleClickOnACustomMapStartsIt) {
   ASSERT_TRUE(h.PumpFrames(10, 2000));
   EXPECT_TRUE(driver.Done());
   EXPECT_TRUE(h.Boxes().empty()) << h.Boxes().front().text;
+  // The screens found their pictures under the image folder the script names.
+  EXPECT_FALSE(h.Showed("engine image Strt"));
   EXPECT_NE(h.Window()->MapPath().find("Coast.ter"), std::string::npos) << h.Window()->MapPath();
   EXPECT_NE(h.World(), nullptr);
   // The games lists show the icons the GUI references name.

@@ -978,7 +978,6 @@ int CGameMap::WanderStep(CGameObject*, int, int, int) {
   return 0;
 }
 
-
 int CGameMap::WriteAnimalConfig() {
   CountStubCall("WriteAnimalConfig");
   return 0;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "behaviour/AgentNode.h"
 #include "data/SpellTable.h"
 #include "data/TypeTable.h"
 #include "platform/File.h"
@@ -148,6 +149,36 @@ TEST_F(FightActTest, ABoatClosesInThenItsPassengersFight) {
     EXPECT_EQ(p->sightShape, sight);
   }
   for (CGameObject* c : boat->crew) EXPECT_EQ(c->linked, nullptr);
+}
+
+TEST_F(FightActTest, AnAttackOrderGoesToTheAgentsOrLinksTheTarget) {
+  CGameObject* enemy = O(F::kEnemy);
+  auto order = [&](CGameObject* o, int code, CGameObject* target) {
+    W().ClearOrders(o);
+    W().GiveOrder(code, o, target, -1, -1, 0, 0x8002);
+    return W().ExecuteOrder(o);
+  };
+  // No target: dropped.
+  CGameObject* warrior = O(F::kFighters[0]);
+  EXPECT_EQ(order(warrior, 5, nullptr), 1);
+  EXPECT_EQ(warrior->orders, nullptr);
+  // A player's fighter gets a unit agent, which takes the attack.
+  EXPECT_EQ(order(warrior, 5, enemy), 1);
+  EXPECT_EQ(warrior->orders, nullptr);
+  ASSERT_NE(warrior->mailbox, nullptr);
+  EXPECT_NE(warrior->mailbox->Agent(), nullptr);
+  EXPECT_EQ(warrior->linked, nullptr);
+  // A wild animal fights through its link.
+  CGameObject* wolf = O(F::kPrey);
+  EXPECT_EQ(order(wolf, 5, O(F::kFighters[1])), 1);
+  EXPECT_EQ(wolf->linked, O(F::kFighters[1]));
+  EXPECT_EQ(wolf->orders, nullptr);
+  // Through the agents without one: dropped, nothing linked.
+  CGameObject* other = O(F::kFighters[2]);
+  EXPECT_EQ(order(other, 24, enemy), 1);
+  EXPECT_EQ(other->orders, nullptr);
+  EXPECT_EQ(other->linked, nullptr);
+  EXPECT_EQ(CGameMap::StubCalls("ExecuteOrder.5") + CGameMap::StubCalls("ExecuteOrder.24"), 0);
 }
 
 TEST_F(FightActTest, AClansCasterCastsOnItsOwnOnlyWhenNotSelected) {

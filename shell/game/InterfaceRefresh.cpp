@@ -81,15 +81,17 @@ void MarkSlots(int n, Mark mark) {
   for (int s = 0; s < CSpellTable::kSpellCount; ++s) mark(s, s < used);
 }
 
+// A building count to its number control (houses with the people, stables
+// with the animals), then the count and its capacity.
 void PushPairs(IClanInfoWindow& w, const CClan& c, bool buildings, bool people) {
-  CClan& m = const_cast<CClan&>(c);
   if (buildings)
     w.SetNumber(people ? IClanInfoWindow::kNumber108 : IClanInfoWindow::kNumber109,
                 people ? ClanValues::Byte108(c) : ClanValues::Byte109(c));
+  // Unit counts: people, their limit, animals, their capacity.
   if (people)
-    w.SetCountPairA(m.People(), m.PeopleLimit());
+    w.SetCountPairA(c.unitCounts[0], c.unitCounts[1]);
   else
-    w.SetCountPairB(m.Animals(), m.AnimalCapacity());
+    w.SetCountPairB(c.unitCounts[2], c.unitCounts[3]);
 }
 
 }  // namespace

@@ -206,6 +206,18 @@ TEST_F(InterfaceRefreshOnSample, DiplomacyRowsAndSpellSlotsFollowTheirClans) {
   log.Clear();
   Refresh(local, 17);
   EXPECT_TRUE(log.slots.empty()) << "no temple leaves the slots as they are";
+  // Counts outside the spell table stay inside it: a negative byte opens none,
+  // a count above the table opens all.
+  for (const auto& [count, used] : {std::pair<uint8_t, int>{0xFF, 0}, {100, CSpellTable::kSpellCount}}) {
+    w->GetClan(local)->flags[0] = count;
+    log.Clear();
+    Refresh(local, 17);
+    ASSERT_EQ(log.slots.size(), size_t(CSpellTable::kSpellCount)) << int(count);
+    EXPECT_EQ(std::count_if(log.slots.begin(), log.slots.end(),
+                            [](const std::string& e) { return e.back() == ')' && e[e.size() - 2] == '1'; }),
+              used)
+        << int(count);
+  }
 }
 
 TEST_F(InterfaceRefreshOnSample, ACodeWaitsForItsClansBitAndTheLaterEndWins) {

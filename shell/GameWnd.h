@@ -106,6 +106,8 @@ class CGameWnd : public platform::Window {
   void RefreshInterfacePage(int clan);
   // The panel minimap: kept across display changes, deleted with the map.
   CPanelMiniMapWnd* PanelMinimap() const { return minimap_.get(); }
+  // The panel minimap centred on the view's centre (after the view jumped).
+  void CentrePanelMinimap();
   void DeletePanelMinimap();
   // Network play: each clan's controller kind from the session's player row.
   static void SetClanKindsFromSession(CGameMap& world, const IWorldSession& session);

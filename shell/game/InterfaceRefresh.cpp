@@ -155,9 +155,7 @@ void CGameWnd::CreateInterface(bool reveal) {
   }
   if (minimap_->IsCreated()) minimap_->Invalidate();
   minimap_->SetWorld(world_.get());
-  int cx = 0, cy = 0;
-  world_->GetViewCentre(&cx, &cy);
-  minimap_->CentreOn(cx, cy);
+  CentrePanelMinimap();
 
   state_->selection = &world_->Selection();
   interface_->SetSelection(&world_->Selection());
@@ -168,6 +166,13 @@ void CGameWnd::CreateInterface(bool reveal) {
     if (reveal && j < 32 && (clan->kind == 0 || clan->kind == 1) && !world_->IsWholeMapRevealed())
       world_->RevealForClan(j);
   }
+}
+
+void CGameWnd::CentrePanelMinimap() {
+  if (!minimap_ || !world_) return;
+  int cx = 0, cy = 0;
+  world_->GetViewCentre(&cx, &cy);
+  minimap_->CentreOn(cx, cy);
 }
 
 void CGameWnd::DestroyInterface() { interface_.reset(); }

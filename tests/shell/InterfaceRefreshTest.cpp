@@ -268,6 +268,21 @@ TEST_F(InterfaceRefreshOnSample, TheInterfaceComesWithItsMinimapWhichDrawsTheWor
     for (int x = 0; x < minimap->ImageWidth() && !drawn; ++x)
       drawn = minimap->DisplayedPixel(x, y) != minimap->ExploredPixel(x, y);
   EXPECT_TRUE(drawn);
+  // A jump of the view far away: the minimap follows so the view stays on it.
+  const auto onMinimap = [&] {
+    int cx = 0, cy = 0;
+    w->GetViewCentre(&cx, &cy);
+    const int px = cx / minimap->UnitsPerPixelX() - minimap->ViewColumn();
+    const int py = cy / minimap->UnitsPerPixelY() - minimap->ViewRow();
+    return px >= 0 && px < CScrollMiniMapWnd::kView && py >= 0 && py < CScrollMiniMapWnd::kView;
+  };
+  EXPECT_TRUE(onMinimap());
+  for (const auto& [x, y] : {std::pair{w->GetMapWidth() - 40, w->GetMapHeight() - 40}, std::pair{40, 40}}) {
+    w->CentreViewOn(x, y);
+    h.Request(14);
+    ASSERT_TRUE(h.Pump(2));
+    EXPECT_TRUE(onMinimap()) << x << "," << y;
+  }
   h.Window()->LeaveMap();
   EXPECT_EQ(h.Window()->PanelMinimap(), nullptr) << "the minimap goes with the map";
 }

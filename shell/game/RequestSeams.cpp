@@ -1,6 +1,7 @@
 // Counted stand-ins of the requests' later partners.
 #include "shell/game/RequestSeams.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,7 +35,17 @@ void Session_RequestAlliance(CGameWnd&, int row) { Count("Session_RequestAllianc
 
 void Session_SetAllianceValue(CGameWnd&, int row, int value) { Count("Session_SetAllianceValue", row, value); }
 
-void Help_Run(CGameWnd&) { Count("Help_Run"); }
+HelpRunner& Runner() {
+  static HelpRunner runner;
+  return runner;
+}
+
+void Help_Run(CGameWnd& window) {
+  Count("Help_Run");
+  if (Runner()) Runner()(window);
+}
+
+HelpRunner Help_SetRunner(HelpRunner runner) { return std::exchange(Runner(), std::move(runner)); }
 
 std::string Level_NextMap(const CGameMap&, bool* onDisc) {
   Count("Level_NextMap");

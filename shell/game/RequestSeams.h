@@ -4,6 +4,7 @@
 // the scenario's next map. Until each exists its call is counted here and
 // answers neutrally; each becomes a one-line forwarder then.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ void Session_RequestAlliance(CGameWnd& window, int row);
 void Session_SetAllianceValue(CGameWnd& window, int row, int value);
 // Runs the help; returns once the viewer or program has ended.
 void Help_Run(CGameWnd& window);
+// What Help_Run runs besides counting (tests; empty: nothing); returns the previous one.
+using HelpRunner = std::function<void(CGameWnd&)>;
+HelpRunner Help_SetRunner(HelpRunner runner);
 // The next map the world's scenario names (empty: none) and whether it lies
 // on the game disc.
 std::string Level_NextMap(const CGameMap& world, bool* onDisc);

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include "gfx/DisplayDevice.h"
 #include "media/AmbientSound.h"
 #include "media/SoundManager.h"
 #include "media/VoicePlayer.h"
@@ -181,8 +182,25 @@ TEST(GameRequestOnSample, DisplayResetMutesRunsTheHelpOnceAndComesBackWhole) {
   ResetRequestSeamCalls();
   h.State()->paused = 1;
   CPanelMiniMapWnd* minimap = h.Window()->PanelMinimap();
+  h.Context().sound->SetSwap(true);
+  // While the help runs: no panel, no screen mode of the game, silence.
+  struct During {
+    bool panel = true, primary = true;
+    int ambient = -1, voices = -1;
+    bool swap = true;
+  } during;
+  const HelpRunner previous = Help_SetRunner([&](CGameWnd& wnd) {
+    during = {wnd.Interface() != nullptr, h.Context().display->Primary() != nullptr, h.Context().ambient->GetVolume(),
+              h.Context().voices->GetVolume(), h.Context().sound->GetSwap()};
+  });
   h.Window()->OnRequest(20, 0);
+  Help_SetRunner(previous);
   EXPECT_EQ(RequestSeamCalls("Help_Run"), 1);
+  EXPECT_FALSE(during.panel);
+  EXPECT_FALSE(during.primary) << "the device is away";
+  EXPECT_EQ(during.ambient, 0);
+  EXPECT_EQ(during.voices, 0);
+  EXPECT_FALSE(during.swap);
   ASSERT_NE(h.Window()->Interface(), nullptr);
   EXPECT_EQ(h.Window()->PanelMinimap(), minimap);
   EXPECT_EQ(h.World()->Display().width, 640);

@@ -13,6 +13,8 @@
 #include "media/AmbientSound.h"
 #include "media/SoundManager.h"
 #include "media/VoicePlayer.h"
+#include "screens/InGameMenusSeam.h"
+#include "screens/InterfaceWnd.h"
 #include "screens/MiniMapWnd.h"
 #include "shell/InterfacePanel.h"
 #include "shell/game/RequestSeams.h"
@@ -54,11 +56,13 @@ CGameObject* Creature(CGameMap& world, int clan, int notClan = -1) {
   return nullptr;
 }
 
-// Messages waiting for the main window, taken off the queue.
+// The posted messages waiting, taken off the queue (paints and timers come
+// after them and would come again).
 std::vector<platform::Message> TakeQueue(ShellHarness& h) {
   std::vector<platform::Message> out;
   platform::Message m;
-  while (h.System().Peek(m)) out.push_back(m);
+  while (out.size() < 1000 && h.System().Peek(m) && m.id != platform::msg::kPaint && m.id != platform::msg::kTimer)
+    out.push_back(m);
   return out;
 }
 
@@ -148,31 +152,49 @@ TEST(GameRequestOnSample, OptionsWithTheSameResolutionNeverSwitchTheMode) {
 }
 
 TEST(GameRequestOnSample, ANewResolutionRebuildsTheScreenThePanelAndShowsTheMenu) {
-  BarePanelScope bare;
-  HarnessOptions opt;
-  opt.resolution = 1;
-  ShellHarness h(opt);
-  ASSERT_TRUE(shelltest::StartOnMap(h));
-  ASSERT_TRUE(h.Pump(2));
-  CPanelMiniMapWnd* minimap = h.Window()->PanelMinimap();
-  ASSERT_NE(minimap, nullptr);
-  h.State()->anchorX = 10;
-  CBarePanel::ResetCalls();
-  CGameOptions o = h.State()->options;
-  o.resolution = 0;
-  h.Window()->OnRequest(9, reinterpret_cast<intptr_t>(&o));
-  EXPECT_EQ(h.System().ScreenSize().width, 640);
-  EXPECT_EQ(h.System().ScreenSize().height, 480);
-  EXPECT_EQ(h.Context().modeIndex, 0);
-  ASSERT_NE(h.Window()->Interface(), nullptr);
-  EXPECT_EQ(h.Window()->Interface()->ResolutionIndex(), 0) << "a panel for the new size";
-  EXPECT_EQ(h.World()->Display().width, 640) << "surfaces made again";
-  EXPECT_EQ(CBarePanel::Calls("OnMenuButton"), 1) << "the in-game menu shows again";
-  EXPECT_EQ(h.Window()->PanelMinimap(), minimap) << "the minimap lives on across display changes";
-  EXPECT_EQ(h.State()->anchorX, kNoPoint);
-  const uint32_t frames = h.State()->frameCounter;
-  ASSERT_TRUE(h.Pump(5));
-  EXPECT_GT(h.State()->frameCounter, frames) << "the game runs on";
+  // The stand-in panel counts the menu button; the real one runs the game menu.
+  for (const bool real : {false, true}) {
+    SCOPED_TRACE(real ? "real panel" : "bare panel");
+    const InterfacePanelFactory previous = SetInterfacePanelFactory(
+        real ? InterfacePanelFactory(&MakeInterfaceWnd) : [](CGameWnd* owner, int resolution, int, int, int) {
+          return std::unique_ptr<IInterfacePanel>(std::make_unique<CBarePanel>(owner, resolution));
+        });
+    HarnessOptions opt;
+    opt.resolution = 1;
+    ShellHarness h(opt);
+    ASSERT_TRUE(shelltest::StartOnMap(h));
+    ASSERT_TRUE(h.Pump(2));
+    CPanelMiniMapWnd* minimap = h.Window()->PanelMinimap();
+    ASSERT_NE(minimap, nullptr);
+    h.State()->anchorX = 10;
+    CBarePanel::ResetCalls();
+    ResetInGameMenusStandIn();
+    CGameOptions o = h.State()->options;
+    o.resolution = 0;
+    h.Window()->OnRequest(9, reinterpret_cast<intptr_t>(&o));
+    EXPECT_EQ(h.System().ScreenSize().width, 640);
+    EXPECT_EQ(h.System().ScreenSize().height, 480);
+    EXPECT_EQ(h.Context().modeIndex, 0);
+    ASSERT_NE(h.Window()->Interface(), nullptr);
+    EXPECT_EQ(h.Window()->Interface()->ResolutionIndex(), 0) << "a panel for the new size";
+    EXPECT_EQ(h.World()->Display().width, 640) << "surfaces made again";
+    if (real) {
+      auto* panel = dynamic_cast<CInterfaceWnd*>(h.Window()->Interface());
+      ASSERT_NE(panel, nullptr);
+      EXPECT_TRUE(panel->IsCreated()) << "on its 640 x 480 background";
+      EXPECT_EQ(InGameMenusStandIn().count, 1) << "the game menu shows again";
+      EXPECT_EQ(InGameMenusStandIn().lastType, 16);
+    } else {
+      EXPECT_EQ(CBarePanel::Calls("OnMenuButton"), 1) << "the in-game menu shows again";
+    }
+    EXPECT_EQ(h.Window()->PanelMinimap(), minimap) << "the minimap lives on across display changes";
+    EXPECT_EQ(minimap->World(), h.World());
+    EXPECT_EQ(h.State()->anchorX, kNoPoint);
+    const uint32_t frames = h.State()->frameCounter;
+    ASSERT_TRUE(h.Pump(5));
+    EXPECT_GT(h.State()->frameCounter, frames) << "the game runs on";
+    SetInterfacePanelFactory(previous);
+  }
 }
 
 TEST(GameRequestOnSample, DisplayResetMutesRunsTheHelpOnceAndComesBackWhole) {

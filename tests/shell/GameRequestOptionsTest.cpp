@@ -35,14 +35,20 @@ HarnessOptions At640() {
   return o;
 }
 
-// The bare panel whatever the default is, for the tests that count its calls.
-struct BarePanelScope {
-  BarePanelScope() {
-    previous = SetInterfacePanelFactory(
-        [](CGameWnd* owner, int resolution, int, int, int) { return std::make_unique<CBarePanel>(owner, resolution); });
+// The real panel or the stand-in, whatever the default is, while the scope lives.
+struct PanelScope {
+  explicit PanelScope(bool real = false) {
+    InterfacePanelFactory factory = &MakeInterfaceWnd;
+    if (!real)
+      factory = [](CGameWnd* owner, int resolution, int, int, int) {
+        return std::unique_ptr<IInterfacePanel>(std::make_unique<CBarePanel>(owner, resolution));
+      };
+    previous = SetInterfacePanelFactory(std::move(factory));
     CBarePanel::ResetCalls();
   }
-  ~BarePanelScope() { SetInterfacePanelFactory(previous); }
+  ~PanelScope() { SetInterfacePanelFactory(previous); }
+  PanelScope(const PanelScope&) = delete;
+  PanelScope& operator=(const PanelScope&) = delete;
   InterfacePanelFactory previous;
 };
 
@@ -131,7 +137,7 @@ TEST(GameRequestOnSample, SoundOptionsSetTheVolumesAndTheStereoFlag) {
 }
 
 TEST(GameRequestOnSample, OptionsWithTheSameResolutionNeverSwitchTheMode) {
-  BarePanelScope bare;
+  PanelScope bare;
   ShellHarness h(At640());
   ASSERT_TRUE(shelltest::StartOnMap(h));
   // The screen at 800 x 600 while the option still says 640 x 480: a mode
@@ -155,10 +161,7 @@ TEST(GameRequestOnSample, ANewResolutionRebuildsTheScreenThePanelAndShowsTheMenu
   // The stand-in panel counts the menu button; the real one runs the game menu.
   for (const bool real : {false, true}) {
     SCOPED_TRACE(real ? "real panel" : "bare panel");
-    const InterfacePanelFactory previous = SetInterfacePanelFactory(
-        real ? InterfacePanelFactory(&MakeInterfaceWnd) : [](CGameWnd* owner, int resolution, int, int, int) {
-          return std::unique_ptr<IInterfacePanel>(std::make_unique<CBarePanel>(owner, resolution));
-        });
+    PanelScope panelKind(real);
     HarnessOptions opt;
     opt.resolution = 1;
     ShellHarness h(opt);
@@ -193,47 +196,50 @@ TEST(GameRequestOnSample, ANewResolutionRebuildsTheScreenThePanelAndShowsTheMenu
     const uint32_t frames = h.State()->frameCounter;
     ASSERT_TRUE(h.Pump(5));
     EXPECT_GT(h.State()->frameCounter, frames) << "the game runs on";
-    SetInterfacePanelFactory(previous);
   }
 }
 
 TEST(GameRequestOnSample, DisplayResetMutesRunsTheHelpOnceAndComesBackWhole) {
-  ShellHarness h(At640());
-  ASSERT_TRUE(shelltest::StartOnMap(h));
-  ASSERT_TRUE(h.Pump(2));
-  ResetRequestSeamCalls();
-  h.State()->paused = 1;
-  CPanelMiniMapWnd* minimap = h.Window()->PanelMinimap();
-  h.Context().sound->SetSwap(true);
-  // While the help runs: no panel, no screen mode of the game, silence.
-  struct During {
-    bool panel = true, primary = true;
-    int ambient = -1, voices = -1;
-    bool swap = true;
-  } during;
-  const HelpRunner previous = Help_SetRunner([&](CGameWnd& wnd) {
-    during = {wnd.Interface() != nullptr, h.Context().display->Primary() != nullptr, h.Context().ambient->GetVolume(),
-              h.Context().voices->GetVolume(), h.Context().sound->GetSwap()};
-  });
-  h.Window()->OnRequest(20, 0);
-  Help_SetRunner(previous);
-  EXPECT_EQ(RequestSeamCalls("Help_Run"), 1);
-  EXPECT_FALSE(during.panel);
-  EXPECT_FALSE(during.primary) << "the device is away";
-  EXPECT_EQ(during.ambient, 0);
-  EXPECT_EQ(during.voices, 0);
-  EXPECT_FALSE(during.swap);
-  ASSERT_NE(h.Window()->Interface(), nullptr);
-  EXPECT_EQ(h.Window()->PanelMinimap(), minimap);
-  EXPECT_EQ(h.World()->Display().width, 640);
-  EXPECT_EQ(h.System().ScreenSize().width, 640);
-  EXPECT_EQ(h.State()->paused, 0) << "resumed";
-  // The volumes come back from the options.
-  EXPECT_EQ(h.Context().ambient->GetVolume(), OptionVolume(h.State()->options.ambiance));
-  EXPECT_EQ(h.Context().voices->GetVolume(), OptionVolume(h.State()->options.soundFx));
-  const uint32_t frames = h.State()->frameCounter;
-  ASSERT_TRUE(h.Pump(5));
-  EXPECT_GT(h.State()->frameCounter, frames);
+  for (const bool real : {false, true}) {
+    SCOPED_TRACE(real ? "real panel" : "bare panel");
+    PanelScope panel(real);
+    ShellHarness h(At640());
+    ASSERT_TRUE(shelltest::StartOnMap(h));
+    ASSERT_TRUE(h.Pump(2));
+    ResetRequestSeamCalls();
+    h.State()->paused = 1;
+    CPanelMiniMapWnd* minimap = h.Window()->PanelMinimap();
+    h.Context().sound->SetSwap(true);
+    // While the help runs: no panel, no screen mode of the game, silence.
+    struct During {
+      bool panel = true, primary = true;
+      int ambient = -1, voices = -1;
+      bool swap = true;
+    } during;
+    const HelpRunner previous = Help_SetRunner([&](CGameWnd& wnd) {
+      during = {wnd.Interface() != nullptr, h.Context().display->Primary() != nullptr, h.Context().ambient->GetVolume(),
+                h.Context().voices->GetVolume(), h.Context().sound->GetSwap()};
+    });
+    h.Window()->OnRequest(20, 0);
+    Help_SetRunner(previous);
+    EXPECT_EQ(RequestSeamCalls("Help_Run"), 1);
+    EXPECT_FALSE(during.panel);
+    EXPECT_FALSE(during.primary) << "the device is away";
+    EXPECT_EQ(during.ambient, 0);
+    EXPECT_EQ(during.voices, 0);
+    EXPECT_FALSE(during.swap);
+    ASSERT_NE(h.Window()->Interface(), nullptr);
+    EXPECT_EQ(h.Window()->PanelMinimap(), minimap);
+    EXPECT_EQ(h.World()->Display().width, 640);
+    EXPECT_EQ(h.System().ScreenSize().width, 640);
+    EXPECT_EQ(h.State()->paused, 0) << "resumed";
+    // The volumes come back from the options.
+    EXPECT_EQ(h.Context().ambient->GetVolume(), OptionVolume(h.State()->options.ambiance));
+    EXPECT_EQ(h.Context().voices->GetVolume(), OptionVolume(h.State()->options.soundFx));
+    const uint32_t frames = h.State()->frameCounter;
+    ASSERT_TRUE(h.Pump(5));
+    EXPECT_GT(h.State()->frameCounter, frames);
+  }
 }
 
 TEST(GameRequestOnSample, LevelEndWithoutANextMapGoesToTheFrontEndWithoutVideo) {

@@ -12,6 +12,7 @@
 #include "behaviour/GroupTask.h"
 #include "behaviour/Kind37Agent.h"
 #include "behaviour/OrderAgent.h"
+#include "behaviour/OrderAgentKinds.h"
 #include "behaviour/OrderMsg.h"
 #include "world/GameObject.h"
 #include "world/StateWalk.h"
@@ -100,12 +101,13 @@ COrderAgent* CClanAgent::FindOrderAgent(int32_t kind) {
 COrderAgent* CClanAgent::NewOrderAgent(int32_t kind) {
   switch (kind) {
     case kOrderAttack:
+      return new CAttackOrderAgent;
     case kOrderKind27:
+      return new CKind27Agent;
     case kOrderKind45:
+      return new CKind45Agent;
     case kOrderSubdue:
-      Count("MakeOrderAgent");
-      Count("MakeOrderAgent" + std::to_string(kind));
-      return nullptr;
+      return new CSubdueOrderAgent;
     default:
       return nullptr;
   }

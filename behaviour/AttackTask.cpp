@@ -117,8 +117,7 @@ void CAttackTask::Update() {
     if (HasGroup(g) && !clanseam::AnyMemberAttacking(g)) RemoveGroup(g);
 }
 
-void CAttackTask::AddGroup(CAgent* group) {
-  CGroupTask::AddGroup(group);
+void CAttackTask::Take(CAgent* group) {
   clanseam::SetOfferedTask(group, nullptr);
   CAgent* merge = nullptr;
   if (ClanMode() != 0)

@@ -160,13 +160,25 @@ void CGroupTask::AddGroup(CAgent* group) {
   const bool was = IsSatisfied();
   reserved = 0;
   assigned += group->MemberCount();
+  bool told = false;
   if (!was && IsSatisfied()) {
-    if (owner) {
-      CMsgType41 done(this);
-      owner->GetRoot()->HandleMessage(done);
-    }
-    pendingRequest = nullptr;
+    TellSatisfied();
+    told = true;
   }
+  if (adding_) return;
+  adding_ = true;
+  Take(group);
+  adding_ = false;
+  // Strength counts listed groups: only now may the task see it has enough.
+  if (!was && !told && IsSatisfied()) TellSatisfied();
+}
+
+void CGroupTask::TellSatisfied() {
+  if (owner) {
+    CMsgType41 done(this);
+    owner->GetRoot()->HandleMessage(done);
+  }
+  pendingRequest = nullptr;
 }
 
 bool CGroupTask::RemoveGroup(CAgent* group) {

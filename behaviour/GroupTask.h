@@ -39,7 +39,8 @@ class CGroupTask {
 
   // Per tick, after the order agent matched groups.
   virtual void Update() {}
-  // Counts the group in; each class lists it and gives it its order.
+  // Counts the group in; each class lists it and gives it its order
+  // (Take), then the clan hears if the task became satisfied.
   virtual void AddGroup(CAgent* group);
   // False when the group is not one of the task's.
   virtual bool RemoveGroup(CAgent* group);
@@ -108,6 +109,10 @@ class CGroupTask {
   std::list<CAgent*> groups;  // not owned; joining order
 
  protected:
+  // What a class does with a group once it is counted in.
+  virtual void Take(CAgent* group) { (void)group; }
+  // The clan drops the task's requests.
+  void TellSatisfied();
   // The group is listed: its priority, Needed, its task; the class then
   // gives it its order.
   void TakeListed(CAgent* group);
@@ -155,4 +160,5 @@ class CGroupTask {
  private:
   friend class CMsgType34;
   std::vector<CMsgType34*> requests_;  // alive, naming this task
+  bool adding_ = false;                // inside AddGroup (Take may add again)
 };

@@ -16,7 +16,6 @@ class CAttackTask : public CGroupTask {
   // Groups not fighting are called back while the target is outside the
   // clan's target area.
   void Update() override;
-  void AddGroup(CAgent* group) override;
   std::unique_ptr<CMsgType34> MakeRequest() override;
   bool IsSatisfied() override { return !target || Needed() == 0; }
   int Missing() override;
@@ -28,6 +27,9 @@ class CAttackTask : public CGroupTask {
   void WalkState(IStateVisitor& v) const override;
 
   int32_t strength = 0;  // the target's combat value when the task was made
+
+ protected:
+  void Take(CAgent* group) override;
 
  private:
   // The target agent's member count, 1 without members.
@@ -49,7 +51,6 @@ class CKind45Task : public CGroupTask {
   // Groups that arrived at the point go; a task with neither target nor
   // point ends itself (the task may be gone when this returns).
   void Update() override;
-  void AddGroup(CAgent* group) override;
   std::unique_ptr<CMsgType34> MakeRequest() override;
   bool IsSatisfied() override;
   void Offer(CAgent* group, Candidates& candidates) override;
@@ -61,6 +62,7 @@ class CKind45Task : public CGroupTask {
   int32_t pointX = 0, pointY = 0;
 
  protected:
+  void Take(CAgent* group) override;
   bool TaskPoint(int32_t& x, int32_t& y) const override;
 
  private:
@@ -75,7 +77,6 @@ class CKind27Task : public CGroupTask {
   // Removes its groups first.
   ~CKind27Task() override;
 
-  void AddGroup(CAgent* group) override;
   // Only with registered mailboxes and a source; false otherwise.
   bool RemoveGroup(CAgent* group) override;
   std::unique_ptr<CMsgType34> MakeRequest() override;
@@ -87,6 +88,9 @@ class CKind27Task : public CGroupTask {
 
   CAgentNode* source = nullptr;  // the owner listens to it while registered
 
+ protected:
+  void Take(CAgent* group) override;
+
  private:
   CKind27Agent* Agent() const;
   bool HasRegistered() const;
@@ -97,7 +101,6 @@ class CSubdueTask : public CGroupTask {
  public:
   CSubdueTask(COrderAgent* owner, CAgentNode* target, int32_t size);
 
-  void AddGroup(CAgent* group) override;
   std::unique_ptr<CMsgType34> MakeRequest() override;
   bool IsSatisfied() override { return !target || Needed() == 0; }
   int Needed() override;
@@ -105,4 +108,7 @@ class CSubdueTask : public CGroupTask {
   void WalkState(IStateVisitor& v) const override;
 
   int32_t size;
+
+ protected:
+  void Take(CAgent* group) override;
 };

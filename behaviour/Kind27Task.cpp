@@ -32,8 +32,7 @@ bool CKind27Task::RemoveGroup(CAgent* group) {
   return HasRegistered() && source ? CGroupTask::RemoveGroup(group) : false;
 }
 
-void CKind27Task::AddGroup(CAgent* group) {
-  CGroupTask::AddGroup(group);
+void CKind27Task::Take(CAgent* group) {
   CAgent* listed = group;
   if (group->MemberCount() == 0) {
     // A lone unit agent under the order agent would be dropped as an empty

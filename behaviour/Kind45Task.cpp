@@ -52,8 +52,7 @@ std::unique_ptr<CAgentMsg> CKind45Task::Order() const {
   return order;
 }
 
-void CKind45Task::AddGroup(CAgent* group) {
-  CGroupTask::AddGroup(group);
+void CKind45Task::Take(CAgent* group) {
   clanseam::SetOfferedTask(group, nullptr);
   CAgent* merge = nullptr;
   if (ClanMode() != 0 && !target)

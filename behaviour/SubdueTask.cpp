@@ -13,8 +13,7 @@ int CSubdueTask::Needed() { return std::max(0, size - MemberTotal()); }
 
 std::unique_ptr<CMsgType34> CSubdueTask::MakeRequest() { return Needed() != 0 ? NewRequest() : nullptr; }
 
-void CSubdueTask::AddGroup(CAgent* group) {
-  CGroupTask::AddGroup(group);
+void CSubdueTask::Take(CAgent* group) {
   clanseam::SetOfferedTask(group, nullptr);
   CAgent* listed = TakeToSize(group);
   if (!listed) return;

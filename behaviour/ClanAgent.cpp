@@ -542,11 +542,14 @@ void CClanAgent::CheckIdle() {
     if (!agent) continue;
     if (idle && agent->IsKind(kOrderKind45)) {
       record = nullptr;
-      // Whether its groups stand idle comes with group tasks; they count as busy.
+      // Gathered groups that rest with their order are idle; the first that
+      // is not makes the tree busy.
       for (CAgent* g : agent->Members()) {
         record = fallbackOf(g);
-        idle = false;
-        break;
+        if (!clanseam::GroupIsIdle(g)) {
+          idle = false;
+          break;
+        }
       }
       continue;
     }

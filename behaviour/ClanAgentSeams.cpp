@@ -2,6 +2,7 @@
 
 #include "ai/AiTables.h"
 #include "ai/WorldAccess.h"
+#include "behaviour/Formation.h"
 #include "behaviour/GroupAgent.h"
 #include "behaviour/GroupTask.h"
 #include "behaviour/OrderAgent.h"
@@ -130,6 +131,11 @@ void PlaceGroupAt(CAgent* group, int16_t x, int16_t y) {
 bool AnyMemberAttacking(CAgent* group) {
   CGroupAgent* g = Group(group);
   return g && g->AnyMemberAttacking();
+}
+
+bool GroupIsIdle(CAgent* group) {
+  CGroupAgent* g = Group(group);
+  return g && g->formation && !g->formation->routeProbe && g->formation->routeIndex == -1 && g->currentOrder;
 }
 
 void TaskRemoveGroup(CGroupTask* task, CAgent* group) {

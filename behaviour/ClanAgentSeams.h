@@ -58,6 +58,8 @@ void SetGroupOrigin(CAgent* group, int16_t x, int16_t y);
 // Origin and target point both.
 void PlaceGroupAt(CAgent* group, int16_t x, int16_t y);
 bool AnyMemberAttacking(CAgent* group);
+// No route planned or walked, and an order held.
+bool GroupIsIdle(CAgent* group);
 
 // Group tasks. A group leaving its task from outside is dropped from the
 // task's list even where the task keeps its groups.

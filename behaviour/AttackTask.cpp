@@ -132,9 +132,7 @@ void CAttackTask::Take(CAgent* group) {
   CAgent* listed = nullptr;
   if (group->MemberCount() == 0) {
     // A lone unit agent works in a group of its own.
-    CAgent* wrapper = NewOwnedGroup();
-    wrapper->AddUnitAgent(group);
-    listed = KeepIfFilled(wrapper);
+    listed = WrapUnit(group);
   } else if (merge) {
     // Units of a group on a lesser task (or none) join the merge group.
     CGroupTask* theirs = clanseam::GroupTask(group);

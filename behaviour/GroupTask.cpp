@@ -9,6 +9,7 @@
 #include "behaviour/GroupTaskSeams.h"
 #include "behaviour/OrderAgent.h"
 #include "behaviour/OrderMsg.h"
+#include "behaviour/UnitAgent.h"
 #include "world/GameObject.h"
 #include "world/StateWalk.h"
 
@@ -171,6 +172,10 @@ void CGroupTask::AddGroup(CAgent* group) {
   adding_ = false;
   // Strength counts listed groups: only now may the task see it has enough.
   if (!was && !told && IsSatisfied()) TellSatisfied();
+  if (removeAfterAdding_ && owner) {
+    removeAfterAdding_ = false;
+    owner->RemoveTask(this);  // the task may be gone now
+  }
 }
 
 void CGroupTask::TellSatisfied() {
@@ -312,12 +317,16 @@ CAgent* CGroupTask::KeepIfFilled(CAgent* group) {
   return nullptr;
 }
 
+CAgent* CGroupTask::WrapUnit(CAgent* unit) {
+  // An emptied group (about to go) is no unit: nothing to list.
+  if (!dynamic_cast<CUnitAgent*>(unit)) return nullptr;
+  CAgent* wrapper = NewOwnedGroup();
+  wrapper->AddUnitAgent(unit);
+  return KeepIfFilled(wrapper);
+}
+
 CAgent* CGroupTask::TakeToSize(CAgent* group) {
-  if (group->MemberCount() == 0) {
-    CAgent* wrapper = NewOwnedGroup();
-    wrapper->AddUnitAgent(group);
-    return KeepIfFilled(wrapper);
-  }
+  if (group->MemberCount() == 0) return WrapUnit(group);
   const int listed = ListedTotal(), wanted = Wanted(), units = group->MemberCount();
   if (wanted < listed + units && ClanMode() != 0) {
     CAgent* part = NewOwnedGroup();

@@ -68,6 +68,12 @@ class CGroupTask {
   virtual CAgentNode* AlternativeTarget() { return nullptr; }
   virtual void WalkState(IStateVisitor& v) const;
 
+  // Inside AddGroup: a removal waits until the group is taken (a target
+  // dying meanwhile must not delete the task under its own feet).
+  bool DeferRemoval() {
+    if (adding_) removeAfterAdding_ = true;
+    return adding_;
+  }
   // The point of a task without target; false when it has none.
   bool PointOf(int32_t& x, int32_t& y) const { return TaskPoint(x, y); }
   void SetOwner(COrderAgent* agent);
@@ -138,6 +144,9 @@ class CGroupTask {
   // otherwise the owner takes the group whole. Null when nothing is left to
   // list.
   CAgent* TakeToSize(CAgent* group);
+  // A lone unit agent in a new group of the owner's; null for an agent that
+  // is no unit.
+  CAgent* WrapUnit(CAgent* unit);
   // A group made here that received no unit goes again.
   static CAgent* KeepIfFilled(CAgent* group);
   // Hands a request to the owner's parent at once, then drops it.
@@ -161,4 +170,5 @@ class CGroupTask {
   friend class CMsgType34;
   std::vector<CMsgType34*> requests_;  // alive, naming this task
   bool adding_ = false;                // inside AddGroup (Take may add again)
+  bool removeAfterAdding_ = false;     // its owner removed it meanwhile
 };

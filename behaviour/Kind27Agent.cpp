@@ -13,13 +13,14 @@ CKind27Agent::~CKind27Agent() {
 }
 
 uint8_t CKind27Agent::HandleMessage(CAgentMsg& message) {
-  CAgent* from = message.sender ? message.sender->Agent() : nullptr;
+  // Reports are handed over at once by their group: their sender lives. A
+  // posted message's sender is not watched and is read by no case here.
   switch (message.type) {
     case kMsgGone:
       if (auto* gone = dynamic_cast<CGoneMsg*>(&message)) OnMemberGone(gone->node ? gone->node : gone->sender);
       return 1;
     case kMsgUnitReport:
-      SplitForTask(from);
+      SplitForTask(message.sender ? message.sender->Agent() : nullptr);
       return 1;
     case kMsgType27:
       if (auto* m = dynamic_cast<CMsgType27*>(&message)) OnWorkOrder(*m);
@@ -52,8 +53,8 @@ void CKind27Agent::OnMemberGone(CAgentNode* node) {
     COrderAgent::OnMemberGone(node);
     return;
   }
-  while (Listens().Remove(node)) {
-  }
+  for (CAgentNode* r : registered_)
+    if (r == node) Listens().Remove(node);
   registered_.remove(node);
   std::vector<CGroupTask*> sourced;
   for (const std::list<CGroupTask*>* tasks : {&ActiveTasks(), &WaitingTasks()})
@@ -65,6 +66,8 @@ void CKind27Agent::OnMemberGone(CAgentNode* node) {
     static_cast<CKind27Task*>(t)->source = nullptr;
     RemoveTask(t);
   }
+  // A source may be another task's target too: that task must hear of it.
+  if (FindTaskByTarget(node)) COrderAgent::OnMemberGone(node);
 }
 
 void CKind27Agent::OnWorkOrder(CMsgType27& message) {

@@ -37,9 +37,7 @@ void CKind27Task::Take(CAgent* group) {
   if (group->MemberCount() == 0) {
     // A lone unit agent under the order agent would be dropped as an empty
     // group at the next tick: it gets a group of its own.
-    CAgent* wrapper = NewOwnedGroup();
-    wrapper->AddUnitAgent(group);
-    listed = KeepIfFilled(wrapper);
+    listed = WrapUnit(group);
     if (!listed) return;
   } else if (owner) {
     owner->AddGroupAgent(group);

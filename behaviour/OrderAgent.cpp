@@ -278,11 +278,10 @@ void COrderAgent::OnMemberGone(CAgentNode* node) {
   };
   for (CGroupTask* task : Snapshot(active_))
     if (IsTask(task) && task->GetTarget() == node && follow(task)) return;
-  for (CGroupTask* task : waiting_)
-    if (task->GetTarget() == node) {
-      follow(task);
-      return;
-    }
+  // Every waiting task of the target, not the first alone: another would
+  // keep naming a mailbox that is gone.
+  for (CGroupTask* task : Snapshot(waiting_))
+    if (IsTask(task) && task->GetTarget() == node && follow(task)) return;
 }
 
 void COrderAgent::OnMove(CMoveMsg& message) {
@@ -368,6 +367,7 @@ void COrderAgent::RemoveTask(CGroupTask* task) {
   auto inActive = std::find(active_.begin(), active_.end(), task);
   auto inWaiting = std::find(waiting_.begin(), waiting_.end(), task);
   if (inActive == active_.end() && inWaiting == waiting_.end()) return;
+  if (task->DeferRemoval()) return;
   const std::vector<CAgent*> groups(task->Groups().begin(), task->Groups().end());
   for (CAgent* g : groups) task->RemoveGroup(g);
   // A task without target keeps nothing: groups it would not give up (a
@@ -402,10 +402,15 @@ CGroupTask* COrderAgent::FindTaskByPoint(int32_t x, int32_t y) {
 }
 
 CAgent* COrderAgent::ActingGroup(CAgentNode* actor) {
+  // Only a group acts: an emptied group's address (its order agent) or an
+  // agent of the tree's upper levels never joins a task.
+  auto isGroup = [](const CAgent* a) {
+    return a && !dynamic_cast<const COrderAgent*>(a) && !dynamic_cast<const CClanAgent*>(a);
+  };
   CAgent* agent = actor ? actor->Agent() : nullptr;
-  if (!agent) return nullptr;
+  if (!isGroup(agent)) return nullptr;
   if (agent->MemberCount() > 0) return agent;
-  return agent->Parent();
+  return isGroup(agent->Parent()) ? agent->Parent() : nullptr;
 }
 
 void COrderAgent::PostAttackToParent(CAgentNode* node, bool urgent) {

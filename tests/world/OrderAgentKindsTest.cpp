@@ -219,6 +219,31 @@ TEST_F(OrderAgentKindsTest, GroupsAreGivenAwayNearestFirstUntilTheRequestIsMet) 
   EXPECT_EQ(Hold()->SelectGroupsFor(request), nullptr);
 }
 
+TEST_F(OrderAgentKindsTest, AWaitingTaskTakesTheAgentsIdleGroupsThenActsAndAsksForMore) {
+  auto* attack = Agent<CAttackOrderAgent>(kOrderAttack);
+  attack->SetPriority(8.0f);
+  CGroupAgent* near = Group(2, 60, 50, attack);
+  CGroupAgent* far = Group(1, 90, 90, attack);
+  CGroupAgent* busy = Group(1, 50, 50, attack);
+  auto* other = new CAttackTask(attack, Object(kWorker, 50, 52)->mailbox.get());
+  attack->AddWaitingTask(other);
+  other->AddGroup(busy);
+  auto* task = new CAttackTask(attack, Object(kWorker, 60, 60)->mailbox.get());  // needs 22 strength
+  attack->AddWaitingTask(task);
+  attack->Update();
+  // Both tasks became active. The idle groups, reserved first by the other
+  // task, went to the new one whose target is nearer to them; the busy
+  // group stayed with its own nearer target.
+  EXPECT_EQ(attack->ActiveTasks(), (std::list<CGroupTask*>{other, task}));
+  EXPECT_EQ(task->Groups(), (std::list<CAgent*>{near, far}));  // member order
+  EXPECT_EQ(busy->currentTask, other);
+  EXPECT_EQ(near->offeredTask, nullptr);
+  EXPECT_EQ(task->AssignedStrength(), 30);
+  // Still short of 10 units: its request waits at the clan.
+  ASSERT_FALSE(clan->Requests().empty());
+  EXPECT_EQ(clan->Requests().back()->Task(), task);
+}
+
 TEST_F(OrderAgentKindsTest, AComputerClansAttackDrawsAGroupFromTheHoldingAgentAndLetsItGoWhenTheTargetDies) {
   UseMode(2);
   CGroupAgent* home = Group(3, 40, 40);

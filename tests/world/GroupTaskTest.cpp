@@ -200,4 +200,45 @@ TEST_F(GroupTaskTest, AGroupOnAStrongerTaskIsNotOffered) {
   EXPECT_EQ(list.size(), 1u);
 }
 
+TEST_F(GroupTaskTest, AWorkTaskWithoutSourceKeepsItsGroupsYetNoneIsLeftBoundToIt) {
+  auto* work = Agent<CKind27Agent>(kOrderKind27);
+  auto* task = new CKind27Task(work, Object(150, 70, 70)->mailbox.get(), nullptr);
+  work->AddWaitingTask(task);
+  CGroupAgent* a = Group(2);
+  CGroupAgent* b = Group(1);
+  task->AddGroup(a);
+  task->AddGroup(a);  // given again: listed and counted once
+  task->AddGroup(b);
+  EXPECT_EQ(task->Groups(), (std::list<CAgent*>{a, b}));
+  EXPECT_EQ(task->MemberTotal(), 3);
+  EXPECT_EQ(Queued(a), (std::vector<int>{kMsgType27, kMsgType27}));
+  // Without a source the task does not give a group up...
+  EXPECT_FALSE(task->RemoveGroup(a));
+  EXPECT_EQ(a->currentTask, task);
+  // ...but a group taken away from outside (a move, a new order agent) is
+  // dropped from its list.
+  clan->AddGroupAgent(a);
+  EXPECT_EQ(task->Groups(), (std::list<CAgent*>{b}));
+  EXPECT_EQ(a->currentTask, nullptr);
+  EXPECT_EQ(task->MemberTotal(), 1);
+  // A task whose target is cleared lets every group go and ends.
+  task->SetTarget(nullptr);
+  work->RemoveTask(task);
+  EXPECT_TRUE(work->WaitingTasks().empty());
+  EXPECT_EQ(b->currentTask, nullptr);
+}
+
+TEST_F(GroupTaskTest, OnlyAClanThatSplitsCountsTheUnitsItsTargetedTasksMiss) {
+  for (int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    UseMode(mode);
+    auto* attack = Agent<CAttackOrderAgent>(kOrderAttack);
+    attack->AddWaitingTask(new CAttackTask(attack, Object(kWorker, 70, 70)->mailbox.get()));
+    attack->AddWaitingTask(new CAttackTask(attack, Object(150, 80, 80, 100)->mailbox.get()));
+    auto* gather = Agent<CKind45Agent>(kOrderKind45);
+    gather->AddWaitingTask(new CKind45Task(gather, 20, 20, 5));  // no target: not counted
+    EXPECT_EQ(clan->SumMemberCounts(), mode == 2 ? 1 + 8 : 0);
+  }
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// A group task: one piece of work of an order agent (attack this target,
+// A group task: one job of an order agent (attack this target,
 // gather at this point, work this target with that source, subdue this
 // target). It decides how many units the work needs, takes offered groups
 // (splitting or merging them to fit), tells them what to do and asks the

@@ -165,11 +165,12 @@ void CInterfaceWnd::CreateMinimapAndBars() {
 
 void CInterfaceWnd::CreateInfoPanel() {
   const platform::Rect r = platform::Rect::FromSize(panelX_ + 6, InfoPanelTop(resolution_), 148, 82);
+  // The folder first: the layout loads the bar and statistic pictures.
+  infoPanel_.SetPictureFolder(PathRef(1));
   infoPanel_.Layout(r, this, kInfoPanelId, &surface_, "ItfHBox", world_, localPlayer_, network_);
   infoPanel_.SetTitleFont("Arial", 10, 0, 0);
   infoPanel_.SetValueFont("Arial", 11, 0, 0);
   infoPanel_.SetStatFont("Small Fonts", 8, 0, 0);
-  infoPanel_.SetPictureFolder(PathRef(1));
   const auto& icons = InfoPanel_OrderIconTable();
   infoPanel_.SetOrderIconTable(icons.data(), int(icons.size()));
   AddControl(&infoPanel_);

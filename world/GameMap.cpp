@@ -300,6 +300,11 @@ void CGameMap::DeleteObject(CGameObject* object, int takeOff) {
       --l->count;
     }
   }
+  // Nor may another object stay linked to it (a fight's target).
+  for (const auto& o : ids_)
+    if (o && o->linked == object) o->linked = nullptr;
+  for (const auto& o : unnumbered_)
+    if (o && o->linked == object) o->linked = nullptr;
   ReleaseObjectSprite(object);
   ClearOrders(object);
   if (!(object->type >= 701 && object->type <= 750)) {

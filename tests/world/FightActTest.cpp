@@ -80,6 +80,13 @@ TEST_F(FightActTest, ADuelGivesTheSameStatesRunTwice) {
   EXPECT_EQ(run(), first);
 }
 
+TEST_F(FightActTest, ADeletedFoeLeavesNoLinkBehind) {
+  auto [a, b] = Duel();
+  ASSERT_TRUE(a && b);
+  W().DeleteObject(b, 1);
+  EXPECT_EQ(a->linked, nullptr);
+}
+
 TEST_F(FightActTest, AnArcherShootsFromAfarAndStepsAwayWhenTouched) {
   CGameObject* archer = Place(F::kArcherType, kArenaX, kArenaY, 0);
   CGameObject* enemy = Place(F::kWarriorType, kArenaX + 3, kArenaY, F::kEnemyClan);

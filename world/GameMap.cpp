@@ -145,7 +145,7 @@ void CGameMap::InitWorld() {
   visionActive_ = 0;
   mapWord_ = 0;
   scenarioString_.clear();
-  ResetEventRing();
+  ResetMessages();
   pointerTable_.fill(nullptr);
   allowedTable_ = {};
 }
@@ -290,6 +290,7 @@ void CGameMap::DeleteObject(CGameObject* object, int takeOff) {
   // take it off the grid and out of its clan first, and this makes sure.
   if (!(object->stateFlags & kObjOffGrid)) MarkObjectRemoved(object);
   if (object->pathRequest) RemovePathRequest(object);
+  ForgetSpellReferences(object);
   if (CClan* clan = GetClan(object->clan); clan && clan->allMembers.Contains(object))
     RemoveObjectFromClan(object, object->clan, 1);
   for (CObjectList* l : {&selection_, markerList_.get(), panelList_.get(), cycleList_.get(), highlightList_.get(),
@@ -426,7 +427,7 @@ void CGameMap::FreeWorld() {
   // 11.
   flags_[1] = 0;
   briefing_.clear();
-  ResetEventRing();
+  ResetMessages();
   pointerTable_.fill(nullptr);
   changeGrid_.clear();
   FreeGeneticTable();

@@ -122,8 +122,10 @@ int CGameMap::LaunchProjectile(int kind, CGameObject* object, int x, int y, int 
   if (!object || kind < 0 || kind > 63) return 0;
   if (session_ && mode != kRoutingHere)
     return session_->SendOrder(46, object, nullptr, nullptr, x, y, 0xFFFF, 255, 0, object->clan, kind, 0xFFFF);
+  // An empty stock has no one to send out.
   int16_t& count = object->store.creatures[size_t(kind)];
-  count = int16_t(std::max(0, count - 1));
+  if (count <= 0) return 0;
+  --count;
   QueuePanelRefresh(object);
   // The free cell beside the object nearest the point.
   const CTypeTable* types = TypeTable_Instance();

@@ -40,7 +40,7 @@ class SpellCastTest : public spelltest::SpellWorld {
     enemyMage = Put(kMage, 34, 24, kEnemy);
     MakeHostile();
     world->GetClan(kEnemy)->special = enemyMage;
-    house = Put(testsupport::WorldInstall::kBuilding, 40, 40, kEnemy);
+    house = Put(kBuilding, 40, 40, kEnemy);
     world->GetClan(kPlayer)->mana = 100;
   }
   CGameObject *mage = nullptr, *friendly = nullptr, *enemy = nullptr, *enemyMage = nullptr, *house = nullptr;

@@ -1,8 +1,10 @@
 #pragma once
-// Spells on a small world: the world install's art and tiles with a type
-// table of our own (a caster holding a magic and an anti-magic item, weak,
-// normal and strong creatures, a raised-dead type 22), a spell table written
-// from text, and two hostile clans.
+// Spells on a small world: an install of our own (the standard tile tables
+// and a type table: a caster holding a magic and an anti-magic item, weak,
+// normal and strong creatures, a raised-dead type 22, a building and an oak
+// that is a source of forest magic; no art), a spell table written from
+// text, and two hostile clans. The type table is the process's while the
+// fixture lives (one at a time: no world install beside it).
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "data/CreatureCfgWriter.h"
+#include "data/DataFolders.h"
 #include "data/Footprint.h"
 #include "data/Pose.h"
 #include "data/SpellTable.h"
@@ -18,9 +21,10 @@
 #include "data/TypeTableRecords.h"
 #include "platform/File.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/WorldInstall.h"
 #include "world/GameMap.h"
 #include "world/SpellObject.h"
+#include "world/TileFrameLayout.h"
+#include "world/TileTypeTable.h"
 #include "world/WorldBuilder.h"
 
 namespace spelltest {
@@ -61,20 +65,28 @@ inline std::vector<CGameObject*> SpellObjects(const CGameMap& world, int slot = 
 class SpellWorld : public ::testing::Test {
  protected:
   static constexpr int kMage = 1, kWeak = 2, kStrong = 3, kBig = 4, kRaised = 22;
+  static constexpr int kBuilding = 106, kTree = 455;
   static constexpr int kPlayer = 0, kEnemy = 1;
 
   void SetUp() override {
     CGameMap::ResetStubCalls();
+    std::filesystem::create_directories(dir.path() / "System");
+    TileTypeTable_Write((dir.path() / "System" / "IndexTable.bin").string(), TileFrame_StandardTable(0),
+                        TileFrame_StandardTable(1));
+    previousFolder = GetInstallFolder();
+    SetInstallFolder(dir.path().string() + "/");
+    previousTypes = TypeTable_Instance();
     WriteTypes();
     world = std::make_unique<CGameMap>(64, 64, 0, nullptr, nullptr);
   }
   void TearDown() override {
-    if (world) world->SetSpellTable(nullptr);
     world.reset();
     spells.reset();
-    TypeTable_SetInstance(&install.Types());
-    Footprint_Init(&install.Types());
-    Pose_BuildFrameTable(&install.Types());
+    Footprint_Free();
+    Pose_FreeFrameTable();
+    TypeTable_SetInstance(previousTypes);
+    types.reset();
+    SetInstallFolder(previousFolder);
   }
 
   // Loads the spells (blocks, power list and limits) into the world.
@@ -100,8 +112,9 @@ class SpellWorld : public ::testing::Test {
   }
   const CTypeTable& Types() const { return *types; }
 
-  testsupport::WorldInstall install;
   testsupport::TempDir dir;
+  std::string previousFolder;
+  CTypeTable* previousTypes = nullptr;
   std::unique_ptr<CTypeTable> types;
   std::unique_ptr<CSpellTable> spells;
   std::unique_ptr<CGameMap> world;
@@ -142,6 +155,7 @@ class SpellWorld : public ::testing::Test {
     step.frame = 1;
     o.steps = {step};
     o.stepCount = 1;
+    o.steps[0].flags = typedb::kStepCollision;
     o.magicTerrain = 2;
     return o;
   }
@@ -162,8 +176,9 @@ class SpellWorld : public ::testing::Test {
     staff.category = typedb::kMagie;
     amulet.category = typedb::kAmagie;
     w.ItemTypes({{1, staff}, {3, amulet}});
-    w.Emblems(testsupport::WorldInstall::kEmblems);
-    const auto path = dir.path() / "Creature.cfg";
+    static const std::string kEmblems[4] = {"Emb1.wsk", "Emb1s.wsk", "Emb2.wsk", "Emb2s.wsk"};
+    w.Emblems(kEmblems);
+    const auto path = dir.path() / "System" / "Creature.cfg";
     w.Save(path);
     types = std::make_unique<CTypeTable>(path);
     types->Parse();

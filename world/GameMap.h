@@ -278,6 +278,7 @@ class CGameMap : public CTerrainMap {
   static void ResetStubCalls();
 #include "world/GameMapChanges.inc"
 #include "world/GameMapDraw.inc"
+#include "world/GameMapFight.inc"
 #include "world/GameMapGroups.inc"
 #include "world/GameMapMove.inc"
 #include "world/GameMapOrders.inc"

@@ -70,8 +70,6 @@ void CGameMap::FreeGeneticTable() { CountStubCall("FreeGeneticTable"); }
 
 void CGameMap::RunIdleBehaviour(CGameObject*) { CountStubCall("RunIdleBehaviour"); }
 
-void CGameMap::ApplyHit(CGameObject*, CGameObject*, int) { CountStubCall("ApplyHit"); }
-
 void CGameMap::MergeClanInto(int, int, int) { CountStubCall("MergeClanInto"); }
 
 void CGameMap::SendMarkCommand(CGameObject*, int, int) { CountStubCall("SendMarkCommand"); }
@@ -93,18 +91,8 @@ int CGameMap::LoadGeneticTable(const char*) {
   return 0;
 }
 
-int CGameMap::ActOnTarget(int) {
-  CountStubCall("ActOnTarget");
-  return 0;
-}
-
 int CGameMap::AddToStock(CGameObject*, int, int) {
   CountStubCall("AddToStock");
-  return 0;
-}
-
-int CGameMap::AdjustApproachCell(int, int) {
-  CountStubCall("AdjustApproachCell");
   return 0;
 }
 
@@ -203,16 +191,6 @@ int CGameMap::ClearUnstockedItem() {
   return 0;
 }
 
-int CGameMap::CollectObjects() {
-  CountStubCall("CollectObjects");
-  return 0;
-}
-
-int CGameMap::CombinePowerTerms() {
-  CountStubCall("CombinePowerTerms");
-  return 0;
-}
-
 int CGameMap::CopyMapString(int) {
   CountStubCall("CopyMapString");
   return 0;
@@ -308,11 +286,6 @@ int CGameMap::FaceTargetForAction(CGameObject*, CGameObject*, int, int) {
   return 0;
 }
 
-int CGameMap::FindApproachPoint() {
-  CountStubCall("FindApproachPoint");
-  return 0;
-}
-
 int CGameMap::FindFreeCellAround(int, int, int, int, int, int) {
   CountStubCall("FindFreeCellAround");
   return 0;
@@ -368,11 +341,6 @@ int CGameMap::FindNearestTarget3(int, int, int, int, int, int, int, int) {
   return 0;
 }
 
-int CGameMap::FindPlaceForObject(CGameObject*, int, int) {
-  CountStubCall("FindPlaceForObject");
-  return 0;
-}
-
 int CGameMap::FindResourceSource(int, int, int, int, int, int) {
   CountStubCall("FindResourceSource");
   return 0;
@@ -398,14 +366,6 @@ int CGameMap::FormatMapString(int, int) {
   return 0;
 }
 
-int CGameMap::GetApproachCell(CGameObject*, CGameObject*, int, int* outX, int* outY, int, int) {
-  CountStubCall("GetApproachCell");
-  // No cell: both outputs as the search answers when it finds none.
-  if (outX) *outX = -1000;
-  if (outY) *outY = -1000;
-  return 0;
-}
-
 int CGameMap::GetAsideDirection(CGameObject*, CGameObject*) {
   CountStubCall("GetAsideDirection");
   return 0;
@@ -413,11 +373,6 @@ int CGameMap::GetAsideDirection(CGameObject*, CGameObject*) {
 
 int CGameMap::GetAvailableAmount(CGameObject*, int) {
   CountStubCall("GetAvailableAmount");
-  return 0;
-}
-
-int CGameMap::GetKillStatistics() {
-  CountStubCall("GetKillStatistics");
   return 0;
 }
 
@@ -436,28 +391,8 @@ int CGameMap::GetObjectStore() {
   return 0;
 }
 
-int CGameMap::GetPowerDistance() {
-  CountStubCall("GetPowerDistance");
-  return 0;
-}
-
 int CGameMap::GetQuadCategory() {
   CountStubCall("GetQuadCategory");
-  return 0;
-}
-
-int CGameMap::GetRenownFactor() {
-  CountStubCall("GetRenownFactor");
-  return 0;
-}
-
-int CGameMap::GetRenownFactorBetween() {
-  CountStubCall("GetRenownFactorBetween");
-  return 0;
-}
-
-int CGameMap::GetRenownValue(CGameObject*) {
-  CountStubCall("GetRenownValue");
   return 0;
 }
 
@@ -476,11 +411,6 @@ int CGameMap::GetScenarioOnCd() {
   return 0;
 }
 
-int CGameMap::GetSideOffset(CGameObject*, CGameObject*, int, int) {
-  CountStubCall("GetSideOffset");
-  return 0;
-}
-
 int CGameMap::GetStock(CGameObject*, int) {
   CountStubCall("GetStock");
   return 0;
@@ -494,21 +424,6 @@ int CGameMap::GetTradeMargin(int) {
 int CGameMap::HasStockRoom(CGameObject*, int) {
   CountStubCall("HasStockRoom");
   return 0;
-}
-
-int CGameMap::IsAreaWalkable(int, int, int) {
-  CountStubCall("IsAreaWalkable");
-  return 0;
-}
-
-int CGameMap::IsAttackPose(CGameObject*) {
-  CountStubCall("IsAttackPose");
-  return 0;
-}
-
-bool CGameMap::IsInReach(CGameObject*, CGameObject*, int, int, int) {
-  CountStubCall("IsInReach");
-  return false;
 }
 
 int CGameMap::IsPlayerAtLimitForType(int, int, int) {
@@ -533,11 +448,6 @@ int CGameMap::IsSiteClear(CGameObject*, int) {
 
 int CGameMap::LandOccupant() {
   CountStubCall("LandOccupant");
-  return 0;
-}
-
-int CGameMap::LayOutBoatMembers() {
-  CountStubCall("LayOutBoatMembers");
   return 0;
 }
 
@@ -688,26 +598,6 @@ int CGameMap::ResetClanStatistics(int) {
 
 int CGameMap::RestorePreviousPose(CGameObject*) {
   CountStubCall("RestorePreviousPose");
-  return 0;
-}
-
-int CGameMap::RollBuildingDamage(CGameObject*, CGameObject*) {
-  CountStubCall("RollBuildingDamage");
-  return 0;
-}
-
-int CGameMap::RollDamage(CGameObject*, int) {
-  CountStubCall("RollDamage");
-  return 0;
-}
-
-int CGameMap::RollDamageAgainst(int, CGameObject*) {
-  CountStubCall("RollDamageAgainst");
-  return 0;
-}
-
-int CGameMap::RollDamageOnObject() {
-  CountStubCall("RollDamageOnObject");
   return 0;
 }
 
@@ -881,16 +771,6 @@ int CGameMap::TerrainMatch(CGameObject*, int) {
   return 0;
 }
 
-int CGameMap::TouchesFootprint(CGameObject*, CGameObject*, int) {
-  CountStubCall("TouchesFootprint");
-  return 0;
-}
-
-int CGameMap::TouchesPatternCell(CGameObject*, int, CGameObject*, int, int) {
-  CountStubCall("TouchesPatternCell");
-  return 0;
-}
-
 int CGameMap::TraceCoast(int, int, int) {
   CountStubCall("TraceCoast");
   return 0;
@@ -908,11 +788,6 @@ int CGameMap::TraceLineBetween(CGameObject*, int) {
 
 int CGameMap::TradeAtMarket(int, int, int, CGameObject*) {
   CountStubCall("TradeAtMarket");
-  return 0;
-}
-
-int CGameMap::TransferRenown() {
-  CountStubCall("TransferRenown");
   return 0;
 }
 
@@ -943,15 +818,5 @@ int CGameMap::ValidateBuildingPlacement(CGameObject*) {
 
 int CGameMap::WanderStep(CGameObject*, int, int, int) {
   CountStubCall("WanderStep");
-  return 0;
-}
-
-int CGameMap::WithdrawFromClanTotals(CGameObject*) {
-  CountStubCall("WithdrawFromClanTotals");
-  return 0;
-}
-
-int CGameMap::WriteAnimalConfig() {
-  CountStubCall("WriteAnimalConfig");
   return 0;
 }

@@ -11,7 +11,7 @@ using spelltest::SpellObjects;
 
 const char* const kSpells = R"(
 TYPE: PROJECTILE_001 NOM: Arrow RACINE: - TYPE_JET: VERS_CIBLE TYPE_DEPL: LINEAIRE TYPE_COL: SUBLIFE VITESSE: 100
-  ANIM_FIN: E3.wsk DUREE_SORT: 1 TIRAGES: 1 DEGATS: 5 CIBLES: PERSONNES ENNEMIS MANA: 0
+  ANIM_FIN: E3.wsk DUREE_SORT: 1 TIRAGES: 1 DEGATS: 0 CIBLES: PERSONNES ENNEMIS MANA: 0
 TYPE: PROJECTILE_002 NOM: Stone RACINE: - TYPE_JET: SUR_CIBLE TYPE_COL: PETRIFICATION DUREE_SORT: 4
   ANIM_DEB_COL: B2.wsk ANIM_COL: C3.wsk ANIM_FIN_COL: D2.wsk DUREE_ANIM_COL: ANIME
   CIBLES: PERSONNES ENNEMIS MANA: 40
@@ -24,15 +24,19 @@ TYPE: PROJECTILE_006 NOM: Summon RACINE: - TYPE_JET: SUR_CIBLE TYPE_COL: INVOC_N
 TYPE: PROJECTILE_007 NOM: Control RACINE: - TYPE_JET: SUR_CIBLE TYPE_COL: CONTROLE DUREE_SORT: 3 MANA: 0
 TYPE: PROJECTILE_008 NOM: Hold RACINE: - TYPE_JET: SUR_CIBLE TYPE_COL: INERTIE DUREE_SORT: 3 MANA: 0
 TYPE: PROJECTILE_009 NOM: Burn RACINE: - TYPE_JET: SUR_CIBLE TYPE_COL: SUBLIFE DUREE_SORT: 3 TIRAGES: 3
-  DEGATS: 4 MANA: 0
+  DEGATS: 0 MANA: 0
 TYPE: PROJECTILE_010 NOM: Freeze RACINE: - TYPE_JET: SUR_CIBLE TYPE_COL: INERTIE DUREE_SORT: INFINI MANA: 0
 LISTE_DES_SORTS_PAR_ORDRE_DE_PUISSANCE: BEGIN_LISTE_SORT PROJECTILE_003 PROJECTILE_002 END_LISTE_SORT
 ANIM_CONTRE: K4.wsk ANIM_MISS: M2.wsk MAX_MANA: 255 MIN_ADD_MANA: 2
 )";
 
+// Every strike of these spells has power 0: its damage roll draws twice
+// and the hit changes nothing. The game is a network one, where nothing
+// else the hit does draws from the generator.
 class SpellStepTest : public spelltest::SpellWorld {
  protected:
   void SetUp() override {
+    session = &peers;
     SpellWorld::SetUp();
     Spells(kSpells);
     mage = Put(kMage, 20, 20, kPlayer);
@@ -45,6 +49,13 @@ class SpellStepTest : public spelltest::SpellWorld {
     const auto objects = SpellObjects(*world);
     return objects.size() == 1 ? objects[0] : nullptr;
   }
+  // The generator's state after n draws from `from`.
+  static uint32_t After(uint32_t from, int n) {
+    CSyncRandom r(from);
+    for (int i = 0; i < n; ++i) r.Draw();
+    return r.State();
+  }
+  spelltest::Peers peers;
   CGameObject *mage = nullptr, *friendly = nullptr, *enemy = nullptr;
 };
 
@@ -76,6 +87,7 @@ TEST_F(SpellStepTest, ARankedSpellGoesThroughItsPhasesFrameByFrame) {
 TEST_F(SpellStepTest, AnArrowPassesAFriendAndHitsTheEnemy) {
   ASSERT_EQ(world->CastSpell(701, mage, enemy, 0, 0, 0, 0), 2);
   CGameObject* o = Only();
+  const uint32_t start = world->Random().State();
   // 160 sixteenths at speed 100: 16 frames of 10 sixteenths.
   for (int n = 1; n <= 15; ++n) {
     Step();
@@ -83,17 +95,17 @@ TEST_F(SpellStepTest, AnArrowPassesAFriendAndHitsTheEnemy) {
     EXPECT_EQ(o->fineX, mage->fineX + 10 * n) << n;
     EXPECT_EQ(spell::PhaseOf(*o), spell::kTravel) << n;
   }
-  EXPECT_EQ(CGameMap::StubCalls("ApplyHit"), 0);
+  EXPECT_EQ(world->Random().State(), start);
   Step();
-  // Arrived, struck once (one draw), gone in the same frame.
+  // Arrived, struck once, gone in the same frame.
   EXPECT_TRUE(SpellObjects(*world).empty());
-  EXPECT_EQ(CGameMap::StubCalls("RollDamageAgainst"), 1);
-  EXPECT_EQ(CGameMap::StubCalls("ApplyHit"), 1);
+  EXPECT_EQ(world->Random().State(), After(start, 2));
 }
 
 TEST_F(SpellStepTest, AnArrowWithoutTargetPlaysItsEndAndGoes) {
   ASSERT_EQ(world->CastSpell(701, mage, nullptr, 0, 0, 20, 26), 2);
   CGameObject* o = Only();
+  const uint32_t start = world->Random().State();
   // 96 sixteenths at speed 100: 9 frames; then 3 frames of its end.
   Step(9);
   EXPECT_EQ(spell::PhaseOf(*o), spell::kTravel);
@@ -103,19 +115,20 @@ TEST_F(SpellStepTest, AnArrowWithoutTargetPlaysItsEndAndGoes) {
   EXPECT_EQ(Only(), o);
   Step();
   EXPECT_TRUE(SpellObjects(*world).empty());
-  EXPECT_EQ(CGameMap::StubCalls("ApplyHit"), 0);
+  EXPECT_EQ(world->Random().State(), start);  // nothing struck
 }
 
 TEST_F(SpellStepTest, AFreedTargetIsForgotten) {
   ASSERT_EQ(world->CastSpell(701, mage, enemy, 0, 0, 0, 0), 2);
   CGameObject* o = Only();
+  const uint32_t start = world->Random().State();
   Step(3);
   world->RemoveObjectFromClan(enemy, -1, 1);
   world->DeleteObject(enemy, 1);
   EXPECT_EQ(spell::Target(*o), nullptr);
   Step(30);
   EXPECT_TRUE(SpellObjects(*world).empty());
-  EXPECT_EQ(CGameMap::StubCalls("ApplyHit"), 0);
+  EXPECT_EQ(world->Random().State(), start);
 }
 
 TEST_F(SpellStepTest, ACounterMagicianNearEnoughStopsARankedSpell) {
@@ -278,13 +291,13 @@ TEST_F(SpellStepTest, HoldStopsTheTargetAndLetsItGo) {
 TEST_F(SpellStepTest, ABurnStrikesAtItsStartEveryFrameAndAtItsEnd) {
   // Three draws over three frames: D / T = 1, so every frame strikes.
   ASSERT_EQ(world->CastSpell(709, mage, enemy, 0, 0, 0, 0), 2);
-  const int rolls[] = {1, 2, 3};
-  for (int expected : rolls) {
+  const uint32_t start = world->Random().State();
+  for (int strikes = 1; strikes <= 3; ++strikes) {
     Step();
-    EXPECT_EQ(CGameMap::StubCalls("ApplyHit"), expected);
+    EXPECT_EQ(world->Random().State(), After(start, 2 * strikes)) << strikes;
   }
   Step(3);
-  EXPECT_EQ(CGameMap::StubCalls("ApplyHit"), 3);
+  EXPECT_EQ(world->Random().State(), After(start, 6));
   EXPECT_TRUE(SpellObjects(*world).empty());
 }
 

@@ -29,6 +29,16 @@
 
 namespace spelltest {
 
+// Peers of a network game: this machine hosts and plays every clan.
+struct Peers : IWorldSession {
+  uint32_t PlayerFlags(int) const override { return 0; }
+  int PlayerId(int) const override { return 0; }
+  bool IsHost() const override { return true; }
+  int SendOrder(int, CGameObject*, CGameObject*, CGameObject*, int, int, int, int, int, int, int, int) override {
+    return 1;
+  }
+};
+
 // A frame count written in the animation's name: "A3.WSK" has 3 frames.
 inline int NameFrames(int, const std::string& name) {
   int n = 0;
@@ -77,7 +87,7 @@ class SpellWorld : public ::testing::Test {
     SetInstallFolder(dir.path().string() + "/");
     previousTypes = TypeTable_Instance();
     WriteTypes();
-    world = std::make_unique<CGameMap>(64, 64, 0, nullptr, nullptr);
+    world = std::make_unique<CGameMap>(64, 64, 0, nullptr, session);
   }
   void TearDown() override {
     world.reset();
@@ -112,6 +122,9 @@ class SpellWorld : public ::testing::Test {
   }
   const CTypeTable& Types() const { return *types; }
 
+  // Set before SetUp for a network game (peeks of the generator then do
+  // not draw).
+  IWorldSession* session = nullptr;
   testsupport::TempDir dir;
   std::string previousFolder;
   CTypeTable* previousTypes = nullptr;

@@ -1,0 +1,30 @@
+// Where fights reach work built elsewhere: one forwarder each, so the
+// calls change in one place when that work lands.
+#include <string>
+
+#include "data/InterfaceMsgTable.h"
+#include "world/GameMap.h"
+
+void CGameMap::SeamPostAttackMessage(int x, int y) {
+  // The general text and voice 0 of the message table, at the attacker.
+  const std::string text(data::InterfaceMsgTable().GetGeneralText(0));
+  PostMessage(text.empty() ? nullptr : text.c_str(), data::InterfaceMsgTable().GetGeneralValue(0), 0, x, y, 0);
+}
+
+void CGameMap::SeamCastProjectile(int spell, CGameObject* caster, CGameObject* target, int dx, int dy, int x, int y) {
+  CastSpell(spell, caster, target, dx, dy, x, y);
+}
+
+void CGameMap::SeamOccupyFootprint(CGameObject* boat, int) { OccupyFootprint(boat); }
+
+void CGameMap::SeamRestorePreviousPose(CGameObject* boat, int) { RestorePreviousPose(boat); }
+
+void CGameMap::SeamPlaceNextTo(CGameObject* boat, CGameObject* member, int waterAllowed) {
+  PlaceNextTo(boat, member ? member->id : -1, waterAllowed);
+}
+
+void CGameMap::SeamMergeClanInto(int receiver, int donor, int flag) { MergeClanInto(receiver, donor, flag); }
+
+bool CGameMap::SeamIsShark(const CGameObject* object) { return IsSharkKind(const_cast<CGameObject*>(object)) != 0; }
+
+bool CGameMap::SeamIsSerpent(const CGameObject* object) { return IsSerpentKind(const_cast<CGameObject*>(object)) != 0; }

@@ -115,6 +115,9 @@ void CGameMap::DropSpellObject(CGameObject* o) {
 }
 
 void CGameMap::ForgetSpellReferences(const CGameObject* object) {
+  // A freed caster is no clan's magician any more (its aura then goes).
+  for (int i = 0; i < kClanSlots; ++i)
+    if (CClan* clan = GetClan(i); clan && clan->special == object) clan->special = nullptr;
   for (int slot : {kSpellClan, 116}) {
     CClan* list = GetClan(slot);
     if (!list) continue;

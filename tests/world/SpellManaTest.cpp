@@ -108,8 +108,10 @@ TEST_F(SpellManaTest, TheAuraCirclesTheCasterAndGoesWithIt) {
   EXPECT_EQ(spell::Direction(*aura[0]), 0);
   EXPECT_EQ(aura[0]->fineX, 40 * 16 + 480);
   EXPECT_EQ(aura[0]->x, aura[0]->fineX >> 4);
-  // Without a caster the aura goes.
-  world->GetClan(kPlayer)->special = nullptr;
+  // Without its caster the aura goes.
+  world->RemoveObjectFromClan(mage, -1, 1);
+  world->DeleteObject(mage, 1);
+  EXPECT_EQ(world->GetClan(kPlayer)->special, nullptr);
   world->StepOrbitingSpellObjects();
   EXPECT_TRUE(SpellObjects(*world, 116).empty());
 }

@@ -13,12 +13,16 @@
 
 class CGameMap;
 class CGameObject;
+class CPanelMiniMapWnd;
 class CShellSounds;
 class CSpellTable;
 class CTypeTable;
 class CWorldAccess;
 class IInterfacePanel;
+class IMainWindowSeam;
+class IWorldSession;
 class IWorldSound;
+class IWorldView;
 
 // Game messages of the main window.
 namespace gamemsg {
@@ -57,13 +61,28 @@ class CGameWnd : public platform::Window {
   void ShowVictory();
   void ShowDefeat();
   void PlaySeasonVideo(bool winter);
-  // Command 41323: the front end (a stand-in until the menus exist).
-  void OnFrontEnd();
   void CreateInterface(bool reveal);
   void DestroyInterface();
   void RefreshInterface();
   // The first map of the custom-games folder by name (empty: none).
   std::string FirstCustomMap() const;
+
+  // ---- front end (shell/game/FrontEnd.cpp)
+  // Command 41323: the start screens, then the chosen map; a map named on
+  // the command line starts at once.
+  void OnFrontEnd();
+  // The start screens in turn; true when a map is to start (`network`: a
+  // network game), false when nothing starts (the program may be ending).
+  bool RunFrontEnd(bool& network);
+  void StartNamedMap();
+  // States 17 (disc games) and 18 (custom games): true with the chosen map
+  // in the map path.
+  bool ChooseGame(bool disc);
+  // State 8: the extra program of the install folder, then the front end again.
+  void RunExtraProgram();
+  // At loading: the skinned screens' image folder (path reference 0) and
+  // the games lists' map icons follow the GUI references just copied.
+  static void InstallScreenHooks();
 
   // ---- game tick and presentation (shell/game/GameTick.cpp)
   static void GameTick(void* state);
@@ -73,12 +92,40 @@ class CGameWnd : public platform::Window {
   void OnPaint();
 
   // ---- requests (shell/game/Requests.cpp)
+  // Requests 12 and 13 point at one of these (built by the property windows'
+  // transfer step): the kind, the item type, the sender's clan (not read:
+  // the window works the local clan out itself) and the market or store.
+  struct Transaction {
+    int32_t kind = 0;
+    int32_t product = 0;
+    int32_t clan = -1;
+    CGameObject* building = nullptr;
+  };
   void OnRequest(uint32_t code, platform::LParam argument);
   void SwitchDisplayMode(int argument);
   // Request 10: the level's end by code (0 none, 1 victory, 2 defeat, 3 fatal).
   void EndLevel(int code);
   // View rectangle, redraw, fog and present; with `invalidate` the window too.
   void FullRedraw(bool invalidate);
+  // Request 9: every option; a new Resolution rebuilds the display and the panel.
+  void ApplyOptions(const CGameOptions& options);
+  void GetOptions(CGameOptions* options) const;
+  // Request 20: the display torn down around the help and built again.
+  void ResetDisplay();
+  // Request 10's next map, from the disc's "Games\" folder or the install's
+  // "Custom\" one. False when it cannot be opened: the program then ends.
+  bool StartNextMap(const std::string& name, bool onDisc);
+
+  // ---- interface refresh (shell/game/InterfaceRefresh.cpp)
+  // Every value of one clan at once (the clan window's only for the shown clan).
+  void RefreshInterfacePage(int clan);
+  // The panel minimap: kept across display changes, deleted with the map.
+  CPanelMiniMapWnd* PanelMinimap() const { return minimap_.get(); }
+  // The panel minimap centred on the view's centre (after the view jumped).
+  void CentrePanelMinimap();
+  void DeletePanelMinimap();
+  // Network play: each clan's controller kind from the session's player row.
+  static void SetClanKindsFromSession(CGameMap& world, const IWorldSession& session);
 
   // ---- mouse input and order placement (shell/input/Mouse.cpp, Orders.cpp)
   void EdgeScroll(int x, int y);
@@ -154,13 +201,19 @@ class CGameWnd : public platform::Window {
   // (shared: their types stay out of this header).
   std::shared_ptr<IWorldSound> worldSound_;
   std::shared_ptr<void> ambienceTerrain_;
-  // A map the front end picked failed to start: the stand-in does not pick
-  // it again.
+  // The map the command line named failed to start (or ended fatally): the
+  // front end does not start it again.
   bool startFailed_ = false;
   // Parts of the game tick that run between frames, and the picture shown again.
   void TickHover(CGameState& state);
   void TickScroll(CGameState& state, uint32_t t0);
   void PresentLastFrame();
+
+  // ---- fields of the interface refresh (shared: their types stay out of this header)
+  std::shared_ptr<CPanelMiniMapWnd> minimap_;
+  std::shared_ptr<IWorldView> worldView_;
+  std::shared_ptr<IMainWindowSeam> mainSeam_;
+  void RefreshCode(int clan, int code);
 
   // ---- fields of the mouse and command files (shell/input)
   uint16_t hoverId_ = 0xFFFF, firstTargetId_ = 0xFFFF, secondTargetId_ = 0xFFFF;

@@ -291,6 +291,10 @@ void CGameMap::DeleteObject(CGameObject* object, int takeOff) {
   if (!(object->stateFlags & kObjOffGrid)) MarkObjectRemoved(object);
   if (object->pathRequest) RemovePathRequest(object);
   ForgetSpellReferences(object);
+  // Nor may a link (target, load or disturber) of another object.
+  for (const auto* list : {&ids_, &unnumbered_})
+    for (const std::unique_ptr<CGameObject>& p : *list)
+      if (p && p->linked == object) p->linked = nullptr;
   if (CClan* clan = GetClan(object->clan); clan && clan->allMembers.Contains(object))
     RemoveObjectFromClan(object, object->clan, 1);
   for (CObjectList* l : {&selection_, markerList_.get(), panelList_.get(), cycleList_.get(), highlightList_.get(),

@@ -420,12 +420,12 @@ int CWorldAccess::ExecuteCommand(int, CGameObject*, int, int) {
 
 bool CWorldAccess::CanCastSpell(int spell, CGameObject* caster, CGameObject* target) {
   if (!world_ || !caster) return false;
-  return world_->CanCastSpell(spell - 701, caster->clan, target, 0) != 0;
+  return world_->CanCastSpell(spell - 701, caster, target, 0);
 }
 
 void CWorldAccess::CastSpell(int spell, CGameObject* caster, CGameObject* target) {
   if (!world_) return;
-  world_->CastSpell(spell - 701, caster, target, 0, 0);
+  world_->CastSpell(spell, caster, target, 0, 0, 0, 0);
 }
 
 CAgentNode* CWorldAccess::CreateBuilding(int px, int py, int zone, int buildingType, int owner,

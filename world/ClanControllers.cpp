@@ -65,7 +65,7 @@ void CGameMap::CreateClanController(int index, int start) {
   if (start && clan->nextHome && clan->nextHome != clan->home) {
     clan->home = clan->nextHome;
     clan->nextHome = nullptr;
-    PostExternalMessage();  // the general message 2
+    PostExternalMessage(2);
   }
 }
 

@@ -64,7 +64,7 @@ int CGameMap::GetCursorAction(int code, const CObjectList* selection, CGameObjec
       // The clan's caster decides at once for the whole selection.
       const CClan* clan = GetClan(o->clan);
       if (!clan || !clan->special) return 1;
-      return 1 + CanCastSpell(0, o->clan, t, 1);
+      return 1 + (CanCastSpell(clan->special->chosenSpell - 701, clan->special, t, 1) ? 1 : 0);
     }
     int answer = 0;
     if (code == 1 && !t)

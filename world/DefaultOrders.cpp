@@ -214,7 +214,7 @@ int CGameMap::OrderSelectionAtPoint(CObjectList* selection, int x, int y, int mo
   SpeakLastOrder(selection);
   // The marker is a world object: a network player's click would make it on
   // the sending machine alone.
-  if (!IsNetworkGame()) CastSpell(750, last, nullptr, x, y);
+  if (!IsNetworkGame()) CastSpell(750, last, nullptr, 0, 0, x, y);
   return 1;
 }
 

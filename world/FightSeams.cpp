@@ -1,14 +1,18 @@
 // Where fights reach work built elsewhere: one forwarder each, so the
 // calls change in one place when that work lands.
+#include <string>
+
+#include "data/InterfaceMsgTable.h"
 #include "world/GameMap.h"
 
 void CGameMap::SeamPostAttackMessage(int x, int y) {
   // The general text and voice 0 of the message table, at the attacker.
-  PostMessage(0, 0, 0, x, y, 0);
+  const std::string text(data::InterfaceMsgTable().GetGeneralText(0));
+  PostMessage(text.empty() ? nullptr : text.c_str(), data::InterfaceMsgTable().GetGeneralValue(0), 0, x, y, 0);
 }
 
-void CGameMap::SeamCastProjectile(int spell, CGameObject* caster, CGameObject* target, int, int, int x, int y) {
-  CastSpell(spell, caster, target, x, y);
+void CGameMap::SeamCastProjectile(int spell, CGameObject* caster, CGameObject* target, int dx, int dy, int x, int y) {
+  CastSpell(spell, caster, target, dx, dy, x, y);
 }
 
 void CGameMap::SeamOccupyFootprint(CGameObject* boat, int) { OccupyFootprint(boat); }

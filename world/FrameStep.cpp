@@ -41,6 +41,7 @@ void CGameMap::RunFrame() {
   UpdateObjects();
   UpdateAnimals(0);
   StepSpells();
+  StepOrbitingSpellObjects();
   UpdateTimedObjects();
   // Where the view's update used to change the world.
   StepDrawnState();

@@ -145,7 +145,7 @@ void CGameMap::InitWorld() {
   visionActive_ = 0;
   mapWord_ = 0;
   scenarioString_.clear();
-  ResetEventRing();
+  ResetMessages();
   pointerTable_.fill(nullptr);
   allowedTable_ = {};
 }
@@ -290,6 +290,11 @@ void CGameMap::DeleteObject(CGameObject* object, int takeOff) {
   // take it off the grid and out of its clan first, and this makes sure.
   if (!(object->stateFlags & kObjOffGrid)) MarkObjectRemoved(object);
   if (object->pathRequest) RemovePathRequest(object);
+  ForgetSpellReferences(object);
+  // Nor may a link (target, load or disturber) of another object.
+  for (const auto* list : {&ids_, &unnumbered_})
+    for (const std::unique_ptr<CGameObject>& p : *list)
+      if (p && p->linked == object) p->linked = nullptr;
   if (CClan* clan = GetClan(object->clan); clan && clan->allMembers.Contains(object))
     RemoveObjectFromClan(object, object->clan, 1);
   for (CObjectList* l : {&selection_, markerList_.get(), panelList_.get(), cycleList_.get(), highlightList_.get(),
@@ -431,7 +436,7 @@ void CGameMap::FreeWorld() {
   // 11.
   flags_[1] = 0;
   briefing_.clear();
-  ResetEventRing();
+  ResetMessages();
   pointerTable_.fill(nullptr);
   changeGrid_.clear();
   FreeGeneticTable();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/TextFormat.h"
 #include "world/Clan.h"
 #include "world/GameMapFileState.h"
 #include "world/GameObject.h"
@@ -284,6 +286,7 @@ class CGameMap : public CTerrainMap {
 #include "world/GameMapQueries.inc"
 #include "world/GameMapSelection.inc"
 #include "world/GameMapShell.inc"
+#include "world/GameMapSpells.inc"
 #include "world/GameMapStubs.inc"
 #include "world/GameMapUnitAgents.inc"
 #include "world/GameMapWaves.inc"

@@ -66,6 +66,7 @@ void CGameMap::WalkClan(IStateVisitor& v, int index, const CClan& c) const {
   v.U16("home", IdOf(c.home));
   v.U16("nextHome", IdOf(c.nextHome));
   v.I32("mana", c.mana);
+  WalkClanMagic(v, c);
   v.BeginList("counters");
   for (int16_t n : c.counters) v.I16("", n);
   v.EndList();
@@ -218,6 +219,7 @@ void CGameMap::WalkObject(IStateVisitor& v, const CGameObject& o) const {
     v.U16("spellTail0", o.spellTail[0]);
     v.U16("spellTail1", o.spellTail[1]);
   }
+  WalkSpellState(v, o);
   v.EndGroup();
 }
 

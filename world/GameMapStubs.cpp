@@ -47,12 +47,6 @@ void CGameMap::SetBoatDirection(CGameObject*, int, int) { CountStubCall("SetBoat
 
 void CGameMap::EndStun(CGameObject*) { CountStubCall("EndStun"); }
 
-void CGameMap::BuildOrbitTables() { CountStubCall("BuildOrbitTables"); }
-
-void CGameMap::LoadSpellSprites(int) { CountStubCall("LoadSpellSprites"); }
-
-void CGameMap::ResetEventRing() { CountStubCall("ResetEventRing"); }
-
 void CGameMap::ExitContainer(CGameObject*, CGameObject*, int, int, int) { CountStubCall("ExitContainer"); }
 
 void CGameMap::RemoveWorker(CGameObject*, CGameObject*) { CountStubCall("RemoveWorker"); }
@@ -76,10 +70,6 @@ void CGameMap::FreeGeneticTable() { CountStubCall("FreeGeneticTable"); }
 
 void CGameMap::RunIdleBehaviour(CGameObject*) { CountStubCall("RunIdleBehaviour"); }
 
-void CGameMap::RegenerateMana(int) { CountStubCall("RegenerateMana"); }
-
-void CGameMap::ExpireMessages() { CountStubCall("ExpireMessages"); }
-
 void CGameMap::MergeClanInto(int, int, int) { CountStubCall("MergeClanInto"); }
 
 void CGameMap::SendMarkCommand(CGameObject*, int, int) { CountStubCall("SendMarkCommand"); }
@@ -89,13 +79,6 @@ void CGameMap::UpdateAnimalPose(CGameObject*) { CountStubCall("UpdateAnimalPose"
 bool CGameMap::IsSeaMonster(const CGameObject*) {
   CountStubCall("IsSeaMonster");
   return false;
-}
-
-void CGameMap::CastSpell(int, CGameObject*, CGameObject*, int, int) { CountStubCall("CastSpell"); }
-
-int CGameMap::CanCastSpell(int, int, CGameObject*, int) {
-  CountStubCall("CanCastSpell");
-  return 0;
 }
 
 int CGameMap::PickGeneticChild(int, int) {
@@ -110,11 +93,6 @@ int CGameMap::LoadGeneticTable(const char*) {
 
 int CGameMap::AddToStock(CGameObject*, int, int) {
   CountStubCall("AddToStock");
-  return 0;
-}
-
-int CGameMap::AimSpell() {
-  CountStubCall("AimSpell");
   return 0;
 }
 
@@ -218,11 +196,6 @@ int CGameMap::CopyMapString(int) {
   return 0;
 }
 
-int CGameMap::CountMagicSources() {
-  CountStubCall("CountMagicSources");
-  return 0;
-}
-
 int CGameMap::CountTargetsInSquare(int, int, int, int, int, int) {
   CountStubCall("CountTargetsInSquare");
   return 0;
@@ -308,18 +281,8 @@ int CGameMap::EjectWorkers(CGameObject*) {
   return 0;
 }
 
-int CGameMap::EndSpellHit() {
-  CountStubCall("EndSpellHit");
-  return 0;
-}
-
 int CGameMap::FaceTargetForAction(CGameObject*, CGameObject*, int, int) {
   CountStubCall("FaceTargetForAction");
-  return 0;
-}
-
-int CGameMap::FindCounterCaster() {
-  CountStubCall("FindCounterCaster");
   return 0;
 }
 
@@ -375,16 +338,6 @@ int CGameMap::FindNearestTarget(int, int, int, int, int, int, int) {
 
 int CGameMap::FindNearestTarget3(int, int, int, int, int, int, int, int) {
   CountStubCall("FindNearestTarget3");
-  return 0;
-}
-
-int CGameMap::FindObjectAtProjectile(CGameObject*, int) {
-  CountStubCall("FindObjectAtProjectile");
-  return 0;
-}
-
-int CGameMap::FindObjectHitByProjectile(CGameObject*, int) {
-  CountStubCall("FindObjectHitByProjectile");
   return 0;
 }
 
@@ -458,11 +411,6 @@ int CGameMap::GetScenarioOnCd() {
   return 0;
 }
 
-int CGameMap::GetSpellTarget(int) {
-  CountStubCall("GetSpellTarget");
-  return 0;
-}
-
 int CGameMap::GetStock(CGameObject*, int) {
   CountStubCall("GetStock");
   return 0;
@@ -470,11 +418,6 @@ int CGameMap::GetStock(CGameObject*, int) {
 
 int CGameMap::GetTradeMargin(int) {
   CountStubCall("GetTradeMargin");
-  return 0;
-}
-
-int CGameMap::GoToLastMessage() {
-  CountStubCall("GoToLastMessage");
   return 0;
 }
 
@@ -508,11 +451,6 @@ int CGameMap::LandOccupant() {
   return 0;
 }
 
-int CGameMap::LaunchProjectile(int, CGameObject*, int, int, int) {
-  CountStubCall("LaunchProjectile");
-  return 0;
-}
-
 int CGameMap::LoadScenario() {
   CountStubCall("LoadScenario");
   return 0;
@@ -520,11 +458,6 @@ int CGameMap::LoadScenario() {
 
 int CGameMap::MarkGroupMembers(CGameObject*) {
   CountStubCall("MarkGroupMembers");
-  return 0;
-}
-
-int CGameMap::MarkSpellTarget() {
-  CountStubCall("MarkSpellTarget");
   return 0;
 }
 
@@ -585,21 +518,6 @@ int CGameMap::PlaceNearZonePoint(CGameObject*, int) {
 
 int CGameMap::PlaceNextTo(CGameObject*, int, int) {
   CountStubCall("PlaceNextTo");
-  return 0;
-}
-
-int CGameMap::PostExternalMessage() {
-  CountStubCall("PostExternalMessage");
-  return 0;
-}
-
-int CGameMap::PostExternalMessageF(int, int) {
-  CountStubCall("PostExternalMessageF");
-  return 0;
-}
-
-int CGameMap::PostMessage(int, int, int, int, int, int) {
-  CountStubCall("PostMessage");
   return 0;
 }
 
@@ -675,11 +593,6 @@ int CGameMap::ResetAllClanStatistics() {
 
 int CGameMap::ResetClanStatistics(int) {
   CountStubCall("ResetClanStatistics");
-  return 0;
-}
-
-int CGameMap::ResetMessages() {
-  CountStubCall("ResetMessages");
   return 0;
 }
 
@@ -808,11 +721,6 @@ int CGameMap::SpawnAnimals(int, int, int, int, int, int, int) {
   return 0;
 }
 
-int CGameMap::SpawnOrbitingSpellObjects(CGameObject*) {
-  CountStubCall("SpawnOrbitingSpellObjects");
-  return 0;
-}
-
 int CGameMap::SpawnUnitFromBuilding(CGameObject*, CGameObject*, int, int, int, int) {
   CountStubCall("SpawnUnitFromBuilding");
   return 0;
@@ -833,68 +741,8 @@ int CGameMap::StepBoat(CGameObject*, int, int) {
   return 0;
 }
 
-int CGameMap::StepCastSpellOrder(CGameObject*) {
-  CountStubCall("StepCastSpellOrder");
-  return 0;
-}
-
-int CGameMap::StepOrbitingSpellObjects() {
-  CountStubCall("StepOrbitingSpellObjects");
-  return 0;
-}
-
 int CGameMap::StepSeasonClock(int) {
   CountStubCall("StepSeasonClock");
-  return 0;
-}
-
-int CGameMap::StepSpellCounter() {
-  CountStubCall("StepSpellCounter");
-  return 0;
-}
-
-int CGameMap::StepSpellEnd() {
-  CountStubCall("StepSpellEnd");
-  return 0;
-}
-
-int CGameMap::StepSpellHit() {
-  CountStubCall("StepSpellHit");
-  return 0;
-}
-
-int CGameMap::StepSpellHitEnd() {
-  CountStubCall("StepSpellHitEnd");
-  return 0;
-}
-
-int CGameMap::StepSpellHitStart() {
-  CountStubCall("StepSpellHitStart");
-  return 0;
-}
-
-int CGameMap::StepSpellMain(int, int, CGameObject*, int) {
-  CountStubCall("StepSpellMain");
-  return 0;
-}
-
-int CGameMap::StepSpellMiss() {
-  CountStubCall("StepSpellMiss");
-  return 0;
-}
-
-int CGameMap::StepSpellPhaseStart() {
-  CountStubCall("StepSpellPhaseStart");
-  return 0;
-}
-
-int CGameMap::StepSpellTravel() {
-  CountStubCall("StepSpellTravel");
-  return 0;
-}
-
-int CGameMap::StepSpells() {
-  CountStubCall("StepSpells");
   return 0;
 }
 
@@ -950,11 +798,6 @@ int CGameMap::TransformObjectType(CGameObject*) {
 
 int CGameMap::TransformToMobileType(CGameObject*) {
   CountStubCall("TransformToMobileType");
-  return 0;
-}
-
-int CGameMap::UnmarkSpellTarget() {
-  CountStubCall("UnmarkSpellTarget");
   return 0;
 }
 

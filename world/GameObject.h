@@ -186,6 +186,13 @@ class CGameObject : public CMapObject {
   uint16_t spellWord = 0;
   uint8_t spellBytes[2] = {};
   uint16_t spellTail[2] = {};
+  // The spell's caster and target (cleared when either is freed), and what
+  // a spell leaves on the object it works on: four modifier bytes (armour,
+  // melee, ranged, civil) and the clan it had before a control spell.
+  CGameObject* spellCaster = nullptr;
+  CGameObject* spellTarget = nullptr;
+  int8_t spellModifiers[4] = {};
+  uint8_t controlledFrom = 255;
 };
 
 // Kind of record the factory makes for a type id (the hull test needs the

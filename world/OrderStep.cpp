@@ -40,7 +40,7 @@ int CGameMap::ExecuteOrder(CGameObject* object) {
   }
   COrderNode* head = object->orders;
   // A finished cast comes with spells.
-  if (poseClass == 5 && head && head->code == 35) return StubbedOrderStep(object, 35);
+  if (poseClass == 5 && head && head->code == 35) return StepCastCompletion(object);
   if (poseClass == 4) return StepToolStrike(object);
   if (!head) return 0;
   if (canAct && !IsPoseFinished(object->type, object->pose, object->animFrame, 0)) return 2;
@@ -75,7 +75,6 @@ int CGameMap::ExecuteOrder(CGameObject* object) {
     case 31:
     case 32:
     case 33:
-    case 35:
     case 38:
     case 47:
     case 75:
@@ -84,6 +83,8 @@ int CGameMap::ExecuteOrder(CGameObject* object) {
       return StepAttack(object, head);
     case 24:
       return StepAttackThroughAgents(object, head);
+    case 35:
+      return StepCastSpellOrder(object);
     case 21:
       return StepJoinGroup(object, head);
     case 22:

@@ -231,7 +231,7 @@ int CGameMap::OrderSelection(int code, CObjectList* selection, CGameObject* targ
   }
   // The move marker is a world object: made where every machine makes it
   // alike, so not from a network player's click.
-  if (moved && !net) CastSpell(750, nullptr, nullptr, x, y);
+  if (moved && !net) CastSpell(750, nullptr, nullptr, 0, 0, x, y);
   if (result) SpeakLastOrder(selection);
   return result;
 }

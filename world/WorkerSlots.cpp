@@ -71,7 +71,7 @@ int CGameMap::IsPlayerAtUnitLimit(const CGameObject* building, int show) {
   else if (types->HasPersonAction(building->type) && clan->People() >= clan->PeopleLimit())
     message = 9;
   if (!message) return 0;
-  if (post) PostExternalMessageF(0, message);
+  if (post) PostExternalMessageF(message);
   return 1;
 }
 

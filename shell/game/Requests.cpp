@@ -187,7 +187,7 @@ void CGameWnd::OnRequest(uint32_t code, platform::LParam argument) {
       const std::array<int32_t, 2> point = world_->MinimapPoint();
       // The marker is a world object: made on one machine alone it would
       // split a network game, so it is made in single player only.
-      if (!HasSession()) world_->CastSpell(kMinimapMarkerSpell, nullptr, nullptr, point[0], point[1]);
+      if (!HasSession()) world_->CastSpell(kMinimapMarkerSpell, nullptr, nullptr, 0, 0, point[0], point[1]);
       // Taken first: giving an order may change the selection.
       std::vector<CGameObject*> selected;
       for (ObjectListNode* n = world_->Selection().head; n; n = n->next)

@@ -9,10 +9,12 @@
 #include <iterator>
 #include <vector>
 
+#include "data/SpellTable.h"
 #include "gfx/DisplayDevice.h"
 #include "media/AmbientSound.h"
 #include "media/SoundManager.h"
 #include "media/VoicePlayer.h"
+#include "platform/File.h"
 #include "screens/InGameMenusSeam.h"
 #include "screens/InterfaceWnd.h"
 #include "screens/MiniMapWnd.h"
@@ -20,6 +22,7 @@
 #include "shell/game/RequestSeams.h"
 #include "shell/panel/BarePanel.h"
 #include "tests/shell/GameShellSupport.h"
+#include "tests/support/TempDir.h"
 #include "world/GameMap.h"
 
 namespace {
@@ -327,11 +330,21 @@ TEST(GameRequestOnSample, MinimapOrderWalksTheWorkerThereWithTheMarkerInSinglePl
   ASSERT_NE(worker, nullptr);
   CPanelMiniMapWnd* minimap = h.Window()->PanelMinimap();
   ASSERT_NE(minimap, nullptr);
+  // The marker spell, lasting long enough to be seen.
+  testsupport::TempDir dir;
+  ASSERT_TRUE(platform::WriteWholeFile(dir.path() / "ScriptMagie.cfg",
+                                       std::string("CREATION_DES_CREATURES\nTYPE: MARKMOVE NOM: Marker RACINE: - "
+                                                   "TYPE_JET: SUR_CIBLE CIBLES: TERRAIN DUREE_SORT: 500 MANA: 0\n")));
+  const CSpellTable marker(dir.path() / "ScriptMagie.cfg");
+  w->SetSpellTable(&marker);
+  const auto markers = [&] {
+    const CClan* spells = w->GetClan(115);
+    return spells ? spells->allMembers.Count() : 0;
+  };
 
   // Nothing selected: nothing happens.
-  CGameMap::ResetStubCalls();
   h.Window()->OnRequest(19, 0);
-  EXPECT_EQ(CGameMap::StubCalls("CastSpell"), 0);
+  EXPECT_EQ(markers(), 0);
 
   w->SelectObject(worker);
   // A right click on the minimap a little east of the worker.
@@ -344,11 +357,12 @@ TEST(GameRequestOnSample, MinimapOrderWalksTheWorkerThereWithTheMarkerInSinglePl
   const std::array<int32_t, 2> target = w->MinimapPoint();
   ASSERT_NE(target[0], 0) << "the click point reached the world";
   ASSERT_TRUE(h.Pump(1));  // the posted request
-  EXPECT_EQ(CGameMap::StubCalls("CastSpell"), 1) << "the marker, single player";
+  EXPECT_EQ(markers(), 1) << "the marker, single player";
   const auto distance = [&](int x, int y) { return std::hypot(double(target[0] - x), double(target[1] - y)); };
   EXPECT_EQ(w->GetCurrentOrderCode(worker), 1) << "order 1 toward the point";
   ASSERT_TRUE(h.PumpFrames(60));
   EXPECT_LT(distance(worker->x, worker->y), distance(startX, startY) - 4) << "the worker walks to the point";
+  w->SetSpellTable(nullptr);
 }
 
 TEST(GameRequestOnSample, MinimapClickCentresTheViewOnItsPoint) {

@@ -81,11 +81,11 @@ TEST(InputCommandsOnSample, PlusAndMinusZoomWithinTheWorldsRange) {
     EXPECT_EQ(s.zoom, z + 1);
     EXPECT_EQ(w.zoomLevel, z + 1);
   }
-  CGameMap::ResetStubCalls();
+  const int loads = w.SpellSpriteLoads();
   h.Key(vk::kOemMinus, {}, "-");
   h.Pump(2);
   EXPECT_EQ(s.zoom, hi);
-  EXPECT_EQ(CGameMap::StubCalls("LoadSpellSprites"), 0) << "no reload at the limit";
+  EXPECT_EQ(w.SpellSpriteLoads(), loads) << "no reload at the limit";
   // Closer ('+') down to the minimum and clamped there.
   for (int z = hi; z > lo; --z) {
     h.Key(vk::kOemPlus, {}, "+");
@@ -93,7 +93,7 @@ TEST(InputCommandsOnSample, PlusAndMinusZoomWithinTheWorldsRange) {
     EXPECT_EQ(s.zoom, z - 1);
     EXPECT_EQ(w.zoomLevel, z - 1);
   }
-  EXPECT_EQ(CGameMap::StubCalls("LoadSpellSprites"), hi - lo);
+  EXPECT_EQ(w.SpellSpriteLoads() - loads, hi - lo);
   h.Key(vk::kOemPlus, {}, "+");
   h.Pump(2);
   EXPECT_EQ(s.zoom, lo);

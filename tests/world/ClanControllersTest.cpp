@@ -3,6 +3,7 @@
 #include "ai/PlayerCtrl.h"
 #include "behaviour/AgentNode.h"
 #include "tests/world/WorldFixture.h"
+#include "world/EventRing.h"
 
 using testsupport::WorldInstall;
 
@@ -122,11 +123,14 @@ TEST_F(ControllerTest, StartMovesTheHomeAndForgetsDeadTargets) {
   CGameObject* building = clan->buildings.Head()->object;
   clan->nextHome = building;
   const CGameObject* target = AimAtADyingTarget(*world, 0);
+  CGameMap::ResetMessages();
   world->CreateClanController(0, 1);
   EXPECT_EQ(clan->home, building);
   EXPECT_EQ(clan->nextHome, nullptr);
   EXPECT_EQ(CountAiming(*world, 0, target), 0);  // both forgot it
-  EXPECT_EQ(CGameMap::StubCalls("PostExternalMessage"), 1);
+  // The general message 2 (no table here: no text, no voice).
+  EXPECT_EQ(EventRing_Entry(EventRing_ReadIndex()).kind, 1);
+  CGameMap::ResetMessages();
 }
 
 TEST_F(ControllerTest, RecreateAllKeepsOneControllerPerClan) {

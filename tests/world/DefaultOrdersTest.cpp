@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "data/TypeTable.h"
+#include "tests/support/TempDir.h"
 #include "tests/world/PermitsSupport.h"
+#include "tests/world/SpellSupport.h"
 
 using permits::F;
 
@@ -211,7 +213,7 @@ TEST_F(DefaultOrdersTest, ANetworkClickSendsOneCodeAndChangesNothingHere) {
   ASSERT_EQ(session.sent.size(), 1u);
   EXPECT_EQ(session.sent[0].code, 62);
   EXPECT_EQ(session.sent[0].target, worker);
-  EXPECT_EQ(CGameMap::StubCalls("CastSpell"), 0);
+  EXPECT_TRUE(spelltest::SpellObjects(*world).empty());
 }
 
 TEST_F(DefaultOrdersTest, ABoatsMoveReplacesItsQueueWhateverTheKeys) {
@@ -225,8 +227,14 @@ TEST_F(DefaultOrdersTest, ABoatsMoveReplacesItsQueueWhateverTheKeys) {
     while (last->next) last = last->next;
     EXPECT_EQ(last->target, o);
   }
-  EXPECT_EQ(CGameMap::StubCalls("CastSpell"), 0);
+  testsupport::TempDir dir;
+  auto marker = spelltest::MakeSpellTable(dir.path(), spelltest::MarkerSpell());
+  W().SetSpellTable(marker.get());
+  EXPECT_TRUE(spelltest::SpellObjects(W()).empty());
   Select({F::kWorker});
   ASSERT_EQ(W().OrderSelectionAtPoint(&W().Selection(), 60, 70, 0), 1);
-  EXPECT_EQ(CGameMap::StubCalls("CastSpell"), 1);  // the marker, in a single-player game
+  // The marker, in a single-player game.
+  ASSERT_EQ(spelltest::SpellObjects(W()).size(), 1u);
+  EXPECT_EQ(spelltest::SpellObjects(W())[0]->type, 750);
+  W().SetSpellTable(nullptr);
 }

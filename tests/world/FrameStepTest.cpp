@@ -62,9 +62,8 @@ TEST_F(FrameStepTest, RunFrameMakesOneFramesWorldCallsInOrder) {
   EXPECT_EQ(o->pathRequest, nullptr);
   EXPECT_EQ(o->x, 9);
   // The walker's cell test asks whether it is a sea animal: that is the
-  // member update, between the clan's mana and the wild animals.
-  const std::vector<std::string> expected = {"StepSeasonClock", "RegenerateMana", "IsSeaAnimal",
-                                             "UpdateAnimals",   "StepSpells",     "ExpireMessages"};
+  // member update, before the wild animals.
+  const std::vector<std::string> expected = {"StepSeasonClock", "IsSeaAnimal", "UpdateAnimals"};
   const std::vector<std::string> calls = Only(CGameMap::StubSequence(), {expected.begin(), expected.end()});
   const auto start = std::find(calls.begin(), calls.end(), "StepSeasonClock");
   EXPECT_EQ(std::vector<std::string>(start, calls.end()), expected);
@@ -130,7 +129,6 @@ TEST_F(FrameStepTest, EachClanWithMembersRunsItsControllerOnce) {
   CGameMap::ResetStubCalls();
   world->UpdateClanMembers();
   EXPECT_EQ(CPlayerCtrl::StubCalls("Update") + CPlayerCtrl::StubCalls("ComputerUpdate"), 1);
-  EXPECT_EQ(CGameMap::StubCalls("RegenerateMana"), 1);
 }
 
 TEST_F(FrameStepTest, AnimateObjectStepsThePoseFrame) {

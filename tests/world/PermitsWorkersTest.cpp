@@ -1,5 +1,8 @@
 // Worker slots, the clans' unit limits and which types may work a target.
+#include "data/InterfaceMsgTable.h"
+#include "data/MsgTableWriter.h"
 #include "tests/world/PermitsSupport.h"
+#include "world/EventRing.h"
 #include "world/WorldBuilder.h"
 
 namespace permits {
@@ -36,10 +39,18 @@ TEST_F(PermitsTest, APersonBuildingAtTheClansLimit) {
     clan->PeopleLimit() = static_cast<int16_t>(r.limit);
     EXPECT_EQ(W().IsPlayerAtUnitLimit(hall, 0), r.atLimit) << r.limit;
   }
-  EXPECT_EQ(CGameMap::StubCalls("PostExternalMessageF"), 0);
+  data::CMsgTableWriter messages;
+  messages.Section("GENERAL");
+  ASSERT_TRUE(messages.Entry("9", "0", "Too many people"));
+  data::InterfaceMsgTable().LoadText(messages.Text(), data::MsgTableNames{});
+  CGameMap::ResetMessages();
+  auto posted = [] { return EventRing_Entry(EventRing_WriteIndex() + 4).text; };
+  EXPECT_EQ(posted(), nullptr);
   // Told when asked.
   EXPECT_EQ(W().IsPlayerAtUnitLimit(hall, 1), 1);
-  EXPECT_EQ(CGameMap::StubCalls("PostExternalMessageF"), 1);
+  ASSERT_NE(posted(), nullptr);
+  EXPECT_STREQ(posted(), "Too many people");
+  CGameMap::ResetMessages();
   // In a network game only the machine that plays the clan is told.
   RecordingSession session;
   auto net = f.LoadMap(&session);
@@ -47,7 +58,8 @@ TEST_F(PermitsTest, APersonBuildingAtTheClansLimit) {
   ASSERT_NE(enemyHall, nullptr);
   net->GetClan(F::kEnemyClan)->PeopleLimit() = 0;
   EXPECT_EQ(net->IsPlayerAtUnitLimit(enemyHall, 1), 1);
-  EXPECT_EQ(CGameMap::StubCalls("PostExternalMessageF"), 1);
+  EXPECT_EQ(posted(), nullptr);
+  data::InterfaceMsgTable().Clear();
   // A building that houses no one has no limit.
   EXPECT_EQ(W().IsPlayerAtUnitLimit(O(F::kWorkshop), 1), 0);
   EXPECT_EQ(W().IsPlayerAtUnitLimit(nullptr, 1), 0);

@@ -7,7 +7,9 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/TempDir.h"
 #include "tests/world/PermitsSupport.h"
+#include "tests/world/SpellSupport.h"
 #include "tests/world/WorldFixture.h"
 #include "world/GameMap.h"
 
@@ -140,13 +142,16 @@ TEST_F(SelectionParityTest, EveryInterfaceCodeLeavesTheQueuesOfSinglePlayer) {
 }
 
 TEST_F(SelectionParityTest, TheMoveMarkerIsMadeOnlyInASinglePlayerGame) {
+  testsupport::TempDir dir;
+  auto marker = spelltest::MakeSpellTable(dir.path(), spelltest::MarkerSpell());
   for (bool network : {false, true}) {
     CGameMap::ResetStubCalls();
     Session session;
     Scene s(network ? &session : nullptr);
+    s.world->SetSpellTable(marker.get());
     EXPECT_EQ(s.world->OrderSelection(1, &s.world->Selection(), nullptr, nullptr, 24, 28, 0), 1);
     EXPECT_EQ(s.world->OrderSelectionAtPoint(&s.world->Selection(), 24, 28, 0), 1);
-    EXPECT_EQ(CGameMap::StubCalls("CastSpell"), network ? 0 : 2) << network;
+    EXPECT_EQ(spelltest::SpellObjects(*s.world).size(), network ? 0u : 2u) << network;
     if (network) {
       ASSERT_EQ(session.sent.size(), 6u);
       for (const Sent& m : session.sent) EXPECT_EQ(m.code, 62);

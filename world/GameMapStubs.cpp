@@ -41,10 +41,6 @@ CGameObject* CGameMap::FindSelectedInGroup(CGameObject*) {
   return nullptr;
 }
 
-void CGameMap::BuildBoatSprite(CGameObject*, int) { CountStubCall("BuildBoatSprite"); }
-
-void CGameMap::SetBoatDirection(CGameObject*, int, int) { CountStubCall("SetBoatDirection"); }
-
 void CGameMap::EndStun(CGameObject*) { CountStubCall("EndStun"); }
 
 void CGameMap::BuildOrbitTables() { CountStubCall("BuildOrbitTables"); }
@@ -73,8 +69,6 @@ void CGameMap::HideFromPlayerViews(CGameObject*) { CountStubCall("HideFromPlayer
 void CGameMap::FreeQuadTrees() { CountStubCall("FreeQuadTrees"); }
 
 void CGameMap::FreeGeneticTable() { CountStubCall("FreeGeneticTable"); }
-
-void CGameMap::RunIdleBehaviour(CGameObject*) { CountStubCall("RunIdleBehaviour"); }
 
 void CGameMap::ApplyHit(CGameObject*, CGameObject*, int) { CountStubCall("ApplyHit"); }
 
@@ -175,11 +169,6 @@ int CGameMap::AttachInterface(int) {
   return 0;
 }
 
-int CGameMap::BestNeighbourStep(int, int, int, int) {
-  CountStubCall("BestNeighbourStep");
-  return 0;
-}
-
 int CGameMap::BuildQuadTrees() {
   CountStubCall("BuildQuadTrees");
   return 0;
@@ -270,48 +259,8 @@ int CGameMap::DeselectGroupSelection(CGameObject*) {
   return 0;
 }
 
-int CGameMap::DetachPassengers(CGameObject*) {
-  CountStubCall("DetachPassengers");
-  return 0;
-}
-
-int CGameMap::DrawBoat(CGameObject*) {
-  CountStubCall("DrawBoat");
-  return 0;
-}
-
-int CGameMap::DrawBoatPlain(int, int) {
-  CountStubCall("DrawBoatPlain");
-  return 0;
-}
-
-int CGameMap::DrawBoatSail() {
-  CountStubCall("DrawBoatSail");
-  return 0;
-}
-
-int CGameMap::DrawBoatWake() {
-  CountStubCall("DrawBoatWake");
-  return 0;
-}
-
 int CGameMap::DrawCustomObject() {
   CountStubCall("DrawCustomObject");
-  return 0;
-}
-
-int CGameMap::DrawLeftOars() {
-  CountStubCall("DrawLeftOars");
-  return 0;
-}
-
-int CGameMap::DrawOarPairs(CGameObject*, int) {
-  CountStubCall("DrawOarPairs");
-  return 0;
-}
-
-int CGameMap::DrawRightOars() {
-  CountStubCall("DrawRightOars");
   return 0;
 }
 
@@ -350,11 +299,6 @@ int CGameMap::FindCounterCaster() {
   return 0;
 }
 
-int CGameMap::FindFreeCellAround(int, int, int, int, int, int) {
-  CountStubCall("FindFreeCellAround");
-  return 0;
-}
-
 int CGameMap::FindFreeCellOutOfReach(CGameObject*, CGameObject*, int, int) {
   CountStubCall("FindFreeCellOutOfReach");
   return 0;
@@ -367,11 +311,6 @@ int CGameMap::FindItemSupply(CGameObject*, int, int, int, int, int, int, int, in
 
 int CGameMap::FindLastStockedSlot(CGameObject*, int) {
   CountStubCall("FindLastStockedSlot");
-  return 0;
-}
-
-int CGameMap::FindMooringPlace(CGameObject*, int, int, int*, int*) {
-  CountStubCall("FindMooringPlace");
   return 0;
 }
 
@@ -422,11 +361,6 @@ int CGameMap::FindPlaceForObject(CGameObject*, int, int) {
 
 int CGameMap::FindResourceSource(int, int, int, int, int, int) {
   CountStubCall("FindResourceSource");
-  return 0;
-}
-
-int CGameMap::FindShoreToward(int, int, int, int, int, int, int, int) {
-  CountStubCall("FindShoreToward");
   return 0;
 }
 
@@ -588,11 +522,6 @@ int CGameMap::IsSiteClear(CGameObject*, int) {
   return 0;
 }
 
-int CGameMap::LandOccupant() {
-  CountStubCall("LandOccupant");
-  return 0;
-}
-
 int CGameMap::LaunchProjectile(int, CGameObject*, int, int, int) {
   CountStubCall("LaunchProjectile");
   return 0;
@@ -643,11 +572,6 @@ int CGameMap::MoveStock(int, int, int, CGameObject*) {
   return 0;
 }
 
-int CGameMap::OccupyFootprint(CGameObject*) {
-  CountStubCall("OccupyFootprint");
-  return 0;
-}
-
 int CGameMap::OrderCarryToStore(CGameObject*) {
   CountStubCall("OrderCarryToStore");
   return 0;
@@ -658,11 +582,6 @@ int CGameMap::OrderFetchItem(CGameObject*, int) {
   return 0;
 }
 
-int CGameMap::OrientToShore(CGameObject*, int) {
-  CountStubCall("OrientToShore");
-  return 0;
-}
-
 int CGameMap::PlaceBuildingSite(int) {
   CountStubCall("PlaceBuildingSite");
   return 0;
@@ -670,11 +589,6 @@ int CGameMap::PlaceBuildingSite(int) {
 
 int CGameMap::PlaceNearZonePoint(CGameObject*, int) {
   CountStubCall("PlaceNearZonePoint");
-  return 0;
-}
-
-int CGameMap::PlaceNextTo(CGameObject*, int, int) {
-  CountStubCall("PlaceNextTo");
   return 0;
 }
 
@@ -773,11 +687,6 @@ int CGameMap::ResetMessages() {
   return 0;
 }
 
-int CGameMap::RestorePreviousPose(CGameObject*) {
-  CountStubCall("RestorePreviousPose");
-  return 0;
-}
-
 int CGameMap::RollBuildingDamage(CGameObject*, CGameObject*) {
   CountStubCall("RollBuildingDamage");
   return 0;
@@ -805,11 +714,6 @@ int CGameMap::SaveGeneticTable(CGameObject*) {
 
 int CGameMap::ScaleByCondition(int, int) {
   CountStubCall("ScaleByCondition");
-  return 0;
-}
-
-int CGameMap::ScatterObject(CGameObject*) {
-  CountStubCall("ScatterObject");
   return 0;
 }
 
@@ -863,18 +767,8 @@ int CGameMap::ScheduleTimedPose() {
   return 0;
 }
 
-int CGameMap::SearchFreeCell(int, int, int, int, int, int, int, int, int) {
-  CountStubCall("SearchFreeCell");
-  return 0;
-}
-
 int CGameMap::SearchZonesForTargets(int, int, int, int) {
   CountStubCall("SearchZonesForTargets");
-  return 0;
-}
-
-int CGameMap::SeekNearestLand(CGameObject*) {
-  CountStubCall("SeekNearestLand");
   return 0;
 }
 
@@ -935,11 +829,6 @@ int CGameMap::StartScenarioMessage() {
 
 int CGameMap::StepAsideFrom(CGameObject*, CGameObject*) {
   CountStubCall("StepAsideFrom");
-  return 0;
-}
-
-int CGameMap::StepBoat(CGameObject*, int, int) {
-  CountStubCall("StepBoat");
   return 0;
 }
 
@@ -1008,16 +897,6 @@ int CGameMap::StepSpells() {
   return 0;
 }
 
-int CGameMap::StepTowardDestination(CGameObject*) {
-  CountStubCall("StepTowardDestination");
-  return 0;
-}
-
-int CGameMap::SwitchGearWhenIdle(CGameObject*, int, int) {
-  CountStubCall("SwitchGearWhenIdle");
-  return 0;
-}
-
 int CGameMap::TakeFromStock(CGameObject*, int, int) {
   CountStubCall("TakeFromStock");
   return 0;
@@ -1043,21 +922,6 @@ int CGameMap::TouchesPatternCell(CGameObject*, int, CGameObject*, int, int) {
   return 0;
 }
 
-int CGameMap::TraceCoast(int, int, int) {
-  CountStubCall("TraceCoast");
-  return 0;
-}
-
-int CGameMap::TraceLine(int, int, int, int, int, int, int, int) {
-  CountStubCall("TraceLine");
-  return 0;
-}
-
-int CGameMap::TraceLineBetween(CGameObject*, int) {
-  CountStubCall("TraceLineBetween");
-  return 0;
-}
-
 int CGameMap::TradeAtMarket(int, int, int, CGameObject*) {
   CountStubCall("TradeAtMarket");
   return 0;
@@ -1065,16 +929,6 @@ int CGameMap::TradeAtMarket(int, int, int, CGameObject*) {
 
 int CGameMap::TransferRenown() {
   CountStubCall("TransferRenown");
-  return 0;
-}
-
-int CGameMap::TransformObjectType(CGameObject*) {
-  CountStubCall("TransformObjectType");
-  return 0;
-}
-
-int CGameMap::TransformToMobileType(CGameObject*) {
-  CountStubCall("TransformToMobileType");
   return 0;
 }
 
@@ -1088,18 +942,8 @@ int CGameMap::UpdateAnimals(int) {
   return 0;
 }
 
-int CGameMap::UpdateBoatOars(CGameObject*) {
-  CountStubCall("UpdateBoatOars");
-  return 0;
-}
-
 int CGameMap::ValidateBuildingPlacement(CGameObject*) {
   CountStubCall("ValidateBuildingPlacement");
-  return 0;
-}
-
-int CGameMap::WanderStep(CGameObject*, int, int, int) {
-  CountStubCall("WanderStep");
   return 0;
 }
 

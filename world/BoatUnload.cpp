@@ -167,8 +167,14 @@ void CGameMap::ScatterObject(CGameObject* boat, int count) {
 
 void CGameMap::DetachPassengers(CGameObject* boat) {
   if (!boat) return;
+  // A passenger linked to a boat linked back to it lets go of that boat,
+  // which lets go of its passengers again: once per boat is enough.
+  for (const CGameObject* b : detachingBoats_)
+    if (b == boat) return;
+  detachingBoats_.push_back(boat);
   // A copy: letting go may touch the boat's lists.
   const std::vector<CGameObject*> passengers = boat->passengers;
   for (CGameObject* p : passengers)
     if (p) DetachLinkedObject(p);
+  detachingBoats_.pop_back();
 }

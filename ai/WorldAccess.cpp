@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "ai/PlayerCtrl.h"
 #include "behaviour/AgentNode.h"
@@ -237,9 +238,14 @@ int CWorldAccess::FindPlaceNear(int px, int py, CGameObject** out, int mode) {
   return world_->FindPlaceNear(nullptr, px, py, out, mode, 0);
 }
 
-int CWorldAccess::FindApproachPoint(int, CGameObject*, int*, int*) {
+int CWorldAccess::FindApproachPoint(int, CGameObject* object, int* outX, int* outY) {
   if (!world_) return 0;
-  return world_->FindApproachPoint();
+  // Measured from this record, which callers place as they place a probe.
+  int x = -1, y = -1;
+  const int found = world_->FindApproachPoint(this, object, &x, &y);
+  if (outX) *outX = x;
+  if (outY) *outY = y;
+  return found;
 }
 
 int CWorldAccess::FindMooringPlace(CGameObject* object) {
@@ -259,10 +265,12 @@ int CWorldAccess::CountOccupants(const CGameObject* object) const {
   return object->CountPassengers() + object->CountCrew();
 }
 
-CObjectList* CWorldAccess::CollectObjects(const CollectQuery*, int) {
-  if (!world_) return nullptr;
-  world_->CollectObjects();
-  return nullptr;
+CObjectList* CWorldAccess::CollectObjects(const CollectQuery* queries, int count) {
+  if (!world_ || !queries || count <= 0) return nullptr;
+  std::vector<CGameMap::ObjectQuery> asked;
+  for (int i = 0; i < count; ++i) asked.push_back({queries[i].x, queries[i].y, queries[i].half, queries[i].player});
+  // The caller frees the list (FreeObjectList).
+  return world_->CollectObjects(asked.data(), count).release();
 }
 
 void CWorldAccess::FreeObjectList(CObjectList** list) {

@@ -15,7 +15,7 @@ void CGameMap::StepBoatLanding(CGameObject* boat) {
       boat->fineX += kDirections[size_t(d)][0];
       boat->fineY += kDirections[size_t(d)][1];
     });
-    SeamLayOutBoatMembers(boat);
+    LayOutBoatMembers(boat);
     return;
   }
   boat->animFrame = 1;

@@ -6,5 +6,3 @@ int CGameMap::ClanWanderSetting(int) {
   CountStubCall("ClanWanderSetting");
   return 0;
 }
-
-int CGameMap::SeamLayOutBoatMembers(CGameObject*) { return LayOutBoatMembers(); }

@@ -277,6 +277,7 @@ class CGameMap : public CTerrainMap {
 #include "world/GameMapBoats.inc"
 #include "world/GameMapChanges.inc"
 #include "world/GameMapDraw.inc"
+#include "world/GameMapFight.inc"
 #include "world/GameMapGroups.inc"
 #include "world/GameMapMove.inc"
 #include "world/GameMapOrders.inc"

@@ -167,7 +167,7 @@ void CGameMap::StepFromStanding(CGameObject* o, int d, int size, bool boat, bool
   if (boat) {
     o->startX = static_cast<int16_t>(tx);
     o->startY = static_cast<int16_t>(ty);
-    LayOutBoatMembers();
+    LayOutBoatMembers(o);
     CountZoneCrossing(o, oldX, oldY, tx, ty);
   } else {
     MoveOnGrid(o, [&] {

@@ -66,7 +66,7 @@ void CGameMap::RequeueKeepingDestination(CGameObject* o) { StopAndKeepDestinatio
 
 void CGameMap::ActOnLinkedTarget(CGameObject* o) {
   // Nothing to act on without a linked target.
-  if (o->linked) ActOnTarget(0);
+  if (o->linked) ActOnTarget(o, o->linked);
 }
 
 void CGameMap::FinishPose(CGameObject* o, bool frozen) {

@@ -70,8 +70,6 @@ void CGameMap::FreeQuadTrees() { CountStubCall("FreeQuadTrees"); }
 
 void CGameMap::FreeGeneticTable() { CountStubCall("FreeGeneticTable"); }
 
-void CGameMap::ApplyHit(CGameObject*, CGameObject*, int) { CountStubCall("ApplyHit"); }
-
 void CGameMap::RegenerateMana(int) { CountStubCall("RegenerateMana"); }
 
 void CGameMap::ExpireMessages() { CountStubCall("ExpireMessages"); }
@@ -104,18 +102,8 @@ int CGameMap::LoadGeneticTable(const char*) {
   return 0;
 }
 
-int CGameMap::ActOnTarget(int) {
-  CountStubCall("ActOnTarget");
-  return 0;
-}
-
 int CGameMap::AddToStock(CGameObject*, int, int) {
   CountStubCall("AddToStock");
-  return 0;
-}
-
-int CGameMap::AdjustApproachCell(int, int) {
-  CountStubCall("AdjustApproachCell");
   return 0;
 }
 
@@ -214,16 +202,6 @@ int CGameMap::ClearUnstockedItem() {
   return 0;
 }
 
-int CGameMap::CollectObjects() {
-  CountStubCall("CollectObjects");
-  return 0;
-}
-
-int CGameMap::CombinePowerTerms() {
-  CountStubCall("CombinePowerTerms");
-  return 0;
-}
-
 int CGameMap::CopyMapString(int) {
   CountStubCall("CopyMapString");
   return 0;
@@ -289,11 +267,6 @@ int CGameMap::FaceTargetForAction(CGameObject*, CGameObject*, int, int) {
   return 0;
 }
 
-int CGameMap::FindApproachPoint() {
-  CountStubCall("FindApproachPoint");
-  return 0;
-}
-
 int CGameMap::FindCounterCaster() {
   CountStubCall("FindCounterCaster");
   return 0;
@@ -354,11 +327,6 @@ int CGameMap::FindObjectHitByProjectile(CGameObject*, int) {
   return 0;
 }
 
-int CGameMap::FindPlaceForObject(CGameObject*, int, int) {
-  CountStubCall("FindPlaceForObject");
-  return 0;
-}
-
 int CGameMap::FindResourceSource(int, int, int, int, int, int) {
   CountStubCall("FindResourceSource");
   return 0;
@@ -379,14 +347,6 @@ int CGameMap::FormatMapString(int, int) {
   return 0;
 }
 
-int CGameMap::GetApproachCell(CGameObject*, CGameObject*, int, int* outX, int* outY, int, int) {
-  CountStubCall("GetApproachCell");
-  // No cell: both outputs as the search answers when it finds none.
-  if (outX) *outX = -1000;
-  if (outY) *outY = -1000;
-  return 0;
-}
-
 int CGameMap::GetAsideDirection(CGameObject*, CGameObject*) {
   CountStubCall("GetAsideDirection");
   return 0;
@@ -394,11 +354,6 @@ int CGameMap::GetAsideDirection(CGameObject*, CGameObject*) {
 
 int CGameMap::GetAvailableAmount(CGameObject*, int) {
   CountStubCall("GetAvailableAmount");
-  return 0;
-}
-
-int CGameMap::GetKillStatistics() {
-  CountStubCall("GetKillStatistics");
   return 0;
 }
 
@@ -417,28 +372,8 @@ int CGameMap::GetObjectStore() {
   return 0;
 }
 
-int CGameMap::GetPowerDistance() {
-  CountStubCall("GetPowerDistance");
-  return 0;
-}
-
 int CGameMap::GetQuadCategory() {
   CountStubCall("GetQuadCategory");
-  return 0;
-}
-
-int CGameMap::GetRenownFactor() {
-  CountStubCall("GetRenownFactor");
-  return 0;
-}
-
-int CGameMap::GetRenownFactorBetween() {
-  CountStubCall("GetRenownFactorBetween");
-  return 0;
-}
-
-int CGameMap::GetRenownValue(CGameObject*) {
-  CountStubCall("GetRenownValue");
   return 0;
 }
 
@@ -454,11 +389,6 @@ int CGameMap::GetScenarioName() {
 
 int CGameMap::GetScenarioOnCd() {
   CountStubCall("GetScenarioOnCd");
-  return 0;
-}
-
-int CGameMap::GetSideOffset(CGameObject*, CGameObject*, int, int) {
-  CountStubCall("GetSideOffset");
   return 0;
 }
 
@@ -487,21 +417,6 @@ int CGameMap::HasStockRoom(CGameObject*, int) {
   return 0;
 }
 
-int CGameMap::IsAreaWalkable(int, int, int) {
-  CountStubCall("IsAreaWalkable");
-  return 0;
-}
-
-int CGameMap::IsAttackPose(CGameObject*) {
-  CountStubCall("IsAttackPose");
-  return 0;
-}
-
-bool CGameMap::IsInReach(CGameObject*, CGameObject*, int, int, int) {
-  CountStubCall("IsInReach");
-  return false;
-}
-
 int CGameMap::IsPlayerAtLimitForType(int, int, int) {
   CountStubCall("IsPlayerAtLimitForType");
   return 0;
@@ -524,11 +439,6 @@ int CGameMap::IsSiteClear(CGameObject*, int) {
 
 int CGameMap::LaunchProjectile(int, CGameObject*, int, int, int) {
   CountStubCall("LaunchProjectile");
-  return 0;
-}
-
-int CGameMap::LayOutBoatMembers() {
-  CountStubCall("LayOutBoatMembers");
   return 0;
 }
 
@@ -684,26 +594,6 @@ int CGameMap::ResetClanStatistics(int) {
 
 int CGameMap::ResetMessages() {
   CountStubCall("ResetMessages");
-  return 0;
-}
-
-int CGameMap::RollBuildingDamage(CGameObject*, CGameObject*) {
-  CountStubCall("RollBuildingDamage");
-  return 0;
-}
-
-int CGameMap::RollDamage(CGameObject*, int) {
-  CountStubCall("RollDamage");
-  return 0;
-}
-
-int CGameMap::RollDamageAgainst(int, CGameObject*) {
-  CountStubCall("RollDamageAgainst");
-  return 0;
-}
-
-int CGameMap::RollDamageOnObject() {
-  CountStubCall("RollDamageOnObject");
   return 0;
 }
 
@@ -912,23 +802,8 @@ int CGameMap::TerrainMatch(CGameObject*, int) {
   return 0;
 }
 
-int CGameMap::TouchesFootprint(CGameObject*, CGameObject*, int) {
-  CountStubCall("TouchesFootprint");
-  return 0;
-}
-
-int CGameMap::TouchesPatternCell(CGameObject*, int, CGameObject*, int, int) {
-  CountStubCall("TouchesPatternCell");
-  return 0;
-}
-
 int CGameMap::TradeAtMarket(int, int, int, CGameObject*) {
   CountStubCall("TradeAtMarket");
-  return 0;
-}
-
-int CGameMap::TransferRenown() {
-  CountStubCall("TransferRenown");
   return 0;
 }
 

@@ -189,7 +189,11 @@ TEST_F(OrderStepTest, AnImpossibleMoveStopsTheUnit) {
 }
 
 TEST_F(OrderStepTest, AMoveTowardAnObjectWithoutAnApproachCellIsDropped) {
-  CGameObject* other = CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 20, 20, 1, 1);
+  // A building none of whose cells can be stood at or worked from.
+  const int8_t cells[16] = {};
+  Footprint_Set(WorldInstall::kBuilding, 153, 4, 4, 0, 0, cells);
+  CGameObject* other = CWorldBuilder(*world).Place(WorldInstall::kBuilding, 20, 20, 153, 1);
+  ASSERT_NE(other, nullptr);
   Order(1, other);
   EXPECT_EQ(world->ExecuteOrder(unit), 1);
   EXPECT_EQ(unit->orders, nullptr);

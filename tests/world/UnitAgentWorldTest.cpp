@@ -321,7 +321,7 @@ TEST_F(UnitAgentWorldTest, ATargetOutOfReachIsDroppedAtTheNextEngagement) {
   unit->engageDelay = 0;
   unit->Update();
   EXPECT_EQ(unit->Target(), nullptr);
-  EXPECT_EQ(CGameMap::StubCalls("IsInReach"), 1);
+  EXPECT_FALSE(world->IsInReach(c, enemy, -1, 4 * c->sightShape, 1));  // the test the agent asked
   EXPECT_EQ(CGameMap::StubCalls("CanCastSpell") + CGameMap::StubCalls("CastSpell"), 0);
 }
 

@@ -1,0 +1,63 @@
+// Boats in a fight: who a blow on a boat strikes, and the cargo a boat
+// leaves on the water when it sinks.
+#include <algorithm>
+
+#include "data/TypeTable.h"
+#include "world/GameMap.h"
+
+namespace {
+int Mod(int value, int divisor) { return divisor > 0 ? value % divisor : 0; }
+bool IsWater(int code) { return code == 5 || code == 6; }
+constexpr int kCargoClan = 64;
+constexpr int kRings = 8;
+}  // namespace
+
+CGameObject* CGameMap::PickBoatVictim(CGameObject* boat) {
+  if (!boat) return nullptr;
+  // Three blows in four strike the hull; peers must draw alike.
+  if (SyncRandom(1) % 100 >= 25) return boat;
+  const std::vector<CGameObject*>& list = (SyncRandom(1) & 1) ? boat->passengers : boat->crew;
+  const int steps = SyncRandom(1) % (static_cast<int>(list.size()) + 1);
+  return steps < static_cast<int>(list.size()) && list[static_cast<size_t>(steps)] ? list[static_cast<size_t>(steps)]
+                                                                                   : boat;
+}
+
+void CGameMap::ScatterCargo(CGameObject* boat) {
+  const CTypeTable* types = TypeTable_Instance();
+  if (!boat || !types) return;
+  const int kinds = types->GetCargoTypeCount(boat->type);
+  if (kinds <= 0) return;
+  // Peeks in the order written: peers must draw alike (a network game's
+  // peeks repeat within a frame, so a ring is taken whole or not at all).
+  const int wanted = Mod(SyncRandom(0), 20);
+  int made = 0;
+  // One place of a ring: either of its two rows (or columns).
+  auto tryPlace = [&](int x0, int y0, int x1, int y1) {
+    if (made >= wanted) return;
+    if (Mod(SyncRandom(0), 1000) < 700) return;
+    const bool second = Mod(SyncRandom(0), 20) >= 10;
+    const int x = second ? x1 : x0, y = second ? y1 : y0;
+    CGameObject* there = nullptr;
+    FindObjectInSquare(x, y, 1, &there, 0, 1, 1, 0);
+    if (there || !IsWater(GetSubCellCode(x, y))) return;
+    const int type = types->GetCargoType(boat->type, Mod(SyncRandom(0), kinds));
+    CGameObject* goods = CreateObject(x, y, type, 0, 1);
+    if (!goods) return;
+    goods->clan = kCargoClan;
+    goods->animFrame = static_cast<uint16_t>(Mod(SyncRandom(0), 10) + 1);
+    GetOrCreateClan(goods, -1);
+    goods->frameStamp = frameCounter_ - Mod(SyncRandom(0), types->GetDelay(type) / 2);
+    ++made;
+  };
+  const int w = GetMapWidth(), h = GetMapHeight();
+  int l = boat->x - 1, r = boat->x + 2, t = boat->y, b = boat->y + 7;
+  for (int ring = 0; ring < kRings && made < wanted; ++ring) {
+    l = std::max(l - 1, 0);
+    t = std::max(t - 1, 0);
+    r = std::min(r + 1, w - 1);
+    b = std::min(b + 1, h - 1);
+    for (int x = l; x <= r; ++x) tryPlace(x, t, x, b);
+    for (int y = t; y <= b; ++y) tryPlace(l, y, r, y);
+  }
+  SeamOccupyFootprint(boat, 1);
+}

@@ -1,0 +1,28 @@
+// Where fights reach work built elsewhere: one forwarder each, so the
+// calls change in one place when that work lands.
+#include "world/GameMap.h"
+
+void CGameMap::SeamPostAttackMessage(int x, int y) {
+  // The general text and voice 0 of the message table, at the attacker.
+  PostMessage(0, 0, 0, x, y, 0);
+}
+
+void CGameMap::SeamCastProjectile(int spell, CGameObject* caster, CGameObject* target, int, int, int x, int y) {
+  CastSpell(spell, caster, target, x, y);
+}
+
+void CGameMap::SeamOccupyFootprint(CGameObject* boat, int waterAllowed) { OccupyFootprint(boat, waterAllowed); }
+
+void CGameMap::SeamRestorePreviousPose(CGameObject* boat, int keepOff) { RestorePreviousPose(boat, keepOff); }
+
+void CGameMap::SeamPlaceNextTo(CGameObject* boat, CGameObject* member, int waterAllowed) {
+  PlaceNextTo(boat, member, waterAllowed);
+}
+
+void CGameMap::SeamMergeClanInto(int receiver, int donor, int flag) { MergeClanInto(receiver, donor, flag); }
+
+bool CGameMap::SeamIsShark(const CGameObject* object) { return IsSharkKind(const_cast<CGameObject*>(object)) != 0; }
+
+bool CGameMap::SeamIsSerpent(const CGameObject* object) { return IsSerpentKind(const_cast<CGameObject*>(object)) != 0; }
+
+void CGameMap::SeamWithdrawFromClanTotals(CGameObject* object) { WithdrawFromClanTotals(object); }

@@ -213,3 +213,25 @@ TEST_F(BoatTypeTest, ABoatTurnsIntoItsHullAndBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BoatTypeTest, AWindFromBehindCarriesTheBoatAlongItsPath) {
+  CGameObject* boat = O(permits::F::kLongship);
+  W().SetWind(2, 2);  // blowing toward heading 1 (east)
+  W().SetObjectPose(boat, 2);
+  boat->path = {uint8_t(1 | 0x80)};
+  CGameMap::SetPathIndex(boat, 0);
+  boat->destX = uint16_t(boat->x + 4);
+  boat->destY = uint16_t(boat->y);
+  const int x = boat->x;
+  int frames = 0;
+  for (; frames < 60 && boat->x == x; ++frames) W().UpdateObject(boat);
+  EXPECT_EQ(boat->x, x + 4);
+  EXPECT_EQ(boat->fineX, 16 * (x + 4));
+  // Under full sail (state 5 + heading 1), ten sixteenths a frame.
+  EXPECT_EQ(boat->boatState, 6);
+  EXPECT_LE(frames, 12);
+}
+
+}  // namespace

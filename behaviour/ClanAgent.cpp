@@ -12,6 +12,7 @@
 #include "behaviour/GroupTask.h"
 #include "behaviour/Kind37Agent.h"
 #include "behaviour/OrderAgent.h"
+#include "behaviour/OrderAgentKinds.h"
 #include "behaviour/OrderMsg.h"
 #include "world/GameObject.h"
 #include "world/StateWalk.h"
@@ -100,12 +101,13 @@ COrderAgent* CClanAgent::FindOrderAgent(int32_t kind) {
 COrderAgent* CClanAgent::NewOrderAgent(int32_t kind) {
   switch (kind) {
     case kOrderAttack:
+      return new CAttackOrderAgent;
     case kOrderKind27:
+      return new CKind27Agent;
     case kOrderKind45:
+      return new CKind45Agent;
     case kOrderSubdue:
-      Count("MakeOrderAgent");
-      Count("MakeOrderAgent" + std::to_string(kind));
-      return nullptr;
+      return new CSubdueOrderAgent;
     default:
       return nullptr;
   }
@@ -540,11 +542,14 @@ void CClanAgent::CheckIdle() {
     if (!agent) continue;
     if (idle && agent->IsKind(kOrderKind45)) {
       record = nullptr;
-      // Whether its groups stand idle comes with group tasks; they count as busy.
+      // Gathered groups that rest with their order are idle; the first that
+      // is not makes the tree busy.
       for (CAgent* g : agent->Members()) {
         record = fallbackOf(g);
-        idle = false;
-        break;
+        if (!clanseam::GroupIsIdle(g)) {
+          idle = false;
+          break;
+        }
       }
       continue;
     }

@@ -95,14 +95,13 @@ class CClanAgent : public CAgent {
   // Rising weighted score, equal ones in arrival order.
   const std::list<Candidate>& Candidates() const { return candidates_; }
 
-  // Calls of the order-agent factory for kinds not built yet.
+  // Calls that wait for computer players (the planner's parts).
   static int StubCalls(std::string_view name);
   static void ResetStubCalls();
 
  protected:
   CWorldAccess* OwnWorld() override { return world_; }
-  // The agent of an order kind; the kinds other than the holding one are
-  // not built yet: the call is counted and answers null.
+  // The agent of an order kind (22, 27, 45 or 46); null for another.
   virtual COrderAgent* NewOrderAgent(int32_t kind);
   // The objects the world finds for the enemy scan's query records (origin
   // x, y, range, 1, clan per group), in the world's order.

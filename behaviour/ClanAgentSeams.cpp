@@ -2,6 +2,7 @@
 
 #include "ai/AiTables.h"
 #include "ai/WorldAccess.h"
+#include "behaviour/Formation.h"
 #include "behaviour/GroupAgent.h"
 #include "behaviour/GroupTask.h"
 #include "behaviour/OrderAgent.h"
@@ -99,12 +100,55 @@ bool TakeJoinRefused(CAgent* group) {
   return true;
 }
 
-void TaskRemoveGroup(CGroupTask*, CAgent* group) { SetGroupTask(group, nullptr); }
-void TaskAddGroup(CGroupTask* task, CAgent* group) { SetGroupTask(group, task); }
-// Until tasks count their units: one more while the task is not satisfied.
-int TaskNeeded(CGroupTask* task) { return task && !task->IsSatisfied() ? 1 : 0; }
-int TaskMissing(CGroupTask*) { return 0; }
-std::unique_ptr<CMsgType34> TaskMakeRequest(CGroupTask*) { return nullptr; }
+void ForgetTask(CAgent* group, const CGroupTask* task) {
+  if (CGroupAgent* g = Group(group)) {
+    if (g->currentTask == task) g->currentTask = nullptr;
+    if (g->offeredTask == task) g->offeredTask = nullptr;
+  } else if (CGroupStandIn* s = Fields(group)) {
+    if (s->task == task) s->task = nullptr;
+    if (s->offeredTask == task) s->offeredTask = nullptr;
+  }
+}
+
+void SetGroupOrigin(CAgent* group, int16_t x, int16_t y) {
+  if (CGroupAgent* g = Group(group)) {
+    g->originX = x;
+    g->originY = y;
+  } else if (CGroupStandIn* s = Fields(group)) {
+    s->originX = x;
+    s->originY = y;
+  }
+}
+
+void PlaceGroupAt(CAgent* group, int16_t x, int16_t y) {
+  SetGroupOrigin(group, x, y);
+  if (CGroupAgent* g = Group(group)) {
+    g->targetX = x;
+    g->targetY = y;
+  }
+}
+
+bool AnyMemberAttacking(CAgent* group) {
+  CGroupAgent* g = Group(group);
+  return g && g->AnyMemberAttacking();
+}
+
+bool GroupIsIdle(CAgent* group) {
+  CGroupAgent* g = Group(group);
+  return g && g->formation && !g->formation->routeProbe && g->formation->routeIndex == -1 && g->currentOrder;
+}
+
+void TaskRemoveGroup(CGroupTask* task, CAgent* group) {
+  if (!task || !group) return;
+  if (!task->RemoveGroup(group)) task->Forget(group);
+  ForgetTask(group, task);
+}
+void TaskAddGroup(CGroupTask* task, CAgent* group) {
+  if (task && group) task->AddGroup(group);
+}
+int TaskNeeded(CGroupTask* task) { return task ? task->Needed() : 0; }
+int TaskMissing(CGroupTask* task) { return task ? task->Missing() : 0; }
+std::unique_ptr<CMsgType34> TaskMakeRequest(CGroupTask* task) { return task ? task->MakeRequest() : nullptr; }
 
 int32_t ResourceStock(CWorldAccess* world, CGameObject* object, int kind) {
   return world ? world->GetResourceStock(object, kind) : -1;

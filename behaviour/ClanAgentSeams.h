@@ -52,8 +52,17 @@ float OfferedBid(CAgent* group);
 void SetOfferedBid(CAgent* group, float bid);
 // Reads and clears the join-refused byte.
 bool TakeJoinRefused(CAgent* group);
+// The task goes away: the group's current and offered task stop naming it.
+void ForgetTask(CAgent* group, const CGroupTask* task);
+void SetGroupOrigin(CAgent* group, int16_t x, int16_t y);
+// Origin and target point both.
+void PlaceGroupAt(CAgent* group, int16_t x, int16_t y);
+bool AnyMemberAttacking(CAgent* group);
+// No route planned or walked, and an order held.
+bool GroupIsIdle(CAgent* group);
 
-// Group tasks.
+// Group tasks. A group leaving its task from outside is dropped from the
+// task's list even where the task keeps its groups.
 void TaskRemoveGroup(CGroupTask* task, CAgent* group);
 void TaskAddGroup(CGroupTask* task, CAgent* group);
 int TaskNeeded(CGroupTask* task);

@@ -5,6 +5,7 @@
 #include "behaviour/Agent.h"
 #include "behaviour/AgentNode.h"
 #include "behaviour/ClanAgent.h"
+#include "behaviour/ClanAgentSeams.h"
 #include "behaviour/Formation.h"
 #include "behaviour/GroupAgent.h"
 #include "behaviour/GroupTask.h"
@@ -123,9 +124,10 @@ void DropOffered(CAgent* orderAgent, CGroupAgent* group) {
 // Computer players' unit records come with the computer players.
 bool FallbackExcluded(CAgentNode*) { return false; }
 
-// Group tasks come with the computer players and fights.
-void RemoveGroup(CGroupTask*, CGroupAgent*) {}
-void CheckTask(CGroupTask*) {}
+void RemoveGroup(CGroupTask* task, CGroupAgent* group) { clanseam::TaskRemoveGroup(task, group); }
+void CheckTask(CGroupTask* task) {
+  if (task) task->Check();
+}
 CAgentNode* TaskTarget(CGroupTask* task) { return task ? task->GetTarget() : nullptr; }
 
 int Relation(CAgent* tree, const CGameObject* a, const CGameObject* b) {

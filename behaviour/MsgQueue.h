@@ -26,6 +26,7 @@ class CMsgQueue {
 
   int Count() const { return static_cast<int>(messages_.size()); }
   const CAgentMsg* Front() const { return messages_.empty() ? nullptr : messages_.front().get(); }
+  const std::list<std::unique_ptr<CAgentMsg>>& Messages() const { return messages_; }
 
  private:
   CAgentNode* node_;

@@ -66,12 +66,20 @@ class COrderAgent : public CAgent {
   // Takes the group out of the offered list and clears its offering agent.
   void DropOffered(CAgent* group);
   CGroupTask* FindTaskByTarget(CAgentNode* node);
+  // A task without target whose point is (x, y).
+  CGroupTask* FindTaskByPoint(int32_t x, int32_t y);
   // Takes the task, at this agent's priority.
   void AddWaitingTask(CGroupTask* task);
   void MoveToWaiting(CGroupTask* task);
+  // Deletes the task unless, active, it keeps groups its removal refused.
+  // A task without target lets go of every group.
   void RemoveTask(CGroupTask* task);
+  // Takes the task out of the lists without deleting it.
+  void UnlinkTask(CGroupTask* task);
+  // Whether the task is still in one of the lists.
+  bool IsTask(const CGroupTask* task) const;
   void RemoveTaskOfTarget(CAgentNode* node);
-  // Appends five values per member group (origin x, y, two thirds of the
+  // Appends five values per member group (origin x, y, twice a third of the
   // first unit's sight, 1, its clan); returns the group count.
   int FillGroupRecords(std::vector<std::array<int32_t, 5>>& records);
   // Units still wanted by the targeted tasks; only in a mode-2 clan.
@@ -88,6 +96,21 @@ class COrderAgent : public CAgent {
  protected:
   // Groups with nothing to do go back to the clan agent.
   void ReleaseIdleGroups();
+  // Tasks whose target is gone end; the others recount.
+  void RefreshTasks();
+  // Waiting tasks take member groups, active ones offered groups.
+  void MatchGroups();
+  void MatchWaitingTasks();
+  void MatchOfferedGroups();
+  void TickTasks();
+  // The group acting for an order: the agent of `actor` when it has
+  // members, a unit's group otherwise; null for none.
+  static CAgent* ActingGroup(CAgentNode* actor);
+  // An attack on `node`, from this agent, posted to the parent's mailbox.
+  void PostAttackToParent(CAgentNode* node, bool urgent);
+  // Type 2 from a group on a task: every unit goes to a group of its own,
+  // each working for the same task.
+  void SplitForTask(CAgent* group);
 
   std::list<CAgent*> offered_;  // not owned; offering order
   int32_t kind_;

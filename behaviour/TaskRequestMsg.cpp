@@ -2,11 +2,8 @@
 #include "behaviour/Agent.h"
 #include "behaviour/AgentNode.h"
 #include "behaviour/GroupTask.h"
+#include "behaviour/OrderAgent.h"
 #include "behaviour/OrderMsg.h"
-
-CGroupTask::~CGroupTask() {
-  for (CMsgType34* request : requests_) request->task_ = nullptr;
-}
 
 void CMsgType34::ForgetTask() {
   if (!task_) return;

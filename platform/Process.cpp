@@ -36,10 +36,12 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   ::posix_spawnattr_setsigmask(&attr, &none);
   ::posix_spawnattr_setsigdefault(&attr, &defaults);
   ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  // The output files are opened in the child, so no descriptor of ours leaks;
-  // a file that cannot be opened makes the start fail.
+  // The output files are opened in the child; a file that cannot be opened
+  // makes the start fail. Every other descriptor of ours (a library's file
+  // or socket opened without close-on-exec) is closed in the child.
   posix_spawn_file_actions_t files;
   ::posix_spawn_file_actions_init(&files);
+  ::posix_spawn_file_actions_addclosefrom_np(&files, 3);
   const int flags = O_WRONLY | O_CREAT | O_TRUNC;
   if (!output.out.empty()) ::posix_spawn_file_actions_addopen(&files, 1, output.out.c_str(), flags, 0600);
   if (!output.err.empty()) ::posix_spawn_file_actions_addopen(&files, 2, output.err.c_str(), flags, 0600);

@@ -57,13 +57,28 @@ class CGameWnd : public platform::Window {
   void ShowVictory();
   void ShowDefeat();
   void PlaySeasonVideo(bool winter);
-  // Command 41323: the front end (a stand-in until the menus exist).
-  void OnFrontEnd();
   void CreateInterface(bool reveal);
   void DestroyInterface();
   void RefreshInterface();
   // The first map of the custom-games folder by name (empty: none).
   std::string FirstCustomMap() const;
+
+  // ---- front end (shell/game/FrontEnd.cpp)
+  // Command 41323: the start screens, then the chosen map; a map named on
+  // the command line starts at once.
+  void OnFrontEnd();
+  // The start screens in turn; true when a map is to start (`network`: a
+  // network game), false when nothing starts (the program may be ending).
+  bool RunFrontEnd(bool& network);
+  void StartNamedMap();
+  // States 17 (disc games) and 18 (custom games): true with the chosen map
+  // in the map path.
+  bool ChooseGame(bool disc);
+  // State 8: the extra program of the install folder, then the front end again.
+  void RunExtraProgram();
+  // At loading: the skinned screens' image folder (path reference 0) and
+  // the games lists' map icons follow the GUI references just copied.
+  static void InstallScreenHooks();
 
   // ---- game tick and presentation (shell/game/GameTick.cpp)
   static void GameTick(void* state);
@@ -154,8 +169,8 @@ class CGameWnd : public platform::Window {
   // (shared: their types stay out of this header).
   std::shared_ptr<IWorldSound> worldSound_;
   std::shared_ptr<void> ambienceTerrain_;
-  // A map the front end picked failed to start: the stand-in does not pick
-  // it again.
+  // The map the command line named failed to start (or ended fatally): the
+  // front end does not start it again.
   bool startFailed_ = false;
   // Parts of the game tick that run between frames, and the picture shown again.
   void TickHover(CGameState& state);

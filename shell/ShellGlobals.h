@@ -24,8 +24,8 @@ struct ShellContext {
   int startupDisplayZoom = 0;
   bool frameOverlay = false;
   bool frontEndMusic = true;
-  // --map: the map or saved game the front-end stand-in starts (empty: the
-  // first custom map); with a map, a failed start ends the program (exit 1).
+  // --map: the map or saved game started instead of the start screens
+  // (empty: the start screens run); a failed start ends the program (exit 1).
   std::string startMap;
   bool headless = false;
   CDisplayDevice* display = nullptr;

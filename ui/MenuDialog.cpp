@@ -20,11 +20,21 @@ CMenuDialog::~CMenuDialog() {
   FreeGroups();
 }
 
+namespace {
+// The wait shape shows while a dialog and its controls are made, the derived
+// screen's set-up included; then the shape found before comes back.
+template <typename Make>
+bool MadeWaiting(Make make) {
+  const WaitCursor wait;
+  return make();
+}
+}  // namespace
+
 int CMenuDialog::DoModal() {
   SetAutoDelete(false);
   SetModalFlag(1);
   auto* system = platform::WindowSystem::Current();
-  if (!system || !CreateFromTemplate(parent_)) return -1;
+  if (!system || !MadeWaiting([&] { return CreateFromTemplate(parent_); })) return -1;
   SetFocus();  // Escape and Enter come here
   const int result = system->RunModalLoop(*this, parent_);
   if (IsCreated()) Destroy();
@@ -34,7 +44,7 @@ int CMenuDialog::DoModal() {
 int CMenuDialog::Create(platform::Window* parent) {
   SetModalFlag(0);
   parent_ = parent;
-  if (!CreateFromTemplate(parent)) return 0;
+  if (!MadeWaiting([&] { return CreateFromTemplate(parent); })) return 0;
   SetAutoDelete(false);
   return 1;
 }

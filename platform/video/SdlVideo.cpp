@@ -280,9 +280,12 @@ class SdlVideo final : public VideoBackend {
   void ShowPointer(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
   void SetPointerShape(PointerShape shape) override {
-    const size_t i = shape == PointerShape::Wait ? 1 : 0;
     // System cursors are made on first use and kept until the output ends.
-    if (!cursors_[i]) cursors_[i] = SDL_CreateSystemCursor(i == 1 ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
+    static constexpr SDL_SystemCursor kSystem[] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_WAIT,
+                                                   SDL_SYSTEM_CURSOR_NO};
+    const size_t i = static_cast<size_t>(shape);
+    if (i >= cursors_.size()) return;
+    if (!cursors_[i]) cursors_[i] = SDL_CreateSystemCursor(kSystem[i]);
     if (cursors_[i]) SDL_SetCursor(cursors_[i]);
   }
 
@@ -324,7 +327,7 @@ class SdlVideo final : public VideoBackend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  std::array<SDL_Cursor*, 2> cursors_{};  // arrow, wait
+  std::array<SDL_Cursor*, 3> cursors_{};  // by PointerShape: arrow, wait, no
   int textureW_ = 0, textureH_ = 0;
   Uint32 textureFormat_ = 0;
   DisplayMode desktop_;

@@ -30,8 +30,9 @@ bool FormatOfMode(const DisplayMode& mode, PixelFormat& format);
 
 enum class MouseButton : uint8_t { Left, Right, Middle };
 
-// The system pointer's look: the arrow, or the wait shape during long work.
-enum class PointerShape : uint8_t { Arrow, Wait };
+// The system pointer's look: the arrow, the wait shape during long work, or
+// the "not allowed" shape where a drag cannot be dropped.
+enum class PointerShape : uint8_t { Arrow, Wait, No };
 
 // Raw input in frame coordinates; key codes are the virtual keys of
 // platform/window/Keys.h, text is Windows-1252.

@@ -225,6 +225,7 @@ bool CGameWnd::Create() {
   }
 
   CopyGuiReferences();
+  InstallScreenHooks();
   if (!LoadTables()) return Fail();
 
   Gfx_HoverLine().SetDefaultColours(0xE0E0E0, 0);

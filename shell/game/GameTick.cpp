@@ -169,7 +169,7 @@ void CGameWnd::TickHover(CGameState& state) {
         counting = nullptr;
         interface_->InfoPanelSetIdle(platform::TickCount());
       }
-      if ((interface_->InfoPanelIdle() && !counting) || (counting && counting == interface_->InfoPanelObject()))
+      if ((interface_->InfoPanelIdle() && !counting) || counting == interface_->InfoPanelObject())
         interface_->InfoPanelRedraw(state.scrolledThisPass != 0);
       else
         interface_->InfoPanelShow(counting);

@@ -241,27 +241,6 @@ void CGameWnd::RefreshInterface() {
   world_->ClearChangeMask();
 }
 
-void CGameWnd::OnFrontEnd() {
-  ShellContext& shell = Shell();
-  std::string map = shell.startMap;
-  if (map.empty() && !startFailed_) map = FirstCustomMap();
-  if (!map.empty() && !startFailed_) {
-    // A bare name lies in the custom-games folder.
-    if (map.find_first_of("\\/") == std::string::npos && !platform::FileExists(map)) {
-      const std::string folder = shell.pathRefs[11].empty() ? std::string("Custom\\") : shell.pathRefs[11];
-      if (auto found = platform::ResolvePath(GetInstallFolder(), folder + map)) map = found->string();
-    }
-    SwitchDisplayMode(-1);
-    mapPath_ = map;
-    StartMap(map);
-    return;
-  }
-  platform::ShowMessageBox(
-      startFailed_ ? "No map could be started." : "No map to start: the custom-games folder is empty.", kAppName);
-  shell.failed = true;
-  Destroy();
-}
-
 std::string CGameWnd::FirstCustomMap() const {
   const ShellContext& shell = Shell();
   // Without its GUI references the game still finds the install's custom

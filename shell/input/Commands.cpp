@@ -152,8 +152,9 @@ bool CGameWnd::OnCommand(int id) {
     case 43335:
       return true;
     case 40058:
-      // Cast the current spell again.
-      if (panel) OnCommand(panel->CurrentSpellIndex() + 3091);
+      // Cast the current spell again; with none chosen (-1) the command
+      // would land on 3090, which is an order button's, not a spell's.
+      if (panel && panel->CurrentSpellIndex() >= 0) OnCommand(panel->CurrentSpellIndex() + 3091);
       return true;
     case 43332:
       if (s) {

@@ -6,7 +6,11 @@
 #include "platform/IniFile.h"
 #include "platform/Settings.h"
 #include "platform/window/Keys.h"
+#include "screens/GameListDlg.h"
+#include "shell/IdleTasks.h"
 #include "tests/support/SampleSet.h"
+#include "ui/MenuDialog.h"
+#include "ui/SkinMessageBox.h"
 
 namespace shelltest {
 
@@ -83,7 +87,10 @@ bool ShellHarness::Start() {
     ADD_FAILURE() << "a modal loop did not end";
     return false;
   });
-  if (app_->InitInstance()) return true;
+  if (app_->InitInstance()) {
+    if (!options_.frontEnd && options_.map.empty()) shell_.startMap = app_->MainWindow()->FirstCustomMap();
+    return true;
+  }
   quit_ = true;
   return false;
 }
@@ -179,6 +186,73 @@ bool ShellHarness::CopyInstall(const std::filesystem::path& from, const std::fil
     if (ec) return false;
   }
   return !ec;
+}
+
+ScreenDriver::ScreenDriver(ShellHarness& harness) : h_(&harness) { task_ = Idle_AddTask(&ScreenDriver::Run, this); }
+
+ScreenDriver::~ScreenDriver() {
+  if (task_) Idle_RemoveTask(task_);
+}
+
+ScreenDriver& ScreenDriver::Then(int templateId, Act act) {
+  steps_.push_back({templateId, std::move(act)});
+  return *this;
+}
+
+ui::CMenuDialog* ScreenDriver::OpenDialog() const {
+  ui::CMenuDialog* open = nullptr;
+  for (platform::Window* top : h_->System().TopLevels()) {
+    auto* dialog = dynamic_cast<ui::CMenuDialog*>(top);
+    if (dialog && dialog->IsCreated() && dialog->IsVisible()) open = dialog;
+  }
+  return open;
+}
+
+void ScreenDriver::Run(void* self) {
+  auto* d = static_cast<ScreenDriver*>(self);
+  if (d->Done()) return;
+  if (d->wait_ > 0) {
+    --d->wait_;
+    return;
+  }
+  ui::CMenuDialog* dialog = d->OpenDialog();
+  const Step& step = d->steps_[d->next_];
+  if (!dialog || dialog->TemplateId() != step.templateId) return;
+  if (auto* box = dynamic_cast<ui::CSkinMessageBox*>(dialog)) d->boxText_ = box->label.GetText();
+  d->acted_.push_back(step.templateId);
+  ++d->next_;
+  d->wait_ = 3;
+  step.act(*dialog);
+}
+
+ScreenDriver::Act ScreenDriver::ClickOn(int id) {
+  return [this, id](ui::CMenuDialog& dialog) {
+    platform::Window* control = dialog.FindChild(id);
+    ASSERT_NE(control, nullptr) << "no control " << id << " on screen " << dialog.TemplateId();
+    const platform::Rect r = control->ScreenRect();
+    h_->Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  };
+}
+
+ScreenDriver::Act ScreenDriver::Press(uint32_t vk) {
+  return [this, vk](ui::CMenuDialog&) { h_->Key(vk); };
+}
+
+ScreenDriver::Act ScreenDriver::DoubleClickRow(const std::string& name) {
+  return [this, name](ui::CMenuDialog& dialog) {
+    auto* list = dynamic_cast<screens::CGameListDlg*>(&dialog);
+    ASSERT_NE(list, nullptr) << "screen " << dialog.TemplateId() << " is no games list";
+    for (int row = 0; row < list->games.GetCount(); ++row) {
+      std::string text;
+      list->games.GetText(row, text);
+      if (text != name) continue;
+      const platform::Point p =
+          list->games.ClientToScreen(platform::Point{40, 20 + row * list->games.GetRowPitch() + 4});
+      h_->DoubleClick(p.x, p.y);
+      return;
+    }
+    ADD_FAILURE() << "no row " << name;
+  };
 }
 
 }  // namespace shelltest

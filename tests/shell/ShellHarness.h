@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@
 #include "tests/support/TempDir.h"
 
 class CGameMap;
+namespace ui {
+class CMenuDialog;
+}  // namespace ui
 
 namespace shelltest {
 
@@ -56,6 +60,9 @@ struct HarnessOptions {
   bool sdl = false;
   // No screen at all: the display device cannot start.
   bool noScreen = false;
+  // The start screens run (off: with no map given, the first custom map
+  // starts at once as if it had been given).
+  bool frontEnd = false;
 };
 
 // Modifier keys held around a scripted click or key.
@@ -161,6 +168,51 @@ class ShellHarness {
   std::vector<ShownBox> boxes_;
   std::vector<std::string> log_;
   bool quit_ = false;
+};
+
+// Drives the start screens from inside their modal loops: each step waits
+// until a dialog of its template is open, then acts on it once (a click on a
+// control, a key); after an action the next step waits a few passes, so it
+// acts on the screen that follows, not on the one that is ending.
+//
+//   ScreenDriver d(h);
+//   d.Then(195, d.ClickOn(1114)).Then(196, d.Press(platform::vk::kEscape));
+class ScreenDriver {
+ public:
+  using Act = std::function<void(ui::CMenuDialog&)>;
+  explicit ScreenDriver(ShellHarness& harness);
+  ~ScreenDriver();
+  ScreenDriver(const ScreenDriver&) = delete;
+  ScreenDriver& operator=(const ScreenDriver&) = delete;
+
+  ScreenDriver& Then(int templateId, Act act);
+  bool Done() const { return next_ >= steps_.size(); }
+  // The templates of the dialogs acted on, in order.
+  const std::vector<int>& Acted() const { return acted_; }
+  // The text of the last message box acted on.
+  const std::string& BoxText() const { return boxText_; }
+
+  // Actions: a click on the centre of control `id`; a key; a double click on
+  // the row of the games list named `name`.
+  Act ClickOn(int id);
+  Act Press(uint32_t vk);
+  Act DoubleClickRow(const std::string& name);
+
+ private:
+  static void Run(void* self);
+  ui::CMenuDialog* OpenDialog() const;
+
+  struct Step {
+    int templateId;
+    Act act;
+  };
+  ShellHarness* h_;
+  int32_t task_ = 0;
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  int wait_ = 0;
+  std::vector<int> acted_;
+  std::string boxText_;
 };
 
 }  // namespace shelltest

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "behaviour/GroupTask.h"
+#include "behaviour/OrderAgent.h"
 #include "behaviour/OrderMsg.h"
 #include "tests/world/AgentProbe.h"
 
@@ -142,7 +143,7 @@ TEST(AgentMsgCopy, DuplicatesOfTypes1And25AreMarkedResent) {
 }
 
 TEST(AgentMsgCopy, ARequestCloneBecomesItsTasksPendingRequest) {
-  CProbeAgent owner("order", nullptr);
+  COrderAgent owner(kOrderAttack);
   CGroupTask task(&owner);
   auto request = std::make_unique<CMsgType34>(&task, 1.5f);
   request->x = 3;

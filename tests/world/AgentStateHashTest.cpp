@@ -65,4 +65,29 @@ TEST(AgentStateHash, EqualTreesHashAlikeAndEachWalkedChangeShows) {
   }
 }
 
+TEST(AgentStateHash, TheTasksOfOrderAgentsAreWalked) {
+  auto withTask = [](Tree& t) {
+    COrderAgent* attack = t.clan.FindOrderAgent(kOrderAttack);
+    auto* task = new CGroupTask(attack);
+    attack->AddWaitingTask(task);
+    return task;
+  };
+  Tree plain, a, b;
+  withTask(a);
+  withTask(b);
+  EXPECT_NE(Hash(a.clan), Hash(plain.clan));
+  EXPECT_EQ(Hash(a.clan), Hash(b.clan));
+  const std::function<void(CGroupTask&)> changes[] = {
+      [](CGroupTask& t) { t.weight = 0.5f; },
+      [](CGroupTask& t) { t.assigned = 3; },
+      [](CGroupTask& t) { t.reserved = 2; },
+  };
+  for (size_t i = 0; i < std::size(changes); ++i) {
+    SCOPED_TRACE(i);
+    Tree changed;
+    changes[i](*withTask(changed));
+    EXPECT_NE(Hash(changed.clan), Hash(a.clan));
+  }
+}
+
 }  // namespace

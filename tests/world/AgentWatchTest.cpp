@@ -6,6 +6,7 @@
 
 #include "behaviour/AgentMessages.h"
 #include "behaviour/GroupTask.h"
+#include "behaviour/OrderAgent.h"
 #include "behaviour/OrderMsg.h"
 #include "tests/world/AgentProbe.h"
 
@@ -156,12 +157,12 @@ TEST(AgentWatch, AnObjectsAgentSeesTheWholeRecordWhenTheObjectDies) {
 // A task whose owner has a mailbox, aimed at a target.
 class CTargetTask : public CGroupTask {
  public:
-  CTargetTask(CAgent* owner, CAgentNode* aim) : CGroupTask(owner) { target = aim; }
+  CTargetTask(COrderAgent* owner, CAgentNode* aim) : CGroupTask(owner) { target = aim; }
 };
 
 TEST(AgentWatch, ARequestForUnitsDiesWithItsTargetAndFreesItsTask) {
   auto object = agenttest::MakeObject();
-  CProbeAgent owner("order", nullptr);
+  COrderAgent owner(kOrderAttack);
   CTargetTask task(&owner, object->mailbox.get());
   CMsgType34 request(&task, 2.5f, owner.Mailbox());
   EXPECT_EQ(task.pendingRequest, &request);
@@ -175,7 +176,7 @@ TEST(AgentWatch, ARequestForUnitsDiesWithItsTargetAndFreesItsTask) {
 
 TEST(AgentWatch, ARequestOutlivesItsTaskWithoutHoldingIt) {
   auto object = agenttest::MakeObject();
-  CProbeAgent owner("order", nullptr);
+  COrderAgent owner(kOrderAttack);
   auto task = std::make_unique<CTargetTask>(&owner, object->mailbox.get());
   CMsgType34 request(task.get(), 1.0f);
   auto clone = request.Clone();

@@ -6,6 +6,7 @@
 
 #include "behaviour/AgentMessages.h"
 #include "behaviour/Kind37Agent.h"
+#include "behaviour/OrderAgentKinds.h"
 #include "tests/world/OrderAgentProbe.h"
 
 using namespace agenttest;
@@ -110,24 +111,24 @@ TEST(ClanAgent, AWorkOrderWithoutBothMailboxesRegistersItsTargetAndMarchesOnIt) 
   EXPECT_EQ(journal, (Journal{"order45:45", "order27:28"}));  // the registration, posted
 }
 
-TEST(ClanAgent, TheFactoryMakesNoneOfTheOrderKindsYetAndCountsEachCall) {
-  CClanAgent::ResetStubCalls();
+TEST(ClanAgent, TheFactoryMakesTheFourOrderKindsAtTheirPriorities) {
   CClanAgent clan;
   ASSERT_EQ(clan.MemberCount(), 1);
-  for (int32_t kind : {kOrderAttack, kOrderKind27, kOrderKind45, kOrderSubdue})
-    EXPECT_EQ(clan.MakeOrderAgent(kind), nullptr) << kind;
+  const std::pair<int32_t, float> kinds[] = {
+      {kOrderAttack, 0.0f}, {kOrderKind27, 0.0f}, {kOrderKind45, 1.0f}, {kOrderSubdue, 20.0f}};
+  for (auto [kind, priority] : kinds) {
+    COrderAgent* made = clan.MakeOrderAgent(kind);
+    ASSERT_NE(made, nullptr) << kind;
+    EXPECT_TRUE(made->IsKind(kind));
+    EXPECT_EQ(made->GetPriority(), priority) << kind;
+    EXPECT_EQ(made->SpareValue(), 20);
+    EXPECT_EQ(clan.FindOrderAgent(kind), made);
+  }
+  EXPECT_NE(dynamic_cast<CKind27Agent*>(clan.FindOrderAgent(kOrderKind27)), nullptr);
+  // The holding agent is never the factory's; unknown kinds make nothing.
   EXPECT_EQ(clan.MakeOrderAgent(kOrderHold), nullptr);
   EXPECT_EQ(clan.MakeOrderAgent(5), nullptr);
-  EXPECT_EQ(CClanAgent::StubCalls("MakeOrderAgent"), 4);
-  EXPECT_EQ(CClanAgent::StubCalls("MakeOrderAgent45"), 1);
-  // Orders of those kinds are dropped; the tree keeps its holding agent alone.
-  auto target = MakeObject();
-  Attack(clan, target->mailbox.get(), 1);
-  CGroupTaskMsg march(target->mailbox.get(), nullptr, 0, 4.0f);
-  clan.RouteOrder(march);
-  EXPECT_EQ(CClanAgent::StubCalls("MakeOrderAgent"), 6);
-  EXPECT_EQ(clan.MemberCount(), 1);
-  EXPECT_NE(clan.FindOrderAgent(kOrderHold), nullptr);
+  EXPECT_EQ(clan.MemberCount(), 5);
   EXPECT_EQ(clan.FindOrderAgent(kOrderHold)->GetPriority(), 1.0f);
   EXPECT_EQ(clan.FindOrderAgent(kOrderHold)->SpareValue(), 20);
 }
@@ -269,6 +270,7 @@ TEST(ClanAgent, GroupsGoToTheHighestBidderServedFromTheLowestRequesterUp) {
   struct CNeedyTask : CGroupTask {
     using CGroupTask::CGroupTask;
     bool IsSatisfied() override { return !needy; }
+    int Needed() override { return needy ? 1 : 0; }
     bool needy = true;
   };
   struct Case {

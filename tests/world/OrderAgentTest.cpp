@@ -163,7 +163,9 @@ TEST(OrderAgent, TasksOfAGoneTargetFollowItsFirstMemberOrEnd) {
   CGoneMsg loneGone(lone->mailbox.get());
   agent.HandleMessage(loneGone);
   EXPECT_EQ(agent.WaitingTasks(), (std::list<CGroupTask*>{onGroup}));
-  EXPECT_EQ(agent.Listens().Count(), 0);
+  // Only the followed member is listened to, so its death reaches the agent.
+  EXPECT_EQ(agent.Listens().Count(), 1);
+  EXPECT_TRUE(agent.Listens().Contains(target->Members().front()->Mailbox()));
   EXPECT_EQ(agent.FindTaskByTarget(target->Members().front()->Mailbox()), onGroup);
 }
 

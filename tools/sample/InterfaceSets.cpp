@@ -11,99 +11,115 @@ namespace {
 using Set = data::CGuiScriptWriter::ButtonSet;
 using Entry = data::CGuiScriptWriter::ButtonEntry;
 using Text = data::CGuiScriptWriter::StyledText;
+using glyph::Glyph;
+
+// Where the sets sit, per resolution (640 x 480, 800 x 600, 1024 x 768).
+// The minimap and its bars end at 154 and the information panel (82 high)
+// starts at 187, 247 or 327: the command row goes between them, the tabs and
+// the orders below the information panel. A building or spell page hides
+// the commands, the information panel, the tabs and the orders, so its grid
+// takes their place below the minimap.
+constexpr std::array<unsigned, 3> kCommandsY = {159, 189, 229};
+constexpr std::array<unsigned, 3> kTabsY = {272, 362, 486};
+constexpr unsigned kOrdersBelowTabs = 28;
+constexpr std::array<unsigned, 3> kSubPageY = {159, 189, 229};
+
+struct Button {
+  const char* section;
+  const char* icon;
+  const char* tip;
+  Glyph glyph;
+};
+
+const Button kCommands[4] = {
+    {"MENU", "ItfIc02", "Menu du jeu", Glyph::Menu},
+    {"MESSAGES", "ItfIc03", "Discussion", Glyph::Chat},
+    {"MON_CLAN", "ItfIc04", "Mon clan", Glyph::Clan},
+    {"AUTRES_CLANS", "ItfIc05", "Les autres clans", Glyph::Clans},
+};
+
+const Button kTabs[4] = {
+    {"CIVIL", "TabCivil", "Ordres civils", Glyph::Civil},
+    {"CORPS_A_CORPS", "TabMelee", "Combat au corps \xE0 corps", Glyph::Melee},
+    {"DISTANCE", "TabTir", "Combat \xE0 distance", Glyph::Ranged},
+    {"MAGIE", "TabMagie", "Magie", Glyph::Magic},
+};
+
+const Button kOrders[19] = {
+    {"MOVE", "OrdMove", "Avancer", Glyph::Move},
+    {"STOP", "OrdStop", "Arr\xEAter", Glyph::Stop},
+    {"WORKIN", "OrdWkIn", "Travailler dans", Glyph::WorkIn},
+    {"BUILD", "OrdBuild", "Construire", Glyph::Build},
+    {"HUNT", "OrdHunt", "Chasser", Glyph::Hunt},
+    {"FISHFOR", "OrdFish",
+     "P\xEA"
+     "cher",
+     Glyph::Fish},
+    {"WORKOUT", "OrdWkOut", "Exploiter", Glyph::WorkOut},
+    {"REPAIR", "OrdRep", "R\xE9parer", Glyph::Repair},
+    {"SUBMIT", "OrdSubm", "Soumettre", Glyph::Submit},
+    {"ATTACK", "OrdAtk", "Attaquer", Glyph::Attack},
+    {"SELL", "OrdSell", "Vendre", Glyph::Sell},
+    {"TRANSPORT", "OrdCarry", "Transporter", Glyph::Carry},
+    {"KEEP", "OrdKeep", "Garder", Glyph::Keep},
+    {"DISSOLVE", "OrdDiss", "Dissoudre la formation", Glyph::Dissolve},
+    {"JOIN", "OrdJoin", "Rejoindre la formation", Glyph::Join},
+    {"SPLIT", "OrdSplit", "Quitter la formation", Glyph::Split},
+    {"SORT", "OrdSort", "Trier", Glyph::Sort},
+    {"CHOOSE", "OrdChoos", "Choisir", Glyph::Choose},
+    {"LAND", "OrdLand", "Accoster", Glyph::Land},
+};
+
+// The sub-page's own buttons: previous, next, abort.
+const Button kPageButtons[3] = {
+    {"PEUPLE", "ItfBtPP",
+     "Page pr\xE9"
+     "c\xE9"
+     "dente",
+     Glyph::Previous},
+    {"PEUPLE", "ItfBtNP", "Page suivante", Glyph::Next},
+    {"PEUPLES", "ItfBtAbo", "Abandonner", Glyph::Abort},
+};
 
 Entry MakeEntry(const std::string& section, int pos, const std::string& icon, const std::string& tooltip) {
   Entry e;
   e.section = section;
   e.pos = pos;
-  if (!icon.empty()) e.icon = icon;
-  if (!tooltip.empty()) e.tooltip = tooltip;
+  e.icon = icon;
+  e.tooltip = tooltip;
   return e;
 }
 
-// Four buttons along a row, 37 pixels apart, at `top` within the set.
-Set RowOfFour(const char* name, std::array<unsigned, 3> y, unsigned top, const std::array<std::string, 4>& sections,
-              const std::array<std::string, 4>& icons, const std::array<std::string, 4>& tips) {
+// `count` buttons, `perRow` to a row, `dx` and `dy` apart from (x0, 0).
+template <size_t N>
+Set Grid(const char* name, std::array<unsigned, 3> y, const Button (&buttons)[N], unsigned x0, unsigned dx,
+         unsigned perRow, unsigned dy) {
   Set s;
   s.name = name;
-  s.max = 4;
+  s.max = static_cast<int>(N);
   s.y = y;
-  for (unsigned i = 0; i < 4; ++i) {
-    s.points.push_back({8 + 37 * i, top});
-    s.entries.push_back(MakeEntry(sections[i], static_cast<int>(i), icons[i], tips[i]));
+  for (unsigned i = 0; i < N; ++i) {
+    s.points.push_back({x0 + dx * (i % perRow), dy * (i / perRow)});
+    s.entries.push_back(MakeEntry(buttons[i].section, static_cast<int>(i), buttons[i].icon, buttons[i].tip));
   }
   return s;
 }
 
-// Four command buttons of 32 x 23 along the top of the 160-pixel panel.
-Set Commands() {
-  return RowOfFour("COMMANDES", {0, 0, 0}, 4, {"MENU", "MESSAGES", "MON_CLAN", "AUTRES_CLANS"},
-                   {"ItfIc02", "ItfIc03", "ItfIc04", "ItfIc05"},
-                   {"Menu du jeu", "Discussion", "Mon clan", "Les autres clans"});
-}
+std::array<unsigned, 3> Below(std::array<unsigned, 3> y, unsigned by) { return {y[0] + by, y[1] + by, y[2] + by}; }
 
-// Four page tabs of 32 x 25 under the minimap; one Y per resolution.
-Set Tabs() {
-  return RowOfFour("TABS_ORDRES", {196, 236, 300}, 0, {"CIVIL", "CORPS_A_CORPS", "DISTANCE", "MAGIE"},
-                   {"TabCivil", "TabMelee", "TabTir", "TabMagie"},
-                   {"Ordres civils", "Combat au corps \xE0 corps", "Combat \xE0 distance", "Magie"});
-}
-
-// Nineteen order buttons of 32 x 32, four to a row.
-Set Orders() {
-  Set s;
-  s.name = "ORDRES";
-  s.max = 19;
-  s.y = {232, 272, 336};
-  struct Order {
-    const char* section;
-    const char* icon;
-    const char* tip;
-  };
-  const Order orders[19] = {
-      {"MOVE", "OrdMove", "Avancer"},
-      {"STOP", "OrdStop", "Arr\xEAter"},
-      {"WORKIN", "OrdWkIn", "Travailler dans"},
-      {"BUILD", "OrdBuild", "Construire"},
-      {"HUNT", "OrdHunt", "Chasser"},
-      {"FISHFOR", "OrdFish",
-       "P\xEA"
-       "cher"},
-      {"WORKOUT", "OrdWkOut", "Exploiter"},
-      {"REPAIR", "OrdRep", "R\xE9parer"},
-      {"SUBMIT", "OrdSubm", "Soumettre"},
-      {"ATTACK", "OrdAtk", "Attaquer"},
-      {"SELL", "OrdSell", "Vendre"},
-      {"TRANSPORT", "OrdCarry", "Transporter"},
-      {"KEEP", "OrdKeep", "Garder"},
-      {"DISSOLVE", "OrdDiss", "Dissoudre la formation"},
-      {"JOIN", "OrdJoin", "Rejoindre la formation"},
-      {"SPLIT", "OrdSplit", "Quitter la formation"},
-      {"SORT", "OrdSort", "Trier"},
-      {"CHOOSE", "OrdChoos", "Choisir"},
-      {"LAND", "OrdLand", "Accoster"},
-  };
-  for (unsigned j = 0; j < 19; ++j) {
-    s.points.push_back({8 + 37 * (j % 4), 36 * (j / 4)});
-    s.entries.push_back(MakeEntry(orders[j].section, static_cast<int>(j), orders[j].icon, orders[j].tip));
-  }
-  return s;
-}
-
-// Eighteen building or spell slots of 42 x 42, three to a row, then the
-// previous, next and abort buttons of the page.
+// Eighteen building or spell squares of 42 x 42, three to a row, then the
+// previous, next and abort buttons on the row below.
 Set Construction() {
   Set s;
   s.name = "CONSTRUCTION";
   s.max = 21;
-  s.y = {150, 200, 260};
-  for (unsigned k = 0; k < 18; ++k) {
-    s.points.push_back({10 + 47 * (k % 3), 44 * (k / 3)});
-    s.entries.push_back(MakeEntry("BAT", static_cast<int>(k), "", ""));
-  }
+  s.y = kSubPageY;
+  for (unsigned k = 0; k < 21; ++k) s.points.push_back({10 + 48 * (k % 3), 44 * (k / 3)});
+  for (unsigned k = 0; k < 18; ++k)
+    s.entries.push_back(MakeEntry("BAT", static_cast<int>(k), "", "B\xE2timent ou sort"));
   for (unsigned k = 0; k < 3; ++k) {
-    s.points.push_back({10 + 47 * k, 264});
-    s.entries.push_back(MakeEntry(k == 2 ? "PEUPLES" : "PEUPLE", static_cast<int>(18 + k), "", ""));
+    const Button& b = kPageButtons[k];
+    s.entries.push_back(MakeEntry(b.section, static_cast<int>(18 + k), b.icon, b.tip));
   }
   return s;
 }
@@ -133,7 +149,19 @@ bool WriteScript(const std::filesystem::path& path, const std::vector<Text>& tex
 }  // namespace
 
 std::vector<data::CGuiScriptWriter::ButtonSet> SampleButtonSets() {
-  return {Commands(), Tabs(), Orders(), Construction()};
+  // Commands 32 x 23 and tabs 32 x 25 in one row of four; orders 32 x 32,
+  // four to a row.
+  return {Grid("COMMANDES", kCommandsY, kCommands, 8, 37, 4, 0), Grid("TABS_ORDRES", kTabsY, kTabs, 8, 37, 4, 0),
+          Grid("ORDRES", Below(kTabsY, kOrdersBelowTabs), kOrders, 8, 37, 4, 36), Construction()};
+}
+
+std::vector<PanelIcon> SamplePanelIcons() {
+  std::vector<PanelIcon> icons;
+  for (const Button& b : kCommands) icons.push_back({0, b.icon, b.glyph});
+  for (const Button& b : kTabs) icons.push_back({1, b.icon, b.glyph});
+  for (const Button& b : kOrders) icons.push_back({2, b.icon, b.glyph});
+  for (const Button& b : kPageButtons) icons.push_back({3, b.icon, b.glyph});
+  return icons;
 }
 
 std::vector<data::CGuiScriptWriter::StyledText> SampleStyledTexts() {

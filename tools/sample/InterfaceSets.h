@@ -7,11 +7,21 @@
 #include <vector>
 
 #include "data/GuiScriptWriter.h"
+#include "tools/sample/PanelGlyphs.h"
 
 namespace sample {
 
+// An icon a button set names, with the pictogram it shows.
+struct PanelIcon {
+  int set;           // 0 commands, 1 tabs, 2 orders, 3 the sub-page's own buttons
+  const char* name;  // the ICON text
+  glyph::Glyph glyph;
+};
+
 std::vector<data::CGuiScriptWriter::ButtonSet> SampleButtonSets();
 std::vector<data::CGuiScriptWriter::StyledText> SampleStyledTexts();
+// The ICON texts of the button sets, in set and entry order.
+std::vector<PanelIcon> SamplePanelIcons();
 // Writes PANNEAU.CFG and CREDITS.CFG into the System folder; false after a message.
 bool WriteCompanionScripts(const std::filesystem::path& systemFolder);
 

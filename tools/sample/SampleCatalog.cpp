@@ -195,6 +195,7 @@ ObjectTypeDef MakeObject(int id) {
       o.stockSize = 50;
       o.flags = 8;
       SetPanel(o, 0, 4, 4, "ENTREPOT", "ICO_ENTREPOT");
+      o.orderPanelName = "ORDRES_ENTREPOT";
       o.stock.emplace();
       o.stock->stock = {int16_t(kItemIdBase + 61), int16_t(kItemIdBase + 62), int16_t(kItemIdBase + 78),
                         int16_t(kItemIdBase + 63)};
@@ -203,6 +204,7 @@ ObjectTypeDef MakeObject(int id) {
       o.housing = 5;
       o.globalOrder = 3;  // a damaged house asks to be built up again
       SetPanel(o, 0, 2, 2, "MAISON", "ICO_MAISON");
+      o.orderPanelName = "ORDRES_MAISON";
       break;
     case 112:
       o.size = 4;
@@ -216,6 +218,7 @@ ObjectTypeDef MakeObject(int id) {
       o.mobile = 1;
       o.infoId = 5;
       o.interfaceText = "COQUE";
+      o.orderPanelName = "ORDRES_COQUE";
       break;
     case 246:
       o.size = 3;

@@ -45,7 +45,12 @@ class SkinWriter {
       std::fprintf(stderr, "skins: base name %s is longer than eight characters\n", base.c_str());
       return false;
     }
-    const std::string member = prefix_ + base + ".wsk";
+    return Store(base, canvas);
+  }
+  // Names built from the data (a subfolder of the GUI script, a type's or a
+  // spell's name) keep the length the data gives them.
+  bool Store(const std::string& name, const Canvas& canvas) {
+    const std::string member = prefix_ + name + ".wsk";
     const WskFileData file = art::BuildPalettedFile({art::FramePicture{canvas, 0, 0}}, false);
     if (!art::WriteMember(folder_.string(), member, file)) return false;
     // Read back through the engine image reader: a skin the game cannot read never ships.

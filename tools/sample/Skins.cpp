@@ -43,7 +43,7 @@ bool WriteSkins(const SampleContext& ctx) {
   ok &= w.Put("StrtEBox", Frame(kStrt, 698, 35));
   ok &= w.Put("StrtIBox", Frame(kStrt, 698, 35));
   ok &= w.Put("StrtCBox", Frame(kStrt, 200, 24));
-  ok &= w.Put("ItfHBox", Frame(kItf, 144, 140));
+  ok &= w.Put("ItfHBox", Frame(kItf, 148, 82));
   // Buttons.
   for (int n = 1; n <= 6; ++n) ok &= w.States(kMen, "Bt" + std::to_string(n), 120, 28, "UDH");
   // Start screens: the large and the small text button, and a third one.

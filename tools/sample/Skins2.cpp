@@ -139,6 +139,7 @@ bool WriteScrollSkins(const SampleContext& ctx) {
   bool ok = true;
   // Interface panel and menus: tracks, thumbs, arrows of both directions.
   ok &= w.Put("ItfSldV", Track(kItf, 15, 132, true));
+  ok &= w.Put("ItfSldH", Track(kItf, 132, 15, false));
   ok &= w.Put("MenSld1", Track(kMen, 200, 16, false));
   for (char st : {'U', 'D'}) {
     const std::string s(1, st);

@@ -92,6 +92,10 @@ const std::vector<std::pair<int, std::string>> kStrings = {
     {150, "Le jeu en r\xE9seau n'est pas disponible dans cette version."},
     {151, "Carte : %d x %d|Joueurs : %d sur %d (places libres : %d)|%s"},
     {153, "Impossible d'ouvrir la connexion."},
+    // Neutral stand-ins: the title of a type without a name, the text of a
+    // raw material without one.
+    {900, "Inconnu"},
+    {901, "mati\xE8re inconnue"},
 };
 
 // Folder paths: 0 is the bitmap prefix of every skin (archive members);

@@ -1,0 +1,50 @@
+// Counted stand-ins of the front end's later modules: each counts its call
+// and gives the answer of "nothing happened".
+#include "shell/game/FrontEndSeams.h"
+
+#include <map>
+
+namespace {
+
+// Ordered by name: counts are only read by name, never iterated for results.
+std::map<std::string, int, std::less<>>& Calls() {
+  static std::map<std::string, int, std::less<>> calls;
+  return calls;
+}
+
+void Count(const char* name) { ++Calls()[name]; }
+
+}  // namespace
+
+int FrontEndNet_RunState(CGameWnd&, int, FrontEndNetChoices&, bool&) {
+  // Network play comes later: back to the main menu.
+  Count("FrontEndNet_RunState");
+  return 1;
+}
+
+void FrontEndNet_DeleteSession(CGameWnd&) { Count("FrontEndNet_DeleteSession"); }
+void FrontEndNet_ShowWait(CGameWnd&) { Count("FrontEndNet_ShowWait"); }
+void FrontEndNet_BeginGame(CGameWnd&) { Count("FrontEndNet_BeginGame"); }
+
+void FrontEnd_RunCredits(CGameWnd&, const std::string&) { Count("FrontEnd_RunCredits"); }
+void FrontEnd_RunHelp(CGameWnd&, const ui::CGuiScript&, bool second) {
+  Count(second ? "FrontEnd_RunHelp(second)" : "FrontEnd_RunHelp");
+}
+bool FrontEnd_PlayVideo(CGameWnd&, int) {
+  Count("FrontEnd_PlayVideo");
+  return true;
+}
+void FrontEnd_StopCd() { Count("FrontEnd_StopCd"); }
+
+void Zic_Init(CGameWnd&) { Count("Zic_Init"); }
+void Zic_Start(int) { Count("Zic_Start"); }
+void Zic_FadeOut(int) { Count("Zic_FadeOut"); }
+void Zic_Stop() { Count("Zic_Stop"); }
+void Zic_Shutdown() { Count("Zic_Shutdown"); }
+
+int FrontEnd_StubCalls(std::string_view name) {
+  const auto it = Calls().find(name);
+  return it == Calls().end() ? 0 : it->second;
+}
+
+void FrontEnd_ResetStubCalls() { Calls().clear(); }

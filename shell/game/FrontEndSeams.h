@@ -1,0 +1,50 @@
+#pragma once
+// What the front end asks of modules that come later: network play (its
+// screens, the session and the wait window), the credits, the help pages,
+// the videos, the CD and the front-end music. Until each module exists its
+// calls are counted stand-ins that change nothing; FrontEnd_StubCalls tells
+// tests how often one ran.
+
+#include <string>
+#include <string_view>
+
+class CGameWnd;
+namespace ui {
+class CGuiScript;
+}  // namespace ui
+
+// The choices carried through the network screens of one front-end run.
+struct FrontEndNetChoices {
+  std::string sessionName;
+  std::string playerName;
+  int provider = -1;
+  int entry = -1;
+  bool network = false;  // set by the network start
+};
+
+// Runs network state `state` (3 to 7, 22) and gives the next one; `start`
+// is set when a network game is to start (state 22).
+int FrontEndNet_RunState(CGameWnd& window, int state, FrontEndNetChoices& choices, bool& start);
+void FrontEndNet_DeleteSession(CGameWnd& window);
+void FrontEndNet_ShowWait(CGameWnd& window);
+// The pause request has been sent; the session starts the game.
+void FrontEndNet_BeginGame(CGameWnd& window);
+
+// The credits screen with the text file `text`.
+void FrontEnd_RunCredits(CGameWnd& window, const std::string& text);
+// The help viewer: the help pages (second = false) or the second document.
+void FrontEnd_RunHelp(CGameWnd& window, const ui::CGuiScript& script, bool second);
+// A full-screen video; false when it reports a display failure.
+bool FrontEnd_PlayVideo(CGameWnd& window, int number);
+void FrontEnd_StopCd();
+
+// The front-end music (window: where the player's notifications go).
+void Zic_Init(CGameWnd& window);
+void Zic_Start(int track);
+void Zic_FadeOut(int seconds);
+void Zic_Stop();
+void Zic_Shutdown();
+
+// Calls of the stand-in `name` since the last reset.
+int FrontEnd_StubCalls(std::string_view name);
+void FrontEnd_ResetStubCalls();

@@ -300,6 +300,18 @@ void CGameMap::DeleteObject(CGameObject* object, int takeOff) {
       --l->count;
     }
   }
+  // Nor may another object: a target, towed load or host named by a link
+  // (a fighter answering its attacker keeps it until the next frame step).
+  auto unlink = [object](CGameObject* o) {
+    if (!o || o == object) return;
+    if (o->linked == object) o->linked = nullptr;
+    if (o->container == object) o->container = nullptr;
+  };
+  // Whatever can link is filed in a clan: clans by index, lists in order.
+  for (const auto& clan : clans_)
+    if (clan)
+      for (ClanListNode* n = clan->allMembers.Head(); n; n = n->next) unlink(n->object);
+  for (const auto& o : unnumbered_) unlink(o.get());
   ReleaseObjectSprite(object);
   ClearOrders(object);
   if (!(object->type >= 701 && object->type <= 750)) {

@@ -110,6 +110,21 @@ TEST_F(BoatUnloadTest, PassengersLetGoOnceEvenWhenLinkedBackToTheirBoat) {
   EXPECT_EQ(boat->linked, nullptr);
 }
 
+TEST_F(BoatUnloadTest, ADeletedCarrierIsNamedByNoneOfItsPeopleOrFoes) {
+  Paint({});
+  CGameObject* carrier = MakeCarrier();
+  ASSERT_NE(carrier, nullptr);
+  CGameObject* aboard = Board(carrier, WorldInstall::kSmallCreature);
+  CGameObject* foe = CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 44, 44, 4, 1);
+  ASSERT_NE(foe, nullptr);
+  foe->linked = carrier;
+  aboard->linked = carrier;
+  world->DeleteObject(carrier, 1);
+  EXPECT_EQ(aboard->container, nullptr);
+  EXPECT_EQ(aboard->linked, nullptr);
+  EXPECT_EQ(foe->linked, nullptr);
+}
+
 using WreckageTest = permits::PermitsTest;
 
 // The wreckage pieces (type 531) the longship leaves.

@@ -13,12 +13,16 @@
 
 class CGameMap;
 class CGameObject;
+class CPanelMiniMapWnd;
 class CShellSounds;
 class CSpellTable;
 class CTypeTable;
 class CWorldAccess;
 class IInterfacePanel;
+class IMainWindowSeam;
+class IWorldSession;
 class IWorldSound;
+class IWorldView;
 
 // Game messages of the main window.
 namespace gamemsg {
@@ -88,12 +92,40 @@ class CGameWnd : public platform::Window {
   void OnPaint();
 
   // ---- requests (shell/game/Requests.cpp)
+  // Requests 12 and 13 point at one of these (built by the property windows'
+  // transfer step): the kind, the item type, the sender's clan (not read:
+  // the window works the local clan out itself) and the market or store.
+  struct Transaction {
+    int32_t kind = 0;
+    int32_t product = 0;
+    int32_t clan = -1;
+    CGameObject* building = nullptr;
+  };
   void OnRequest(uint32_t code, platform::LParam argument);
   void SwitchDisplayMode(int argument);
   // Request 10: the level's end by code (0 none, 1 victory, 2 defeat, 3 fatal).
   void EndLevel(int code);
   // View rectangle, redraw, fog and present; with `invalidate` the window too.
   void FullRedraw(bool invalidate);
+  // Request 9: every option; a new Resolution rebuilds the display and the panel.
+  void ApplyOptions(const CGameOptions& options);
+  void GetOptions(CGameOptions* options) const;
+  // Request 20: the display torn down around the help and built again.
+  void ResetDisplay();
+  // Request 10's next map, from the disc's "Games\" folder or the install's
+  // "Custom\" one. False when it cannot be opened: the program then ends.
+  bool StartNextMap(const std::string& name, bool onDisc);
+
+  // ---- interface refresh (shell/game/InterfaceRefresh.cpp)
+  // Every value of one clan at once (the clan window's only for the shown clan).
+  void RefreshInterfacePage(int clan);
+  // The panel minimap: kept across display changes, deleted with the map.
+  CPanelMiniMapWnd* PanelMinimap() const { return minimap_.get(); }
+  // The panel minimap centred on the view's centre (after the view jumped).
+  void CentrePanelMinimap();
+  void DeletePanelMinimap();
+  // Network play: each clan's controller kind from the session's player row.
+  static void SetClanKindsFromSession(CGameMap& world, const IWorldSession& session);
 
   // ---- mouse input and order placement (shell/input/Mouse.cpp, Orders.cpp)
   void EdgeScroll(int x, int y);
@@ -176,6 +208,12 @@ class CGameWnd : public platform::Window {
   void TickHover(CGameState& state);
   void TickScroll(CGameState& state, uint32_t t0);
   void PresentLastFrame();
+
+  // ---- fields of the interface refresh (shared: their types stay out of this header)
+  std::shared_ptr<CPanelMiniMapWnd> minimap_;
+  std::shared_ptr<IWorldView> worldView_;
+  std::shared_ptr<IMainWindowSeam> mainSeam_;
+  void RefreshCode(int clan, int code);
 
   // ---- fields of the mouse and command files (shell/input)
   uint16_t hoverId_ = 0xFFFF, firstTargetId_ = 0xFFFF, secondTargetId_ = 0xFFFF;

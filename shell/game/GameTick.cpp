@@ -126,8 +126,7 @@ void CGameWnd::GameTick(void* user) {
       Timed(times.blit, [&] { w.Blit(); });
       if (state->frameCounter & 1) {
         world.SyncMinimap();
-        // The minimap window comes with the panel: the request is taken.
-        world.TakeMinimapRecentre();
+        if (world.TakeMinimapRecentre()) w.CentrePanelMinimap();
       }
       world.DeleteExpiredObjects();
       if (state->levelEndCode) {
@@ -234,7 +233,7 @@ void CGameWnd::RedrawView() {
   if (!world_) return;
   PresentLastFrame();
   world_->SyncMinimap();
-  world_->TakeMinimapRecentre();
+  if (world_->TakeMinimapRecentre()) CentrePanelMinimap();
 }
 
 void CGameWnd::SetViewRect(int left, int top, int right, int bottom) {

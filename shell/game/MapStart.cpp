@@ -57,7 +57,7 @@ void CGameWnd::StartMap(std::string path) {
     Idle_RemoveTask(state_->tickTaskId);
     state_->tickTaskId = 0;
   }
-  DestroyInterface();
+  DeletePanelMinimap();
   access_.reset();
   world_.reset();
   world_ = std::make_unique<CGameMap>(path.c_str(), 0, this, nullptr);
@@ -142,7 +142,7 @@ void CGameWnd::LeaveMap() {
   if (state_->tickTaskId) Idle_RemoveTask(state_->tickTaskId);
   state_->tickTaskId = 0;
   Input_CloseAllPopups(*this);
-  DestroyInterface();
+  DeletePanelMinimap();
   // The probe leaves the world's queues: before the world goes.
   access_.reset();
   if (world_) world_->SetSound(nullptr);
@@ -198,47 +198,6 @@ void CGameWnd::ShowDefeat() {
 void CGameWnd::PlaySeasonVideo(bool winter) {
   PlayVideo(winter ? 2 : 3);
   if (world_) world_->ScrollAndRedraw(0, 0, 0);
-}
-
-void CGameWnd::CreateInterface(bool reveal) {
-  if (interface_ || !state_) return;
-  interface_ = MakeInterfacePanel(this, Shell().modeIndex, 1024, 1024, 0);
-  state_->frameCounter = 0;
-  state_->lockstepWait = 0;
-  state_->scrolledThisPass = 0;
-  if (!world_) return;
-  interface_->SetSelection(&world_->Selection());
-  // Network play sets the controller kinds from the session here (later).
-  for (int j = 0; j < CGameMap::kClanSlots && j < 32; ++j) {
-    if (!world_->GetClan(j) || !reveal) continue;
-    const int kind = world_->GetClan(j)->kind;
-    if ((kind == 0 || kind == 1) && !world_->IsWholeMapRevealed()) world_->RevealForClan(j);
-  }
-}
-
-void CGameWnd::DestroyInterface() { interface_.reset(); }
-
-void CGameWnd::RefreshInterface() {
-  if (!world_ || !world_->ChangedRows()) return;
-  // The panel's codes wait for the real panel; the game's own (level end,
-  // seasons) are handled here. Entries are walked in order, so of two codes
-  // of one clan in a frame the later one wins.
-  uint32_t mask = world_->ChangedRows();
-  const int local = world_->LocalPlayerClan();
-  // Every row whose bit is set: the clan count counts records, so a clan at
-  // an index above it (after another was freed) would lose its codes.
-  for (int j = 0; j < CGameMap::kChangeRows && mask; ++j, mask >>= 1) {
-    if (!(mask & 1)) continue;
-    for (int k = 0; k < CGameMap::kChangeCells; ++k) {
-      const int code = world_->ChangeCell(j, k);
-      if (code == CGameMap::kChangeCells) continue;
-      world_->ClearChangeCell(j, k);
-      if ((code == 45 || code == 46) && j == local) state_->levelEndCode = code == 45 ? 2 : 1;
-      if (code == 49) state_->levelEndCode = 3;
-      if (code == 50 || code == 51) PlaySeasonVideo(code == 51);
-    }
-  }
-  world_->ClearChangeMask();
 }
 
 std::string CGameWnd::FirstCustomMap() const {

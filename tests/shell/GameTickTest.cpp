@@ -145,10 +145,12 @@ TEST(GameTickOnSample, TickReachesOnlyTheHoverPathsOfTheBarePanel) {
   h.Move(400, 300);
   ASSERT_TRUE(h.Pump(30));
   // With nothing selected each frame's selection step also clears the
-  // panel's command, action button and selection.
+  // panel's command, action button and selection; the interface refresh
+  // asks for the clan and diplomacy windows the clans' changes go to.
   const std::set<std::string> expected = {"InfoPanelLocked", "InfoPanelObject",     "InfoPanelIdle",
                                           "InfoPanelRedraw", "InfoPanelShow",       "InfoPanelSetIdle",
-                                          "AbortCommand",    "ReleaseActionButton", "SetSelection"};
+                                          "AbortCommand",    "ReleaseActionButton", "SetSelection",
+                                          "ClanInfoWindow",  "DiplomacyWindow",     "SetSlotFlag"};
   for (const std::string& call : CBarePanel::CallSequence()) EXPECT_TRUE(expected.count(call)) << call;
 }
 

@@ -47,8 +47,8 @@ TEST(InterfaceWndOnSample, OrdersReachTheMainWindowAndTheQuitQuestionEndsTheGame
   ASSERT_TRUE(shelltest::StartOnMap(h));
   auto* panel = dynamic_cast<CInterfaceWnd*>(h.Window()->Interface());
   ASSERT_NE(panel, nullptr);
-  // What the main window does at map start.
-  ASSERT_TRUE(panel->Create(h.World(), h.Window(), nullptr));
+  // The main window created it on its world at map start.
+  ASSERT_TRUE(panel->IsCreated());
   ASSERT_TRUE(h.Pump(3));
   EXPECT_NE(panel->GetCursor(), nullptr);
   EXPECT_EQ(panel->ScreenRect().Width(), CInterfaceWnd::kWidth);
@@ -86,7 +86,7 @@ TEST(InterfaceWndOnSample, CastAgainWithoutAChosenSpellDoesNothing) {
   ASSERT_TRUE(shelltest::StartOnMap(h));
   auto* panel = dynamic_cast<CInterfaceWnd*>(h.Window()->Interface());
   ASSERT_NE(panel, nullptr);
-  ASSERT_TRUE(panel->Create(h.World(), h.Window(), nullptr));
+  ASSERT_TRUE(panel->IsCreated());
   ASSERT_EQ(panel->CurrentSpellIndex(), -1);
   for (int id = 0; id < 2000; ++id)
     if (CGameObject* o = h.World()->GetObjectById(id); o && o->type < 60 && o->clan == h.World()->LocalPlayerClan()) {

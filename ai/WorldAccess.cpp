@@ -238,14 +238,11 @@ int CWorldAccess::FindPlaceNear(int px, int py, CGameObject** out, int mode) {
   return world_->FindPlaceNear(nullptr, px, py, out, mode, 0);
 }
 
-int CWorldAccess::FindApproachPoint(int, CGameObject* object, int* outX, int* outY) {
+int CWorldAccess::FindApproachPoint(int, CGameObject*, int*, int*) { return 0; }
+
+int CWorldAccess::FindApproachPoint(CGameObject* unit, CGameObject* target, int* outX, int* outY) {
   if (!world_) return 0;
-  // Measured from this record, which callers place as they place a probe.
-  int x = -1, y = -1;
-  const int found = world_->FindApproachPoint(this, object, &x, &y);
-  if (outX) *outX = x;
-  if (outY) *outY = y;
-  return found;
+  return world_->FindApproachPoint(unit, target, outX, outY);
 }
 
 int CWorldAccess::FindMooringPlace(CGameObject* object) {

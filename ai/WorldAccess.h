@@ -81,7 +81,10 @@ class CWorldAccess : public CGameObject {
   void ReleasePathRequest();
   int SetLinkedObject(CGameObject* object, CGameObject* other);
   int FindPlaceNear(int x, int y, CGameObject** out, int mode);
+  // The form without the unit cannot measure from it: it answers none.
   int FindApproachPoint(int mode, CGameObject* object, int* outX, int* outY);
+  // Where the unit stands to act on the target (the world's search).
+  int FindApproachPoint(CGameObject* unit, CGameObject* target, int* outX, int* outY);
   int FindMooringPlace(CGameObject* object);
   int GetObjectRelation(const CGameObject* object, const CGameObject* other) const;
   int CountOccupants(const CGameObject* object) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/TypeTable.h"
+#include "data/TypeTableRecords.h"
 #include "world/GameMap.h"
 
 namespace {
@@ -60,4 +61,41 @@ void CGameMap::ScatterCargo(CGameObject* boat) {
     for (int y = t; y <= b; ++y) tryPlace(l, y, r, y);
   }
   SeamOccupyFootprint(boat, 1);
+}
+
+void CGameMap::WithdrawFromClanTotals(CGameObject* o) {
+  const CTypeTable* types = TypeTable_Instance();
+  if (!o || !types) return;
+  // The count-out of a clan's members leaves a boat's store alone: its
+  // goods and creatures leave the clan's totals here.
+  if (o->HasBoatPart()) {
+    CClan* clan = GetClan(o->clan);
+    CStoreBlock& s = o->store;
+    for (int i = 0; i < typedb::kResourceSlots; ++i) {
+      const int item = types->GetResourceItem(i);
+      if (item == 0xFFFF || item < 0) continue;
+      const int slot = types->GetItemResourceSlot(item);
+      int taken = 0;
+      for (auto& table : s.counts)
+        if (i < static_cast<int>(table.size())) {
+          taken += table[static_cast<size_t>(i)];
+          table[static_cast<size_t>(i)] = 0;
+        }
+      if (clan && clan->resourceTotals && slot >= 0 && slot < 16) {
+        int32_t& total = (*clan->resourceTotals)[static_cast<size_t>(slot)];
+        total = total > taken ? total - taken : 0;
+        clan->resourcesChanged = 1;
+      }
+    }
+    for (size_t c = 0; c < s.creatures.size(); ++c) {
+      int16_t& n = s.creatures[c];
+      if (!n) continue;
+      if (clan && types->Creature(static_cast<int>(c))) {
+        int16_t& count = types->GetCreatureKind(static_cast<int>(c)) < 2 ? clan->People() : clan->Animals();
+        count = static_cast<int16_t>(count > n ? count - n : 0);
+      }
+      n = 0;
+    }
+  }
+  AccountDeath(o);
 }

@@ -85,7 +85,7 @@ int CGameMap::HitBuilding(CGameObject* v, CGameObject* a, int life) {
     RecountPlayerBuildings(v->clan);
     const typedb::CycleStep* step = types->Step(v->type, v->pose);
     if (IsBuilding(v->type) && !(step && (step->flags & 2)) && life <= 0) {
-      SeamWithdrawFromClanTotals(v);
+      WithdrawFromClanTotals(v);
       if (v->store.production) ReleaseAllWorkers(v);
       if (CClan* clan = GetClan(v->clan)) {
         if (clan->home == v) {
@@ -141,10 +141,10 @@ void CGameMap::KillVictim(CGameObject* t, CGameObject* v, CGameObject* a) {
       } else {
         ScatterCargo(v);
       }
-      SeamWithdrawFromClanTotals(v);
+      WithdrawFromClanTotals(v);
     }
-    RemovePathRequest(v);
   }
+  RemovePathRequest(v);
   ReleaseOccupancy(v);
   QueueMarkerRedraw(v);
   QueuePanelRefresh(v);

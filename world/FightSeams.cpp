@@ -24,5 +24,3 @@ void CGameMap::SeamMergeClanInto(int receiver, int donor, int flag) { MergeClanI
 bool CGameMap::SeamIsShark(const CGameObject* object) { return IsSharkKind(const_cast<CGameObject*>(object)) != 0; }
 
 bool CGameMap::SeamIsSerpent(const CGameObject* object) { return IsSerpentKind(const_cast<CGameObject*>(object)) != 0; }
-
-void CGameMap::SeamWithdrawFromClanTotals(CGameObject* object) { WithdrawFromClanTotals(object); }

@@ -822,11 +822,6 @@ int CGameMap::ValidateBuildingPlacement(CGameObject*) {
   return 0;
 }
 
-int CGameMap::WithdrawFromClanTotals(CGameObject*) {
-  CountStubCall("WithdrawFromClanTotals");
-  return 0;
-}
-
 int CGameMap::WriteAnimalConfig() {
   CountStubCall("WriteAnimalConfig");
   return 0;

@@ -62,7 +62,6 @@ int CGameMap::ExecuteOrder(CGameObject* object) {
     // Fights, formations, work, casting, boats and leaving a building come
     // with their own modules.
     case 3:
-    case 5:
     case 9:
     case 12:
     case 13:
@@ -71,7 +70,6 @@ int CGameMap::ExecuteOrder(CGameObject* object) {
     case 18:
     case 19:
     case 20:
-    case 24:
     case 28:
     case 29:
     case 31:
@@ -82,6 +80,10 @@ int CGameMap::ExecuteOrder(CGameObject* object) {
     case 47:
     case 75:
       return StubbedOrderStep(object, head->code);
+    case 5:
+      return StepAttack(object, head);
+    case 24:
+      return StepAttackThroughAgents(object, head);
     case 21:
       return StepJoinGroup(object, head);
     case 22:

@@ -75,6 +75,7 @@ TEST(WorldAccessNoWorld, EveryQuestionGetsItsNeutralAnswer) {
       {"SetLinkedObject", [&] { return a.SetLinkedObject(&o, nullptr); }, 0},
       {"FindPlaceNear", [&] { return a.FindPlaceNear(4, 4, nullptr, 1); }, 0},
       {"FindApproachPoint", [&] { return a.FindApproachPoint(0, &o, nullptr, nullptr); }, 0},
+      {"FindApproachPoint of a unit", [&] { return a.FindApproachPoint(&o, &o, nullptr, nullptr); }, 0},
       {"FindMooringPlace", [&] { return a.FindMooringPlace(&o); }, 0},
       {"GetObjectRelation", [&] { return a.GetObjectRelation(&o, &o); }, 0},
       {"CollectObjects", [&] { return long(a.CollectObjects(nullptr, 0) != nullptr); }, 0},

@@ -2,6 +2,9 @@
 // blows on boats and buildings.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "behaviour/AgentNode.h"
 #include "data/TypeTable.h"
 #include "tests/world/FightSupport.h"
@@ -131,7 +134,12 @@ TEST_F(CombatHitTest, ASunkBoatAtSeaSinksAndScattersItsCargo) {
   while (CSyncRandom(seed).Draw() % 100 < 25) ++seed;
   Script(seed);
   const int d = CGameMap::GetObjectDirection(boat);
+  // Two warriors carried in its hold leave the clan's count with it.
+  boat->store.creatures[F::kWarriorType] = 2;
+  W().GetClan(0)->People() = 10;
   EXPECT_EQ(W().ApplyHit(boat, a, 300), 0);
+  EXPECT_EQ(W().GetClan(0)->People(), 8);
+  EXPECT_EQ(boat->store.creatures[F::kWarriorType], 0);
   EXPECT_EQ(boat->pose, 89 + d);
   EXPECT_EQ(boat->frameStamp, W().FrameCounter());
   EXPECT_EQ(boat->CountCrew() + boat->CountPassengers(), 0);  // its people went to the water
@@ -141,6 +149,41 @@ TEST_F(CombatHitTest, ASunkBoatAtSeaSinksAndScattersItsCargo) {
       EXPECT_EQ(c->clan, 64);
       EXPECT_TRUE(W().GetSubCellCode(c->x, c->y) == 5 || W().GetSubCellCode(c->x, c->y) == 6);
     }
+}
+
+// A network game's session: every clan played elsewhere, no orders.
+class QuietSession : public IWorldSession {
+ public:
+  uint32_t PlayerFlags(int) const override { return 0; }
+  int PlayerId(int) const override { return 1; }
+  bool IsHost() const override { return false; }
+  int SendOrder(int, CGameObject*, CGameObject*, CGameObject*, int, int, int, int, int, int, int, int) override {
+    return 0;
+  }
+};
+
+TEST_F(CombatHitTest, InANetworkGameCargoFloatsOnAWholeRingOrNotAtAll) {
+  QuietSession session;
+  for (uint32_t seed : {12u, 1705u, 2713u, 3999u, 4720u}) {  // a seed is the first peek
+    std::unique_ptr<CGameMap> world = f.LoadMap(&session);
+    CGameObject* boat = world->GetObjectById(F::kLongship);
+    ASSERT_NE(boat, nullptr);
+    world->Random().Seed(seed);
+    const int peek = world->Random().Peek();
+    world->ScatterCargo(boat);
+    std::vector<int> types;
+    for (int id = 17; id < 400; ++id)
+      if (CGameObject* o = world->GetObjectById(id); o && o->type >= 531 && o->type <= 533) types.push_back(o->type);
+    // Every peek of the frame is the same number: it skips every place, or
+    // takes them all with one kind of goods, up to its count.
+    if (peek % 1000 < 700 || peek % 20 == 0) {
+      EXPECT_TRUE(types.empty()) << seed;
+    } else {
+      EXPECT_EQ(static_cast<int>(types.size()), peek % 20) << seed;
+      for (int t : types) EXPECT_EQ(t, types.front());
+    }
+    EXPECT_EQ(world->Random().Peek(), peek);  // peeks never advance
+  }
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(OrderStepTest, AnUnfinishedAnimationComesFirst) {
 }
 
 TEST_F(OrderStepTest, CodesOfLaterModulesAreCountedAndDropped) {
-  const int codes[] = {3, 5, 9, 12, 13, 14, 17, 18, 19, 20, 24, 28, 29, 31, 32, 33, 35, 38, 47, 75};
+  const int codes[] = {3, 9, 12, 13, 14, 17, 18, 19, 20, 28, 29, 31, 32, 33, 35, 38, 47, 75};
   for (int code : codes) {
     CGameMap::ResetStubCalls();
     Order(code, nullptr, -1, -1, 0);

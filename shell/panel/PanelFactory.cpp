@@ -1,6 +1,6 @@
 // Which panel the main window makes.
+#include "screens/InterfaceWnd.h"
 #include "shell/InterfacePanel.h"
-#include "shell/panel/BarePanel.h"
 
 namespace {
 
@@ -14,8 +14,7 @@ InterfacePanelFactory& Factory() {
 std::unique_ptr<IInterfacePanel> MakeInterfacePanel(CGameWnd* owner, int resolution, int mapWidth, int mapHeight,
                                                     int side) {
   if (Factory()) return Factory()(owner, resolution, mapWidth, mapHeight, side);
-  // The stand-in until the real panel is wired.
-  return std::make_unique<CBarePanel>(owner, resolution);
+  return MakeInterfaceWnd(owner, resolution, mapWidth, mapHeight, side);
 }
 
 InterfacePanelFactory SetInterfacePanelFactory(InterfacePanelFactory factory) {

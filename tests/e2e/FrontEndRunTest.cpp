@@ -21,15 +21,15 @@ TEST(FrontEndRunOnSample, TheMenusLeadToACustomMapThatRuns) {
   testsupport::TempDir dir;
   // The start screens are 800 x 600: "solo" at (400, 240), then "custom
   // games" at (399, 400); Coast.ter is the list's third row (after ".." and
-  // a folder). The map runs at 640 x 480, where the quit question's Yes
-  // button sits at (264, 261).
+  // a folder). The map runs at 640 x 480, where the quit question, centred
+  // in the map view right of the panel, has its Yes button at (344, 261).
   const std::string text =
       "100 click 400 240\n"
       "400 click 399 400\n"
       "700 dblclick 91 176\n"
       "3000 hash\n"
       "3100 close\n"
-      "3400 click 264 261\n";
+      "3400 click 344 261\n";
   const auto script = dir / "menus.script";
   ASSERT_TRUE(platform::WriteWholeFile(script, std::vector<uint8_t>(text.begin(), text.end())));
   const auto run = testsupport::RunTool("Orlo", {"--headless", "--script", script.string(), "--max-ms", "60000"});

@@ -7,9 +7,9 @@
 #include "gfx/Cursor.h"
 #include "platform/File.h"
 #include "platform/IniFile.h"
+#include "screens/InterfaceWnd.h"
 #include "shell/IdleTasks.h"
 #include "shell/InterfacePanel.h"
-#include "shell/panel/BarePanel.h"
 #include "tests/shell/GameShellSupport.h"
 #include "tests/support/SampleSet.h"
 #include "tests/support/TempDir.h"
@@ -76,7 +76,8 @@ TEST(GameMapStartOnSample, StartSetsTheViewTheMapNameAndTheCursor) {
   o.resolution = 1;
   ShellHarness h(o);
   ASSERT_TRUE(shelltest::StartOnMap(h));
-  auto* panel = static_cast<CBarePanel*>(h.Window()->Interface());
+  auto* panel = dynamic_cast<CInterfaceWnd*>(h.Window()->Interface());
+  ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->MapName(), std::filesystem::path(h.Window()->MapPath()).stem().string());
   ASSERT_NE(panel->GetCursor(), nullptr);
   EXPECT_TRUE(panel->GetCursor()->DefaultImage()->IsLoaded()) << "the default shape from the image folder";

@@ -57,6 +57,7 @@ TEST(GameQuitOnSample, QuitQuestionYesEndsWithZeroAndWritesTheOptions) {
 }
 
 TEST(GameQuitOnSample, QuitDialogAnswersAndNoResumesTheGame) {
+  shelltest::BarePanelScope bare;
   ShellHarness h;
   ASSERT_TRUE(shelltest::StartOnMap(h));
   ASSERT_TRUE(h.Pump(3));

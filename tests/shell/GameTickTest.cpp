@@ -139,6 +139,7 @@ TEST(GameTickOnSample, LevelEndIsPostedOnceWithoutCountingItsFrame) {
 }
 
 TEST(GameTickOnSample, TickReachesOnlyTheHoverPathsOfTheBarePanel) {
+  shelltest::BarePanelScope bare;
   ShellHarness h;
   ASSERT_TRUE(shelltest::StartOnMap(h));
   CBarePanel::ResetCalls();

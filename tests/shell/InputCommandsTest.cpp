@@ -100,6 +100,7 @@ TEST(InputCommandsOnSample, PlusAndMinusZoomWithinTheWorldsRange) {
 }
 
 TEST(InputCommandsOnSample, LetterKeysSendTheirActionKeyNeverTheGroupButton) {
+  shelltest::BarePanelScope bare;
   ShellHarness h(shelltest::InputOptions());
   ASSERT_TRUE(shelltest::StartForInput(h));
   CBarePanel::ResetCalls();

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "media/SoundManager.h"
-#include "shell/panel/BarePanel.h"
+#include "screens/InterfaceWnd.h"
 #include "tests/shell/InputSupport.h"
 
 namespace {
@@ -79,7 +79,10 @@ TEST(InputMouseOnSample, LeftClickSelectsAWorkerAndItsVoicePlays) {
   for (int ch = 0; ch < CSoundManager::kChannels; ++ch)
     if (!sound->GetName(ch).empty()) playing = true;
   EXPECT_TRUE(playing) << "no sound channel holds the voice";
-  EXPECT_GE(CBarePanel::Calls("SetSelection"), 1);
+  // The panel shows the worker's orders (move is open to any unit).
+  auto* panel = dynamic_cast<CInterfaceWnd*>(r.h.Window()->Interface());
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->Order(0).IsVisibleFlag());
 }
 
 TEST(InputMouseOnSample, RightClickTenCellsAwayWalksTheWorkerThere) {

@@ -97,10 +97,13 @@ struct QuitAnswer {
   bool asked = false;
 };
 
-// Where the quit question's Yes button shows: a box made alike, measured
-// and destroyed, so a click can be queued before the question is asked.
+// Where the quit question's Yes button shows: a box made alike (centred in
+// the map view beside the panel), measured and destroyed, so a click can be
+// queued before the question is asked.
 inline platform::Point QuitYesPoint(ShellHarness& h) {
   ui::CSkinMessageBox box(h.Window(), 1, ui::CSkinMessageBox::kYesNo, "MBTil1");
+  if (IInterfacePanel* panel = h.Window()->Interface())
+    box.SetCenterRect({panel->MapAreaLeft(), 0, h.Context().screenWidth, h.Context().screenHeight});
   platform::Point p{-1, -1};
   if (box.Create(h.Window())) {
     const platform::Rect r = box.yes.ScreenRect();

@@ -8,6 +8,7 @@
 #include "platform/window/Keys.h"
 #include "screens/GameListDlg.h"
 #include "shell/IdleTasks.h"
+#include "shell/panel/BarePanel.h"
 #include "tests/support/SampleSet.h"
 #include "ui/MenuDialog.h"
 #include "ui/SkinMessageBox.h"
@@ -254,5 +255,14 @@ ScreenDriver::Act ScreenDriver::DoubleClickRow(const std::string& name) {
     ADD_FAILURE() << "no row " << name;
   };
 }
+
+BarePanelScope::BarePanelScope()
+    : previous(SetInterfacePanelFactory([](CGameWnd* owner, int resolution, int, int, int) {
+        return std::unique_ptr<IInterfacePanel>(std::make_unique<CBarePanel>(owner, resolution));
+      })) {
+  CBarePanel::ResetCalls();
+}
+
+BarePanelScope::~BarePanelScope() { SetInterfacePanelFactory(std::move(previous)); }
 
 }  // namespace shelltest

@@ -30,6 +30,7 @@
 #include "shell/GameApp.h"
 #include "shell/GameState.h"
 #include "shell/GameWnd.h"
+#include "shell/InterfacePanel.h"
 #include "shell/ShellGlobals.h"
 #include "tests/support/TempDir.h"
 
@@ -213,6 +214,14 @@ class ScreenDriver {
   int wait_ = 0;
   std::vector<int> acted_;
   std::string boxText_;
+};
+
+// The counted stand-in panel (CBarePanel) for the main window while the
+// scope lives: for tests of the calls the shell makes on its panel.
+struct BarePanelScope {
+  BarePanelScope();
+  ~BarePanelScope();
+  InterfacePanelFactory previous;
 };
 
 }  // namespace shelltest

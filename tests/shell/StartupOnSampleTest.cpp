@@ -195,6 +195,8 @@ TEST(StartupOnSample, OneDestroyPerExitRequestAndTheOptionsWrittenAtTheEnd) {
   platform::Message m;
   std::vector<platform::Message> kept;
   while (h.System().Peek(m)) {
+    // A window left to paint is offered again on every look: the queue's end.
+    if (m.id == platform::msg::kPaint) break;
     if (m.id == platform::msg::kDestroy && m.window == h.Window()) ++destroys;
     kept.push_back(m);
   }

@@ -287,7 +287,7 @@ namespace {
 // The world's free-cell search around a point; until it comes, none.
 bool FreeCellAround(CGameMap& world, int px, int py, const CGameObject* from, int* outX, int* outY) {
   *outX = *outY = -1;
-  return world.FindFreeCellAround(px, py, from->x, from->y, 0, 0) != 0 && *outX >= 0;
+  return world.FindFreeCellAround(px, py, from->x, from->y, outX, outY) != 0 && *outX >= 0;
 }
 
 // Of the eight points two tiles from the cell, the one on open water

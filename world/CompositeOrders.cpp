@@ -66,8 +66,8 @@ void CGameMap::AimBoatAt(CGameObject* boat, int* x, int* y) {
 }
 
 void CGameMap::LandBoat(CGameObject* boat) {
-  OccupyFootprint(boat);      // water not allowed
-  RestorePreviousPose(boat);  // kept off the grid
+  OccupyFootprint(boat, 0);      // water not allowed
+  RestorePreviousPose(boat, 1);  // kept off the grid
 }
 
 void CGameMap::PrepareCast(CGameObject* caster) {

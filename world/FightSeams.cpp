@@ -15,12 +15,12 @@ void CGameMap::SeamCastProjectile(int spell, CGameObject* caster, CGameObject* t
   CastSpell(spell, caster, target, dx, dy, x, y);
 }
 
-void CGameMap::SeamOccupyFootprint(CGameObject* boat, int) { OccupyFootprint(boat); }
+void CGameMap::SeamOccupyFootprint(CGameObject* boat, int waterAllowed) { OccupyFootprint(boat, waterAllowed); }
 
-void CGameMap::SeamRestorePreviousPose(CGameObject* boat, int) { RestorePreviousPose(boat); }
+void CGameMap::SeamRestorePreviousPose(CGameObject* boat, int keepOff) { RestorePreviousPose(boat, keepOff); }
 
 void CGameMap::SeamPlaceNextTo(CGameObject* boat, CGameObject* member, int waterAllowed) {
-  PlaceNextTo(boat, member ? member->id : -1, waterAllowed);
+  PlaceNextTo(boat, member, waterAllowed);
 }
 
 void CGameMap::SeamMergeClanInto(int receiver, int donor, int flag) { MergeClanInto(receiver, donor, flag); }

@@ -64,17 +64,22 @@ void CGameMap::UpdateObject(CGameObject* o) {
     AnimateObject(o);
   } else if (IsBoatObject(o)) {
     StepAlongPath(o, 8, 8);
+    StepBoatMarks(o);
     switch (PoseKind(o->pose)) {
       case 11:
-        if (types && frameCounter_ - o->frameStamp > types->GetDelay(o->type)) ScatterObject(o);
+        // Sunk: the wreckage floats and the boat goes (on every machine,
+        // whatever its view shows).
+        if (types && frameCounter_ - o->frameStamp > types->GetDelay(o->type)) {
+          ScatterObject(o, 1);
+          BeginObjectRemoval(o);
+        }
         break;
       case 2:
         o->animFrame = static_cast<uint16_t>(o->animFrame % 16 + 1);
         break;
       case 20:
       case 21:
-        // Landing and leaving slide the boat ashore: boats come later.
-        CountStubCall("BoatLandingStep");
+        StepBoatLanding(o);
         break;
       default:
         o->animFrame = 1;

@@ -305,11 +305,15 @@ void CGameMap::DeleteObject(CGameObject* object, int takeOff) {
       --l->count;
     }
   }
-  // Nor may another object stay linked to it (a fight's target).
-  for (const auto& o : ids_)
-    if (o && o->linked == object) o->linked = nullptr;
-  for (const auto& o : unnumbered_)
-    if (o && o->linked == object) o->linked = nullptr;
+  // Nor may another object stay linked to it: a fight's target, a towed
+  // load or a host named by a link or as container.
+  auto unlink = [object](CGameObject* o) {
+    if (!o || o == object) return;
+    if (o->linked == object) o->linked = nullptr;
+    if (o->container == object) o->container = nullptr;
+  };
+  for (const auto& o : ids_) unlink(o.get());
+  for (const auto& o : unnumbered_) unlink(o.get());
   ReleaseObjectSprite(object);
   ClearOrders(object);
   if (!(object->type >= 701 && object->type <= 750)) {

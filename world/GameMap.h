@@ -276,6 +276,7 @@ class CGameMap : public CTerrainMap {
   // Every counted call since the last reset, in order.
   static const std::vector<std::string>& StubSequence();
   static void ResetStubCalls();
+#include "world/GameMapBoats.inc"
 #include "world/GameMapChanges.inc"
 #include "world/GameMapDraw.inc"
 #include "world/GameMapFight.inc"

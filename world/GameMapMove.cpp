@@ -67,7 +67,7 @@ void CGameMap::StepOnPath(CGameObject* o, int size, bool boat, bool creature) {
     return;
   }
   if (boat) {
-    StepBoat(o, kDx[d], kDy[d]);
+    MoveOnGrid(o, [&] { AdvanceBoat(o); });
   } else {
     const int column = (o->path[static_cast<size_t>(index)] & 0x40) ? 0 : 1;
     const int speed = GetStepSpeed(o->type, column);

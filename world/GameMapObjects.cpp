@@ -201,7 +201,7 @@ void CGameMap::EnsureFootprint(CGameObject* object) {
     CWskImage image(selector, name, 0);
     if (image.IsLoaded()) {
       SetFootprintFromImage(object, &image);
-      if (used >= 60 && used <= 71) BuildBoatSprite(object, 0);
+      if (used >= 60 && used <= 71) BuildBoatSprite(object, &image);
     }
   }
   object->type = static_cast<int16_t>(type);

@@ -74,7 +74,7 @@ void CGameMap::SetObjectPose(CGameObject* object, int pose) {
   const bool boat = object->type >= 60 && object->type <= 71;
   const int oldKey = boat ? GetPoseDirection(object->pose) + 1 : object->pose;
   const int newKey = boat ? GetPoseDirection(pose) + 1 : pose;
-  if (boat && oldKey != newKey) SetBoatDirection(object, oldKey, newKey);
+  if (boat && oldKey != newKey) SetBoatDirection(object, newKey);
   if (oldKey == newKey) {
     object->pose = static_cast<uint16_t>(pose);
     return;

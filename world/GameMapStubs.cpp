@@ -41,10 +41,6 @@ CGameObject* CGameMap::FindSelectedInGroup(CGameObject*) {
   return nullptr;
 }
 
-void CGameMap::BuildBoatSprite(CGameObject*, int) { CountStubCall("BuildBoatSprite"); }
-
-void CGameMap::SetBoatDirection(CGameObject*, int, int) { CountStubCall("SetBoatDirection"); }
-
 void CGameMap::EndStun(CGameObject*) { CountStubCall("EndStun"); }
 
 void CGameMap::ExitContainer(CGameObject*, CGameObject*, int, int, int) { CountStubCall("ExitContainer"); }
@@ -67,8 +63,6 @@ void CGameMap::HideFromPlayerViews(CGameObject*) { CountStubCall("HideFromPlayer
 void CGameMap::FreeQuadTrees() { CountStubCall("FreeQuadTrees"); }
 
 void CGameMap::FreeGeneticTable() { CountStubCall("FreeGeneticTable"); }
-
-void CGameMap::RunIdleBehaviour(CGameObject*) { CountStubCall("RunIdleBehaviour"); }
 
 void CGameMap::MergeClanInto(int, int, int) { CountStubCall("MergeClanInto"); }
 
@@ -138,11 +132,6 @@ int CGameMap::AssignWorkerSlot(CGameObject*, CGameObject*) {
 
 int CGameMap::AttachInterface(int) {
   CountStubCall("AttachInterface");
-  return 0;
-}
-
-int CGameMap::BestNeighbourStep(int, int, int, int) {
-  CountStubCall("BestNeighbourStep");
   return 0;
 }
 
@@ -221,48 +210,8 @@ int CGameMap::DeselectGroupSelection(CGameObject*) {
   return 0;
 }
 
-int CGameMap::DetachPassengers(CGameObject*) {
-  CountStubCall("DetachPassengers");
-  return 0;
-}
-
-int CGameMap::DrawBoat(CGameObject*) {
-  CountStubCall("DrawBoat");
-  return 0;
-}
-
-int CGameMap::DrawBoatPlain(int, int) {
-  CountStubCall("DrawBoatPlain");
-  return 0;
-}
-
-int CGameMap::DrawBoatSail() {
-  CountStubCall("DrawBoatSail");
-  return 0;
-}
-
-int CGameMap::DrawBoatWake() {
-  CountStubCall("DrawBoatWake");
-  return 0;
-}
-
 int CGameMap::DrawCustomObject() {
   CountStubCall("DrawCustomObject");
-  return 0;
-}
-
-int CGameMap::DrawLeftOars() {
-  CountStubCall("DrawLeftOars");
-  return 0;
-}
-
-int CGameMap::DrawOarPairs(CGameObject*, int) {
-  CountStubCall("DrawOarPairs");
-  return 0;
-}
-
-int CGameMap::DrawRightOars() {
-  CountStubCall("DrawRightOars");
   return 0;
 }
 
@@ -286,11 +235,6 @@ int CGameMap::FaceTargetForAction(CGameObject*, CGameObject*, int, int) {
   return 0;
 }
 
-int CGameMap::FindFreeCellAround(int, int, int, int, int, int) {
-  CountStubCall("FindFreeCellAround");
-  return 0;
-}
-
 int CGameMap::FindFreeCellOutOfReach(CGameObject*, CGameObject*, int, int) {
   CountStubCall("FindFreeCellOutOfReach");
   return 0;
@@ -303,11 +247,6 @@ int CGameMap::FindItemSupply(CGameObject*, int, int, int, int, int, int, int, in
 
 int CGameMap::FindLastStockedSlot(CGameObject*, int) {
   CountStubCall("FindLastStockedSlot");
-  return 0;
-}
-
-int CGameMap::FindMooringPlace(CGameObject*, int, int, int*, int*) {
-  CountStubCall("FindMooringPlace");
   return 0;
 }
 
@@ -343,11 +282,6 @@ int CGameMap::FindNearestTarget3(int, int, int, int, int, int, int, int) {
 
 int CGameMap::FindResourceSource(int, int, int, int, int, int) {
   CountStubCall("FindResourceSource");
-  return 0;
-}
-
-int CGameMap::FindShoreToward(int, int, int, int, int, int, int, int) {
-  CountStubCall("FindShoreToward");
   return 0;
 }
 
@@ -446,11 +380,6 @@ int CGameMap::IsSiteClear(CGameObject*, int) {
   return 0;
 }
 
-int CGameMap::LandOccupant() {
-  CountStubCall("LandOccupant");
-  return 0;
-}
-
 int CGameMap::LoadScenario() {
   CountStubCall("LoadScenario");
   return 0;
@@ -486,11 +415,6 @@ int CGameMap::MoveStock(int, int, int, CGameObject*) {
   return 0;
 }
 
-int CGameMap::OccupyFootprint(CGameObject*) {
-  CountStubCall("OccupyFootprint");
-  return 0;
-}
-
 int CGameMap::OrderCarryToStore(CGameObject*) {
   CountStubCall("OrderCarryToStore");
   return 0;
@@ -501,11 +425,6 @@ int CGameMap::OrderFetchItem(CGameObject*, int) {
   return 0;
 }
 
-int CGameMap::OrientToShore(CGameObject*, int) {
-  CountStubCall("OrientToShore");
-  return 0;
-}
-
 int CGameMap::PlaceBuildingSite(int) {
   CountStubCall("PlaceBuildingSite");
   return 0;
@@ -513,11 +432,6 @@ int CGameMap::PlaceBuildingSite(int) {
 
 int CGameMap::PlaceNearZonePoint(CGameObject*, int) {
   CountStubCall("PlaceNearZonePoint");
-  return 0;
-}
-
-int CGameMap::PlaceNextTo(CGameObject*, int, int) {
-  CountStubCall("PlaceNextTo");
   return 0;
 }
 
@@ -596,11 +510,6 @@ int CGameMap::ResetClanStatistics(int) {
   return 0;
 }
 
-int CGameMap::RestorePreviousPose(CGameObject*) {
-  CountStubCall("RestorePreviousPose");
-  return 0;
-}
-
 int CGameMap::SaveGeneticTable(CGameObject*) {
   CountStubCall("SaveGeneticTable");
   return 0;
@@ -608,11 +517,6 @@ int CGameMap::SaveGeneticTable(CGameObject*) {
 
 int CGameMap::ScaleByCondition(int, int) {
   CountStubCall("ScaleByCondition");
-  return 0;
-}
-
-int CGameMap::ScatterObject(CGameObject*) {
-  CountStubCall("ScatterObject");
   return 0;
 }
 
@@ -666,18 +570,8 @@ int CGameMap::ScheduleTimedPose() {
   return 0;
 }
 
-int CGameMap::SearchFreeCell(int, int, int, int, int, int, int, int, int) {
-  CountStubCall("SearchFreeCell");
-  return 0;
-}
-
 int CGameMap::SearchZonesForTargets(int, int, int, int) {
   CountStubCall("SearchZonesForTargets");
-  return 0;
-}
-
-int CGameMap::SeekNearestLand(CGameObject*) {
-  CountStubCall("SeekNearestLand");
   return 0;
 }
 
@@ -736,23 +630,8 @@ int CGameMap::StepAsideFrom(CGameObject*, CGameObject*) {
   return 0;
 }
 
-int CGameMap::StepBoat(CGameObject*, int, int) {
-  CountStubCall("StepBoat");
-  return 0;
-}
-
 int CGameMap::StepSeasonClock(int) {
   CountStubCall("StepSeasonClock");
-  return 0;
-}
-
-int CGameMap::StepTowardDestination(CGameObject*) {
-  CountStubCall("StepTowardDestination");
-  return 0;
-}
-
-int CGameMap::SwitchGearWhenIdle(CGameObject*, int, int) {
-  CountStubCall("SwitchGearWhenIdle");
   return 0;
 }
 
@@ -771,33 +650,8 @@ int CGameMap::TerrainMatch(CGameObject*, int) {
   return 0;
 }
 
-int CGameMap::TraceCoast(int, int, int) {
-  CountStubCall("TraceCoast");
-  return 0;
-}
-
-int CGameMap::TraceLine(int, int, int, int, int, int, int, int) {
-  CountStubCall("TraceLine");
-  return 0;
-}
-
-int CGameMap::TraceLineBetween(CGameObject*, int) {
-  CountStubCall("TraceLineBetween");
-  return 0;
-}
-
 int CGameMap::TradeAtMarket(int, int, int, CGameObject*) {
   CountStubCall("TradeAtMarket");
-  return 0;
-}
-
-int CGameMap::TransformObjectType(CGameObject*) {
-  CountStubCall("TransformObjectType");
-  return 0;
-}
-
-int CGameMap::TransformToMobileType(CGameObject*) {
-  CountStubCall("TransformToMobileType");
   return 0;
 }
 
@@ -806,18 +660,8 @@ int CGameMap::UpdateAnimals(int) {
   return 0;
 }
 
-int CGameMap::UpdateBoatOars(CGameObject*) {
-  CountStubCall("UpdateBoatOars");
-  return 0;
-}
-
 int CGameMap::ValidateBuildingPlacement(CGameObject*) {
   CountStubCall("ValidateBuildingPlacement");
-  return 0;
-}
-
-int CGameMap::WanderStep(CGameObject*, int, int, int) {
-  CountStubCall("WanderStep");
   return 0;
 }
 

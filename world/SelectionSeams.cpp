@@ -2,6 +2,6 @@
 // gives the answer of "nothing known yet" until then.
 #include "world/GameMap.h"
 
-int CGameMap::SeamFindFreeCellAround(int x, int y, int fromX, int fromY, int*, int*) {
-  return FindFreeCellAround(x, y, fromX, fromY, 0, 0);
+int CGameMap::SeamFindFreeCellAround(int x, int y, int fromX, int fromY, int* outX, int* outY) {
+  return FindFreeCellAround(x, y, fromX, fromY, outX, outY);
 }

@@ -142,7 +142,7 @@ TEST_F(CombatHitTest, ASunkBoatAtSeaSinksAndScattersItsCargo) {
   EXPECT_EQ(boat->store.creatures[F::kWarriorType], 0);
   EXPECT_EQ(boat->pose, 89 + d);
   EXPECT_EQ(boat->frameStamp, W().FrameCounter());
-  EXPECT_EQ(CGameMap::StubCalls("OccupyFootprint"), 1);  // its people go to the water
+  EXPECT_EQ(boat->CountCrew() + boat->CountPassengers(), 0);  // its people went to the water
   // Whatever floats is the boat's cargo, on water, owned by clan 64.
   for (int type : {531, 532, 533})
     for (CGameObject* c = FindMade(type); c; c = nullptr) {

@@ -19,6 +19,10 @@ class FightActTest : public FightTest {};
 TEST_F(FightActTest, TwoWarriorsFightToTheDeathAndTheFallenIsRemoved) {
   auto [a, b] = Duel();
   ASSERT_TRUE(a && b);
+  // Bystanders stand still: their idle choices would draw from the generator
+  // the duel's rolls come from.
+  for (int id = 0; id <= F::kLogs; ++id)
+    if (CGameObject* o = W().GetObjectById(id); o && o != a && o != b) o->stateFlags |= kObjNoIdle;
   W().GetClan(0)->upgrades[1] = W().GetClan(F::kEnemyClan)->upgrades[1] = 6;
   int blows = 0, counters = 0;
   for (int frame = 0; frame < 3000 && a->life && b->life; ++frame) {

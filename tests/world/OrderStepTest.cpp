@@ -243,7 +243,7 @@ TEST_F(OrderStepTest, StartMoveOfABoatByItsPose) {
       {182 + 4, 2, -1},  // coming alongside
       {190 + 4, 2, 0},   // casting off: not yet
       {198 + 4, 1, -1},  // moored without a crew
-      {198 + 4, 2, -1},  // moored, no place to cast off to
+      {198 + 4, 2, 0},   // moored on open water: casts off toward the first place
   };
   for (const Case& c : cases) {
     boat->crew.assign(static_cast<size_t>(c.crew), rower);
@@ -253,6 +253,12 @@ TEST_F(OrderStepTest, StartMoveOfABoatByItsPose) {
     if (c.answer == 1) {
       EXPECT_EQ(boat->destX, 40);
       EXPECT_EQ(boat->destY, 40);
+    }
+    if (c.pose == 198 + 4 && c.answer == 0) {
+      // Ring direction 0, two tiles away: the leaving pose 190 and its place.
+      EXPECT_EQ(boat->pose, 190);
+      EXPECT_EQ(boat->startX, 20 + 8);
+      EXPECT_EQ(boat->startY, 20 - 8);
     }
   }
   boat->crew.clear();

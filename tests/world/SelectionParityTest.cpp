@@ -194,7 +194,7 @@ TEST_F(SelectionParityFixtureTest, FightersArchersAndABoatGetTheSameOrdersEither
     SCOPED_TRACE(testing::Message() << "code " << c.code);
     Session session;
     FixtureUnits result[2];
-    int stubs[2][2] = {};
+    int landed[2] = {};
     for (int net = 0; net < 2; ++net) {
       auto world = f.LoadMap(net ? &session : nullptr);
       world->GetObjectById(F::kLongship)->pose = 198;  // landed
@@ -205,8 +205,9 @@ TEST_F(SelectionParityFixtureTest, FightersArchersAndABoatGetTheSameOrdersEither
       world->OrderSelection(c.code, &world->Selection(), target, nullptr, 40, 44, 0);
       session.Replay(*world);
       result[net] = Capture(*world);
-      stubs[net][0] = CGameMap::StubCalls("OccupyFootprint");
-      stubs[net][1] = CGameMap::StubCalls("RestorePreviousPose");
+      // Landed: the boat turned into its hull building.
+      const int type = world->GetObjectById(F::kLongship)->type;
+      landed[net] = type >= 106 && type <= 314;
       // The documented differences: the network move targets the mover, the
       // network attack has no point.
       for (Unit& u : result[net].units)
@@ -217,10 +218,9 @@ TEST_F(SelectionParityFixtureTest, FightersArchersAndABoatGetTheSameOrdersEither
           }
     }
     EXPECT_EQ(result[1], result[0]);
-    EXPECT_EQ(stubs[1][0], stubs[0][0]);
-    EXPECT_EQ(stubs[1][1], stubs[0][1]);
+    EXPECT_EQ(landed[1], landed[0]);
     // Only the first selected object, the boat, lands.
-    if (c.code == 25) EXPECT_EQ(stubs[0][0], 1);
+    EXPECT_EQ(landed[0], c.code == 25);
     // The orders did arrive: a move queued, an attack parked for the formation.
     const Unit& fighter = result[0].units[F::kFighters[0]];
     if (c.code == 1) EXPECT_EQ(fighter.orders.size(), 1u);

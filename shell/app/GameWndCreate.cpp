@@ -27,6 +27,7 @@
 #include "shell/InterfacePanel.h"
 #include "shell/ShellGlobals.h"
 #include "shell/app/ShellSounds.h"
+#include "shell/game/WorldSound.h"
 #include "ui/GuiScript.h"
 #include "ui/MenuDialog.h"
 #include "world/ClanColours.h"
@@ -218,6 +219,7 @@ bool CGameWnd::Create() {
   shell.sound = sounds_->Manager();
   shell.ambient = sounds_->Ambient();
   shell.voices = sounds_->Voices();
+  GameSound_InstallEventVoice();
   if (sounds_->Manager()) {
     sounds_->ApplyOptions(state_->options.soundFx, state_->options.ambiance, state_->options.stereo);
     // The device decides.

@@ -61,6 +61,7 @@ void CGameWnd::StartMap(std::string path) {
   access_.reset();
   world_.reset();
   world_ = std::make_unique<CGameMap>(path.c_str(), 0, this, nullptr);
+  world_->SetSpellTable(shell.spells);
 
   // A map that did not load is not played: its reason is shown and the
   // front end comes back (a map named on the command line ends the program).

@@ -5,6 +5,7 @@
 #include "media/SoundManager.h"
 #include "media/VoicePlayer.h"
 #include "shell/ShellGlobals.h"
+#include "world/EventRing.h"
 #include "world/GameMap.h"
 #include "world/WorldSeams.h"
 
@@ -80,4 +81,18 @@ void GameSound_UpdateListener(CGameMap& world) {
     world.GetViewCentre(&cx, &cy);
     shell.ambient->Update(cx, cy, radius, g_ambience);
   }
+}
+
+namespace {
+class CEventVoice final : public IMessageVoice {
+ public:
+  void Play(int voice, int volume, int priority) override {
+    if (CVoicePlayer* voices = Shell().voices) voices->Play(voice, volume, priority);
+  }
+};
+}  // namespace
+
+void GameSound_InstallEventVoice() {
+  static CEventVoice voice;
+  EventRing_SetVoice(&voice);
 }

@@ -35,6 +35,10 @@ class CWorldAmbience final : public IAmbienceTerrain {
   const CTerrainMap& world_;
 };
 
+// The event line's voices go to the voice player of the shell's context
+// (read at each call, so it may come and go). Installed once at loading.
+void GameSound_InstallEventVoice();
+
 // The world's voices; picks come from a generator of their own.
 std::shared_ptr<IWorldSound> GameSound_MakeWorldSound(uint32_t seed);
 // What the ambience reads of the world's terrain (kept while the map runs).

@@ -13,6 +13,7 @@
 #include "tests/shell/GameShellSupport.h"
 #include "tests/support/SampleSet.h"
 #include "tests/support/TempDir.h"
+#include "world/EventRing.h"
 #include "world/GameMap.h"
 
 namespace {
@@ -117,6 +118,22 @@ TEST(GameMapStartOnSample, LeavingKeepsTheOptionsAndWritesAllSeven) {
     EXPECT_NE(read, -1) << k.name;
     if (k.value != -2) EXPECT_EQ(read, k.value) << k.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The running world casts with the window's spell table, and the event
+// line speaks through the window's voice player.
+TEST(GameMapStartOnSample, TheWorldGetsTheSpellTableAndTheEventLineItsVoice) {
+  ShellHarness h;
+  ASSERT_TRUE(shelltest::StartOnMap(h));
+  ASSERT_NE(h.Context().spells, nullptr);
+  EXPECT_EQ(h.World()->GetSpellTable(), h.Context().spells);
+  IMessageVoice* voice = EventRing_SetVoice(nullptr);
+  EXPECT_NE(voice, nullptr);
+  EventRing_SetVoice(voice);
 }
 
 }  // namespace

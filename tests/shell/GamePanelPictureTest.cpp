@@ -3,6 +3,8 @@
 // orders, and the information panel on a hovered creature.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "screens/InterfaceWnd.h"
 #include "tests/shell/InputSupport.h"
 #include "tests/support/Golden.h"
@@ -12,6 +14,16 @@ namespace {
 
 using shelltest::ShellHarness;
 constexpr int kWorker = 1;
+
+// The software cursor draws from a timer of its own, on the real clock: the
+// boxes it may have drawn in (where the pointer rested, and the corner it
+// starts at) are blanked before the picture is compared.
+void BlankCursorBox(platform::RgbImage& shot, platform::Point at) {
+  constexpr int kBox = 32;
+  for (int y = std::max(at.y, 0); y < std::min(at.y + kBox, shot.height); ++y)
+    for (int x = std::max(at.x, 0); x < std::min(at.x + kBox, shot.width); ++x)
+      for (int c = 0; c < 3; ++c) shot.rgb[size_t((y * shot.width + x) * 3 + c)] = 0;
+}
 
 // A creature of the player's clan other than `not`, in id order.
 CGameObject* OtherCreature(CGameMap& world, const CGameObject* not_) {
@@ -46,9 +58,10 @@ TEST(GamePictureOnSample, ThePanelShowsMinimapOrdersAndTheHoveredCreature) {
   ASSERT_TRUE(h.PumpUntil([&] { return panel->InfoPanelObject() == hovered; }, 40));
   ASSERT_TRUE(h.Pump(10));
 
-  const platform::RgbImage shot = h.System().Screenshot();
+  platform::RgbImage shot = h.System().Screenshot();
   ASSERT_EQ(shot.width, 800);
   ASSERT_EQ(shot.height, 600);
+  for (const platform::Point p : {platform::Point{0, 0}, *on, *over}) BlankCursorBox(shot, p);
   testsupport::ExpectGoldenPicture(testsupport::SourcePath("tests/shell/golden") / "GameWithPanel.tga", shot);
 }
 

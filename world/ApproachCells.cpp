@@ -4,6 +4,7 @@
 #include "data/TypeTable.h"
 #include "world/GameMap.h"
 #include "world/GameMapMoveSupport.h"
+#include "world/TypeBands.h"
 
 namespace {
 using movement::kDx;
@@ -12,7 +13,6 @@ using movement::kDy;
 constexpr int kNone = -1000;
 
 bool IsResourceType(int type) { return type >= 320 && type <= 530; }
-bool IsBoatType(int type) { return type >= 60 && type <= 71; }
 
 bool Overlaps(const int* a, int l, int t, int r, int b) {
   return CGameMap::RectsOverlap(a[0], a[1], a[2], a[3], l, t, r, b);

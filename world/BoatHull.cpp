@@ -4,11 +4,9 @@
 #include "data/Footprint.h"
 #include "data/TypeTable.h"
 #include "world/GameMap.h"
+#include "world/TypeBands.h"
 
-namespace {
-bool IsBuildingType(int type) { return type >= 106 && type <= 314; }
-bool IsBoatType(int type) { return type >= 60 && type <= 71; }
-}  // namespace
+namespace {}  // namespace
 
 int CGameMap::RestorePreviousPose(CGameObject* boat, int keepOff) {
   if (!boat || IsBuildingType(boat->type)) return 0;

@@ -5,9 +5,9 @@
 #include "data/TypeTable.h"
 #include "data/TypeTableRecords.h"
 #include "world/GameMap.h"
+#include "world/TypeBands.h"
 
 namespace {
-int Mod(int value, int divisor) { return divisor > 0 ? value % divisor : 0; }
 bool IsWater(int code) { return code == 5 || code == 6; }
 constexpr int kCargoClan = 64;
 constexpr int kRings = 8;
@@ -30,24 +30,24 @@ void CGameMap::ScatterCargo(CGameObject* boat) {
   if (kinds <= 0) return;
   // Peeks in the order written: peers must draw alike (a network game's
   // peeks repeat within a frame, so a ring is taken whole or not at all).
-  const int wanted = Mod(SyncRandom(0), 20);
+  const int wanted = SafeMod(SyncRandom(0), 20);
   int made = 0;
   // One place of a ring: either of its two rows (or columns).
   auto tryPlace = [&](int x0, int y0, int x1, int y1) {
     if (made >= wanted) return;
-    if (Mod(SyncRandom(0), 1000) < 700) return;
-    const bool second = Mod(SyncRandom(0), 20) >= 10;
+    if (SafeMod(SyncRandom(0), 1000) < 700) return;
+    const bool second = SafeMod(SyncRandom(0), 20) >= 10;
     const int x = second ? x1 : x0, y = second ? y1 : y0;
     CGameObject* there = nullptr;
     FindObjectInSquare(x, y, 1, &there, 0, 1, 1, 0);
     if (there || !IsWater(GetSubCellCode(x, y))) return;
-    const int type = types->GetCargoType(boat->type, Mod(SyncRandom(0), kinds));
+    const int type = types->GetCargoType(boat->type, SafeMod(SyncRandom(0), kinds));
     CGameObject* goods = CreateObject(x, y, type, 0, 1);
     if (!goods) return;
     goods->clan = kCargoClan;
-    goods->animFrame = static_cast<uint16_t>(Mod(SyncRandom(0), 10) + 1);
+    goods->animFrame = static_cast<uint16_t>(SafeMod(SyncRandom(0), 10) + 1);
     GetOrCreateClan(goods, -1);
-    goods->frameStamp = frameCounter_ - Mod(SyncRandom(0), types->GetDelay(type) / 2);
+    goods->frameStamp = frameCounter_ - SafeMod(SyncRandom(0), types->GetDelay(type) / 2);
     ++made;
   };
   const int w = GetMapWidth(), h = GetMapHeight();

@@ -9,17 +9,15 @@
 #include "data/TypeTableRecords.h"
 #include "gfx/Affiche.h"
 #include "world/GameMap.h"
+#include "world/TypeBands.h"
 
 namespace {
 bool IsBuildingOrResource(int type) { return type >= 106 && type <= 530; }
 bool IsBuilding(int type) { return type >= 106 && type <= 314; }
-bool IsBoatType(int type) { return type >= 60 && type <= 71; }
 bool IsLanded(const CGameObject* o) {
   const int k = PoseKind(o->pose);
   return k >= 20 && k <= 22;
 }
-// A remainder of a peek or draw; a divisor of 0 or less gives none.
-int Mod(int value, int divisor) { return divisor > 0 ? value % divisor : 0; }
 
 constexpr int kRoutingHere = 0x8002, kRoutingPlayer = 0x8000;
 constexpr int kSinking = 89, kDown = 129;
@@ -40,7 +38,7 @@ int CGameMap::ApplyHit(CGameObject* t, CGameObject* a, int damage) {
     QueuePanelRefresh(t);
   } else if (types) {
     const int kind = types->GetCreatureKind(v->type);
-    if (kind == 2 || kind == 3 || GetRenownValue(v) == 0) extra = Mod(SyncRandom(0), 150);  // peers must draw alike
+    if (kind == 2 || kind == 3 || GetRenownValue(v) == 0) extra = SafeMod(SyncRandom(0), 150);  // peers must draw alike
   }
   if (damage == 0) return 0;
   if (v->life == 0) return damage & 0xFF;
@@ -190,7 +188,7 @@ void CGameMap::LeaveRemains(CGameObject* v, CGameObject* a) {
       r->animFrame = 1;
       GetOrCreateClan(r, -1);
       const int delay = types ? types->GetDelay(type) : 0;
-      r->frameStamp = frameCounter_ - Mod(SyncRandom(0), delay / 2);  // peers must draw alike
+      r->frameStamp = frameCounter_ - SafeMod(SyncRandom(0), delay / 2);  // peers must draw alike
     }
   }
   BeginObjectRemoval(v);

@@ -6,12 +6,10 @@
 #include "data/TypeTable.h"
 #include "data/TypeTableRecords.h"
 #include "world/GameMap.h"
+#include "world/TypeBands.h"
 
 namespace {
 // Remainder of a draw; a divisor of 0 or less gives 0.
-int Mod(int value, int divisor) { return divisor > 0 ? value % divisor : 0; }
-
-bool IsBoatType(int type) { return type >= 60 && type <= 71; }
 
 constexpr int kArmourCategory = 5, kToolCategory = 0;
 }  // namespace
@@ -48,26 +46,26 @@ int CGameMap::RollStrikeExchange(const CGameObject* o, const CGameObject* t, int
   auto strike = [this](const CGameObject* x) {
     return IsBoatType(x->type) ? GetBoatStrikeValue(x) : GetStrikeValue(x);
   };
-  const int r1 = Mod(SyncRandom(1), a + strike(o));  // peers must draw alike
-  const int r2 = Mod(SyncRandom(1), strike(t) + b + 1);
+  const int r1 = SafeMod(SyncRandom(1), a + strike(o));  // peers must draw alike
+  const int r2 = SafeMod(SyncRandom(1), strike(t) + b + 1);
   return std::max(0, r1 - r2);
 }
 
 int CGameMap::RollDamage(const CGameObject* o, int defence) {
-  const int r1 = Mod(SyncRandom(1), std::max(GetStrikeValue(o), 1));  // peers must draw alike
-  const int r2 = Mod(SyncRandom(1), defence + 1);
+  const int r1 = SafeMod(SyncRandom(1), std::max(GetStrikeValue(o), 1));  // peers must draw alike
+  const int r2 = SafeMod(SyncRandom(1), defence + 1);
   return std::max(0, r1 - r2);
 }
 
 int CGameMap::RollStrikeVsArmour(const CGameObject* a, const CGameObject* t) {
-  const int r1 = Mod(SyncRandom(1), std::max(GetStrikeValue(a), 1));  // peers must draw alike
-  const int r2 = Mod(SyncRandom(1), GetArmourValue(t));
+  const int r1 = SafeMod(SyncRandom(1), std::max(GetStrikeValue(a), 1));  // peers must draw alike
+  const int r2 = SafeMod(SyncRandom(1), GetArmourValue(t));
   return std::max(0, r1 - r2);
 }
 
 int CGameMap::RollDamageAgainst(int strength, const CGameObject* t) {
-  const int r1 = Mod(SyncRandom(1), strength + 1);  // peers must draw alike
-  const int r2 = Mod(SyncRandom(1), GetArmourValue(t));
+  const int r1 = SafeMod(SyncRandom(1), strength + 1);  // peers must draw alike
+  const int r2 = SafeMod(SyncRandom(1), GetArmourValue(t));
   return std::max(0, r1 - r2);
 }
 
@@ -77,7 +75,7 @@ int CGameMap::RollDamageOnObject(const CGameObject* a, const CGameObject* t) {
   const int armour = CanMoveInPose(t->type, t->pose) ? types->GetArmour(t->type)
                                                      : types->GetStepArmour(t->type, t->pose, a->shownGear);
   const int cover = ClanBonus(t, kArmourCategory) + ClanUpgradeValue(t, kToolCategory) + armour + 1;
-  return std::max(0, GetStrikeValue(a) - Mod(SyncRandom(1), cover));  // peers must draw alike
+  return std::max(0, GetStrikeValue(a) - SafeMod(SyncRandom(1), cover));  // peers must draw alike
 }
 
 int CGameMap::RollBuildingDamage(const CGameObject* b) {
@@ -85,8 +83,8 @@ int CGameMap::RollBuildingDamage(const CGameObject* b) {
   if (!b || !types || CanMoveInPose(b->type, b->pose)) return 0;
   const typedb::CycleStep* step = types->Step(b->type, b->pose);
   const int attack = step ? step->weaponValue : 0, defence = step ? step->weaponArmour : 0;
-  const int r1 = Mod(SyncRandom(1), ClanBonus(b, kToolCategory) + ClanUpgradeValue(b, kToolCategory) + attack + 1);
-  const int r2 = Mod(SyncRandom(1), ClanBonus(b, kArmourCategory) + defence + 1);  // peers must draw alike
+  const int r1 = SafeMod(SyncRandom(1), ClanBonus(b, kToolCategory) + ClanUpgradeValue(b, kToolCategory) + attack + 1);
+  const int r2 = SafeMod(SyncRandom(1), ClanBonus(b, kArmourCategory) + defence + 1);  // peers must draw alike
   return std::max(0, r1 - r2);
 }
 

@@ -9,6 +9,7 @@
 #include "world/GameMap.h"
 #include "world/GameMapMoveSupport.h"
 #include "world/GearItems.h"
+#include "world/TypeBands.h"
 
 namespace {
 using movement::HasAgent;
@@ -16,12 +17,10 @@ using movement::kDx;
 using movement::kDy;
 
 bool IsBuildingOrResource(int type) { return type >= 106 && type <= 530; }
-bool IsBoatType(int type) { return type >= 60 && type <= 71; }
 bool IsLanded(const CGameObject* o) {
   const int k = PoseKind(o->pose);
   return k >= 20 && k <= 22;
 }
-int Mod(int value, int divisor) { return divisor > 0 ? value % divisor : 0; }
 
 constexpr int kRoutingHere = 0x8002, kRoutingPlayer = 0x8000;
 constexpr uint8_t kActApproaching = 0x01, kActQueueFront = 0x20, kActLetGo = 0x40;
@@ -80,7 +79,7 @@ int CGameMap::ActOnTarget(CGameObject* p, CGameObject* r) {
     cat = category();
     if (cat < 1 || cat > 5) {
       if (HasPathOrRequest(p)) return 7;
-      if (Mod(SyncRandom(0), 5) == 0) return 7;  // peers must draw alike
+      if (SafeMod(SyncRandom(0), 5) == 0) return 7;  // peers must draw alike
       StepAway(p);
       return 7;
     }
@@ -124,7 +123,7 @@ int CGameMap::ActOnTarget(CGameObject* p, CGameObject* r) {
     p->stateFlags &= static_cast<uint16_t>(~0x1F);
     // Selection is this machine's: it steers the caster only in single player.
     const bool selected = !IsNetworkGame() && (p->selection & (kSelSelected | kSelSeveral));
-    if (HasCapability(p, 4) && !selected && Mod(SyncRandom(0), 5) == 0) {  // peers must draw alike
+    if (HasCapability(p, 4) && !selected && SafeMod(SyncRandom(0), 5) == 0) {  // peers must draw alike
       const CSpellTable* spells = GetSpellTable();
       const CClan* clan = GetClan(p->clan);
       int spell = -1;
@@ -150,7 +149,7 @@ void CGameMap::StepAway(CGameObject* p) {
   // A peek may be negative in a network game: brought into 0-7 by its
   // remainder's magnitude.
   const int d = ((SyncRandom(0) % 8) + 8) % 8;  // peers must draw alike
-  const int sx = Mod(SyncRandom(0), 15), sy = Mod(SyncRandom(0), 15);
+  const int sx = SafeMod(SyncRandom(0), 15), sy = SafeMod(SyncRandom(0), 15);
   const int x = std::clamp(p->x + kDx[d] * sx + 5, 0, GetMapWidth() - 1);
   const int y = std::clamp(p->y + kDy[d] * sy + 5, 0, GetMapHeight() - 1);
   GiveOrder(1, p, p, x, y, 0, kRoutingPlayer);

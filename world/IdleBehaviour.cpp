@@ -9,6 +9,7 @@
 #include "data/TypeTable.h"
 #include "world/Clan.h"
 #include "world/GameMap.h"
+#include "world/TypeBands.h"
 
 namespace {
 constexpr auto& kDir = CTerrainMap::kDirections;
@@ -16,7 +17,6 @@ constexpr auto& kDir = CTerrainMap::kDirections;
 bool InPoseGroup(int pose, int first, int last) { return pose >= first && pose <= last; }
 
 // A divisor of 0 or less gives no random part.
-int Mod(int value, int divisor) { return divisor > 0 ? value % divisor : 0; }
 }  // namespace
 
 void CGameMap::MakeIdlePath(CGameObject* o, int steps, int direction) {
@@ -138,8 +138,8 @@ int CGameMap::SeekNearestLand(CGameObject* o) {
   int d = GetObjectDirection(o);
   if (PeekRandom() % 1000 > 800) d = PeekRandom() % 8;
   const int s = o->sightShape / 4;
-  const int ox = Mod(PeekRandom(), s) * kDir[size_t(d)][0];
-  const int oy = Mod(PeekRandom(), s) * kDir[size_t(d)][1];
+  const int ox = SafeMod(PeekRandom(), s) * kDir[size_t(d)][0];
+  const int oy = SafeMod(PeekRandom(), s) * kDir[size_t(d)][1];
   GiveOrder(23, o, nullptr, o->x + ox, o->y + oy, 1, 0x8000);
 
   if (PeekRandom() % 200 > 9) return 0;
@@ -150,7 +150,7 @@ int CGameMap::SeekNearestLand(CGameObject* o) {
     body->animFrame = 1;
     GetOrCreateClan(body, -1);
     const int half = types ? types->GetDelay(remains) / 2 : 0;
-    body->frameStamp = frameCounter_ - Mod(PeekRandom(), half);
+    body->frameStamp = frameCounter_ - SafeMod(PeekRandom(), half);
   }
   BeginObjectRemoval(o);
   CClan* clan = GetClan(o->clan);

@@ -86,6 +86,7 @@ struct QuitAnswer {
       if (top == a->h->Window()) continue;
       if (platform::Window* yes = top->FindChild(ui::CSkinMessageBox::kYesId); yes && yes->IsVisible()) {
         a->asked = true;
+        a->pausedWhileAsked = a->h->State() && a->h->State()->paused != 0;
         top->Post(platform::msg::kCommand, platform::MakeWParam(ui::CSkinMessageBox::kYesId, 0), 0);
         return;
       }
@@ -95,6 +96,7 @@ struct QuitAnswer {
   ShellHarness* h;
   int32_t task = 0;
   bool asked = false;
+  bool pausedWhileAsked = false;
 };
 
 // Where the quit question's Yes button shows: a box made alike (centred in

@@ -5,9 +5,7 @@
 
 #include "screens/InterfaceWnd.h"
 #include "shell/GameWnd.h"
-#include "shell/IdleTasks.h"
-#include "tests/shell/GameShellSupport.h"
-#include "ui/SkinMessageBox.h"
+#include "tests/shell/InputSupport.h"
 #include "world/GameMap.h"
 
 namespace {
@@ -19,26 +17,6 @@ struct PanelFactoryScope {
   PanelFactoryScope() : previous(SetInterfacePanelFactory(&MakeInterfaceWnd)) {}
   ~PanelFactoryScope() { SetInterfacePanelFactory(previous); }
   InterfacePanelFactory previous;
-};
-
-// Clicks the yes button of the question once it shows.
-struct YesClicker {
-  ShellHarness* h = nullptr;
-  bool asked = false;
-  bool pausedWhileAsked = false;
-  static void Run(void* user) {
-    auto* a = static_cast<YesClicker*>(user);
-    if (a->asked) return;
-    for (platform::Window* top : a->h->System().TopLevels()) {
-      platform::Window* b = top == a->h->Window() ? nullptr : top->FindChild(ui::CSkinMessageBox::kYesId);
-      if (!b || !b->IsVisible()) continue;
-      a->asked = true;
-      a->pausedWhileAsked = a->h->State()->paused != 0;
-      const platform::Rect r = b->ScreenRect();
-      a->h->Video().Click({r.left + r.Width() / 2, r.top + r.Height() / 2});
-      return;
-    }
-  }
 };
 
 TEST(InterfaceWndOnSample, OrdersReachTheMainWindowAndTheQuitQuestionEndsTheGame) {
@@ -68,10 +46,8 @@ TEST(InterfaceWndOnSample, OrdersReachTheMainWindowAndTheQuitQuestionEndsTheGame
   EXPECT_EQ(h.State()->targetMode, 1);
   EXPECT_EQ(h.State()->orderCode, 1);
 
-  YesClicker yes{&h};
-  const int32_t task = Idle_AddTask(&YesClicker::Run, &yes);
+  shelltest::QuitAnswer yes(h);
   panel->OnCommand(CInterfaceWnd::kQuitCommand, 0);
-  Idle_RemoveTask(task);
   EXPECT_TRUE(yes.asked);
   EXPECT_TRUE(yes.pausedWhileAsked);
   ASSERT_TRUE(h.PumpUntil([&] { return h.Quit(); }, 20));

@@ -208,6 +208,8 @@ class CInterfaceWnd : public ui::CSkinWindow, public IInterfacePanel, public ui:
   void EnterOrdersMode();
   void OpenBuildingPage();
   void OpenSpellPage();
+  void OpenSubPage(bool buildings);
+  void FillSlotsFrom(int first);
   void CloseSubPage();
   void NextSlots();
   void PreviousSlots();

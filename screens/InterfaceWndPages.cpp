@@ -157,53 +157,27 @@ void CInterfaceWnd::HideSlots() {
   for (int k = 0; k < kSlotCount; ++k) SlotButton(k).Show(0, 1, 1);
 }
 
-void CInterfaceWnd::OpenBuildingPage() {
+void CInterfaceWnd::OpenBuildingPage() { OpenSubPage(true); }
+
+void CInterfaceWnd::OpenSpellPage() { OpenSubPage(false); }
+
+void CInterfaceWnd::OpenSubPage(bool buildings) {
   pressed_ = -1;
   infoPanel_.Show(0, 1, 1);
   for (screens::CCaptionWidget& c : commands_) c.Show(0, 1, 1);
   HideOrders(1);
   ordersMode_ = 0;
-  buildingPage_ = 1;
-  int slot = 0;
-  for (int t = 0; t < kBuildingTypes; ++t) {
-    if (!SlotAvailable(t)) continue;
-    if (slot == kSlotCount) {
-      next_.Show(1, 1, 1);
-      break;
-    }
-    FillSlot(slot++, t);
-  }
-  abort_.SetTooltipText(External(41), 0);
+  (buildings ? buildingPage_ : spellPage_) = 1;
+  FillSlotsFrom(0);
+  abort_.SetTooltipText(External(buildings ? 41 : 42), 0);
   abort_.Show(1, 1, 1);
 }
 
-void CInterfaceWnd::OpenSpellPage() {
-  pressed_ = -1;
-  infoPanel_.Show(0, 1, 1);
-  for (screens::CCaptionWidget& c : commands_) c.Show(0, 1, 1);
-  HideOrders(1);
-  ordersMode_ = 0;
-  spellPage_ = 1;
+// Fills the slots from 0 with the available entries from `first` upward;
+// "next" shows when one more remains.
+void CInterfaceWnd::FillSlotsFrom(int first) {
   int slot = 0;
-  for (int x = 0; x < SlotLimit(); ++x) {
-    if (!SlotAvailable(x)) continue;
-    if (slot == kSlotCount) {
-      next_.Show(1, 1, 1);
-      break;
-    }
-    FillSlot(slot++, x);
-  }
-  abort_.SetTooltipText(External(42), 0);
-  abort_.Show(1, 1, 1);
-}
-
-void CInterfaceWnd::NextSlots() {
-  if (!buildingPage_ && !spellPage_) return;
-  previous_.Show(1, 1, 1);
-  next_.Show(0, 1, 1);
-  HideSlots();
-  int slot = 0;
-  for (int v = slots_[kSlotCount - 1] + 1; v < SlotLimit(); ++v) {
+  for (int v = first; v < SlotLimit(); ++v) {
     if (!SlotAvailable(v)) continue;
     if (slot == kSlotCount) {
       next_.Show(1, 1, 1);
@@ -211,6 +185,14 @@ void CInterfaceWnd::NextSlots() {
     }
     FillSlot(slot++, v);
   }
+}
+
+void CInterfaceWnd::NextSlots() {
+  if (!buildingPage_ && !spellPage_) return;
+  previous_.Show(1, 1, 1);
+  next_.Show(0, 1, 1);
+  HideSlots();
+  FillSlotsFrom(slots_[kSlotCount - 1] + 1);
 }
 
 void CInterfaceWnd::PreviousSlots() {

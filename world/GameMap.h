@@ -284,13 +284,18 @@ class CGameMap : public CTerrainMap {
 #include "world/GameMapMove.inc"
 #include "world/GameMapOrders.inc"
 #include "world/GameMapPermits.inc"
+#include "world/GameMapQuad.inc"
 #include "world/GameMapQueries.inc"
 #include "world/GameMapSelection.inc"
 #include "world/GameMapShell.inc"
+#include "world/GameMapSites.inc"
 #include "world/GameMapSpells.inc"
+#include "world/GameMapStock.inc"
 #include "world/GameMapStubs.inc"
 #include "world/GameMapUnitAgents.inc"
 #include "world/GameMapWaves.inc"
+#include "world/GameMapWork.inc"
+#include "world/GameMapWorkers.inc"
 
   // Season clock (lengths of the two seasons and the countdown) and the two
   // counters kept with the map file.

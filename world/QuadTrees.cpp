@@ -61,8 +61,8 @@ void CGameMap::NoteQuadZone(const CGameObject* object) {
   CQuadSet* set = CurrentQuadSet();
   if (!set || set->stale || !object || object->id >= set->filedZone.size()) return;
   if (GetQuadCategory(object) < 0) return;
-  // A zone other than the one the set filed it under: the set is behind.
-  if (set->filedZone[object->id] != object->zone) set->stale = true;
+  // A zone other than the one the set filed it under: the sets are behind.
+  if (set->filedZone[object->id] != object->zone) MarkQuadTreesStale();
 }
 
 CQuadTree* CGameMap::QuadRoot(int category, int zone) {
@@ -183,5 +183,6 @@ int CGameMap::BuildQuadTrees() {
       ++made;
     }
   quadSets_[static_cast<size_t>(GetSeason() & 1)] = std::move(set);
+  ++quadBuilds_;
   return made;
 }

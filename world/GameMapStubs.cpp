@@ -62,10 +62,6 @@ void CGameMap::HideFromPlayerViews(CGameObject*) { CountStubCall("HideFromPlayer
 
 void CGameMap::FreeQuadTrees() { CountStubCall("FreeQuadTrees"); }
 
-void CGameMap::FreeGeneticTable() { CountStubCall("FreeGeneticTable"); }
-
-void CGameMap::MergeClanInto(int, int, int) { CountStubCall("MergeClanInto"); }
-
 void CGameMap::SendMarkCommand(CGameObject*, int, int) { CountStubCall("SendMarkCommand"); }
 
 void CGameMap::UpdateAnimalPose(CGameObject*) { CountStubCall("UpdateAnimalPose"); }
@@ -73,21 +69,6 @@ void CGameMap::UpdateAnimalPose(CGameObject*) { CountStubCall("UpdateAnimalPose"
 bool CGameMap::IsSeaMonster(const CGameObject*) {
   CountStubCall("IsSeaMonster");
   return false;
-}
-
-int CGameMap::PickGeneticChild(int, int) {
-  CountStubCall("PickGeneticChild");
-  return 0;
-}
-
-int CGameMap::LoadGeneticTable(const char*) {
-  CountStubCall("LoadGeneticTable");
-  return 0;
-}
-
-int CGameMap::AddToStock(CGameObject*, int, int) {
-  CountStubCall("AddToStock");
-  return 0;
 }
 
 int CGameMap::ApplyNetPath(int, int) {
@@ -100,18 +81,8 @@ int CGameMap::ApplyNetPathEvent() {
   return 0;
 }
 
-int CGameMap::ApplyPlayerCommand(int, int, int, int) {
-  CountStubCall("ApplyPlayerCommand");
-  return 0;
-}
-
 int CGameMap::ApplyRequestResult(int) {
   CountStubCall("ApplyRequestResult");
-  return 0;
-}
-
-int CGameMap::ApplySeasonChange(int) {
-  CountStubCall("ApplySeasonChange");
   return 0;
 }
 
@@ -137,11 +108,6 @@ int CGameMap::AttachInterface(int) {
 
 int CGameMap::BuildQuadTrees() {
   CountStubCall("BuildQuadTrees");
-  return 0;
-}
-
-int CGameMap::BuildScenarioPath(int) {
-  CountStubCall("BuildScenarioPath");
   return 0;
 }
 
@@ -172,11 +138,6 @@ int CGameMap::ChooseSeaPose(CGameObject*) {
 
 int CGameMap::ChooseSerpentPose(CGameObject*) {
   CountStubCall("ChooseSerpentPose");
-  return 0;
-}
-
-int CGameMap::ClearUnstockedItem() {
-  CountStubCall("ClearUnstockedItem");
   return 0;
 }
 
@@ -305,11 +266,6 @@ int CGameMap::GetAsideDirection(CGameObject*, CGameObject*) {
   return 0;
 }
 
-int CGameMap::GetAvailableAmount(CGameObject*, int) {
-  CountStubCall("GetAvailableAmount");
-  return 0;
-}
-
 int CGameMap::GetLeaveDirection(CGameObject*, CGameObject*) {
   CountStubCall("GetLeaveDirection");
   return 0;
@@ -345,18 +301,8 @@ int CGameMap::GetScenarioOnCd() {
   return 0;
 }
 
-int CGameMap::GetStock(CGameObject*, int) {
-  CountStubCall("GetStock");
-  return 0;
-}
-
 int CGameMap::GetTradeMargin(int) {
   CountStubCall("GetTradeMargin");
-  return 0;
-}
-
-int CGameMap::HasStockRoom(CGameObject*, int) {
-  CountStubCall("HasStockRoom");
   return 0;
 }
 
@@ -377,11 +323,6 @@ int CGameMap::IsSharkKind(CGameObject*) {
 
 int CGameMap::IsSiteClear(CGameObject*, int) {
   CountStubCall("IsSiteClear");
-  return 0;
-}
-
-int CGameMap::LoadScenario() {
-  CountStubCall("LoadScenario");
   return 0;
 }
 
@@ -470,16 +411,6 @@ int CGameMap::ReadAnimalConfig() {
   return 0;
 }
 
-int CGameMap::ReadGeneticTable(CGameObject*) {
-  CountStubCall("ReadGeneticTable");
-  return 0;
-}
-
-int CGameMap::RefitBoatAfterSeasonChange(CGameObject*) {
-  CountStubCall("RefitBoatAfterSeasonChange");
-  return 0;
-}
-
 int CGameMap::RegroupWithAgents(CGameObject*) {
   CountStubCall("RegroupWithAgents");
   return 0;
@@ -497,21 +428,6 @@ int CGameMap::ReleaseStockedCreature(int) {
 
 int CGameMap::ReplaceSelectedInList(CGameObject*, int) {
   CountStubCall("ReplaceSelectedInList");
-  return 0;
-}
-
-int CGameMap::ResetAllClanStatistics() {
-  CountStubCall("ResetAllClanStatistics");
-  return 0;
-}
-
-int CGameMap::ResetClanStatistics(int) {
-  CountStubCall("ResetClanStatistics");
-  return 0;
-}
-
-int CGameMap::SaveGeneticTable(CGameObject*) {
-  CountStubCall("SaveGeneticTable");
   return 0;
 }
 
@@ -585,11 +501,6 @@ int CGameMap::SendOutOfBuilding(CGameObject*, CGameObject*, int, int, int) {
   return 0;
 }
 
-int CGameMap::SetGeneticRows(int) {
-  CountStubCall("SetGeneticRows");
-  return 0;
-}
-
 int CGameMap::SetScenarioLocation() {
   CountStubCall("SetScenarioLocation");
   return 0;
@@ -602,11 +513,6 @@ int CGameMap::SetScenarioName() {
 
 int CGameMap::SetScenarioText() {
   CountStubCall("SetScenarioText");
-  return 0;
-}
-
-int CGameMap::SetSeasonDefaults(int, int) {
-  CountStubCall("SetSeasonDefaults");
   return 0;
 }
 
@@ -627,16 +533,6 @@ int CGameMap::StartScenarioMessage() {
 
 int CGameMap::StepAsideFrom(CGameObject*, CGameObject*) {
   CountStubCall("StepAsideFrom");
-  return 0;
-}
-
-int CGameMap::StepSeasonClock(int) {
-  CountStubCall("StepSeasonClock");
-  return 0;
-}
-
-int CGameMap::TakeFromStock(CGameObject*, int, int) {
-  CountStubCall("TakeFromStock");
   return 0;
 }
 

@@ -60,10 +60,6 @@ void CGameMap::UpdateTerrainMode(CGameObject*, int, int, int) { CountStubCall("U
 
 void CGameMap::HideFromPlayerViews(CGameObject*) { CountStubCall("HideFromPlayerViews"); }
 
-void CGameMap::FreeGeneticTable() { CountStubCall("FreeGeneticTable"); }
-
-void CGameMap::MergeClanInto(int, int, int) { CountStubCall("MergeClanInto"); }
-
 void CGameMap::SendMarkCommand(CGameObject*, int, int) { CountStubCall("SendMarkCommand"); }
 
 void CGameMap::UpdateAnimalPose(CGameObject*) { CountStubCall("UpdateAnimalPose"); }
@@ -71,21 +67,6 @@ void CGameMap::UpdateAnimalPose(CGameObject*) { CountStubCall("UpdateAnimalPose"
 bool CGameMap::IsSeaMonster(const CGameObject*) {
   CountStubCall("IsSeaMonster");
   return false;
-}
-
-int CGameMap::PickGeneticChild(int, int) {
-  CountStubCall("PickGeneticChild");
-  return 0;
-}
-
-int CGameMap::LoadGeneticTable(const char*) {
-  CountStubCall("LoadGeneticTable");
-  return 0;
-}
-
-int CGameMap::AddToStock(CGameObject*, int, int) {
-  CountStubCall("AddToStock");
-  return 0;
 }
 
 int CGameMap::ApplyNetPath(int, int) {
@@ -98,18 +79,8 @@ int CGameMap::ApplyNetPathEvent() {
   return 0;
 }
 
-int CGameMap::ApplyPlayerCommand(int, int, int, int) {
-  CountStubCall("ApplyPlayerCommand");
-  return 0;
-}
-
 int CGameMap::ApplyRequestResult(int) {
   CountStubCall("ApplyRequestResult");
-  return 0;
-}
-
-int CGameMap::ApplySeasonChange(int) {
-  CountStubCall("ApplySeasonChange");
   return 0;
 }
 
@@ -130,11 +101,6 @@ int CGameMap::AssignWorkerSlot(CGameObject*, CGameObject*) {
 
 int CGameMap::AttachInterface(int) {
   CountStubCall("AttachInterface");
-  return 0;
-}
-
-int CGameMap::BuildScenarioPath(int) {
-  CountStubCall("BuildScenarioPath");
   return 0;
 }
 
@@ -165,11 +131,6 @@ int CGameMap::ChooseSeaPose(CGameObject*) {
 
 int CGameMap::ChooseSerpentPose(CGameObject*) {
   CountStubCall("ChooseSerpentPose");
-  return 0;
-}
-
-int CGameMap::ClearUnstockedItem() {
-  CountStubCall("ClearUnstockedItem");
   return 0;
 }
 
@@ -243,11 +204,6 @@ int CGameMap::GetAsideDirection(CGameObject*, CGameObject*) {
   return 0;
 }
 
-int CGameMap::GetAvailableAmount(CGameObject*, int) {
-  CountStubCall("GetAvailableAmount");
-  return 0;
-}
-
 int CGameMap::GetLeaveDirection(CGameObject*, CGameObject*) {
   CountStubCall("GetLeaveDirection");
   return 0;
@@ -273,18 +229,8 @@ int CGameMap::GetScenarioOnCd() {
   return 0;
 }
 
-int CGameMap::GetStock(CGameObject*, int) {
-  CountStubCall("GetStock");
-  return 0;
-}
-
 int CGameMap::GetTradeMargin(int) {
   CountStubCall("GetTradeMargin");
-  return 0;
-}
-
-int CGameMap::HasStockRoom(CGameObject*, int) {
-  CountStubCall("HasStockRoom");
   return 0;
 }
 
@@ -305,11 +251,6 @@ int CGameMap::IsSharkKind(CGameObject*) {
 
 int CGameMap::IsSiteClear(CGameObject*, int) {
   CountStubCall("IsSiteClear");
-  return 0;
-}
-
-int CGameMap::LoadScenario() {
-  CountStubCall("LoadScenario");
   return 0;
 }
 
@@ -358,16 +299,6 @@ int CGameMap::ReadAnimalConfig() {
   return 0;
 }
 
-int CGameMap::ReadGeneticTable(CGameObject*) {
-  CountStubCall("ReadGeneticTable");
-  return 0;
-}
-
-int CGameMap::RefitBoatAfterSeasonChange(CGameObject*) {
-  CountStubCall("RefitBoatAfterSeasonChange");
-  return 0;
-}
-
 int CGameMap::RegroupWithAgents(CGameObject*) {
   CountStubCall("RegroupWithAgents");
   return 0;
@@ -385,21 +316,6 @@ int CGameMap::ReleaseStockedCreature(int) {
 
 int CGameMap::ReplaceSelectedInList(CGameObject*, int) {
   CountStubCall("ReplaceSelectedInList");
-  return 0;
-}
-
-int CGameMap::ResetAllClanStatistics() {
-  CountStubCall("ResetAllClanStatistics");
-  return 0;
-}
-
-int CGameMap::ResetClanStatistics(int) {
-  CountStubCall("ResetClanStatistics");
-  return 0;
-}
-
-int CGameMap::SaveGeneticTable(CGameObject*) {
-  CountStubCall("SaveGeneticTable");
   return 0;
 }
 
@@ -458,11 +374,6 @@ int CGameMap::SendOutOfBuilding(CGameObject*, CGameObject*, int, int, int) {
   return 0;
 }
 
-int CGameMap::SetGeneticRows(int) {
-  CountStubCall("SetGeneticRows");
-  return 0;
-}
-
 int CGameMap::SetScenarioLocation() {
   CountStubCall("SetScenarioLocation");
   return 0;
@@ -475,11 +386,6 @@ int CGameMap::SetScenarioName() {
 
 int CGameMap::SetScenarioText() {
   CountStubCall("SetScenarioText");
-  return 0;
-}
-
-int CGameMap::SetSeasonDefaults(int, int) {
-  CountStubCall("SetSeasonDefaults");
   return 0;
 }
 
@@ -500,16 +406,6 @@ int CGameMap::StartScenarioMessage() {
 
 int CGameMap::StepAsideFrom(CGameObject*, CGameObject*) {
   CountStubCall("StepAsideFrom");
-  return 0;
-}
-
-int CGameMap::StepSeasonClock(int) {
-  CountStubCall("StepSeasonClock");
-  return 0;
-}
-
-int CGameMap::TakeFromStock(CGameObject*, int, int) {
-  CountStubCall("TakeFromStock");
   return 0;
 }
 

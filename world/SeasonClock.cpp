@@ -66,7 +66,7 @@ void CGameMap::ApplySeasonChange() {
     }
     UpdateWaterState(o, o->x, o->y, 0);
   }
-  BuildQuadTrees();
+  EnsureQuadTrees();  // a fresh set of the season is used again
   SeamRebuildControllers();
   SeamFreeAiStreams();
 }

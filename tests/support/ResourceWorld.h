@@ -1,7 +1,8 @@
 #pragma once
 // A type table of resource objects of three source categories, a worker who
 // can work them all, a carrier and a store, written by our writer and
-// installed for the object's lifetime; and a blank heath world for them,
+// installed with the standard tile tables for the object's lifetime; and a
+// blank heath world for them,
 // optionally cut in two by a sea strip.
 //
 // Each resource type has three steps: 153 the tool step, 154 the goods step
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "data/CreatureCfgWriter.h"
+#include "data/DataFolders.h"
 #include "data/Footprint.h"
 #include "data/Pose.h"
 #include "data/TypeTable.h"
@@ -20,6 +22,7 @@
 #include "tests/support/TempDir.h"
 #include "world/GameMap.h"
 #include "world/TileFrameLayout.h"
+#include "world/TileTypeTable.h"
 #include "world/TileTypes.h"
 
 namespace testsupport {
@@ -85,7 +88,8 @@ class ResourceTypes {
       items.emplace_back(code, tool);
     }
     w.ItemTypes(items);
-    const auto path = dir_.path() / "Creature.cfg";
+    std::filesystem::create_directories(dir_.path() / "System");
+    const auto path = dir_.path() / "System" / "Creature.cfg";
     w.Save(path);
     table_ = std::make_unique<CTypeTable>(path);
     table_->Parse();
@@ -99,8 +103,14 @@ class ResourceTypes {
       for (int pose = 153; pose <= 155; ++pose) Footprint_Set(type, pose, 1, 1, 0, 0, one);
     const int8_t four[4] = {1, 1, 1, 1};
     for (int pose = 153; pose <= 154; ++pose) Footprint_Set(kStore, pose, 2, 2, 0, 0, four);
+    // The standard tile tables, for a world read from a map file.
+    TileTypeTable_Write((dir_.path() / "System" / "IndexTable.bin").string(), TileFrame_StandardTable(0),
+                        TileFrame_StandardTable(1));
+    previousFolder_ = GetInstallFolder();
+    SetInstallFolder(dir_.path().string() + "/");
   }
   ~ResourceTypes() {
+    SetInstallFolder(previousFolder_);
     Footprint_Free();
     Pose_FreeFrameTable();
     TypeTable_SetInstance(previous_);
@@ -160,6 +170,7 @@ class ResourceTypes {
   TempDir dir_;
   std::unique_ptr<CTypeTable> table_;
   CTypeTable* previous_ = nullptr;
+  std::string previousFolder_;
 };
 
 }  // namespace testsupport

@@ -266,3 +266,43 @@ TEST_F(QuadSearchTest, ZoneSearchKeepsPointsWithTheAskedResourcesAndASite) {
   ASSERT_FALSE(list.empty());
   EXPECT_EQ(list[0].totals[ResourceTypes::kWoodCategory], 4 * 20) << "the trees at x 240 to 252";
 }
+
+// A game saved and loaded again builds the trees the running game searches:
+// both answer alike, object for object.
+TEST_F(QuadSearchTest, ALoadedGameSearchesAsTheRunningOne) {
+  world = ResourceTypes::MakeWorld(128, 128, 14);
+  std::mt19937 rng(11);
+  auto pick = [&](int n) { return int(rng() % uint32_t(n)); };
+  std::vector<CGameObject*> placed;
+  for (int i = 0; i < 150; ++i)
+    if (CGameObject* o =
+            Put(pick(2) ? ResourceTypes::kTree : ResourceTypes::kRock, pick(56), pick(128), 153, pick(256)))
+      placed.push_back(o);
+  auto answers = [&](CGameMap& w) {
+    std::vector<int> ids;
+    std::mt19937 queries(5);
+    for (int q = 0; q < 40; ++q) {
+      const int x = int(queries() % 56), y = int(queries() % 128);
+      CGameObject* slots[3] = {};
+      w.FindNearestTarget3(ResourceTypes::kStoneCategory, x, y, 0, Zone_GetZoneOfCell(w.Zones(), x, y), &slots[0],
+                           &slots[1], &slots[2]);
+      for (CGameObject* s : slots) ids.push_back(s ? s->id : -1);
+    }
+    return ids;
+  };
+  answers(*world);
+  // The running game changes after its trees were built.
+  for (int i = 0; i < 20; ++i) world->SetObjectPose(placed[size_t(pick(int(placed.size())))], 154);
+  world->BeginObjectRemoval(placed[3]);
+  world->DeleteExpiredObjects();
+  world->SetFrameCounter(world->FrameCounter() + 5);
+  world->DeleteExpiredObjects();
+  const std::vector<int> running = answers(*world);
+  testsupport::TempDir dir;
+  const auto path = dir.path() / "Quad.ter";
+  ASSERT_EQ(world->SaveMap(path.string().c_str()), 0);
+  CGameMap loaded(32, 32, 0, nullptr, nullptr, 3);
+  ASSERT_EQ(loaded.LoadMap(path.string().c_str()), 0) << loaded.LoadError();
+  loaded.RevealWholeMap();
+  EXPECT_EQ(answers(loaded), running);
+}

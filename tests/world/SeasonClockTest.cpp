@@ -79,6 +79,8 @@ TEST_F(SeasonClockTest, ASeasonIsAnnouncedOnlyTheFirstTimeItBegins) {
   EXPECT_EQ(world->GetSeason(), 1);
   EXPECT_FALSE(Notice(51)) << "winter begins for the second time";
   EXPECT_EQ(world->MapCounters(), (std::array<int32_t, 2>{1, 2}));
+  // Each season keeps its quadtrees while they follow the world.
+  EXPECT_TRUE(world->IsQuadSetFresh(0) && world->IsQuadSetFresh(1));
   // Each change rebuilt the controllers and freed the computer players' streams.
   EXPECT_EQ(CGameMap::StubCalls("CreateAllControllers"), 3);
   EXPECT_EQ(CGameMap::StubCalls("AiStream_FreeAll"), 3);

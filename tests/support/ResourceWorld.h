@@ -29,8 +29,10 @@ namespace testsupport {
 
 class ResourceTypes {
  public:
-  static constexpr int kWorker = 1, kCarrier = 2, kPrey = 3, kStore = 106, kTree = 320, kRock = 321, kBush = 322,
-                       kTimedTree = 323, kManagedTree = 324;
+  // The hall takes persons in at work (its door: the lower left footprint
+  // cell, kind 3) for the basket.
+  static constexpr int kWorker = 1, kCarrier = 2, kPrey = 3, kStore = 106, kHall = 107, kTree = 320, kRock = 321,
+                       kBush = 322, kTimedTree = 323, kManagedTree = 324;
   // Item codes: wood, stone and food with their tools.
   static constexpr int kWood = 60, kAxe = 35, kStone = 64, kPick = 43, kFood = 63, kBasket = 45;
   static constexpr int kWorkPerSource = 20, kRockWork = 250, kTimedDelay = 50;
@@ -62,6 +64,15 @@ class ResourceTypes {
     store.stock.emplace();
     store.stock->stock = {int16_t(kItemIdBase + kWood), int16_t(kItemIdBase + kStone)};
     w.Object(CTypeTable::TypeNameOf(kStore), store);
+    ObjectTypeDef hall;
+    hall.name = "BATIS\\HALL.WSK";
+    hall.root = "HL";
+    hall.size = 2;
+    CycleStep open;
+    open.flags |= kStepProduction | kStepPerson;
+    hall.steps = {open};
+    hall.stepCount = 1;
+    w.Object(CTypeTable::TypeNameOf(kHall), hall);
     w.Object(CTypeTable::TypeNameOf(kTree), Source("TREE", kAxe, kWood, 9, -1));
     ObjectTypeDef rock = Source("ROCK", kPick, kStone, 9, -1);
     rock.steps[1].workValue = kRockWork;
@@ -85,6 +96,7 @@ class ResourceTypes {
     for (int code : {kAxe, kPick, kBasket}) {
       ItemKindDef tool;
       tool.category = kOutil;
+      tool.clipping = code == kBasket ? 1 : 0;
       items.emplace_back(code, tool);
     }
     w.ItemTypes(items);
@@ -103,6 +115,8 @@ class ResourceTypes {
       for (int pose = 153; pose <= 155; ++pose) Footprint_Set(type, pose, 1, 1, 0, 0, one);
     const int8_t four[4] = {1, 1, 1, 1};
     for (int pose = 153; pose <= 154; ++pose) Footprint_Set(kStore, pose, 2, 2, 0, 0, four);
+    const int8_t door[4] = {1, 1, 3, 1};
+    Footprint_Set(kHall, 153, 2, 2, 0, 0, door);
     // The standard tile tables, for a world read from a map file.
     TileTypeTable_Write((dir_.path() / "System" / "IndexTable.bin").string(), TileFrame_StandardTable(0),
                         TileFrame_StandardTable(1));

@@ -210,3 +210,26 @@ TEST_F(UnitSearchTest, FacingTheTarget) {
   EXPECT_EQ(world->FaceTargetForAction(unit, tree, ResourceTypes::kAxe, 0), -1);
   EXPECT_NE(unit->stateFlags & 0x18, 0) << "turning";
 }
+
+TEST_F(UnitSearchTest, GoingInFacesTheDoorEntersAndTurnsAbout) {
+  CGameObject* hall = Put(ResourceTypes::kHall, 20, 20, 153, 0);
+  CGameObject* unit = Put(ResourceTypes::kWorker, 10, 21, 2, 0);  // facing east, the door (20, 21) east of it
+  ASSERT_TRUE(hall && unit);
+  const int basket = ResourceTypes::kBasket;
+  EXPECT_EQ(world->FaceTargetForAction(unit, hall, basket, 0), -1);
+  EXPECT_EQ(unit->pose, 97 + 1) << "going in, facing east";
+  EXPECT_EQ(unit->animFrame, 1);
+  struct Step {
+    int frame, mode, answer, pose;
+  };
+  // At frame 15 inside it turns about (west, 113 + 5); at frame 2 of that it is ready.
+  for (const Step& s : {Step{8, 0, -1, 98}, Step{15, 0, -1, 118}, Step{2, 0, 1, 118}}) {
+    unit->animFrame = uint16_t(s.frame);
+    EXPECT_EQ(world->FaceTargetForAction(unit, hall, basket, s.mode), s.answer) << s.frame;
+    EXPECT_EQ(unit->pose, s.pose) << s.frame;
+  }
+  world->SetObjectPose(unit, 98);
+  unit->animFrame = 15;
+  EXPECT_EQ(world->FaceTargetForAction(unit, hall, basket, 1), 1) << "mode 1 answers as it turns about";
+  EXPECT_EQ(unit->pose, 118);
+}

@@ -3,6 +3,7 @@
 // which way to face.
 #include <gtest/gtest.h>
 
+#include "ai/Scenario.h"
 #include "data/TypeTableRecords.h"
 #include "tests/support/ResourceWorld.h"
 #include "world/GameMap.h"
@@ -232,4 +233,19 @@ TEST_F(UnitSearchTest, GoingInFacesTheDoorEntersAndTurnsAbout) {
   unit->animFrame = 15;
   EXPECT_EQ(world->FaceTargetForAction(unit, hall, basket, 1), 1) << "mode 1 answers as it turns about";
   EXPECT_EQ(unit->pose, 118);
+}
+
+TEST_F(UnitSearchTest, MagicBuildingsAtWorkAreCountedForTheScenario) {
+  auto* hall = const_cast<typedb::ObjectTypeDef*>(types.Types().Object(ResourceTypes::kHall));
+  hall->magicTerrain = 2;  // forest
+  Put(ResourceTypes::kHall, 20, 20, 153, 0);
+  Put(ResourceTypes::kHall, 30, 20, 153, 0);
+  Scenario_ResetStubCalls();
+  EXPECT_EQ(world->RecountPlayerBuildings(0), 1);
+  EXPECT_EQ(world->ChangeCell(0, 12), 12);
+  ASSERT_FALSE(Scenario_StubEvents().empty());
+  const std::array<int, 5> magic = Scenario_StubEvents().front();
+  EXPECT_EQ(magic[3], 11);
+  EXPECT_EQ(magic[4], 2);
+  EXPECT_EQ(world->GetClan(0)->PeopleLimit(), 0) << "a magic building houses nobody";
 }

@@ -1,6 +1,6 @@
 // The nearest-source search over the quadtrees on a 512 x 512 map with 20000
 // resources, against a scan of every resource for each query (the baseline
-// of the ratio); and building the trees, in scans' worth.
+// of the ratios); and building the trees.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -86,12 +86,12 @@ void BM_FindNearestTarget3(benchmark::State& state) {
 }
 BENCHMARK(BM_FindNearestTarget3);
 
-// One build against kQueries scans: the ratio says how many searches a
+// One build is one item: the ratio says how many scans of every source a
 // rebuild costs.
 void BM_BuildQuadTrees(benchmark::State& state) {
   Forest& f = TheForest();
   for (auto _ : state) benchmark::DoNotOptimize(f.world->BuildQuadTrees());
-  state.SetItemsProcessed(int64_t(state.iterations()) * kQueries);
+  state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_BuildQuadTrees);
 

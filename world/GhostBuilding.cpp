@@ -64,3 +64,5 @@ CGameObject* CGameMap::PlaceGhost(CGameObject* ghost, int clan) {
 void CGameMap::DrawGhosts() {
   for (const auto& ghost : ghosts_) DrawObjectByKind(ghost.get(), 31);
 }
+
+void CGameMap::DrawSiteMarkers() {}

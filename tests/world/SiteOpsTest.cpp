@@ -73,6 +73,32 @@ TEST_F(SiteTest, ABlockedBuildingMovesToAClearSiteOfItsZone) {
   b->fineY = 16 * by;
 }
 
+TEST_F(SiteTest, PlacementRingsByCase) {
+  struct Case {
+    const char* name;
+    int x, y;
+    int crowdType, cx, cy;  // crowdType -1: none
+    int toX, toY;
+  };
+  const Case cases[] = {
+      // Rings 1 and 2 all touch the tree; ring 3 starts at its top left.
+      {"tree on the footprint", 20, 44, WorldInstall::kTree, 21, 45, 14, 38},
+      // The first place of ring 1, its top left corner, is clear.
+      {"margin on the sea", 44, 30, -1, 0, 0, 42, 28},
+      {"margin on the marsh", 20, 20, -1, 0, 0, 18, 18},
+  };
+  for (const Case& c : cases) {
+    CGameObject* crowd = c.crowdType < 0 ? nullptr : Place(c.crowdType, c.cx, c.cy, 90);
+    CGameObject* b = world->CreateObject(c.x, c.y, WorldInstall::kBuilding, 153, 1);
+    ASSERT_NE(b, nullptr) << c.name;
+    EXPECT_EQ(world->ValidateBuildingPlacement(b), 1) << c.name;
+    EXPECT_EQ(b->x, c.toX) << c.name;
+    EXPECT_EQ(b->y, c.toY) << c.name;
+    Remove(b);
+    Remove(crowd);
+  }
+}
+
 TEST_F(SiteTest, WithoutAPlaceTheBuildingStaysWhereItWas) {
   Build(IslandMap());
   Place(WorldInstall::kTree, 31, 31, 90);

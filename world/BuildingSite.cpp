@@ -45,7 +45,8 @@ int CGameMap::CheckBuildingSite(CGameObject* building, int checkOnly) {
   if (cursor) siteMarkers_.clear();
   if (!building || !IsBuilding(building->type)) return 1;
   OffGridLoan loan(*this, building);
-  // The cursor tests cells only where the player has seen the ground.
+  // The cursor tests cells only where this machine's player has seen the
+  // ground; check mode never reads the fog, so peers answer alike.
   const bool cellTest = !cursor || IsFootprintExplored(building);
   return TestSiteUnits(building, cellTest, cursor ? &siteMarkers_ : nullptr);
 }

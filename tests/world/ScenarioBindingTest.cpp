@@ -7,6 +7,7 @@
 #include "ai/Scenario.h"
 #include "data/DataFolders.h"
 #include "data/GeneticTableWriter.h"
+#include "platform/File.h"
 #include "tests/world/WorldFixture.h"
 #include "world/GameMapFile.h"
 
@@ -189,6 +190,31 @@ TEST_F(GeneticPickTest, TheTableLoadsFromItsFileAndABadFileKeepsIt) {
   EXPECT_EQ(world->LoadGeneticTable(empty.string().c_str()), 0);
   world->FreeGeneticTable();
   EXPECT_EQ(world->GeneticTable().RowCount(), 0);
+}
+
+TEST_F(GeneticPickTest, RowsGoThroughAWorldStreamAndAShortOneKeepsTheTable) {
+  testsupport::TempDir dir;
+  const auto path = dir.path() / "Rows.bin";
+  platform::File out;
+  ASSERT_TRUE(out.Open(path, platform::FileMode::Create));
+  EXPECT_EQ(world->SaveGeneticTable(out), 1);
+  out.Close();
+  world->FreeGeneticTable();
+  data::CGeneticTable sized;
+  sized.Resize(3, 2);
+  world->SetGeneticRows(sized);
+  platform::File in;
+  ASSERT_TRUE(in.Open(path, platform::FileMode::Read));
+  EXPECT_EQ(world->ReadGeneticTable(in), 1);
+  EXPECT_EQ(world->GeneticTable().Row(2)[1].childType, 891);
+  EXPECT_EQ(world->GeneticTable().Row(3)[0].weight, 2);
+  // Rows of another size: an error, the table as it was.
+  data::CGeneticTable wider;
+  wider.Resize(3, 4);
+  world->SetGeneticRows(wider);
+  in.Seek(0, platform::SeekFrom::Begin);
+  EXPECT_EQ(world->ReadGeneticTable(in), 0);
+  EXPECT_EQ(world->GeneticTable().Row(2)[1].childType, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/File.h"
 #include "tests/world/WorldFixture.h"
 #include "world/GameMapFile.h"
+#include "world/MapFile.h"
 
 using testsupport::WorldInstall;
 
@@ -112,6 +113,33 @@ TEST_F(ScenarioBindingTest, SavedTriggersAreBoundAsSavedAndTextsBecomeTheObjecti
   EXPECT_EQ(Bind("Deux.scn", ""), 1);
   EXPECT_EQ(world->ObjectivesText(), "Texts of 5");
   SetScenarioTextCollector(nullptr);
+}
+
+TEST_F(ScenarioBindingTest, LoadingAMapBindsItsScenarioAndRecountsItsClans) {
+  CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 8, 8, 1, 0);
+  world->BuildSeasonZones();
+  const auto saved = install.Root() / "Named.ter";
+  for (const char* name : {"Deux.scn", "Absent.scn"}) {
+    world->FileState().scenarioName = name;
+    ASSERT_EQ(world->SaveMap(saved.string().c_str()), kMapFileOk);
+    CGameMap loaded(16, 16, 0, nullptr, nullptr);
+    CGameMap::ResetStubCalls();
+    Scenario_ResetStubCalls();
+    ASSERT_EQ(loaded.LoadMap(saved.string().c_str()), kMapFileOk) << loaded.LoadError();
+    EXPECT_EQ(loaded.GetClan(0)->People(), 1);
+    // Every clan 0-15 without members had its statistics reset.
+    EXPECT_GE(Scenario_StubEvents().size(), 15u * 28u);
+    if (std::string(name) == "Deux.scn") {
+      EXPECT_EQ(CGameMap::StubCalls("Scenario_BindBlock"), 1);
+      EXPECT_TRUE(loaded.WorldMessage().empty());
+      EXPECT_NE(loaded.ChangeCell(0, 49), 49);
+    } else {
+      // The game ends on the message (the map itself loaded).
+      EXPECT_EQ(loaded.WorldMessage(), "Can't open file " + GetInstallFolder() + "Scenario\\Absent.scn");
+      EXPECT_EQ(loaded.ChangeCell(0, 49), 49);
+      EXPECT_TRUE(loaded.CanStart());
+    }
+  }
 }
 
 TEST_F(ScenarioBindingTest, OnlyClansWithoutMembersHaveTheirStatisticsReset) {

@@ -84,11 +84,6 @@ int CGameMap::ApplyRequestResult(int) {
   return 0;
 }
 
-int CGameMap::ApplySiteResult() {
-  CountStubCall("ApplySiteResult");
-  return 0;
-}
-
 int CGameMap::ApplyTradeResult() {
   CountStubCall("ApplyTradeResult");
   return 0;
@@ -101,11 +96,6 @@ int CGameMap::AssignWorkerSlot(CGameObject*, CGameObject*) {
 
 int CGameMap::AttachInterface(int) {
   CountStubCall("AttachInterface");
-  return 0;
-}
-
-int CGameMap::CheckBuildingSite(CGameObject*, int) {
-  CountStubCall("CheckBuildingSite");
   return 0;
 }
 
@@ -249,11 +239,6 @@ int CGameMap::IsSharkKind(CGameObject*) {
   return 0;
 }
 
-int CGameMap::IsSiteClear(CGameObject*, int) {
-  CountStubCall("IsSiteClear");
-  return 0;
-}
-
 int CGameMap::MarkGroupMembers(CGameObject*) {
   CountStubCall("MarkGroupMembers");
   return 0;
@@ -281,16 +266,6 @@ int CGameMap::MarketSellResource(CGameObject*, int, int) {
 
 int CGameMap::MoveStock(int, int, int, CGameObject*) {
   CountStubCall("MoveStock");
-  return 0;
-}
-
-int CGameMap::PlaceBuildingSite(int) {
-  CountStubCall("PlaceBuildingSite");
-  return 0;
-}
-
-int CGameMap::PlaceNearZonePoint(CGameObject*, int) {
-  CountStubCall("PlaceNearZonePoint");
   return 0;
 }
 
@@ -426,11 +401,6 @@ int CGameMap::TradeAtMarket(int, int, int, CGameObject*) {
 
 int CGameMap::UpdateAnimals(int) {
   CountStubCall("UpdateAnimals");
-  return 0;
-}
-
-int CGameMap::ValidateBuildingPlacement(CGameObject*) {
-  CountStubCall("ValidateBuildingPlacement");
   return 0;
 }
 

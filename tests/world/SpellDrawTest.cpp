@@ -151,6 +151,20 @@ TEST_F(SpellDrawTest, TheFrameCountsBackInReversedPhases) {
   }
 }
 
+TEST_F(SpellDrawTest, SpellsOfOneTypeInTwoPhasesShowTheirOwnAnimations) {
+  CGameObject* flying = Spell(kBolt, spell::kTravel, 2);
+  CGameObject* striking = Spell(kBolt, spell::kHit, 2);
+  SeeTile(flying, true, 15);
+  // Both drawn in the same pass, each from its phase's sprite.
+  for (CGameObject* o : {flying, striking, flying}) {
+    EXPECT_GT(DrawAlone(o), 0u);
+    CWskImage* image = world->GetCachedSprite(kBolt, 1, spell::PhaseOf(*o));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetFrameCount(), o == flying ? 5 : 6);
+    EXPECT_EQ(image->GetCurrentFrameNumber(), o == flying ? 2 : 5);
+  }
+}
+
 TEST_F(SpellDrawTest, OnlyWhereTheLocalPlayerSees) {
   CGameObject* bolt = Spell(kBolt, spell::kTravel, 1);
   SeeTile(bolt, true, 15);

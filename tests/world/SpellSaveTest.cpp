@@ -25,6 +25,8 @@ TYPE: PROJECTILE_003 NOM: Shadow RACINE: - TYPE_JET: SUR_CIBLE TYPE_COL: OMBRE D
   ANIM_DEB_COL: B2.wsk ANIM_FIN_COL: D4.wsk MODIF_CARAC: ARMURE -2 MELEE 3 DISTANCE 4 CIVIL 5 CIBLES: PERSONNES
   MANA: 10
 TYPE: PROJECTILE_004 NOM: Control RACINE: - TYPE_JET: SUR_CIBLE TYPE_COL: CONTROLE DUREE_SORT: 40 MANA: 0
+TYPE: PROJECTILE_005 NOM: Eye RACINE: - TYPE_JET: VERS_CIBLE TYPE_DEPL: LINEAIRE VITESSE: 125 ANIM_FIN: F2.wsk
+  DUREE_SORT: 1 CIBLES: TERRAIN PROPRIETES: VISION 2 MANA: 0
 TYPE: ZONE NOM: Aura RACINE: - DUREE_SORT: INFINI MANA: 0
 LISTE_DES_SORTS_PAR_ORDRE_DE_PUISSANCE: BEGIN_LISTE_SORT PROJECTILE_003 END_LISTE_SORT
 ANIM_CONTRE: K4.wsk ANIM_MISS: M2.wsk MAX_MANA: 255 MIN_ADD_MANA: 2
@@ -36,6 +38,14 @@ const std::vector<std::string> kIsland = {
     "~~..........~~~~", "~~..........~~~~", "~~..........~~~~", "~~~~~~~~~~~~~~~~",
     "~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~",
 };
+
+// The fog grid's viewer counts, tile by tile.
+std::vector<uint32_t> Sight(const CGameMap& w) {
+  std::vector<uint32_t> counts;
+  for (int y = 0; y < w.GetTileRows(); ++y)
+    for (int x = 0; x < w.GetTileColumns(); ++x) counts.push_back((w.GetTileWord(x, y) >> 16) & 0x7FFF);
+  return counts;
+}
 
 std::vector<uint8_t> FileBytes(const std::filesystem::path& path) {
   std::vector<uint8_t> bytes;
@@ -165,6 +175,30 @@ TEST_F(SpellSaveTest, DamagedSpellBytesAreRefusedBeforeAnythingIsMade) {
   }
   // Unchanged bytes load.
   Load(path);
+}
+
+TEST_F(SpellSaveTest, TheSightOfASpellComesBackWithItsGame) {
+  for (int c : {kPlayer, kEnemy}) world->RevealForClan(c);
+  const std::vector<uint32_t> unitsOnly = Sight(*world);
+  ASSERT_EQ(world->CastSpell(705, mage, nullptr, 0, 0, 46, 14), 2);
+  for (int i = 0; i < 10; ++i) world->RunFrame();
+  ASSERT_EQ(SpellObjects(*world).size(), 1u);
+  const auto path = Saved("Eye.ter");
+  ASSERT_EQ(world->SaveMap(path.string().c_str()), kMapFileOk);
+  auto loaded = Load(path);
+  // The game shows its clans' sight as it starts; the spell's comes with it.
+  for (int c : {kPlayer, kEnemy}) loaded->RevealForClan(c);
+  EXPECT_EQ(Sight(*loaded), Sight(*world));
+  loaded->RevealClanSpells(kPlayer);  // showing already: once only
+  EXPECT_EQ(Sight(*loaded), Sight(*world));
+  EXPECT_NE(Sight(*loaded), unitsOnly);
+  for (int frame = 1; frame <= 60; ++frame) {
+    world->RunFrame();
+    loaded->RunFrame();
+    ASSERT_EQ(Sight(*loaded), Sight(*world)) << "frame " << frame;
+  }
+  EXPECT_TRUE(SpellObjects(*loaded).empty());
+  EXPECT_EQ(Sight(*loaded), unitsOnly) << "gone, the spell takes its sight with it";
 }
 
 TEST_F(SpellSaveTest, AGameWithoutSpellsWritesNoSection) {

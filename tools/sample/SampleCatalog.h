@@ -39,6 +39,28 @@ enum class SampleKind {
 
 const char* SampleKindName(SampleKind kind);
 
+// Ids that maps, orders files and tests name: the one place they are written.
+namespace ids {
+inline constexpr int kWorker = 1, kFighter = 2, kCaster = 3, kWolf = 4, kArcher = 5;
+inline constexpr int kLongship = 60;
+// The longship's hull buildings, one per heading (113 + direction 0-7).
+inline constexpr int kFirstHull = 113, kLastHull = 120;
+// Goods; the longship carries them as cargo.
+inline constexpr int kWoodGood = 531, kStoneGood = 532, kPlanksGood = 533;
+// Remains (a drowned unit, a carcass, a sea serpent's), the camp fire and
+// the wreckage a sunken boat leaves on the water.
+inline constexpr int kDrowned = 551, kCarcass = 552, kSerpentRemains = 553, kFire = 554, kWreckage = 555;
+// Spells: the caster's fireball, heal and bolt, the archer's arrow, a ring
+// of fire (cast all around) and a storm (a zone around the caster).
+inline constexpr int kFireball = 701, kHeal = 702, kBolt = 703, kArrow = 704, kFireRing = 705, kStorm = 706;
+// The orbiting aura and the move marker.
+inline constexpr int kAura = 749, kMoveMarker = 750;
+// Voice numbers of sounds that sprites and messages play.
+inline constexpr int kHornVoice = 40;  // the off-screen attack message
+inline constexpr int kClashVoice = 41, kCryVoice = 42, kDeathCryVoice = 43, kBowVoice = 44, kArrowHitVoice = 45,
+                     kCastVoice = 46, kSpellHitVoice = 47, kSplashVoice = 48, kCrashVoice = 49;
+}  // namespace ids
+
 struct SampleType {
   int typeId;
   const char* typeName;  // the database's name of the id

@@ -170,7 +170,8 @@ bool MakeWorkObject(int id, ObjectTypeDef& o) {
     case kLogPile:
       o.size = 2;
       o.collectorText = "BUCHERON";
-      SetSteps(o, {Step(1, kWoodItem, kUnload, 6, 1), Dead(2)});
+      // Gathered up (a worker's basket) a load at a time.
+      SetSteps(o, {Step(1, kWoodItem, kGather, 6, 1), Dead(2)});
       return true;
     case kGame:
       // Hunted game: a life reservoir, butchered for food.

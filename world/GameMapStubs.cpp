@@ -210,11 +210,6 @@ int CGameMap::DrawScenarioMessage(int, int) {
   return 0;
 }
 
-int CGameMap::DrawSpellEffect() {
-  CountStubCall("DrawSpellEffect");
-  return 0;
-}
-
 int CGameMap::EjectWorkers(CGameObject*) {
   CountStubCall("EjectWorkers");
   return 0;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CTypeTable;
@@ -35,9 +36,49 @@ enum class SampleKind {
   GenericObject,
   GenericSprite,
   Emblem,
+  Remains,
+  Wreckage,
+  Bush,
+  Nursery,
 };
 
 const char* SampleKindName(SampleKind kind);
+
+// Ids that maps, orders files and tests name: the one place they are written.
+namespace ids {
+inline constexpr int kWorker = 1, kFighter = 2, kCaster = 3, kWolf = 4, kArcher = 5;
+inline constexpr int kLongship = 60;
+// The longship's hull buildings, one per heading (113 + direction 0-7).
+inline constexpr int kFirstHull = 113, kLastHull = 120;
+// Goods; the longship carries them as cargo.
+inline constexpr int kWoodGood = 531, kStoneGood = 532, kPlanksGood = 533;
+// Remains (a drowned unit, a carcass, a sea serpent's), the camp fire and
+// the wreckage a sunken boat leaves on the water.
+inline constexpr int kDrowned = 551, kCarcass = 552, kSerpentRemains = 553, kFire = 554, kWreckage = 555;
+// Spells: the caster's fireball, heal and bolt, the archer's arrow, a ring
+// of fire (cast all around) and a storm (a zone around the caster).
+inline constexpr int kFireball = 701, kHeal = 702, kBolt = 703, kArrow = 704, kFireRing = 705, kStorm = 706;
+// The orbiting aura and the move marker.
+inline constexpr int kAura = 749, kMoveMarker = 750;
+// Work: the workshop (one worker saws planks), the sawmill (built on a
+// site: foundation needing wood, frame, then two workers saw wood into
+// planks), the storehouse, the nursery (a child, then production ends), the
+// house, rocks, a log pile, game, a bush that dies in winter, a berry bush
+// and two trees.
+inline constexpr int kWorkshop = 106, kStorehouse = 107, kNursery = 108, kHouse = 109, kSawmill = 110;
+inline constexpr int kMainHall = 112;
+inline constexpr int kRocks = 320, kLogPile = 321, kGame = 322, kBush = 453, kBerryBush = 454, kOak = 455, kFir = 459;
+// The sawmill's poses (153 + step): foundation, frame, at work.
+inline constexpr int kSiteFoundation = 153, kSiteFrame = 154, kSawmillAtWork = 155;
+// Item codes: tools, goods and what stores keep (782 + code in stock lists).
+inline constexpr int kAxeItem = 35, kPickItem = 43, kBasketItem = 45;
+inline constexpr int kWoodItem = 60, kFoodItem = 63, kStoneItem = 64, kPlanksItem = 78;
+// Voice numbers of sounds that sprites and messages play.
+inline constexpr int kHornVoice = 40;  // the off-screen attack message
+inline constexpr int kClashVoice = 41, kCryVoice = 42, kDeathCryVoice = 43, kBowVoice = 44, kArrowHitVoice = 45,
+                     kCastVoice = 46, kSpellHitVoice = 47, kSplashVoice = 48, kCrashVoice = 49;
+inline constexpr int kChopVoice = 50, kPickVoice = 51, kSawVoice = 52, kHammerVoice = 53, kChimeVoice = 54;
+}  // namespace ids
 
 struct SampleType {
   int typeId;
@@ -68,7 +109,26 @@ struct SampleSprite {
   // shows its last one for the rest (a corpse lies still for 250).
   int frames = 1;
   int archive = 0;  // the archive the game reads it from (0: ORLO00.BIG, 1: ORLO01.BIG)
+  // Frame sounds: a voice number and the animation frame it plays on (the
+  // unit's frame counter: a blow lands on 10, a finishing blow on 20). With
+  // several, the game picks one.
+  std::vector<std::pair<int, int>> sounds{};
+  // Pictures the file holds: only those the game shows (a strike shows
+  // frame x 0.6875, a fall six, a corpse and a sinking hull one); 0: frames.
+  int pictures = 0;
 };
+
+// The pictures a sprite's file holds.
+inline int SpritePictures(const SampleSprite& s) { return s.pictures > 0 ? s.pictures : s.frames; }
+
+// Voices that no type names: sprites play them on a frame, messages as their
+// voice. Each is made from the synthesised effect of that name.
+struct SampleEffectVoice {
+  int number;
+  const char* effect;   // effect recipe name
+  const char* purpose;  // what plays it
+};
+const std::vector<SampleEffectVoice>& SampleEffectVoices();
 
 // Sounds are read from archive 0.
 struct SampleSound {

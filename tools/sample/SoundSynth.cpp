@@ -224,6 +224,81 @@ std::vector<Recipe> Effects() {
          return s;
        },
        0.6},
+      {"COR01",
+       [] {  // an alarm horn: two long low calls, the second rising
+         Signal s = Silence(1.6);
+         AddTone(s, 0, 0.7, 147, 0.7, 0.08, 0.12, {1, 0.8, 0.55, 0.35, 0.2});
+         AddTone(s, 0.8, 0.8, 165, 0.7, 0.08, 0.2, {1, 0.8, 0.55, 0.35, 0.2}, 0.1);
+         Fade(s, 0.05);
+         return s;
+       },
+       0.75},
+      {"CRI01",
+       [] {  // a short pained shout
+         Signal s = Silence(0.4);
+         AddSyllable(s, 0, 0.3, 220, 700, 1200, 0.8);
+         return s;
+       },
+       0.7},
+      {"CRI02",
+       [] {  // a long falling cry
+         Signal s = Silence(0.8);
+         AddSyllable(s, 0, 0.65, 260, 650, 1000, 0.8);
+         AddTone(s, 0.05, 0.6, 240, 0.2, 0.02, 0.2, {1, 0.4}, -0.5);
+         return s;
+       },
+       0.7},
+      {"IMPACT01",
+       [] {  // an arrow striking: a dry thud and a quiver
+         Signal s = Silence(0.3);
+         AddNoise(s, 0, 0.04, 1, 0.4, 0.001, 0.01, 19);
+         AddTone(s, 0, 0.25, 320, 0.5, 0.001, 0.06, {1, 0.3});
+         return s;
+       },
+       0.6},
+      {"EXPLO01",
+       [] {  // a spell striking: a burst with a falling roar
+         Signal s = Silence(0.9);
+         AddNoise(s, 0, 0.9, 1, 0.2, 0.005, 0.25, 20);
+         AddTone(s, 0, 0.6, 90, 0.6, 0.005, 0.2, {1, 0.5}, -0.4);
+         return s;
+       },
+       0.75},
+      {"CRAQUE01",
+       [] {  // timber breaking: crackles over a groan
+         Signal s = Silence(0.9);
+         for (int k = 0; k < 6; ++k) AddNoise(s, k * 0.09, 0.05, 0.8, 0.6, 0.001, 0.015, 21 + k);
+         AddTone(s, 0, 0.9, 85, 0.6, 0.02, 0.3, {1, 0.6, 0.3}, -0.2);
+         return s;
+       },
+       0.75},
+      {"PIOCHE01",
+       [] {  // a pick on rock: a bright click and a stony rattle
+         Signal s = Silence(0.35);
+         AddNoise(s, 0, 0.15, 1, 0.7, 0.001, 0.03, 27);
+         AddTone(s, 0, 0.3, 1450, 0.4, 0.001, 0.05, {1, 0.5, 0.2});
+         return s;
+       },
+       0.7},
+      {"SCIE01",
+       [] {  // a saw: two strokes of rasping noise
+         Signal s = Silence(0.9);
+         for (double at : {0.0, 0.45}) {
+           AddNoise(s, at, 0.4, 0.9, 0.5, 0.05, 0.3, 28);
+           AddTone(s, at, 0.4, 240, 0.25, 0.05, 0.3, {1, 0.7, 0.5, 0.3}, 0.3);
+         }
+         Fade(s, 0.03);
+         return s;
+       },
+       0.6},
+      {"CARILLON01",
+       [] {  // two bright notes: something was made
+         Signal s = Silence(0.8);
+         AddTone(s, 0, 0.4, 1046.5, 0.5, 0.005, 0.2, {1, 0.3});
+         AddTone(s, 0.15, 0.65, 1318.5, 0.5, 0.005, 0.3, {1, 0.3});
+         return s;
+       },
+       0.6},
       {"MORT01",
        [] {  // a fall: a dull thump
          Signal s = Silence(0.45);

@@ -21,6 +21,7 @@
 #include "data/MsgTableWriter.h"
 #include "platform/Log.h"
 #include "tools/sample/InterfaceSets.h"
+#include "tools/sample/SampleCatalog.h"
 #include "tools/sample/SampleStep.h"
 #include "ui/GuiScript.h"
 
@@ -162,8 +163,9 @@ const OrderText kOrders[] = {
 };
 
 // General messages: voice number and text.
+// Message 0 (an attack off screen) sounds the alarm horn.
 const std::pair<int, const char*> kGeneral[16] = {
-    {1, "Vous \xEAtes attaqu\xE9 !"},
+    {sample::ids::kHornVoice, "Vous \xEAtes attaqu\xE9 !"},
     {2, "Un b\xE2timent est termin\xE9."},
     {3, "Votre clan a une nouvelle capitale."},
     {4,
@@ -251,6 +253,8 @@ data::CGeneticTable SampleCrossings() {
       const int child = kFirstSampleCreature + e;
       uint16_t weight = child == r ? 6 : 2;
       if ((r == 4) != (child == 4)) weight = 0;
+      // The nursery's parents, a worker and a fighter, always have a fighter.
+      if (r == sample::ids::kWorker || r == sample::ids::kFighter) weight = e == 1 ? 5 : 0;
       t.Row(r)[e] = {static_cast<uint16_t>(child), weight};
     }
   }

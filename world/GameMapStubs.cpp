@@ -41,12 +41,6 @@ CGameObject* CGameMap::FindSelectedInGroup(CGameObject*) {
   return nullptr;
 }
 
-void CGameMap::EndStun(CGameObject*) { CountStubCall("EndStun"); }
-
-void CGameMap::ExitContainer(CGameObject*, CGameObject*, int, int, int) { CountStubCall("ExitContainer"); }
-
-void CGameMap::RemoveWorker(CGameObject*, CGameObject*) { CountStubCall("RemoveWorker"); }
-
 bool CGameMap::IsSeaAnimal(const CGameObject*) {
   CountStubCall("IsSeaAnimal");
   return false;
@@ -125,11 +119,6 @@ int CGameMap::ApplyTradeResult() {
   return 0;
 }
 
-int CGameMap::AssignWorkerSlot(CGameObject*, CGameObject*) {
-  CountStubCall("AssignWorkerSlot");
-  return 0;
-}
-
 int CGameMap::AttachInterface(int) {
   CountStubCall("AttachInterface");
   return 0;
@@ -147,11 +136,6 @@ int CGameMap::BuildScenarioPath(int) {
 
 int CGameMap::CheckBuildingSite(CGameObject*, int) {
   CountStubCall("CheckBuildingSite");
-  return 0;
-}
-
-int CGameMap::CheckProductionReady(CGameObject*) {
-  CountStubCall("CheckProductionReady");
   return 0;
 }
 
@@ -190,11 +174,6 @@ int CGameMap::CountTargetsInSquare(int, int, int, int, int, int) {
   return 0;
 }
 
-int CGameMap::CountWorkers(CGameObject*) {
-  CountStubCall("CountWorkers");
-  return 0;
-}
-
 int CGameMap::CreateMessageFont(int, int) {
   CountStubCall("CreateMessageFont");
   return 0;
@@ -225,28 +204,13 @@ int CGameMap::DrawSpellEffect() {
   return 0;
 }
 
-int CGameMap::EjectWorkers(CGameObject*) {
-  CountStubCall("EjectWorkers");
-  return 0;
-}
-
 int CGameMap::FaceTargetForAction(CGameObject*, CGameObject*, int, int) {
   CountStubCall("FaceTargetForAction");
   return 0;
 }
 
-int CGameMap::FindFreeCellOutOfReach(CGameObject*, CGameObject*, int, int) {
-  CountStubCall("FindFreeCellOutOfReach");
-  return 0;
-}
-
 int CGameMap::FindItemSupply(CGameObject*, int, int, int, int, int, int, int, int, int, int, int) {
   CountStubCall("FindItemSupply");
-  return 0;
-}
-
-int CGameMap::FindLastStockedSlot(CGameObject*, int) {
-  CountStubCall("FindLastStockedSlot");
   return 0;
 }
 
@@ -300,18 +264,8 @@ int CGameMap::FormatMapString(int, int) {
   return 0;
 }
 
-int CGameMap::GetAsideDirection(CGameObject*, CGameObject*) {
-  CountStubCall("GetAsideDirection");
-  return 0;
-}
-
 int CGameMap::GetAvailableAmount(CGameObject*, int) {
   CountStubCall("GetAvailableAmount");
-  return 0;
-}
-
-int CGameMap::GetLeaveDirection(CGameObject*, CGameObject*) {
-  CountStubCall("GetLeaveDirection");
   return 0;
 }
 
@@ -357,11 +311,6 @@ int CGameMap::GetTradeMargin(int) {
 
 int CGameMap::HasStockRoom(CGameObject*, int) {
   CountStubCall("HasStockRoom");
-  return 0;
-}
-
-int CGameMap::IsPlayerAtLimitForType(int, int, int) {
-  CountStubCall("IsPlayerAtLimitForType");
   return 0;
 }
 
@@ -485,16 +434,6 @@ int CGameMap::RegroupWithAgents(CGameObject*) {
   return 0;
 }
 
-int CGameMap::ReleaseAllWorkers(CGameObject*) {
-  CountStubCall("ReleaseAllWorkers");
-  return 0;
-}
-
-int CGameMap::ReleaseStockedCreature(int) {
-  CountStubCall("ReleaseStockedCreature");
-  return 0;
-}
-
 int CGameMap::ReplaceSelectedInList(CGameObject*, int) {
   CountStubCall("ReplaceSelectedInList");
   return 0;
@@ -580,11 +519,6 @@ int CGameMap::SelectAtPoint(CGameObject*) {
   return 0;
 }
 
-int CGameMap::SendOutOfBuilding(CGameObject*, CGameObject*, int, int, int) {
-  CountStubCall("SendOutOfBuilding");
-  return 0;
-}
-
 int CGameMap::SetGeneticRows(int) {
   CountStubCall("SetGeneticRows");
   return 0;
@@ -615,18 +549,8 @@ int CGameMap::SpawnAnimals(int, int, int, int, int, int, int) {
   return 0;
 }
 
-int CGameMap::SpawnUnitFromBuilding(CGameObject*, CGameObject*, int, int, int, int) {
-  CountStubCall("SpawnUnitFromBuilding");
-  return 0;
-}
-
 int CGameMap::StartScenarioMessage() {
   CountStubCall("StartScenarioMessage");
-  return 0;
-}
-
-int CGameMap::StepAsideFrom(CGameObject*, CGameObject*) {
-  CountStubCall("StepAsideFrom");
   return 0;
 }
 

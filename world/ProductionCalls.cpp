@@ -1,0 +1,20 @@
+// Production's calls into the store stock and the supply search, each in one
+// place.
+#include <algorithm>
+
+#include "world/GameMap.h"
+
+namespace {
+constexpr int kItemIdBase = 782;  // item code c is stocked as 782 + c
+}  // namespace
+
+int CGameMap::TakeInput(CGameObject* building, int item, int amount) {
+  return std::max(0, TakeFromStock(building, amount, kItemIdBase + item));
+}
+
+void CGameMap::AddProduct(CGameObject* building, int product) { AddToStock(building, product, 1); }
+
+bool CGameMap::HasSupplyFor(CGameObject* unit, CGameObject* building, int item) {
+  return FindItemSupply(unit, 30000000, building->x, building->y, unit->clan, building->clan, kItemIdBase + item,
+                        unit->type, 0, 0, building->id, 0) != 0;
+}

@@ -54,8 +54,6 @@ void CGameMap::UpdateTerrainMode(CGameObject*, int, int, int) { CountStubCall("U
 
 void CGameMap::HideFromPlayerViews(CGameObject*) { CountStubCall("HideFromPlayerViews"); }
 
-void CGameMap::FreeQuadTrees() { CountStubCall("FreeQuadTrees"); }
-
 void CGameMap::FreeGeneticTable() { CountStubCall("FreeGeneticTable"); }
 
 void CGameMap::MergeClanInto(int, int, int) { CountStubCall("MergeClanInto"); }
@@ -124,11 +122,6 @@ int CGameMap::AttachInterface(int) {
   return 0;
 }
 
-int CGameMap::BuildQuadTrees() {
-  CountStubCall("BuildQuadTrees");
-  return 0;
-}
-
 int CGameMap::BuildScenarioPath(int) {
   CountStubCall("BuildScenarioPath");
   return 0;
@@ -169,11 +162,6 @@ int CGameMap::CopyMapString(int) {
   return 0;
 }
 
-int CGameMap::CountTargetsInSquare(int, int, int, int, int, int) {
-  CountStubCall("CountTargetsInSquare");
-  return 0;
-}
-
 int CGameMap::CreateMessageFont(int, int) {
   CountStubCall("CreateMessageFont");
   return 0;
@@ -204,58 +192,8 @@ int CGameMap::DrawSpellEffect() {
   return 0;
 }
 
-int CGameMap::FaceTargetForAction(CGameObject*, CGameObject*, int, int) {
-  CountStubCall("FaceTargetForAction");
-  return 0;
-}
-
-int CGameMap::FindItemSupply(CGameObject*, int, int, int, int, int, int, int, int, int, int, int) {
-  CountStubCall("FindItemSupply");
-  return 0;
-}
-
-int CGameMap::FindNearestFreeCreature(int, int, int) {
-  CountStubCall("FindNearestFreeCreature");
-  return 0;
-}
-
-int CGameMap::FindNearestGameAnimal(int, int, int) {
-  CountStubCall("FindNearestGameAnimal");
-  return 0;
-}
-
-int CGameMap::FindNearestHarvestObject(int, int, int, int, int) {
-  CountStubCall("FindNearestHarvestObject");
-  return 0;
-}
-
-int CGameMap::FindNearestStore(int, int, int, int, int, int) {
-  CountStubCall("FindNearestStore");
-  return 0;
-}
-
-int CGameMap::FindNearestTarget(int, int, int, int, int, int, int) {
-  CountStubCall("FindNearestTarget");
-  return 0;
-}
-
-int CGameMap::FindNearestTarget3(int, int, int, int, int, int, int, int) {
-  CountStubCall("FindNearestTarget3");
-  return 0;
-}
-
-int CGameMap::FindResourceSource(int, int, int, int, int, int) {
-  CountStubCall("FindResourceSource");
-  return 0;
-}
-
 int CGameMap::FindSpriteCacheEntry(int, int, int) {
   CountStubCall("FindSpriteCacheEntry");
-  return 0;
-}
-
-int CGameMap::FindStockedStore(int, int, int, int, int, int) {
-  CountStubCall("FindStockedStore");
   return 0;
 }
 
@@ -271,16 +209,6 @@ int CGameMap::GetAvailableAmount(CGameObject*, int) {
 
 int CGameMap::GetMinimapColourAt(int, int, int) {
   CountStubCall("GetMinimapColourAt");
-  return 0;
-}
-
-int CGameMap::GetObjectStore() {
-  CountStubCall("GetObjectStore");
-  return 0;
-}
-
-int CGameMap::GetQuadCategory() {
-  CountStubCall("GetQuadCategory");
   return 0;
 }
 
@@ -364,16 +292,6 @@ int CGameMap::MoveStock(int, int, int, CGameObject*) {
   return 0;
 }
 
-int CGameMap::OrderCarryToStore(CGameObject*) {
-  CountStubCall("OrderCarryToStore");
-  return 0;
-}
-
-int CGameMap::OrderFetchItem(CGameObject*, int) {
-  CountStubCall("OrderFetchItem");
-  return 0;
-}
-
 int CGameMap::PlaceBuildingSite(int) {
   CountStubCall("PlaceBuildingSite");
   return 0;
@@ -381,36 +299,6 @@ int CGameMap::PlaceBuildingSite(int) {
 
 int CGameMap::PlaceNearZonePoint(CGameObject*, int) {
   CountStubCall("PlaceNearZonePoint");
-  return 0;
-}
-
-int CGameMap::QuadAnyMatching() {
-  CountStubCall("QuadAnyMatching");
-  return 0;
-}
-
-int CGameMap::QuadCount() {
-  CountStubCall("QuadCount");
-  return 0;
-}
-
-int CGameMap::QuadCountInRegion() {
-  CountStubCall("QuadCountInRegion");
-  return 0;
-}
-
-int CGameMap::QuadInsert(int, int, int, int, int, int, int) {
-  CountStubCall("QuadInsert");
-  return 0;
-}
-
-int CGameMap::QuadNearestSeen2(int, int, int, int) {
-  CountStubCall("QuadNearestSeen2");
-  return 0;
-}
-
-int CGameMap::QuadNearestSeen3(int, int, int, int) {
-  CountStubCall("QuadNearestSeen3");
   return 0;
 }
 
@@ -451,11 +339,6 @@ int CGameMap::ResetClanStatistics(int) {
 
 int CGameMap::SaveGeneticTable(CGameObject*) {
   CountStubCall("SaveGeneticTable");
-  return 0;
-}
-
-int CGameMap::ScaleByCondition(int, int) {
-  CountStubCall("ScaleByCondition");
   return 0;
 }
 
@@ -501,16 +384,6 @@ int CGameMap::ScenarioSetAiRatio() {
 
 int CGameMap::ScenarioSetAiTarget() {
   CountStubCall("ScenarioSetAiTarget");
-  return 0;
-}
-
-int CGameMap::ScheduleTimedPose() {
-  CountStubCall("ScheduleTimedPose");
-  return 0;
-}
-
-int CGameMap::SearchZonesForTargets(int, int, int, int) {
-  CountStubCall("SearchZonesForTargets");
   return 0;
 }
 

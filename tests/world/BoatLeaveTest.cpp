@@ -27,5 +27,15 @@ TEST_F(BoatLeaveTest, TheLastMemberOutSettlesTheBoat) {
   EXPECT_TRUE(IsBuildingType(boat->type)) << "back to its hull";
 }
 
+TEST_F(BoatLeaveTest, LeavingABoatTakesTheMemberOffItsLists) {
+  CGameObject* boat = CrewedBoat(2, 0);
+  ASSERT_NE(boat, nullptr);
+  CGameObject* rower = boat->crew.front();
+  W().ExitContainer(rower, boat, 1, 1, 1);
+  EXPECT_EQ(rower->container, nullptr);
+  EXPECT_EQ(boat->CountCrew(), 1);
+  for (const CGameObject* m : boat->crew) EXPECT_NE(m, rower);
+}
+
 }  // namespace
 }  // namespace fight

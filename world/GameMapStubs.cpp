@@ -41,12 +41,6 @@ CGameObject* CGameMap::FindSelectedInGroup(CGameObject*) {
   return nullptr;
 }
 
-void CGameMap::EndStun(CGameObject*) { CountStubCall("EndStun"); }
-
-void CGameMap::ExitContainer(CGameObject*, CGameObject*, int, int, int) { CountStubCall("ExitContainer"); }
-
-void CGameMap::RemoveWorker(CGameObject*, CGameObject*) { CountStubCall("RemoveWorker"); }
-
 bool CGameMap::IsSeaAnimal(const CGameObject*) {
   CountStubCall("IsSeaAnimal");
   return false;
@@ -89,18 +83,8 @@ int CGameMap::ApplyTradeResult() {
   return 0;
 }
 
-int CGameMap::AssignWorkerSlot(CGameObject*, CGameObject*) {
-  CountStubCall("AssignWorkerSlot");
-  return 0;
-}
-
 int CGameMap::AttachInterface(int) {
   CountStubCall("AttachInterface");
-  return 0;
-}
-
-int CGameMap::CheckProductionReady(CGameObject*) {
-  CountStubCall("CheckProductionReady");
   return 0;
 }
 
@@ -129,11 +113,6 @@ int CGameMap::CopyMapString(int) {
   return 0;
 }
 
-int CGameMap::CountWorkers(CGameObject*) {
-  CountStubCall("CountWorkers");
-  return 0;
-}
-
 int CGameMap::CreateMessageFont(int, int) {
   CountStubCall("CreateMessageFont");
   return 0;
@@ -159,21 +138,6 @@ int CGameMap::DrawScenarioMessage(int, int) {
   return 0;
 }
 
-int CGameMap::EjectWorkers(CGameObject*) {
-  CountStubCall("EjectWorkers");
-  return 0;
-}
-
-int CGameMap::FindFreeCellOutOfReach(CGameObject*, CGameObject*, int, int) {
-  CountStubCall("FindFreeCellOutOfReach");
-  return 0;
-}
-
-int CGameMap::FindLastStockedSlot(CGameObject*, int) {
-  CountStubCall("FindLastStockedSlot");
-  return 0;
-}
-
 int CGameMap::FindSpriteCacheEntry(int, int, int) {
   CountStubCall("FindSpriteCacheEntry");
   return 0;
@@ -181,16 +145,6 @@ int CGameMap::FindSpriteCacheEntry(int, int, int) {
 
 int CGameMap::FormatMapString(int, int) {
   CountStubCall("FormatMapString");
-  return 0;
-}
-
-int CGameMap::GetAsideDirection(CGameObject*, CGameObject*) {
-  CountStubCall("GetAsideDirection");
-  return 0;
-}
-
-int CGameMap::GetLeaveDirection(CGameObject*, CGameObject*) {
-  CountStubCall("GetLeaveDirection");
   return 0;
 }
 
@@ -216,11 +170,6 @@ int CGameMap::GetScenarioOnCd() {
 
 int CGameMap::GetTradeMargin(int) {
   CountStubCall("GetTradeMargin");
-  return 0;
-}
-
-int CGameMap::IsPlayerAtLimitForType(int, int, int) {
-  CountStubCall("IsPlayerAtLimitForType");
   return 0;
 }
 
@@ -271,16 +220,6 @@ int CGameMap::ReadAnimalConfig() {
 
 int CGameMap::RegroupWithAgents(CGameObject*) {
   CountStubCall("RegroupWithAgents");
-  return 0;
-}
-
-int CGameMap::ReleaseAllWorkers(CGameObject*) {
-  CountStubCall("ReleaseAllWorkers");
-  return 0;
-}
-
-int CGameMap::ReleaseStockedCreature(int) {
-  CountStubCall("ReleaseStockedCreature");
   return 0;
 }
 
@@ -339,11 +278,6 @@ int CGameMap::SelectAtPoint(CGameObject*) {
   return 0;
 }
 
-int CGameMap::SendOutOfBuilding(CGameObject*, CGameObject*, int, int, int) {
-  CountStubCall("SendOutOfBuilding");
-  return 0;
-}
-
 int CGameMap::SetScenarioLocation() {
   CountStubCall("SetScenarioLocation");
   return 0;
@@ -364,18 +298,8 @@ int CGameMap::SpawnAnimals(int, int, int, int, int, int, int) {
   return 0;
 }
 
-int CGameMap::SpawnUnitFromBuilding(CGameObject*, CGameObject*, int, int, int, int) {
-  CountStubCall("SpawnUnitFromBuilding");
-  return 0;
-}
-
 int CGameMap::StartScenarioMessage() {
   CountStubCall("StartScenarioMessage");
-  return 0;
-}
-
-int CGameMap::StepAsideFrom(CGameObject*, CGameObject*) {
-  CountStubCall("StepAsideFrom");
   return 0;
 }
 

@@ -394,13 +394,17 @@ TEST(GameRequestOnSample, MarketAndStockMovesGoToTheMarketWithTheLocalClan) {
     uint32_t code;
     int kind;
     const char* call;
-    int limitTests;
   };
   const Case cases[] = {
-      {12, 4, "Market_Trade(4,17)", 1},  // a creature out of the market: the limit first
-      {12, 2, "Market_Trade(2,17)", 0},
-      {13, 1, "Market_MoveStock(1,17)", 0},
+      {12, 4, "Market_Trade(4,17)"},  // a creature out of the market: the limit first (below)
+      {12, 2, "Market_Trade(2,17)"},
+      {13, 1, "Market_MoveStock(1,17)"},
   };
+  CClan* clan = w->GetClan(building->clan);
+  ASSERT_NE(clan, nullptr);
+  // Room under the clan's limits for a creature out of the market.
+  clan->PeopleLimit() = int16_t(clan->People() + 10);
+  clan->AnimalCapacity() = int16_t(clan->Animals() + 10);
   for (const Case& c : cases) {
     ResetRequestSeamCalls();
     CGameMap::ResetStubCalls();
@@ -408,8 +412,14 @@ TEST(GameRequestOnSample, MarketAndStockMovesGoToTheMarketWithTheLocalClan) {
     h.Window()->OnRequest(c.code, reinterpret_cast<intptr_t>(&t));
     ASSERT_EQ(RequestSeamSequence().size(), 1u) << c.call;
     EXPECT_EQ(RequestSeamSequence()[0], c.call);
-    EXPECT_EQ(CGameMap::StubCalls("IsPlayerAtLimitForType"), c.limitTests) << c.call;
   }
+  // At the limits it waits for room.
+  clan->People() = clan->PeopleLimit();
+  clan->Animals() = clan->AnimalCapacity();
+  ResetRequestSeamCalls();
+  CGameWnd::Transaction full{4, 17, 99, building};
+  h.Window()->OnRequest(12, reinterpret_cast<intptr_t>(&full));
+  EXPECT_TRUE(RequestSeamSequence().empty()) << "at the limit: no trade";
   ResetRequestSeamCalls();
   CGameWnd::Transaction none{4, 17, 0, nullptr};
   h.Window()->OnRequest(12, reinterpret_cast<intptr_t>(&none));

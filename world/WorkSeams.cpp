@@ -1,0 +1,13 @@
+// What the work orders ask of computer players before they exist: counted,
+// with the answers a clan without parameters gives.
+#include "world/GameMap.h"
+
+int CGameMap::WorkDistanceWeight(CGameObject*, int) {
+  CountStubCall("WorkDistanceWeight");
+  return 30000000;
+}
+
+CGameObject* CGameMap::WorkControllerStore(CGameObject*) {
+  CountStubCall("ControllerStore");
+  return nullptr;
+}

@@ -596,21 +596,21 @@ bool CWorldAccess::GetApproachCell(CGameObject* unit, CGameObject* target, int* 
   return ax >= 0;
 }
 
-int CWorldAccess::FindStoreForCarrier(CGameObject* carrier) {
-  if (!world_ || !carrier) return 0;
+CGameObject* CWorldAccess::FindStoreForCarrier(CGameObject* carrier) {
+  if (!world_ || !carrier) return nullptr;
   return world_->FindNearestStore(carrier->x, carrier->y, carrier->clan, carrier->shownGear + kItemBase, 0, 0);
 }
 
-int CWorldAccess::FindNearestStore(int px, int py, int owner, int item, CGameObject*) {
-  return world_ ? world_->FindNearestStore(px, py, owner, item, 1, 0) : 0;
+CGameObject* CWorldAccess::FindNearestStore(int px, int py, int owner, int item, CGameObject*) {
+  return world_ ? world_->FindNearestStore(px, py, owner, item, 1, nullptr) : nullptr;
 }
 
-int CWorldAccess::FindNearestFreeCreature(int px, int py, int owner) {
-  return world_ ? world_->FindNearestFreeCreature(px, py, owner) : 0;
+CGameObject* CWorldAccess::FindNearestFreeCreature(int px, int py, int owner) {
+  return world_ ? world_->FindNearestFreeCreature(px, py, owner) : nullptr;
 }
 
-int CWorldAccess::FindResourceSource(int px, int py, int owner, int item, int unitType, int waiting) {
-  return world_ ? world_->FindResourceSource(px, py, owner, item, unitType, waiting) : 0;
+CGameObject* CWorldAccess::FindResourceSource(int px, int py, int owner, int item, int unitType, int* waiting) {
+  return world_ ? world_->FindResourceSource(px, py, owner, item, unitType, waiting) : nullptr;
 }
 
 int CWorldAccess::GetCellResource(int px, int py, int slot) const {

@@ -132,10 +132,10 @@ class CWorldAccess : public CGameObject {
   int PlaceShoreBuilding(CGameObject* object, int zone);
   void LeaveContainer(CGameObject* object, int mode);
   bool GetApproachCell(CGameObject* unit, CGameObject* target, int* outX, int* outY);
-  int FindStoreForCarrier(CGameObject* carrier);
-  int FindNearestStore(int x, int y, int clan, int item, CGameObject* object);
-  int FindNearestFreeCreature(int x, int y, int clan);
-  int FindResourceSource(int x, int y, int clan, int item, int unitType, int waiting);
+  CGameObject* FindStoreForCarrier(CGameObject* carrier);
+  CGameObject* FindNearestStore(int x, int y, int clan, int item, CGameObject* object);
+  CGameObject* FindNearestFreeCreature(int x, int y, int clan);
+  CGameObject* FindResourceSource(int x, int y, int clan, int item, int unitType, int* waiting);
   int GetCellResource(int x, int y, int slot) const;
   int GetCellUnitCount(int x, int y, int clan) const;
   int GetCellBuildingCount(int x, int y, int clan) const;

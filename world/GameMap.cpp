@@ -289,6 +289,7 @@ void CGameMap::DeleteObject(CGameObject* object, int takeOff) {
   // Nothing the world keeps may still name a freed object: callers normally
   // take it off the grid and out of its clan first, and this makes sure.
   if (!(object->stateFlags & kObjOffGrid)) MarkObjectRemoved(object);
+  NoteResourceInPlay(object);
   if (object->pathRequest) RemovePathRequest(object);
   ForgetSpellReferences(object);
   // Nor may a link (target, load or disturber) of another object.
@@ -391,8 +392,8 @@ void CGameMap::FreeWorld() {
   occupancy_.reset();
   timedMessageText_.clear();
   secondScenarioText_.clear();
-  // 4-5.
-  FreeQuadTrees();
+  // 4-5. Both seasons' quadtrees.
+  for (auto& set : quadSets_) set.reset();
   LoadSpellSprites(0);
   // 6. Controllers first, then the clan records with their lists.
   for (int c = 0; c < 255; ++c)

@@ -243,12 +243,14 @@ void CGameMap::RefreshObjectZone(CGameObject* o) {
     SetFootprintFromImage(o, &image);
   }
   AssignObjectZone(o);
+  NoteQuadZone(o);
 }
 
 int CGameMap::BeginObjectRemoval(CGameObject* o) {
   if (!o) return 0;
   o->stateFlags |= kObjDying;
   o->frameStamp = frameCounter_ + 2;
+  NoteResourceInPlay(o);
   if (CanMoveInPose(o->type, o->pose)) {
     if (o->pathRequest) RemovePathRequest(o);
     if (o->type <= 59 && o->container) {

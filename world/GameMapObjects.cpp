@@ -363,6 +363,7 @@ CGameObject* CGameMap::CreateObject(int x, int y, int type, int pose, int idFlag
   }
   AssignObjectZone(o);
   if (o->life == 0) o->life = 1;
+  NoteResourceInPlay(o);
   return o;
 }
 

@@ -60,8 +60,6 @@ void CGameMap::UpdateTerrainMode(CGameObject*, int, int, int) { CountStubCall("U
 
 void CGameMap::HideFromPlayerViews(CGameObject*) { CountStubCall("HideFromPlayerViews"); }
 
-void CGameMap::FreeQuadTrees() { CountStubCall("FreeQuadTrees"); }
-
 void CGameMap::FreeGeneticTable() { CountStubCall("FreeGeneticTable"); }
 
 void CGameMap::MergeClanInto(int, int, int) { CountStubCall("MergeClanInto"); }
@@ -135,11 +133,6 @@ int CGameMap::AttachInterface(int) {
   return 0;
 }
 
-int CGameMap::BuildQuadTrees() {
-  CountStubCall("BuildQuadTrees");
-  return 0;
-}
-
 int CGameMap::BuildScenarioPath(int) {
   CountStubCall("BuildScenarioPath");
   return 0;
@@ -185,11 +178,6 @@ int CGameMap::CopyMapString(int) {
   return 0;
 }
 
-int CGameMap::CountTargetsInSquare(int, int, int, int, int, int) {
-  CountStubCall("CountTargetsInSquare");
-  return 0;
-}
-
 int CGameMap::CountWorkers(CGameObject*) {
   CountStubCall("CountWorkers");
   return 0;
@@ -230,18 +218,8 @@ int CGameMap::EjectWorkers(CGameObject*) {
   return 0;
 }
 
-int CGameMap::FaceTargetForAction(CGameObject*, CGameObject*, int, int) {
-  CountStubCall("FaceTargetForAction");
-  return 0;
-}
-
 int CGameMap::FindFreeCellOutOfReach(CGameObject*, CGameObject*, int, int) {
   CountStubCall("FindFreeCellOutOfReach");
-  return 0;
-}
-
-int CGameMap::FindItemSupply(CGameObject*, int, int, int, int, int, int, int, int, int, int, int) {
-  CountStubCall("FindItemSupply");
   return 0;
 }
 
@@ -250,48 +228,8 @@ int CGameMap::FindLastStockedSlot(CGameObject*, int) {
   return 0;
 }
 
-int CGameMap::FindNearestFreeCreature(int, int, int) {
-  CountStubCall("FindNearestFreeCreature");
-  return 0;
-}
-
-int CGameMap::FindNearestGameAnimal(int, int, int) {
-  CountStubCall("FindNearestGameAnimal");
-  return 0;
-}
-
-int CGameMap::FindNearestHarvestObject(int, int, int, int, int) {
-  CountStubCall("FindNearestHarvestObject");
-  return 0;
-}
-
-int CGameMap::FindNearestStore(int, int, int, int, int, int) {
-  CountStubCall("FindNearestStore");
-  return 0;
-}
-
-int CGameMap::FindNearestTarget(int, int, int, int, int, int, int) {
-  CountStubCall("FindNearestTarget");
-  return 0;
-}
-
-int CGameMap::FindNearestTarget3(int, int, int, int, int, int, int, int) {
-  CountStubCall("FindNearestTarget3");
-  return 0;
-}
-
-int CGameMap::FindResourceSource(int, int, int, int, int, int) {
-  CountStubCall("FindResourceSource");
-  return 0;
-}
-
 int CGameMap::FindSpriteCacheEntry(int, int, int) {
   CountStubCall("FindSpriteCacheEntry");
-  return 0;
-}
-
-int CGameMap::FindStockedStore(int, int, int, int, int, int) {
-  CountStubCall("FindStockedStore");
   return 0;
 }
 
@@ -317,16 +255,6 @@ int CGameMap::GetLeaveDirection(CGameObject*, CGameObject*) {
 
 int CGameMap::GetMinimapColourAt(int, int, int) {
   CountStubCall("GetMinimapColourAt");
-  return 0;
-}
-
-int CGameMap::GetObjectStore() {
-  CountStubCall("GetObjectStore");
-  return 0;
-}
-
-int CGameMap::GetQuadCategory() {
-  CountStubCall("GetQuadCategory");
   return 0;
 }
 
@@ -415,16 +343,6 @@ int CGameMap::MoveStock(int, int, int, CGameObject*) {
   return 0;
 }
 
-int CGameMap::OrderCarryToStore(CGameObject*) {
-  CountStubCall("OrderCarryToStore");
-  return 0;
-}
-
-int CGameMap::OrderFetchItem(CGameObject*, int) {
-  CountStubCall("OrderFetchItem");
-  return 0;
-}
-
 int CGameMap::PlaceBuildingSite(int) {
   CountStubCall("PlaceBuildingSite");
   return 0;
@@ -432,36 +350,6 @@ int CGameMap::PlaceBuildingSite(int) {
 
 int CGameMap::PlaceNearZonePoint(CGameObject*, int) {
   CountStubCall("PlaceNearZonePoint");
-  return 0;
-}
-
-int CGameMap::QuadAnyMatching() {
-  CountStubCall("QuadAnyMatching");
-  return 0;
-}
-
-int CGameMap::QuadCount() {
-  CountStubCall("QuadCount");
-  return 0;
-}
-
-int CGameMap::QuadCountInRegion() {
-  CountStubCall("QuadCountInRegion");
-  return 0;
-}
-
-int CGameMap::QuadInsert(int, int, int, int, int, int, int) {
-  CountStubCall("QuadInsert");
-  return 0;
-}
-
-int CGameMap::QuadNearestSeen2(int, int, int, int) {
-  CountStubCall("QuadNearestSeen2");
-  return 0;
-}
-
-int CGameMap::QuadNearestSeen3(int, int, int, int) {
-  CountStubCall("QuadNearestSeen3");
   return 0;
 }
 
@@ -515,11 +403,6 @@ int CGameMap::SaveGeneticTable(CGameObject*) {
   return 0;
 }
 
-int CGameMap::ScaleByCondition(int, int) {
-  CountStubCall("ScaleByCondition");
-  return 0;
-}
-
 int CGameMap::ScenarioAiAttackPlayer() {
   CountStubCall("ScenarioAiAttackPlayer");
   return 0;
@@ -562,16 +445,6 @@ int CGameMap::ScenarioSetAiRatio() {
 
 int CGameMap::ScenarioSetAiTarget() {
   CountStubCall("ScenarioSetAiTarget");
-  return 0;
-}
-
-int CGameMap::ScheduleTimedPose() {
-  CountStubCall("ScheduleTimedPose");
-  return 0;
-}
-
-int CGameMap::SearchZonesForTargets(int, int, int, int) {
-  CountStubCall("SearchZonesForTargets");
   return 0;
 }
 

@@ -93,7 +93,7 @@ TEST(WorldAccessNoWorld, EveryQuestionGetsItsNeutralAnswer) {
       {"MarketSellItem", [&] { return a.MarketSellItem(&o, 1, 1); }, 0},
       {"GetWeaponKind", [&] { return a.GetWeaponKind(&o); }, 0},
       {"PlaceShoreBuilding", [&] { return a.PlaceShoreBuilding(&o, 0); }, 0},
-      {"FindStoreForCarrier", [&] { return a.FindStoreForCarrier(&o); }, 0},
+      {"FindStoreForCarrier", [&] { return long(a.FindStoreForCarrier(&o) != nullptr); }, 0},
       {"GetCellUnitCount", [&] { return a.GetCellUnitCount(4, 4, 0); }, 0},
       {"GetClanMembers", [&] { return long(a.GetClanMembers(0) != nullptr); }, 0},
       {"GetClanGold", [&] { return long(a.GetClanGold(0)); }, 0},

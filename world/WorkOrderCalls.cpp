@@ -1,54 +1,54 @@
 // The work orders' calls into the searches, the stock of store blocks and
-// the computer players' parameters, each in one place.
+// the computer players' parameters, each in one place: item arguments here
+// are item codes.
 #include "ai/PlayerCtrl.h"
 #include "behaviour/AgentNode.h"
 #include "data/TypeTable.h"
+#include "data/TypeTableRecords.h"
 #include "world/GameMap.h"
 
+namespace {
+constexpr int kId = typedb::kItemIdBase;
+}  // namespace
+
 CGameObject* CGameMap::WorkNearestStore(int x, int y, int clan, int item, int sameZone, CGameObject* excluded) {
-  FindNearestStore(x, y, clan, item, sameZone, excluded ? excluded->id : -1);
-  return nullptr;
+  return FindNearestStore(x, y, clan, item + kId, sameZone, excluded);
 }
 
 CGameObject* CGameMap::WorkSourceFor(int x, int y, int clan, int item, int unitType, int* waiting) {
-  if (waiting) *waiting = 0;
-  FindResourceSource(x, y, clan, item + 782, unitType, 0);
-  return nullptr;
+  return FindResourceSource(x, y, clan, item + kId, unitType, waiting);
 }
 
 int CGameMap::WorkStock(CGameObject* object, int item, int table) {
   (void)table;
-  return GetStock(object, item + 782);
+  return GetStock(object, item + kId);
 }
 
 int CGameMap::WorkTakeStock(CGameObject* object, int item, int amount, int table) {
   (void)table;
-  return TakeFromStock(object, amount, item + 782);
+  return TakeFromStock(object, amount, item + kId);
 }
 
 int CGameMap::WorkAddStock(CGameObject* object, int item, int amount, int table) {
   (void)table;
-  return AddToStock(object, item + 782, amount);
+  return AddToStock(object, item + kId, amount);
 }
 
 void CGameMap::WorkFileTimedPose(CGameObject* object) {
-  (void)object;
-  ScheduleTimedPose();
+  // The frame step moves timed steps on for every object: nothing to file.
+  if (object) ScheduleTimedPose(object);
 }
 
 int CGameMap::WorkFetchFor(CGameObject* unit, CGameObject* destination, int item) {
-  (void)item;
-  return OrderFetchItem(unit, destination ? destination->id : -1);
+  if (!unit || !destination) return 0;
+  return OrderFetchItem(unit, destination, destination->x, destination->y, unit->clan, destination->clan, item,
+                        unit->type, destination, 0);
 }
 
-CGameObject* CGameMap::WorkNearestPrey(int x, int y, int clan) {
-  FindNearestGameAnimal(x, y, clan);
-  return nullptr;
-}
+CGameObject* CGameMap::WorkNearestPrey(int x, int y, int clan) { return FindNearestGameAnimal(x, y, clan); }
 
 CGameObject* CGameMap::WorkStockedStore(int limit, int x, int y, int clan, int item, CGameObject* excluded) {
-  FindStockedStore(limit, x, y, clan, item + 782, excluded ? excluded->id : -1);
-  return nullptr;
+  return FindStockedStore(static_cast<float>(limit), x, y, clan, item + kId, excluded);
 }
 
 int CGameMap::WorkLastStockedSlot(CGameObject* building, int* table) {
@@ -58,12 +58,18 @@ int CGameMap::WorkLastStockedSlot(CGameObject* building, int* table) {
 }
 
 CGameObject* CGameMap::WorkHarvestSource(int x, int y, int clan, int item, int unitType) {
-  FindNearestHarvestObject(x, y, clan, item + 782, unitType);
-  return nullptr;
+  return FindNearestHarvestObject(x, y, clan, item + kId, unitType);
 }
 
 bool CGameMap::WorkMayUseSourceAt(CGameObject* unit, int x, int y) {
   CClan* clan = unit ? GetClan(unit->clan) : nullptr;
   if (!clan || !clan->controller) return true;
   return clan->controller->MayUseSourceAt(unit->mailbox.get(), x, y);
+}
+
+int CGameMap::WorkDistanceWeight(CGameObject* building, int item) {
+  const CTypeTable* types = TypeTable_Instance();
+  // Only a building with computer-player parameters (an agent) sets one.
+  if (!building || !types || !building->mailbox || !building->mailbox->Agent()) return 30000000;
+  return static_cast<int>(SeamReserveLimit(building, types->GetRawMaterialSlot(item)));
 }

@@ -2,11 +2,6 @@
 // with the answers a clan without parameters gives.
 #include "world/GameMap.h"
 
-int CGameMap::WorkDistanceWeight(CGameObject*, int) {
-  CountStubCall("WorkDistanceWeight");
-  return 30000000;
-}
-
 CGameObject* CGameMap::WorkControllerStore(CGameObject*) {
   CountStubCall("ControllerStore");
   return nullptr;

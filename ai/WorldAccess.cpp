@@ -413,9 +413,9 @@ int CWorldAccess::ApplyAction(int code, CGameObject* unit, CGameObject* target, 
   }
 }
 
-int CWorldAccess::ExecuteCommand(int, CGameObject*, int, int) {
+int CWorldAccess::ExecuteCommand(int type, CGameObject* building, int x, int y) {
   if (!world_) return 0;
-  return world_->ReleaseStockedCreature(0);
+  return world_->ReleaseStockedCreature(type, building, x, y, 0x8000) ? 1 : 0;
 }
 
 bool CWorldAccess::CanCastSpell(int spell, CGameObject* caster, CGameObject* target) {

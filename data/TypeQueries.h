@@ -15,6 +15,7 @@ struct StockState {
   std::vector<int32_t> actorCounters;
   std::vector<uint8_t> actorBytes;
   std::vector<uint8_t> rawInputBytes;
+  uint8_t progress = 0;  // 0-255: the product comes when it passes 255
   uint8_t stage = 0;
 };
 

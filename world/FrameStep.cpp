@@ -141,8 +141,11 @@ void CGameMap::UpdateMember(int j, CClan* clan, CGameObject* o) {
     if (code == 35) {
       StepCastSpellOrder(o);
     } else if (code == 75) {
+      // The operation pops the order itself: a second pop would drop the
+      // order queued after it.
+      const COrderNode* leave = o->orders;
       SendOutOfBuilding(o, o->orders->target, o->orders->x, o->orders->y, 0x8002);
-      PopOrder(o);
+      if (o->orders == leave) PopOrder(o);
       AnimateObject(o);
     } else {
       AnimateObject(o);

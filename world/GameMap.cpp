@@ -292,6 +292,7 @@ void CGameMap::DeleteObject(CGameObject* object, int takeOff) {
   NoteResourceInPlay(object);
   if (object->pathRequest) RemovePathRequest(object);
   ForgetSpellReferences(object);
+  ForgetWorker(object);
   // Nor may a link (target, load or disturber) of another object.
   for (const auto* list : {&ids_, &unnumbered_})
     for (const std::unique_ptr<CGameObject>& p : *list)
@@ -357,7 +358,7 @@ void CGameMap::PopOrder(CGameObject* object) {
         }
       }
       if (h->code != 35 && p == 13 && object->linked) {
-        ExitContainer(object->linked, object, 0, 1, 1);
+        ExitContainer(object, object->linked, 0, 1, 1);
         object->linked = nullptr;
       }
       // The drawing byte of the agent record is the agent's; none yet.

@@ -295,6 +295,7 @@ void CGameMap::WalkState(IStateVisitor& v) const {
   for (const auto& o : unnumbered_)
     if (o) WalkObject(v, *o);
   v.EndList();
+  WalkProduction(v);
   WalkCells(v);
   if (occupancy_) occupancy_->WalkState(v);
   // The dying list in list order (removal order).

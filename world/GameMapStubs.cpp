@@ -41,12 +41,6 @@ CGameObject* CGameMap::FindSelectedInGroup(CGameObject*) {
   return nullptr;
 }
 
-void CGameMap::EndStun(CGameObject*) { CountStubCall("EndStun"); }
-
-void CGameMap::ExitContainer(CGameObject*, CGameObject*, int, int, int) { CountStubCall("ExitContainer"); }
-
-void CGameMap::RemoveWorker(CGameObject*, CGameObject*) { CountStubCall("RemoveWorker"); }
-
 bool CGameMap::IsSeaAnimal(const CGameObject*) {
   CountStubCall("IsSeaAnimal");
   return false;
@@ -123,11 +117,6 @@ int CGameMap::ApplyTradeResult() {
   return 0;
 }
 
-int CGameMap::AssignWorkerSlot(CGameObject*, CGameObject*) {
-  CountStubCall("AssignWorkerSlot");
-  return 0;
-}
-
 int CGameMap::AttachInterface(int) {
   CountStubCall("AttachInterface");
   return 0;
@@ -140,11 +129,6 @@ int CGameMap::BuildScenarioPath(int) {
 
 int CGameMap::CheckBuildingSite(CGameObject*, int) {
   CountStubCall("CheckBuildingSite");
-  return 0;
-}
-
-int CGameMap::CheckProductionReady(CGameObject*) {
-  CountStubCall("CheckProductionReady");
   return 0;
 }
 
@@ -178,11 +162,6 @@ int CGameMap::CopyMapString(int) {
   return 0;
 }
 
-int CGameMap::CountWorkers(CGameObject*) {
-  CountStubCall("CountWorkers");
-  return 0;
-}
-
 int CGameMap::CreateMessageFont(int, int) {
   CountStubCall("CreateMessageFont");
   return 0;
@@ -213,21 +192,6 @@ int CGameMap::DrawSpellEffect() {
   return 0;
 }
 
-int CGameMap::EjectWorkers(CGameObject*) {
-  CountStubCall("EjectWorkers");
-  return 0;
-}
-
-int CGameMap::FindFreeCellOutOfReach(CGameObject*, CGameObject*, int, int) {
-  CountStubCall("FindFreeCellOutOfReach");
-  return 0;
-}
-
-int CGameMap::FindLastStockedSlot(CGameObject*, int) {
-  CountStubCall("FindLastStockedSlot");
-  return 0;
-}
-
 int CGameMap::FindSpriteCacheEntry(int, int, int) {
   CountStubCall("FindSpriteCacheEntry");
   return 0;
@@ -238,18 +202,8 @@ int CGameMap::FormatMapString(int, int) {
   return 0;
 }
 
-int CGameMap::GetAsideDirection(CGameObject*, CGameObject*) {
-  CountStubCall("GetAsideDirection");
-  return 0;
-}
-
 int CGameMap::GetAvailableAmount(CGameObject*, int) {
   CountStubCall("GetAvailableAmount");
-  return 0;
-}
-
-int CGameMap::GetLeaveDirection(CGameObject*, CGameObject*) {
-  CountStubCall("GetLeaveDirection");
   return 0;
 }
 
@@ -285,11 +239,6 @@ int CGameMap::GetTradeMargin(int) {
 
 int CGameMap::HasStockRoom(CGameObject*, int) {
   CountStubCall("HasStockRoom");
-  return 0;
-}
-
-int CGameMap::IsPlayerAtLimitForType(int, int, int) {
-  CountStubCall("IsPlayerAtLimitForType");
   return 0;
 }
 
@@ -373,16 +322,6 @@ int CGameMap::RegroupWithAgents(CGameObject*) {
   return 0;
 }
 
-int CGameMap::ReleaseAllWorkers(CGameObject*) {
-  CountStubCall("ReleaseAllWorkers");
-  return 0;
-}
-
-int CGameMap::ReleaseStockedCreature(int) {
-  CountStubCall("ReleaseStockedCreature");
-  return 0;
-}
-
 int CGameMap::ReplaceSelectedInList(CGameObject*, int) {
   CountStubCall("ReplaceSelectedInList");
   return 0;
@@ -453,11 +392,6 @@ int CGameMap::SelectAtPoint(CGameObject*) {
   return 0;
 }
 
-int CGameMap::SendOutOfBuilding(CGameObject*, CGameObject*, int, int, int) {
-  CountStubCall("SendOutOfBuilding");
-  return 0;
-}
-
 int CGameMap::SetGeneticRows(int) {
   CountStubCall("SetGeneticRows");
   return 0;
@@ -488,18 +422,8 @@ int CGameMap::SpawnAnimals(int, int, int, int, int, int, int) {
   return 0;
 }
 
-int CGameMap::SpawnUnitFromBuilding(CGameObject*, CGameObject*, int, int, int, int) {
-  CountStubCall("SpawnUnitFromBuilding");
-  return 0;
-}
-
 int CGameMap::StartScenarioMessage() {
   CountStubCall("StartScenarioMessage");
-  return 0;
-}
-
-int CGameMap::StepAsideFrom(CGameObject*, CGameObject*) {
-  CountStubCall("StepAsideFrom");
   return 0;
 }
 

@@ -52,9 +52,8 @@ CGameObject* CGameMap::WorkStockedStore(int limit, int x, int y, int clan, int i
 }
 
 int CGameMap::WorkLastStockedSlot(CGameObject* building, int* table) {
-  (void)table;
-  FindLastStockedSlot(building, 1);
-  return -1;
+  const int slot = FindLastStockedSlot(building, table);
+  return slot == 0xFFFF ? -1 : slot;
 }
 
 CGameObject* CGameMap::WorkHarvestSource(int x, int y, int clan, int item, int unitType) {

@@ -89,7 +89,7 @@ void CGameMap::GoBackInside(CGameObject* unit, CGameObject* host) {
   const int opposite = (GetPoseDirection(unit->pose) + 4) % 8;
   SetObjectPose(unit, opposite + 105);
   MarkObjectRemoved(unit);
-  unit->container = host;
+  unit->linked = host;  // the host building, as PopOrder reads it
 }
 
 void CGameMap::CountNewCreature(CGameObject* creature) {

@@ -73,7 +73,7 @@ int CGameMap::StepWorkBranch(CGameObject* object, COrderNode* head) {
     case 20:
       return StepCollect(object, head);
     case 19:
-      return StepWorkIn(object, head);
+      return StepWorkInBuilding(object, head);
     case 35:
       return StepCastSpellOrder(object);
     case 77:

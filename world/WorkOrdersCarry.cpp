@@ -33,9 +33,10 @@ int CGameMap::StepCarry(CGameObject* unit, COrderNode* head) {
   int table = code == 31 ? 0 : 1;
   unit->motionByte &= static_cast<uint8_t>(~kJobApproach);
   const bool inside = PoseKind(unit->pose) == 13;
-  if (inside && unit->container) {
-    ExitContainer(unit, unit->container, 0, 1, 1);
-    unit->container = nullptr;
+  if (inside && unit->linked) {
+    // Its host building: the worker slot is kept.
+    ExitContainer(unit, unit->linked, 0, 1, 1);
+    unit->linked = nullptr;
     return 0;
   }
   auto carries = [&] { return Item(*record) > 0 && unit->shownGear == Item(*record); };

@@ -129,11 +129,3 @@ int CGameMap::StepFetchForBuilding(CGameObject* unit, COrderNode* head) {
   }
   return kFallThrough;
 }
-
-int CGameMap::StepWorkIn(CGameObject* unit, COrderNode* head) {
-  (void)head;
-  // Production comes with the workers' module.
-  CountStubCall("ExecuteOrder.19");
-  PopOrder(unit);
-  return 1;
-}

@@ -86,3 +86,94 @@ int CGameMap::CanInteractByType(int unitType, const CGameObject* target) const {
   const int item = types->FindRawMaterialStep(target->type, target->pose, step);
   return item && step == target->pose && types->HasInventoryItem(unitType, item) ? 1 : 0;
 }
+
+int CGameMap::AssignWorkerSlot(CGameObject* building, CGameObject* unit) {
+  const StockState* p = Production(building);
+  if (!p || !unit) return -1;
+  const int held = FindWorkerSlot(building, unit);
+  if (held >= 0) return held;
+  const auto* accepted = AcceptedTypes(building);
+  if (!accepted) return -1;
+  const int slots = std::min(static_cast<int>(p->actorCounters.size()), static_cast<int>(accepted->size()));
+  for (int slot = 0; slot < slots; ++slot) {
+    if (GetSlotWorker(building, slot) || !Accepts((*accepted)[static_cast<size_t>(slot)], unit->type)) continue;
+    SetSlotWorker(building, slot, unit);
+    return slot;
+  }
+  return -1;
+}
+
+int CGameMap::CountWorkers(const CGameObject* building) const {
+  const StockState* p = Production(building);
+  if (!p) return 0;
+  int n = 0;
+  for (int slot = 0; slot < static_cast<int>(p->actorCounters.size()); ++slot)
+    if (GetSlotWorker(building, slot)) ++n;
+  return n;
+}
+
+void CGameMap::RemoveWorker(CGameObject* building, CGameObject* unit) {
+  const StockState* p = Production(building);
+  if (!p || !unit) return;
+  for (int slot = 0; slot < static_cast<int>(p->actorCounters.size()); ++slot) {
+    if (GetSlotWorker(building, slot) != unit) continue;
+    SetSlotWorker(building, slot, nullptr);
+    SetSlotMark(building, slot, 0);
+  }
+}
+
+uint8_t CGameMap::GetSlotMark(const CGameObject* building, int slot) const {
+  const StockState* p = Production(building);
+  if (!p || slot < 0 || slot >= static_cast<int>(p->actorBytes.size())) return 0;
+  return p->actorBytes[static_cast<size_t>(slot)];
+}
+
+void CGameMap::SetSlotMark(CGameObject* building, int slot, uint8_t mark) {
+  StockState* p = building && building->HasStore() ? building->store.production.get() : nullptr;
+  if (!p || slot < 0 || slot >= static_cast<int>(p->actorBytes.size())) return;
+  p->actorBytes[static_cast<size_t>(slot)] = mark;
+}
+
+int CGameMap::CheckProductionReady(const CGameObject* building) const {
+  const StockState* p = Production(building);
+  const CTypeTable* types = TypeTable_Instance();
+  if (!p || !types) return 0;
+  for (int slot = 0; slot < static_cast<int>(p->actorCounters.size()); ++slot) {
+    const CGameObject* w = GetSlotWorker(building, slot);
+    if (!w || w->pose < 105 || w->pose > 112) return 0;
+  }
+  const typedb::ObjectTypeDef* o = types->Object(building->type);
+  if (!o || !o->stock || p->stage >= o->stock->stages.size()) return 1;
+  const auto& inputs = o->stock->stages[p->stage].rawInputs;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    const int have = i < p->rawInputBytes.size() ? p->rawInputBytes[i] : 0;
+    if (have < inputs[i].amount) return -1;
+  }
+  return 1;
+}
+
+int CGameMap::IsPlayerAtLimitForType(int clanIndex, int type, int show) {
+  const CTypeTable* types = TypeTable_Instance();
+  CClan* clan = GetClan(clanIndex);
+  if (!clan || !types) return 0;
+  const bool unit = types->GetCreatureKind(type) < 2;
+  const int message = unit ? 9 : 10;
+  if (unit ? clan->People() < clan->PeopleLimit() : clan->Animals() < clan->AnimalCapacity()) return 0;
+  if (show && IsPlayedHere(clanIndex)) PostExternalMessageF(message);
+  return 1;
+}
+
+// Slots naming a freed worker are emptied: its id may be handed out again.
+// Compared by id, as the id table may no longer hold the worker.
+void CGameMap::ForgetWorker(const CGameObject* unit) {
+  if (!unit || unit->type > 59 || unit->id == 0xFFFF) return;
+  for (const auto& entry : ids_) {
+    StockState* p = entry && entry->HasStore() ? entry->store.production.get() : nullptr;
+    if (!p) continue;
+    for (size_t slot = 0; slot < p->actorCounters.size(); ++slot) {
+      if (p->actorCounters[slot] != unit->id + 1) continue;
+      p->actorCounters[slot] = 0;
+      if (slot < p->actorBytes.size()) p->actorBytes[slot] = 0;
+    }
+  }
+}

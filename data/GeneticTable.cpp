@@ -37,15 +37,17 @@ void CGeneticTable::Resize(int rowCount, int rowSize) {
 uint16_t Genetic_PickChild(const CGeneticTable& table, int firstRow, int secondRow, uint32_t draw) {
   const GeneticEntry* first = table.Row(firstRow);
   const GeneticEntry* second = table.Row(secondRow);
-  if (!first) return 0;
+  // One parent without a row: the other's row alone decides.
+  if (!first && !second) return 0;
   const int m = table.RowSize();
+  auto weight = [&](int e) -> uint64_t { return (first ? first[e].weight : 0u) + (second ? second[e].weight : 0u); };
   uint64_t total = 0;
-  for (int e = 0; e < m; ++e) total += first[e].weight + (second ? second[e].weight : 0u);
+  for (int e = 0; e < m; ++e) total += weight(e);
   if (total == 0) return 0;
   const uint64_t r = draw % total;
   uint64_t running = 0;
   for (int e = 0; e < m; ++e) {
-    running += first[e].weight + (second ? second[e].weight : 0u);
+    running += weight(e);
     if (running > r) return second ? second[e].childType : first[e].childType;
   }
   return 0;  // not reached: the running sum ends at the total

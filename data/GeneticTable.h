@@ -45,8 +45,9 @@ class CGeneticTable {
 // does not exist) weighted by the sum of both rows' weights there; `draw` is
 // the caller's random value (the world's synchronised generator in a network
 // game), taken modulo the total weight. The entry whose weight range holds
-// the draw wins, so an entry of weight 0 is never picked. 0 when the first
-// row does not exist or the total weight is 0.
+// the draw wins, so an entry of weight 0 is never picked. A parent without
+// a row leaves the other's row alone; 0 when neither row exists or the
+// total weight is 0.
 uint16_t Genetic_PickChild(const CGeneticTable& table, int firstRow, int secondRow, uint32_t draw);
 
 // Reads the file into `out`. On any error (missing file, negative sizes,

@@ -36,7 +36,10 @@ int CGameMap::ApplyClanUpgrade(int index, int item) {
       level = 0;
       MarkChange(index, countCell);
     } else {
+      // Every spell unlocked: reported once, with the count the game reads.
       unlocked = static_cast<uint8_t>(spells);
+      Report(index, countCell, static_cast<int8_t>(unlocked));
+      MarkChange(index, countCell);
       level = static_cast<uint8_t>(types->GetItemLevelFor(item, total));
       Report(index, category + 1, level);
       const bool past = types->GetUpgradeProgression(category + 1, level + 1) < total;
@@ -48,6 +51,50 @@ int CGameMap::ApplyClanUpgrade(int index, int item) {
   Report(index, category + 1, level);
   const bool past = types->GetUpgradeProgression(category + 1, level + 1) < total;
   MarkChange(index, past ? 52 + category : category + 1);
+  return 1;
+}
+
+int CGameMap::ApplyPlayerCommand(int index, int code, int changeKind, int amount) {
+  const int item = code - 782;
+  if (item == 0xFFFF || changeKind < 1 || changeKind > 4) return 0;
+  const CTypeTable* types = TypeTable_Instance();
+  CClan* clan = GetClan(index);
+  if (!types || !clan) return 0;
+  int statistic = 0, value = 0;
+  if (changeKind <= 2) {
+    const int slot = types->GetItemResourceSlot(item);
+    const bool totals = clan->resourceTotals && slot >= 0 && slot < 16;
+    if (changeKind == 1) {
+      UseClanResource(clan, item, amount);
+    } else if (totals) {
+      (*clan->resourceTotals)[static_cast<size_t>(slot)] += amount;
+      clan->resourcesChanged = 1;
+    }
+    // Stocks pass only raw materials: their slot names the cell.
+    const int r = types->GetRawMaterialSlot(item);
+    if (r < 0 || r >= 16) return 1;
+    MarkChange(index, 26 + r);
+    MarkChange(index, 19);
+    statistic = 26 + r;
+    value = clan->resourceTotals ? (*clan->resourceTotals)[static_cast<size_t>(r)] : 0;
+    ApplyClanUpgrade(index, item);
+  } else {
+    // Counts are unsigned 16-bit; the domestic one grows only below its limit.
+    const bool domestic = types->GetCreatureKind(code) >= 2;
+    int16_t& count = domestic ? clan->Animals() : clan->People();
+    const uint16_t now = static_cast<uint16_t>(count), n = static_cast<uint16_t>(amount);
+    if (changeKind == 3)
+      count = static_cast<int16_t>(now > n ? now - n : 0);
+    else if (!domestic || now < static_cast<uint16_t>(clan->AnimalCapacity()))
+      count = static_cast<int16_t>(static_cast<uint16_t>(now + n));
+    statistic = domestic ? 22 : 24;
+    MarkChange(index, 19);
+    MarkChange(index, statistic);
+    value = static_cast<uint16_t>(count);
+    // A creature type is no item code: a creature change re-evaluates no upgrade.
+  }
+  Report(index, statistic, value);
+  Report(index, 19, clan->gold);
   return 1;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/GeneticTable.h"
 #include "data/TextFormat.h"
 #include "world/Clan.h"
 #include "world/GameMapFileState.h"
@@ -32,8 +33,9 @@ class CMiniMapWnd;
 class CWorldAccess;
 class CTypeTable;
 namespace platform {
+class File;
 class Font;
-}
+}  // namespace platform
 
 struct MarketEntry {
   int32_t price = 0;

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "data/Pose.h"
+#include "data/TypeTable.h"
 #include "platform/Log.h"
 #include "world/GameMap.h"
 #include "world/MapFile.h"
@@ -407,6 +408,19 @@ int CGameMap::LoadMap(const char* path) {
   std::string error;
   const int code = path ? LoadMapFile(*this, path, &error) : kMapFileCannotOpen;
   loadError_ = code == kMapFileOk ? std::string() : (error.empty() ? std::string("cannot open the map file") : error);
-  if (code != kMapFileOk) platform::LogError(loadError_);
+  if (code != kMapFileOk) {
+    platform::LogError(loadError_);
+    return code;
+  }
+  LoadScenario();
+  ResetAllClanStatistics();
+  // Counts and levels follow from what the clans own as loaded.
+  const CTypeTable* types = TypeTable_Instance();
+  for (int c = 0; c < kClanSlots; ++c) {
+    if (!GetClan(c)) continue;
+    RecountClanCreatures(c);
+    for (int slot = 0; slot < 16 && types; ++slot)
+      if (const int item = types->GetResourceItem(slot); item >= 0 && item != 0xFFFF) ApplyClanUpgrade(c, item);
+  }
   return code;
 }

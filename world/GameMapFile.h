@@ -50,3 +50,5 @@ std::string LoadMapScenario(const std::filesystem::path& path);
 // scenario code; until then every map reads as a blank.
 using ScenarioTextCollector = std::function<std::string(const std::vector<uint8_t>& block, int player)>;
 void SetScenarioTextCollector(ScenarioTextCollector collector);
+// One player's texts through the installed collector; empty without one.
+std::string CollectScenarioTexts(const std::vector<uint8_t>& block, int player);

@@ -37,6 +37,10 @@ bool ReadNamedScenario(const std::string& name, std::vector<uint8_t>* block) {
 
 void SetScenarioTextCollector(ScenarioTextCollector collector) { Collector() = std::move(collector); }
 
+std::string CollectScenarioTexts(const std::vector<uint8_t>& block, int player) {
+  return Collector() && !block.empty() ? Collector()(block, player) : std::string();
+}
+
 std::string LoadMapScenario(const std::filesystem::path& path) {
   const std::string blank = " ";
   MapFileData map;

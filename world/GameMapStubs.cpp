@@ -54,10 +54,6 @@ void CGameMap::UpdateTerrainMode(CGameObject*, int, int, int) { CountStubCall("U
 
 void CGameMap::HideFromPlayerViews(CGameObject*) { CountStubCall("HideFromPlayerViews"); }
 
-void CGameMap::FreeGeneticTable() { CountStubCall("FreeGeneticTable"); }
-
-void CGameMap::MergeClanInto(int, int, int) { CountStubCall("MergeClanInto"); }
-
 void CGameMap::SendMarkCommand(CGameObject*, int, int) { CountStubCall("SendMarkCommand"); }
 
 void CGameMap::UpdateAnimalPose(CGameObject*) { CountStubCall("UpdateAnimalPose"); }
@@ -65,21 +61,6 @@ void CGameMap::UpdateAnimalPose(CGameObject*) { CountStubCall("UpdateAnimalPose"
 bool CGameMap::IsSeaMonster(const CGameObject*) {
   CountStubCall("IsSeaMonster");
   return false;
-}
-
-int CGameMap::PickGeneticChild(int, int) {
-  CountStubCall("PickGeneticChild");
-  return 0;
-}
-
-int CGameMap::LoadGeneticTable(const char*) {
-  CountStubCall("LoadGeneticTable");
-  return 0;
-}
-
-int CGameMap::AddToStock(CGameObject*, int, int) {
-  CountStubCall("AddToStock");
-  return 0;
 }
 
 int CGameMap::ApplyNetPath(int, int) {
@@ -92,18 +73,8 @@ int CGameMap::ApplyNetPathEvent() {
   return 0;
 }
 
-int CGameMap::ApplyPlayerCommand(int, int, int, int) {
-  CountStubCall("ApplyPlayerCommand");
-  return 0;
-}
-
 int CGameMap::ApplyRequestResult(int) {
   CountStubCall("ApplyRequestResult");
-  return 0;
-}
-
-int CGameMap::ApplySeasonChange(int) {
-  CountStubCall("ApplySeasonChange");
   return 0;
 }
 
@@ -119,11 +90,6 @@ int CGameMap::ApplyTradeResult() {
 
 int CGameMap::AttachInterface(int) {
   CountStubCall("AttachInterface");
-  return 0;
-}
-
-int CGameMap::BuildScenarioPath(int) {
-  CountStubCall("BuildScenarioPath");
   return 0;
 }
 
@@ -149,11 +115,6 @@ int CGameMap::ChooseSeaPose(CGameObject*) {
 
 int CGameMap::ChooseSerpentPose(CGameObject*) {
   CountStubCall("ChooseSerpentPose");
-  return 0;
-}
-
-int CGameMap::ClearUnstockedItem() {
-  CountStubCall("ClearUnstockedItem");
   return 0;
 }
 
@@ -202,11 +163,6 @@ int CGameMap::FormatMapString(int, int) {
   return 0;
 }
 
-int CGameMap::GetAvailableAmount(CGameObject*, int) {
-  CountStubCall("GetAvailableAmount");
-  return 0;
-}
-
 int CGameMap::GetMinimapColourAt(int, int, int) {
   CountStubCall("GetMinimapColourAt");
   return 0;
@@ -227,18 +183,8 @@ int CGameMap::GetScenarioOnCd() {
   return 0;
 }
 
-int CGameMap::GetStock(CGameObject*, int) {
-  CountStubCall("GetStock");
-  return 0;
-}
-
 int CGameMap::GetTradeMargin(int) {
   CountStubCall("GetTradeMargin");
-  return 0;
-}
-
-int CGameMap::HasStockRoom(CGameObject*, int) {
-  CountStubCall("HasStockRoom");
   return 0;
 }
 
@@ -254,11 +200,6 @@ int CGameMap::IsSharkKind(CGameObject*) {
 
 int CGameMap::IsSiteClear(CGameObject*, int) {
   CountStubCall("IsSiteClear");
-  return 0;
-}
-
-int CGameMap::LoadScenario() {
-  CountStubCall("LoadScenario");
   return 0;
 }
 
@@ -307,16 +248,6 @@ int CGameMap::ReadAnimalConfig() {
   return 0;
 }
 
-int CGameMap::ReadGeneticTable(CGameObject*) {
-  CountStubCall("ReadGeneticTable");
-  return 0;
-}
-
-int CGameMap::RefitBoatAfterSeasonChange(CGameObject*) {
-  CountStubCall("RefitBoatAfterSeasonChange");
-  return 0;
-}
-
 int CGameMap::RegroupWithAgents(CGameObject*) {
   CountStubCall("RegroupWithAgents");
   return 0;
@@ -324,21 +255,6 @@ int CGameMap::RegroupWithAgents(CGameObject*) {
 
 int CGameMap::ReplaceSelectedInList(CGameObject*, int) {
   CountStubCall("ReplaceSelectedInList");
-  return 0;
-}
-
-int CGameMap::ResetAllClanStatistics() {
-  CountStubCall("ResetAllClanStatistics");
-  return 0;
-}
-
-int CGameMap::ResetClanStatistics(int) {
-  CountStubCall("ResetClanStatistics");
-  return 0;
-}
-
-int CGameMap::SaveGeneticTable(CGameObject*) {
-  CountStubCall("SaveGeneticTable");
   return 0;
 }
 
@@ -392,11 +308,6 @@ int CGameMap::SelectAtPoint(CGameObject*) {
   return 0;
 }
 
-int CGameMap::SetGeneticRows(int) {
-  CountStubCall("SetGeneticRows");
-  return 0;
-}
-
 int CGameMap::SetScenarioLocation() {
   CountStubCall("SetScenarioLocation");
   return 0;
@@ -412,11 +323,6 @@ int CGameMap::SetScenarioText() {
   return 0;
 }
 
-int CGameMap::SetSeasonDefaults(int, int) {
-  CountStubCall("SetSeasonDefaults");
-  return 0;
-}
-
 int CGameMap::SpawnAnimals(int, int, int, int, int, int, int) {
   CountStubCall("SpawnAnimals");
   return 0;
@@ -424,16 +330,6 @@ int CGameMap::SpawnAnimals(int, int, int, int, int, int, int) {
 
 int CGameMap::StartScenarioMessage() {
   CountStubCall("StartScenarioMessage");
-  return 0;
-}
-
-int CGameMap::StepSeasonClock(int) {
-  CountStubCall("StepSeasonClock");
-  return 0;
-}
-
-int CGameMap::TakeFromStock(CGameObject*, int, int) {
-  CountStubCall("TakeFromStock");
   return 0;
 }
 

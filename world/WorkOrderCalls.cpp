@@ -20,18 +20,15 @@ CGameObject* CGameMap::WorkSourceFor(int x, int y, int clan, int item, int unitT
 }
 
 int CGameMap::WorkStock(CGameObject* object, int item, int table) {
-  (void)table;
-  return GetStock(object, item + kId);
+  return GetStock(object, item + kId, table);
 }
 
 int CGameMap::WorkTakeStock(CGameObject* object, int item, int amount, int table) {
-  (void)table;
-  return TakeFromStock(object, amount, item + kId);
+  return TakeFromStock(object, amount, item + kId, table);
 }
 
 int CGameMap::WorkAddStock(CGameObject* object, int item, int amount, int table) {
-  (void)table;
-  return AddToStock(object, item + kId, amount);
+  return AddToStock(object, item + kId, amount, 0, table);
 }
 
 void CGameMap::WorkFileTimedPose(CGameObject* object) {

@@ -210,7 +210,9 @@ void CGameWnd::EndLevel(int code) {
   if (code == 1) ShowVictory();
   if (code == 2) ShowDefeat();
   if (code == 3) {
-    const std::string reason = world_ ? world_->LoadError() : std::string();
+    // A missing scenario leaves its message in the world's message.
+    std::string reason = world_ ? world_->WorldMessage() : std::string();
+    if (reason.empty() && world_) reason = world_->LoadError();
     platform::ShowMessageBox(reason, "Fatal error", platform::MbButtons::Ok, platform::MbIcon::Error);
     // The front end must not start this map again at once.
     startFailed_ = true;

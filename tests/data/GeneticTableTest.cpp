@@ -130,7 +130,8 @@ TEST(GeneticTable, PickFollowsTheSummedWeights) {
   const PickCase cases[] = {
       {1, 0, 0, 12}, {1, 0, 1, 12}, {1, 0, 2, 13}, {1, 0, 3, 12},  // weight 0 is never drawn
       {1, 2, 0, 21}, {1, 2, 1, 22}, {1, 2, 2, 22}, {1, 2, 3, 23},
-      {1, 2, 4, 21}, {0, 1, 0, 0},  {3, 1, 0, 0},  {2, 9, 5, 21},
+      {1, 2, 4, 21}, {0, 1, 0, 12}, {3, 1, 2, 13}, {2, 9, 5, 21},  // a missing row leaves the other
+      {0, 9, 0, 0},
   };
   for (const PickCase& c : cases)
     EXPECT_EQ(data::Genetic_PickChild(t, c.first, c.second, c.draw), c.child)

@@ -78,11 +78,6 @@ int CGameMap::ApplyRequestResult(int) {
   return 0;
 }
 
-int CGameMap::ApplySiteResult() {
-  CountStubCall("ApplySiteResult");
-  return 0;
-}
-
 int CGameMap::ApplyTradeResult() {
   CountStubCall("ApplyTradeResult");
   return 0;
@@ -90,11 +85,6 @@ int CGameMap::ApplyTradeResult() {
 
 int CGameMap::AttachInterface(int) {
   CountStubCall("AttachInterface");
-  return 0;
-}
-
-int CGameMap::CheckBuildingSite(CGameObject*, int) {
-  CountStubCall("CheckBuildingSite");
   return 0;
 }
 
@@ -198,11 +188,6 @@ int CGameMap::IsSharkKind(CGameObject*) {
   return 0;
 }
 
-int CGameMap::IsSiteClear(CGameObject*, int) {
-  CountStubCall("IsSiteClear");
-  return 0;
-}
-
 int CGameMap::MarkGroupMembers(CGameObject*) {
   CountStubCall("MarkGroupMembers");
   return 0;
@@ -230,16 +215,6 @@ int CGameMap::MarketSellResource(CGameObject*, int, int) {
 
 int CGameMap::MoveStock(int, int, int, CGameObject*) {
   CountStubCall("MoveStock");
-  return 0;
-}
-
-int CGameMap::PlaceBuildingSite(int) {
-  CountStubCall("PlaceBuildingSite");
-  return 0;
-}
-
-int CGameMap::PlaceNearZonePoint(CGameObject*, int) {
-  CountStubCall("PlaceNearZonePoint");
   return 0;
 }
 
@@ -350,11 +325,6 @@ int CGameMap::TradeAtMarket(int, int, int, CGameObject*) {
 
 int CGameMap::UpdateAnimals(int) {
   CountStubCall("UpdateAnimals");
-  return 0;
-}
-
-int CGameMap::ValidateBuildingPlacement(CGameObject*) {
-  CountStubCall("ValidateBuildingPlacement");
   return 0;
 }
 

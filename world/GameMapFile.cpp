@@ -13,6 +13,7 @@
 #include "world/GameMap.h"
 #include "world/MapFile.h"
 #include "world/Minimap.h"
+#include "world/ProductionFile.h"
 #include "world/StateWalk.h"
 
 namespace {
@@ -109,6 +110,7 @@ MapStateRecord StoreRecordOf(CGameObject& o, MapSaveExtension* ext) {
     r.store.resources2[i] = i < s.counts[1].size() ? uint16_t(s.counts[1][i]) : 0;
   }
   for (size_t c = 0; c < 64; ++c) r.store.creatures[c] = uint16_t(s.creatures[c]);
+  FillProductionRecord(o, &r.store);
   // Slots above 12 have no room in the record.
   if (s.counts[0].size() > 12) {
     MapSaveExtension::StoreTail tail;

@@ -12,6 +12,7 @@
 #include "world/GameMap.h"
 #include "world/GameMapFile.h"
 #include "world/MapFile.h"
+#include "world/ProductionFile.h"
 
 namespace {
 
@@ -199,7 +200,10 @@ void ApplyStates(CGameMap& w, const MapFileData& d, const IdMap& ids) {
         if (last) ApplyOrder(ids, last, r.order);
         break;
       case kMapStore:
-        if (last && last->HasStore()) ApplyStore(last, r.store);
+        if (last && last->HasStore()) {
+          ApplyStore(last, r.store);
+          ApplyProductionRecord(w, last, r.store);
+        }
         break;
       default:
         break;

@@ -15,7 +15,8 @@ int CGameMap::TakeInput(CGameObject* building, int item, int amount) {
 void CGameMap::AddProduct(CGameObject* building, int product) { AddToStock(building, product, 1); }
 
 bool CGameMap::HasSupplyFor(CGameObject* unit, CGameObject* building, int item) {
-  int waiting = 0, order = 0;
-  return FindItemSupply(unit, 3.0e7f, building->x, building->y, unit->clan, building->clan, kItemIdBase + item,
-                        unit->type, &waiting, &order, building, 0) != nullptr;
+  // The supply search for a site: a store of the building's clan, or a
+  // source the unit's clan may work; no reserve limit.
+  return FindItemSupply(unit, 3.0e7f, building->x, building->y, unit->clan, building->clan, item, unit->type, nullptr,
+                        nullptr, building, 0) != nullptr;
 }

@@ -31,7 +31,7 @@ int CGameMap::StepWorkInBuilding(CGameObject* unit, COrderNode* head) {
   const CTypeTable* types = TypeTable_Instance();
   CGameObject* b = head->target;
   if (!types || !b || b->type < 106 || b->type > 530 || !types->StepProduces(b->type, b->pose) ||
-      ProductionFlags(b) != 0 || IsPlayerAtUnitLimit(b, 1) || ProductionCount(b) == 0) {
+      (ProductionFlags(b) & kProductionFlagBits) != 0 || IsPlayerAtUnitLimit(b, 1) || ProductionCount(b) == 0) {
     PopOrder(unit);
     return 0;
   }

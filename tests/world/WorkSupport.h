@@ -1,6 +1,7 @@
 #pragma once
 // A small working world: an install of our own (the standard tile tables and
-// a type table, no art: footprints are set by hand) on a 64 x 64-unit map:
+// a type table, no art: footprints are set by hand) on a 64 x 64-unit map of
+// heath:
 //   clan 0 (a player clan): two workers (axe, wood and planks in their
 //   inventory), a fighter that carries none of them, a sawmill with two
 //   worker slots (slot 0 takes workers, slot 1 workers or fighters) and a
@@ -26,6 +27,7 @@
 #include "data/TypeTable.h"
 #include "data/TypeTableRecords.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TerrainPicture.h"
 #include "world/GameMap.h"
 #include "world/TileFrameLayout.h"
 #include "world/TileTypeTable.h"
@@ -73,6 +75,9 @@ class WorkWorld : public ::testing::Test {
     WriteTypes();
     SetFootprints();
     world = std::make_unique<CGameMap>(64, 64, 0, nullptr, session);
+    // Heath everywhere (16 x 16 tiles).
+    ASSERT_TRUE(testsupport::PaintTerrainPicture(*world, std::vector<std::string>(16, std::string(16, '.'))));
+    ASSERT_TRUE(world->BuildZones());
     sawmill = Put(kSawmillType, kSawmillX, kSawmillY, kPlayer);
     store = Put(kStoreType, kStoreX, kStoreY, kPlayer);
     workers = {Put(kWorkerType, 18, 26, kPlayer), Put(kWorkerType, 26, 26, kPlayer)};
@@ -103,11 +108,11 @@ class WorkWorld : public ::testing::Test {
   }
   // The worker stands inside the building in its slot (as order 19 leaves it).
   void PutInside(CGameObject* unit, CGameObject* building, int slot) {
+    W().GiveOrder(19, unit, building, -1, -1, 0, 0x8002);  // an old order 19 goes first
     W().SetSlotWorker(building, slot, unit);
     W().SetSlotMark(building, slot, CGameMap::kSlotInside);
     W().MarkObjectRemoved(unit);
     W().SetObjectPose(unit, 105 + 3);
-    W().GiveOrder(19, unit, building, -1, -1, 0, 0x8002);
   }
   StockState& Production(CGameObject* building) { return *building->store.production; }
   // Stock table 1 of an item code.
@@ -152,6 +157,7 @@ class WorkWorld : public ::testing::Test {
     typedb::CycleStep step;
     step.frame = 1;
     step.flags |= typedb::kStepProduction | typedb::kStepPerson;
+    step.weaponValue = 40;  // the work of a frame: a roll of 0-40
     o.steps = {step};
     o.stepCount = 1;
     o.stock.emplace();
@@ -213,15 +219,13 @@ class WorkWorld : public ::testing::Test {
     CCreatureCfgWriter w;
     w.Line("CREATION_DES_CREATURES");
     typedb::CreatureTypeDef worker = Creature("Worker", "PA", typedb::kComplexe);
-    worker.inventory[0] = kAxe;
-    worker.inventory[1] = kWood;
-    worker.inventory[2] = kPlanks;
+    for (int item : {kAxe, kWood, kPlanks}) worker.inventory[size_t(item)] = uint8_t(item);
     w.Creature("CREATURE_001", worker);
     w.Creature("CREATURE_002", Creature("Fighter", "GU", typedb::kComplexe));
     w.Creature("CREATURE_003", Creature("Goat", "CH", typedb::kDomestique));
-    w.Object("VSCIERIE", Sawmill());
-    w.Object("VENTREPOT", Storehouse());
-    w.Object("PIN", Tree());
+    w.Object("VATELIER", Sawmill());
+    w.Object("VENTROPO", Storehouse());
+    w.Object("CHENE", Tree());
     typedb::ItemKindDef none, axe, wood, planks;
     none.clipping = 1;  // bare hands go inside
     axe.category = typedb::kOutil;

@@ -15,6 +15,7 @@
 #include "world/Minimap.h"
 #include "world/ProductionFile.h"
 #include "world/StateWalk.h"
+#include "world/WorkSave.h"
 
 namespace {
 
@@ -346,6 +347,7 @@ int FillMapFileData(CGameMap& w, const std::vector<uint8_t>& palette, const std:
   MapSaveExtension& ext = d.extension.emplace();
   FillObjects(w, &d, &ext);
   FillClans(w, &d, &ext);
+  WorkSave_Fill(w, &ext);
   FillFileState(w, &d);
   auto& market = d.market.emplace();
   for (size_t i = 0; i < market.size(); ++i) market[i] = {w.Market()[i].price, w.Market()[i].stock};

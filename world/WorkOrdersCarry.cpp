@@ -10,13 +10,12 @@
 #include "data/TypeTable.h"
 #include "data/TypeTableRecords.h"
 #include "world/GameMap.h"
+#include "world/WorkSave.h"
 
 namespace {
 constexpr int kNormalMode = 0, kReadyMode = 1;
 constexpr int kPickGear = 45;
 bool IsBuilding(int type) { return type >= 106 && type <= 314; }
-// The clan's pillage counter, kept in its first spare word.
-int32_t& Pillage(CClan& clan) { return clan.words[0]; }
 
 template <class Message>
 void PostToAgent(CGameObject* unit) {
@@ -158,8 +157,8 @@ int CGameMap::CarryAtSource(CGameObject* unit, COrderNode* head, int table) {
   } else {
     if (code == 14) {
       if (CClan* clan = GetClan(unit->clan)) {
-        ++Pillage(*clan);
-        Scenario_NotifyEvent(unit->clan, 8, unit->clan, 24, Pillage(*clan));
+        ++ClanPillage(*clan);
+        Scenario_NotifyEvent(unit->clan, 8, unit->clan, 24, ClanPillage(*clan));
       }
     }
     if (WorkStock(a, item, table) > 0) {

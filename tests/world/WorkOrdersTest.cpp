@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 #include "tests/world/WorkSupport.h"
+#include "world/WorkSave.h"
 
 namespace worktest {
 namespace {
@@ -184,6 +186,45 @@ TEST_F(WorkOrdersTest, ACreatureBornOfAWorkedSourceAppearsBesideIt) {
   EXPECT_EQ(goat->clan, kPlayer);
   EXPECT_LE(std::abs(goat->x - tree->x) + std::abs(goat->y - tree->y), 8) << "beside the tree, not at the map's corner";
   EXPECT_EQ(tree->pose, 154);
+}
+
+TEST_F(WorkOrdersTest, PillagingABuildingCountsEveryItemTaken) {
+  Stock(store, kWood) = 3;
+  CClan* clan = W().GetClan(kPlayer);
+  ASSERT_EQ(W().GiveGroupOrder(14, workers[1], store, sawmill, -1, 255, 0, 0x8002), 1);
+  std::vector<int> counts;
+  ASSERT_GT(RunUntil(
+                [&] {
+                  if (counts.empty() || counts.back() != ClanPillage(*clan)) counts.push_back(ClanPillage(*clan));
+                  return Stock(store, kWood) == 0 && !workers[1]->orders;
+                },
+                3000),
+            0);
+  EXPECT_EQ(counts, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(Stock(sawmill, kWood), 3);
+}
+
+TEST_F(WorkOrdersTest, AUnitGoingIntoAStoreLeavesPlayAndRaisesItsCount) {
+  const int before = store->store.creatures[kWorkerType];
+  ASSERT_EQ(W().GiveOrder(32, workers[1], store, -1, -1, 0, 0x8002), 1);
+  const int id = workers[1]->id;
+  ASSERT_GT(RunUntil([&] { return store->store.creatures[kWorkerType] == before + 1; }, 2000), 0);
+  W().RunFrame();
+  W().RunFrame();
+  EXPECT_EQ(W().GetObjectById(id), nullptr);
+}
+
+TEST_F(WorkOrdersTest, JobFlagsAndPillageComeBackFromASavedGame) {
+  workers[0]->motionByte = CGameMap::kJobSiteAsked | CGameMap::kJobSiteTry1 | CGameMap::kJobHunting;
+  ClanPillage(*W().GetClan(kPlayer)) = 7;
+  const auto path = dir.path() / "Work.ter";
+  ASSERT_EQ(W().SaveMap(path.string().c_str()), 0);
+  CGameMap loaded(64, 64, 0, nullptr, nullptr, 3);
+  ASSERT_EQ(loaded.LoadMap(path.string().c_str()), 0) << loaded.LoadError();
+  ASSERT_NE(loaded.GetObjectById(workers[0]->id), nullptr);
+  EXPECT_EQ(loaded.GetObjectById(workers[0]->id)->motionByte, workers[0]->motionByte);
+  EXPECT_EQ(loaded.GetObjectById(workers[1]->id)->motionByte, 0);
+  EXPECT_EQ(ClanPillage(*loaded.GetClan(kPlayer)), 7);
 }
 
 }  // namespace

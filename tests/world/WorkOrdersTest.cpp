@@ -227,5 +227,41 @@ TEST_F(WorkOrdersTest, JobFlagsAndPillageComeBackFromASavedGame) {
   EXPECT_EQ(ClanPillage(*loaded.GetClan(kPlayer)), 7);
 }
 
+struct NetworkWorkOrdersTest : WorkOrdersTest {
+  void SetUp() override {
+    session = &peers;
+    WorkOrdersTest::SetUp();
+  }
+  Peers peers;
+};
+
+TEST_F(NetworkWorkOrdersTest, PickingSucceedsTwentyOneTimesInAHundredAfterTheEleventhFrame) {
+  CGameObject* bush = trees[0];
+  CGameObject* w = workers[0];
+  W().MarkObjectRemoved(w);
+  w->x = bush->x + 1, w->y = bush->y;
+  w->fineX = 16 * w->x, w->fineY = 16 * w->y;
+  W().PlaceObjectInCell(w);
+  W().SetObjectPose(bush, 154);  // its wood step
+  int picked = 0;
+  for (int r = 0; r < 100; ++r) {
+    for (int frame : {10, 11}) {
+      W().ClearOrders(w);
+      ASSERT_EQ(W().GiveGroupOrder(13, w, bush, store, kWood, 255, 0, 0x8002), 1);
+      W().SetShownGear(w, 45);
+      W().SetObjectPose(w, 1 + 4);
+      w->animFrame = static_cast<uint16_t>(frame);
+      // The shared value, read alike on every machine: R mod 100 is r.
+      W().Random().Seed(static_cast<uint32_t>(100 + r));
+      const int answer = W().ExecuteOrder(w);
+      EXPECT_EQ(W().Random().State(), static_cast<uint32_t>(100 + r)) << "read, not drawn";
+      if (frame == 10) EXPECT_EQ(answer, 2) << r;
+      if (frame == 11 && answer == 1) ++picked;
+      if (frame == 11) EXPECT_EQ(answer == 1, r <= 20) << r;
+    }
+  }
+  EXPECT_EQ(picked, 21);
+}
+
 }  // namespace
 }  // namespace worktest

@@ -33,6 +33,8 @@ int CGameMap::ValidateBuildingPlacement(CGameObject* building) {
     return 1;
   }
   const int sx = building->x, sy = building->y;
+  const int16_t startX = building->startX, startY = building->startY;
+  const int32_t fineX = building->fineX, fineY = building->fineY;
   auto fits = [&](int px, int py) {
     if (px < 0 || py < 0 || px >= GetMapWidth() || py >= GetMapHeight()) return false;
     SetPlace(building, px, py);
@@ -50,7 +52,13 @@ int CGameMap::ValidateBuildingPlacement(CGameObject* building) {
       return 1;
     }
   }
-  SetPlace(building, sx, sy);
+  // Left exactly as it came.
+  building->x = int16_t(sx);
+  building->y = int16_t(sy);
+  building->startX = startX;
+  building->startY = startY;
+  building->fineX = fineX;
+  building->fineY = fineY;
   PlaceObjectInCell(building);
   return 0;
 }

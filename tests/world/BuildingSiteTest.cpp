@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/TypeTable.h"
 #include "tests/support/Golden.h"
 #include "tests/world/SiteSupport.h"
 #include "world/ViewPicture.h"
@@ -65,6 +66,40 @@ TEST_F(SiteTest, CheckBuildingSiteByCase) {
   EXPECT_EQ(world->CheckBuildingSite(nullptr, 1), 1);
   CGameObject* unit = Place(WorldInstall::kSmallCreature, 30, 30);
   EXPECT_EQ(world->CheckBuildingSite(unit, 1), 1);
+}
+
+TEST_F(SiteTest, AHullNeedsAMooringAndNoMargin) {
+  // The test building named as a boat's hull for this test only.
+  auto* def = const_cast<typedb::ObjectTypeDef*>(TypeTable_Instance()->Object(WorldInstall::kBuilding));
+  ASSERT_NE(def, nullptr);
+  struct Restore {
+    typedb::ObjectTypeDef* d;
+    ~Restore() { d->mobile = 0; }
+  } restore{def};
+  struct Case {
+    const char* name;
+    int x, y;
+    bool hull;
+    int unitX, unitY;  // -1: no unit
+    int blocked;
+  };
+  // Units 44-47 are the last land before the sea at 48.
+  const Case cases[] = {
+      {"a building's margin on the sea", 44, 28, false, -1, 0, 1},
+      {"a hull on the coast", 44, 28, true, -1, 0, 0},
+      {"a hull on the coast with a unit aboard", 44, 28, true, 45, 29, 1},
+      {"a hull inland", 20, 44, true, -1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    def->mobile = c.hull ? 60 : 0;
+    ASSERT_EQ(world->IsBoatHullType(WorldInstall::kBuilding), c.hull) << c.name;
+    CGameObject* unit = c.unitX < 0 ? nullptr : Place(WorldInstall::kSmallCreature, c.unitX, c.unitY);
+    CGameObject* b = world->CreateObject(c.x, c.y, WorldInstall::kBuilding, 153, 1);
+    ASSERT_NE(b, nullptr) << c.name;
+    EXPECT_EQ(world->CheckBuildingSite(b, 1), c.blocked) << c.name;
+    Remove(b);
+    Remove(unit);
+  }
 }
 
 TEST_F(SiteTest, CursorMarksEveryUnitOfTheSite) {

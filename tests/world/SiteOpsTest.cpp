@@ -104,9 +104,11 @@ TEST_F(SiteTest, WithoutAPlaceTheBuildingStaysWhereItWas) {
   Place(WorldInstall::kTree, 31, 31, 90);
   CGameObject* b = world->CreateObject(30, 30, WorldInstall::kBuilding, 153, 1);
   ASSERT_NE(b, nullptr);
+  b->startX = 7;
   EXPECT_EQ(world->ValidateBuildingPlacement(b), 0);
   EXPECT_EQ(b->x, 30);
   EXPECT_EQ(b->y, 30);
+  EXPECT_EQ(b->startX, 7) << "nothing of it changed";
   EXPECT_EQ(b->fineX, 16 * 30);
   EXPECT_TRUE(OnGrid(b));
 }

@@ -117,13 +117,14 @@ void CGameMap::RecountClanCreatures(int index) {
 }
 
 // Housing of a clan's working buildings: each capacity is added while the
-// limit allows, the rest of the limit otherwise. The magic-building counts
-// and production counters wait for the type fields that name them.
+// limit allows, the rest of the limit otherwise. Magic buildings count by
+// their magic kind and house nobody; the production counters wait for the
+// type field that names them.
 int CGameMap::RecountPlayerBuildings(int index) {
   CClan* clan = GetClan(index);
   const CTypeTable* types = TypeTable_Instance();
   if (!clan || !types) return 0;
-  int person = 0, livestock = 0, personBuildings = 0, livestockBuildings = 0;
+  int person = 0, livestock = 0, personBuildings = 0, livestockBuildings = 0, magic = 0;
   const int limit = clan->limit;
   for (ClanListNode* n = clan->buildings.Head(); n; n = n->next) {
     const CGameObject* o = n->object;
@@ -131,7 +132,11 @@ int CGameMap::RecountPlayerBuildings(int index) {
     const auto* step = types->Step(o->type, o->pose);
     if (!step || !(step->flags & typedb::kStepProduction)) continue;
     const int c = types->GetHousing(o->type);
-    if (types->HasLivestockAction(o->type)) {
+    const int magicKind = types->GetMagicTerrain(o->type);
+    if (magicKind >= 1 && magicKind <= 5) {
+      if (magicKind <= 4) ++magic;  // counter 11 sums kinds 1-4
+      MarkChange(index, 10 + magicKind);
+    } else if (types->HasLivestockAction(o->type)) {
       livestock = c + person + livestock < limit ? livestock + c : limit - person;
       ++livestockBuildings;
       MarkChange(index, 23);
@@ -143,7 +148,7 @@ int CGameMap::RecountPlayerBuildings(int index) {
   }
   clan->AnimalCapacity() = static_cast<int16_t>(livestock);
   clan->PeopleLimit() = static_cast<int16_t>(person);
-  Report(index, 11, 0);
+  Report(index, 11, magic);
   Report(index, 23, livestock);
   Report(index, 21, livestockBuildings);
   Report(index, 25, person);

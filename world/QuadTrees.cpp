@@ -1,6 +1,7 @@
 // Quadtrees of resource objects by zone and category: which objects belong,
 // building a season's set whole, and when a set no longer follows the world.
 #include <algorithm>
+#include <array>
 
 #include "data/TypeTable.h"
 #include "world/GameMap.h"
@@ -61,8 +62,8 @@ void CGameMap::NoteQuadZone(const CGameObject* object) {
   CQuadSet* set = CurrentQuadSet();
   if (!set || set->stale || !object || object->id >= set->filedZone.size()) return;
   if (GetQuadCategory(object) < 0) return;
-  // A zone other than the one the set filed it under: the set is behind.
-  if (set->filedZone[object->id] != object->zone) set->stale = true;
+  // A zone other than the one the set filed it under: the sets are behind.
+  if (set->filedZone[object->id] != object->zone) MarkQuadTreesStale();
 }
 
 CQuadTree* CGameMap::QuadRoot(int category, int zone) {
@@ -155,16 +156,25 @@ int CGameMap::BuildQuadTrees() {
   // (columns within rows, ids within a cell).
   std::vector<QuadEntries> lists(static_cast<size_t>(zoneCount) * kQuadCategories);
   std::vector<std::pair<uint16_t, int>> cell;
+  // A category follows from the type alone: looked up once a type.
+  std::array<int8_t, 531> categoryOf;
+  categoryOf.fill(-2);
+  auto category = [&](const CGameObject* o) {
+    if (o->type < 0 || o->type > 530) return -1;
+    int8_t& c = categoryOf[static_cast<size_t>(o->type)];
+    if (c == -2) c = static_cast<int8_t>(GetQuadCategory(o));
+    return static_cast<int>(c);
+  };
   for (int row = 0; row < rows; ++row)
     for (int column = 0; column < columns; ++column) {
       cell.clear();
       for (CMapObject* e = CellHead(column, row); e; e = e->next) {
         if (e->IsFootprintEntry() || (e->stateFlags & kObjDying) || e->id >= kIdSlots) continue;
         const CGameObject* o = e->Owner();
-        const int category = GetQuadCategory(o);
-        if (category < 0) continue;
+        const int c = category(o);
+        if (c < 0) continue;
         set->filedZone[o->id] = o->zone;
-        if (o->zone >= 1 && o->zone <= zoneCount) cell.emplace_back(o->id, (o->zone - 1) * kQuadCategories + category);
+        if (o->zone >= 1 && o->zone <= zoneCount) cell.emplace_back(o->id, (o->zone - 1) * kQuadCategories + c);
       }
       std::sort(cell.begin(), cell.end());
       for (const auto& [id, list] : cell) lists[static_cast<size_t>(list)].push_back({column, row, id});
@@ -183,5 +193,6 @@ int CGameMap::BuildQuadTrees() {
       ++made;
     }
   quadSets_[static_cast<size_t>(GetSeason() & 1)] = std::move(set);
+  ++quadBuilds_;
   return made;
 }

@@ -66,7 +66,8 @@ void CGameMap::ApplySeasonChange() {
     }
     UpdateWaterState(o, o->x, o->y, 0);
   }
-  BuildQuadTrees();
+  // A season whose set still follows the world keeps it; else it is built.
+  EnsureQuadTrees();
   SeamRebuildControllers();
   SeamFreeAiStreams();
 }

@@ -9,16 +9,6 @@
 namespace {
 bool IsStoreType(int type) { return type >= 106 && type <= 314; }
 
-// The table-1 counter of an item id in a store; null for an id that is not
-// an item with a resource slot.
-const int16_t* StockCell(const CGameObject* o, int item) {
-  const CTypeTable* types = TypeTable_Instance();
-  if (!types || !o->HasStore() || item < typedb::kItemIdBase || item > typedb::kItemIdBase + 101) return nullptr;
-  const int slot = types->GetRawMaterialSlot(item - typedb::kItemIdBase);
-  const auto& table = o->store.counts[1];
-  return slot >= 0 && slot < static_cast<int>(table.size()) ? &table[static_cast<size_t>(slot)] : nullptr;
-}
-
 bool IsProducing(const CTypeTable& types, const CGameObject* o) {
   const typedb::CycleStep* step = types.Step(o->type, o->pose);
   return step && (step->flags & typedb::kStepProduction);
@@ -51,8 +41,7 @@ CGameObject* CGameMap::FindNearestStore(int x, int y, int clan, int item, int sa
       ScheduleTimedPose(o);
       if ((o->stateFlags & kObjDying) || o == excluded || !IsProducing(*types, o) || !types->IsStockItem(o->type, item))
         continue;
-      const int16_t* cell = StockCell(o, item);
-      if (!cell || static_cast<uint16_t>(*cell) == 0xFFFF) continue;
+      if (!HasStockRoom(o, item, 1)) continue;
       const int32_t d = Math_DistanceSquared(x, y, o->x, o->y);
       if (!best || d < nearest) best = o, nearest = d;
     }
@@ -75,8 +64,7 @@ CGameObject* CGameMap::FindStockedStore(float limit, int x, int y, int clan, int
       if (!o || !IsStoreType(o->type) || o->zone != zone) continue;
       ScheduleTimedPose(o);
       if ((o->stateFlags & kObjDying) || o == excluded || !types->IsStockItem(o->type, item)) continue;
-      const int16_t* cell = StockCell(o, item);
-      if (!cell || *cell == 0) continue;
+      if (GetStock(o, item, 1) == 0) continue;
       if (computer && !(SeamStoreReserve(o, slot) < limit)) continue;
       const int32_t d = Math_DistanceSquared(x, y, o->x, o->y);
       if (!best || d < nearest) best = o, nearest = d;

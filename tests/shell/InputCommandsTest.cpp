@@ -117,10 +117,14 @@ TEST(InputCommandsOnSample, DebugSeasonKeyStepsTheSeasonClockInSinglePlayer) {
   h.Command(6);  // paused: no frame steps the clock meanwhile
   h.Pump(1);
   CGameMap::ResetStubCalls();
+  const int season = h.World()->GetSeason();
+  const int begun = h.World()->MapCounters()[season == 0 ? 1 : 0];
   shelltest::KeyWithMods(h, 'S', {.shift = true, .ctrl = true, .alt = true});
   h.Pump(1);
-  EXPECT_EQ(h.World()->SeasonClock()[2], 1);
-  EXPECT_EQ(CGameMap::StubCalls("StepSeasonClock"), 1);
+  // The countdown ran out at once: the other season began, for its length.
+  EXPECT_NE(h.World()->GetSeason(), season);
+  EXPECT_EQ(h.World()->MapCounters()[season == 0 ? 1 : 0], begun + 1);
+  EXPECT_EQ(h.World()->SeasonClock()[2], h.World()->SeasonClock()[season == 0 ? 1 : 0]);
 }
 
 TEST(InputCommandsOnSample, OrderNineTakesTwoClicks) {

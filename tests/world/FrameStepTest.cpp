@@ -55,6 +55,8 @@ TEST_F(FrameStepTest, RunFrameMakesOneFramesWorldCallsInOrder) {
   o->destY = 8;
   world->ReserveTarget(o, 0, 0);
   ASSERT_NE(o->pathRequest, nullptr);
+  // The season changes in this frame: its controller rebuild comes first.
+  world->SeasonClock() = {10, 10, 1};
   CGameMap::ResetStubCalls();
   const int32_t before = world->FrameCounter();
   world->RunFrame();
@@ -63,9 +65,10 @@ TEST_F(FrameStepTest, RunFrameMakesOneFramesWorldCallsInOrder) {
   EXPECT_EQ(o->x, 9);
   // The walker's cell test asks whether it is a sea animal: that is the
   // member update, before the wild animals.
-  const std::vector<std::string> expected = {"StepSeasonClock", "IsSeaAnimal", "UpdateAnimals"};
+  const std::vector<std::string> expected = {"CreateAllControllers", "AiStream_FreeAll", "IsSeaAnimal",
+                                             "UpdateAnimals"};
   const std::vector<std::string> calls = Only(CGameMap::StubSequence(), {expected.begin(), expected.end()});
-  const auto start = std::find(calls.begin(), calls.end(), "StepSeasonClock");
+  const auto start = std::find(calls.begin(), calls.end(), "CreateAllControllers");
   EXPECT_EQ(std::vector<std::string>(start, calls.end()), expected);
 }
 

@@ -52,7 +52,7 @@ TEST_F(RenownTest, AKillAtEqualRenownMovesTwoPointNineTimesTheVictimsWorth) {
   EXPECT_EQ(W().ChangeCell(F::kEnemyClan, 24), 24);
   // Kill, both renowns and the fighter count are told.
   EXPECT_EQ(Scenario_StubCalls("Scenario_NotifyEvent"), 4);
-  EXPECT_EQ(CGameMap::StubCalls("MergeClanInto"), 0);
+  EXPECT_EQ(CGameMap::StubCalls("AiStream_FreeAll"), 0);  // no merge
 }
 
 TEST_F(RenownTest, AnUnarmedVictimOrAClanOfSixteenMovesNothingButIsCounted) {
@@ -73,16 +73,22 @@ TEST_F(RenownTest, AnUnarmedVictimOrAClanOfSixteenMovesNothingButIsCounted) {
 }
 
 TEST_F(RenownTest, AClanThatLosesItsLastFighterWhileItOwnsBuildingsIsMerged) {
-  CClan* pc = W().GetClan(0);
-  ASSERT_GT(pc->buildings.Count(), 0);
-  pc->People() = 1;
-  W().TransferRenown(O(F::kEnemy), O(F::kFighters[0]));
-  EXPECT_EQ(pc->People(), 0);
-  EXPECT_EQ(CGameMap::StubCalls("MergeClanInto"), 1);
   // The enemy clan owns nothing but its warrior: it is not merged.
   W().GetClan(F::kEnemyClan)->People() = 1;
   W().TransferRenown(O(F::kFighters[1]), O(F::kEnemy));
-  EXPECT_EQ(CGameMap::StubCalls("MergeClanInto"), 1);
+  EXPECT_EQ(CGameMap::StubCalls("AiStream_FreeAll"), 0);
+  CClan* pc = W().GetClan(0);
+  const int buildings = pc->buildings.Count();
+  ASSERT_GT(buildings, 0);
+  pc->People() = 1;
+  W().TransferRenown(O(F::kEnemy), O(F::kFighters[0]));
+  EXPECT_EQ(pc->People(), 0);
+  // Its buildings pass to the killer's clan; a kill counts no join.
+  CClan* ec = W().GetClan(F::kEnemyClan);
+  EXPECT_EQ(pc->buildings.Count(), 0);
+  EXPECT_EQ(ec->buildings.Count(), buildings);
+  EXPECT_EQ(ec->byte4, 0);
+  EXPECT_EQ(CGameMap::StubCalls("AiStream_FreeAll"), 1);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <memory>
 #include <ostream>
 
+#include "data/DataFolders.h"
 #include "platform/Clock.h"
+#include "platform/Paths.h"
 #include "tools/sim/FakeSession.h"
 #include "tools/sim/OrderScript.h"
 #include "tools/sim/SimContext.h"
@@ -64,6 +66,12 @@ void GiveScriptOrder(CGameMap& world, const ScriptOrder& o, const std::string& f
 // its start area. The local player's fog decides which objects it marks as
 // seen, so every run makes this start, drawn or not.
 void StartMap(CGameMap& world) {
+  // As the game starts a map: season lengths the map left unset, and the
+  // crossing table of the install.
+  world.SetSeasonDefaults(14400, 14400);
+  if (const auto genetic = platform::ResolvePath(GetInstallFolder(), "System\\OrloGenetic.gen");
+      genetic && platform::FileExists(*genetic))
+    world.LoadGeneticTable(genetic->string().c_str());
   world.UpdateAllClansSight();
   if (const int clan = world.LocalPlayerClan(); clan >= 0) world.RevealForClan(clan);
 }

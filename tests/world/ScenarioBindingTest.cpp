@@ -1,0 +1,194 @@
+// A map's scenario bound from its file, statistics reset for empty clans,
+// and the crossing table the world picks children from.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ai/Scenario.h"
+#include "data/DataFolders.h"
+#include "data/GeneticTableWriter.h"
+#include "tests/world/WorldFixture.h"
+#include "world/GameMapFile.h"
+
+using testsupport::WorldInstall;
+
+namespace {
+
+class ScenarioBindingTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    Write("Scenario", "Deux.scn", {1, 2, 3});
+    Write("Campagne/Iles", "Deux.scn", {4, 5});
+  }
+  void Write(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
+    const auto dir = install.Root() / folder;
+    std::filesystem::create_directories(dir);
+    std::ofstream out(dir / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  int Bind(const std::string& name, const std::string& folder) {
+    world->FileState().scenarioName = name;
+    world->FileState().scenarioFolder = folder;
+    return world->LoadScenario();
+  }
+};
+
+TEST_F(ScenarioBindingTest, TheNamedFileIsBoundInABlockOfTwiceItsSize) {
+  struct Case {
+    const char* name;
+    const char* folder;
+    std::vector<uint8_t> block;
+  };
+  const Case cases[] = {
+      {"Deux.scn", "", {1, 2, 3, 0, 0, 0}},
+      {"DEUX.SCN", "", {1, 2, 3, 0, 0, 0}},  // any case
+      {"Deux.scn", "Campagne\\Iles", {4, 5, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    CGameMap::ResetStubCalls();
+    EXPECT_EQ(Bind(c.name, c.folder), 1) << c.name;
+    ASSERT_NE(CGameMap::BoundTriggerBlock(), nullptr);
+    EXPECT_EQ(*CGameMap::BoundTriggerBlock(), c.block);
+    EXPECT_EQ(world->TriggerSize(), c.block.size());
+    EXPECT_EQ(CGameMap::StubCalls("Scenario_BindBlock"), 1);
+    EXPECT_TRUE(world->WorldMessage().empty());
+  }
+  EXPECT_EQ(world->BuildScenarioPath("Deux.scn"), GetInstallFolder() + "Campagne\\Iles\\Deux.scn");
+
+  // No name: nothing is bound and the bound block stays; a new world
+  // starts without the last map's triggers.
+  EXPECT_EQ(Bind("", ""), 0);
+  EXPECT_NE(CGameMap::BoundTriggerBlock(), nullptr);
+  CGameMap next(16, 16, 0, nullptr, nullptr);
+  EXPECT_EQ(CGameMap::BoundTriggerBlock(), nullptr);
+}
+
+TEST_F(ScenarioBindingTest, AMissingOrUnsafeNameIsCantOpenFileAndEndsTheGame) {
+  const std::string tooLong(300, 'a');
+  const auto large = install.Root() / "Scenario" / "Large.scn";
+  { std::ofstream(large).put('x'); }
+  std::filesystem::resize_file(large, 17u << 20);  // sparse: nothing read
+  struct Case {
+    std::string name, folder, shown;
+  };
+  const Case cases[] = {
+      {"Absent.scn", "", GetInstallFolder() + "Scenario\\Absent.scn"},
+      {"Large.scn", "", GetInstallFolder() + "Scenario\\Large.scn"},
+      {"../Scenario/Deux.scn", "", "../Scenario/Deux.scn"},
+      {"..", "", ".."},
+      {"Deux.scn", "..\\Scenario", "Deux.scn"},
+      {"Deux.scn", "/tmp", "Deux.scn"},
+      {"C:Deux.scn", "", "C:Deux.scn"},
+      {tooLong, "", tooLong},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Bind("Deux.scn", ""), 1);
+    world->ClearChangeCell(0, 49);
+    EXPECT_EQ(Bind(c.name, c.folder), -1) << c.name;
+    EXPECT_EQ(world->WorldMessage(), "Can't open file " + c.shown);
+    EXPECT_EQ(CGameMap::BoundTriggerBlock(), nullptr) << c.name;
+    EXPECT_EQ(world->ChangeCell(0, 49), 49) << c.name;
+  }
+}
+
+TEST_F(ScenarioBindingTest, SavedTriggersAreBoundAsSavedAndTextsBecomeTheObjectives) {
+  world->FileState().triggers = std::vector<uint8_t>{9, 8};
+  world->FileState().triggersFromFile = true;
+  EXPECT_EQ(Bind("Absent.scn", ""), 1);
+  EXPECT_EQ(*CGameMap::BoundTriggerBlock(), (std::vector<uint8_t>{9, 8}));
+
+  // The texts of the first clan of kind 0.
+  world->FileState().triggersFromFile = false;
+  CWorldBuilder builder(*world);
+  builder.Place(WorldInstall::kSmallCreature, 4, 4, 1, 3);
+  builder.Place(WorldInstall::kSmallCreature, 8, 4, 1, 5);
+  world->GetClan(3)->kind = 1;
+  world->GetClan(5)->kind = 0;
+  SetScenarioTextCollector([](const std::vector<uint8_t>& block, int player) {
+    return block.size() == 6 ? "Texts of " + std::to_string(player) : std::string();
+  });
+  EXPECT_EQ(Bind("Deux.scn", ""), 1);
+  EXPECT_EQ(world->ObjectivesText(), "Texts of 5");
+  SetScenarioTextCollector(nullptr);
+}
+
+TEST_F(ScenarioBindingTest, OnlyClansWithoutMembersHaveTheirStatisticsReset) {
+  CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 4, 4, 1, 2);
+  Scenario_ResetStubCalls();
+  world->ResetClanStatistics(2);
+  EXPECT_TRUE(Scenario_StubEvents().empty());
+  world->ResetClanStatistics(7);
+  const auto& e = Scenario_StubEvents();
+  ASSERT_EQ(e.size(), 28u);
+  EXPECT_EQ(e.front(), (std::array<int, 5>{-1, 2, 7, 20, 0}));
+  EXPECT_EQ(e[21], (std::array<int, 5>{-1, 2, 7, 2, 0}));
+  EXPECT_EQ(e[26], (std::array<int, 5>{7, 4, 7, 7, 0}));
+  EXPECT_EQ(e[27], (std::array<int, 5>{7, 9, 7, 0, 0}));
+  Scenario_ResetStubCalls();
+  world->ResetAllClanStatistics();
+  EXPECT_EQ(Scenario_StubEvents().size(), 15u * 28u);
+}
+
+class GeneticPickTest : public WorldTest {
+ protected:
+  // Row 1: nothing weighted; row 2: {890, 0}, {891, 5}; row 3: {30, 2}, {31, 1}.
+  void SetUp() override {
+    WorldTest::SetUp();
+    table.Resize(3, 2);
+    table.Row(2)[0] = {890, 0};
+    table.Row(2)[1] = {891, 5};
+    table.Row(3)[0] = {30, 2};
+    table.Row(3)[1] = {31, 1};
+    world->SetGeneticRows(table);
+  }
+  data::CGeneticTable table;
+};
+
+TEST_F(GeneticPickTest, PicksFollowTheWeightsWithOneSyncedDraw) {
+  struct Case {
+    int first, second;
+  };
+  const Case cases[] = {{2, 2}, {2, 3}, {3, 2}, {3, 3}, {9, 3}, {3, 9}, {0, 2}};
+  for (uint32_t seed = 1; seed <= 40; ++seed)
+    for (const Case& c : cases) {
+      world->Random().Seed(seed);
+      CSyncRandom copy = world->Random();
+      const int expected = data::Genetic_PickChild(table, c.first, c.second, uint32_t(copy.Draw()));
+      EXPECT_EQ(world->PickGeneticChild(c.first, c.second), expected);
+      EXPECT_EQ(world->Random().State(), copy.State());
+      EXPECT_NE(expected, 0);
+    }
+  // Weight 0 never wins: the nursery's pair gives its second child; a
+  // missing parent row leaves the other's.
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    world->Random().Seed(seed);
+    EXPECT_EQ(world->PickGeneticChild(2, 2), 891);
+    EXPECT_EQ(world->PickGeneticChild(9, 2), 891);
+  }
+  // Nothing weighted: 0, and no draw.
+  world->Random().Seed(77);
+  for (const Case& c : {Case{1, 1}, Case{9, 9}, Case{1, 0}}) EXPECT_EQ(world->PickGeneticChild(c.first, c.second), 0);
+  EXPECT_EQ(world->Random().State(), 77u);
+}
+
+TEST_F(GeneticPickTest, TheTableLoadsFromItsFileAndABadFileKeepsIt) {
+  testsupport::TempDir dir;
+  const auto good = dir.path() / "OrloGenetic.gen";
+  data::CGeneticTable other;
+  other.Resize(5, 3);
+  other.Row(5)[2] = {12, 1};
+  ASSERT_TRUE(data::Genetic_WriteFile(good, other));
+  EXPECT_EQ(world->LoadGeneticTable(good.string().c_str()), 1);
+  EXPECT_EQ(world->GeneticTable().RowCount(), 5);
+  EXPECT_EQ(world->PickGeneticChild(5, 0), 12);
+  EXPECT_EQ(world->LoadGeneticTable((dir.path() / "Absent.gen").string().c_str()), 0);
+  EXPECT_EQ(world->GeneticTable().RowCount(), 5);
+  const auto empty = dir.path() / "Empty.gen";
+  ASSERT_TRUE(data::Genetic_WriteFile(empty, data::CGeneticTable{}));
+  EXPECT_EQ(world->LoadGeneticTable(empty.string().c_str()), 0);
+  world->FreeGeneticTable();
+  EXPECT_EQ(world->GeneticTable().RowCount(), 0);
+}
+
+}  // namespace

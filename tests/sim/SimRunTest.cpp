@@ -28,6 +28,8 @@ uint32_t StartHash(const SimFixture& f, uint32_t seed) {
   std::string error;
   EXPECT_TRUE(install.Load(f.Root(), &error)) << error;
   CGameMap world(f.Map().string().c_str(), 0, nullptr, nullptr);
+  // The map start's season lengths, then its sight.
+  world.SetSeasonDefaults(14400, 14400);
   world.UpdateAllClansSight();
   world.RevealForClan(world.LocalPlayerClan());
   world.Random().Seed(seed);

@@ -7,8 +7,10 @@
 #include "ai/Scenario.h"
 #include "data/DataFolders.h"
 #include "data/GeneticTableWriter.h"
+#include "platform/File.h"
 #include "tests/world/WorldFixture.h"
 #include "world/GameMapFile.h"
+#include "world/MapFile.h"
 
 using testsupport::WorldInstall;
 
@@ -113,6 +115,33 @@ TEST_F(ScenarioBindingTest, SavedTriggersAreBoundAsSavedAndTextsBecomeTheObjecti
   SetScenarioTextCollector(nullptr);
 }
 
+TEST_F(ScenarioBindingTest, LoadingAMapBindsItsScenarioAndRecountsItsClans) {
+  CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 8, 8, 1, 0);
+  world->BuildSeasonZones();
+  const auto saved = install.Root() / "Named.ter";
+  for (const char* name : {"Deux.scn", "Absent.scn"}) {
+    world->FileState().scenarioName = name;
+    ASSERT_EQ(world->SaveMap(saved.string().c_str()), kMapFileOk);
+    CGameMap loaded(16, 16, 0, nullptr, nullptr);
+    CGameMap::ResetStubCalls();
+    Scenario_ResetStubCalls();
+    ASSERT_EQ(loaded.LoadMap(saved.string().c_str()), kMapFileOk) << loaded.LoadError();
+    EXPECT_EQ(loaded.GetClan(0)->People(), 1);
+    // Every clan 0-15 without members had its statistics reset.
+    EXPECT_GE(Scenario_StubEvents().size(), 15u * 28u);
+    if (std::string(name) == "Deux.scn") {
+      EXPECT_EQ(CGameMap::StubCalls("Scenario_BindBlock"), 1);
+      EXPECT_TRUE(loaded.WorldMessage().empty());
+      EXPECT_NE(loaded.ChangeCell(0, 49), 49);
+    } else {
+      // The game ends on the message (the map itself loaded).
+      EXPECT_EQ(loaded.WorldMessage(), "Can't open file " + GetInstallFolder() + "Scenario\\Absent.scn");
+      EXPECT_EQ(loaded.ChangeCell(0, 49), 49);
+      EXPECT_TRUE(loaded.CanStart());
+    }
+  }
+}
+
 TEST_F(ScenarioBindingTest, OnlyClansWithoutMembersHaveTheirStatisticsReset) {
   CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 4, 4, 1, 2);
   Scenario_ResetStubCalls();
@@ -189,6 +218,31 @@ TEST_F(GeneticPickTest, TheTableLoadsFromItsFileAndABadFileKeepsIt) {
   EXPECT_EQ(world->LoadGeneticTable(empty.string().c_str()), 0);
   world->FreeGeneticTable();
   EXPECT_EQ(world->GeneticTable().RowCount(), 0);
+}
+
+TEST_F(GeneticPickTest, RowsGoThroughAWorldStreamAndAShortOneKeepsTheTable) {
+  testsupport::TempDir dir;
+  const auto path = dir.path() / "Rows.bin";
+  platform::File out;
+  ASSERT_TRUE(out.Open(path, platform::FileMode::Create));
+  EXPECT_EQ(world->SaveGeneticTable(out), 1);
+  out.Close();
+  world->FreeGeneticTable();
+  data::CGeneticTable sized;
+  sized.Resize(3, 2);
+  world->SetGeneticRows(sized);
+  platform::File in;
+  ASSERT_TRUE(in.Open(path, platform::FileMode::Read));
+  EXPECT_EQ(world->ReadGeneticTable(in), 1);
+  EXPECT_EQ(world->GeneticTable().Row(2)[1].childType, 891);
+  EXPECT_EQ(world->GeneticTable().Row(3)[0].weight, 2);
+  // Rows of another size: an error, the table as it was.
+  data::CGeneticTable wider;
+  wider.Resize(3, 4);
+  world->SetGeneticRows(wider);
+  in.Seek(0, platform::SeekFrom::Begin);
+  EXPECT_EQ(world->ReadGeneticTable(in), 0);
+  EXPECT_EQ(world->GeneticTable().Row(2)[1].childType, 0);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "data/TypeTable.h"
 #include "data/TypeTableRecords.h"
+#include "tests/support/TerrainPicture.h"
 #include "tests/world/WorldFixture.h"
+#include "world/TileTypes.h"
 
 using testsupport::WorldInstall;
 
@@ -123,6 +125,21 @@ TEST_F(SeasonClockTest, ObjectsTakeTheirSeasonsStepAndADeadStepIsDeletedInTheSam
   EXPECT_EQ(world->GetObjectById(treeId), nullptr);
   ASSERT_EQ(world->GetObjectById(timedId), timed);
   EXPECT_FALSE(timed->stateFlags & kObjRefresh);
+}
+
+TEST_F(SeasonClockTest, ABoatCaughtInIceIsMooredAndOneAfloatStaysAsItIs) {
+  ASSERT_TRUE(testsupport::PaintTerrainPicture(*world, std::vector<std::string>(16, std::string(16, '~'))));
+  const int8_t cells[4] = {1, 1, 1, 1};
+  Footprint_Set(60, 1, 2, 2, 0, 0, cells);
+  CGameObject* afloat = world->CreateObject(16, 16, 60, 1, 1);
+  CGameObject* iced = world->CreateObject(40, 40, 60, 1, 1);
+  ASSERT_TRUE(afloat && iced);
+  ASSERT_TRUE(world->SetTileWord(10, 10, uint32_t(TileType_Plain(kGroupIce, 0))));
+  ASSERT_EQ(world->GetSubCellCode(40, 40), 7);
+  world->RefitBoatAfterSeasonChange(afloat);
+  EXPECT_EQ(afloat->pose, 1);
+  world->RefitBoatAfterSeasonChange(iced);
+  EXPECT_EQ(iced->pose, 198 + CGameMap::GetObjectDirection(iced));
 }
 
 }  // namespace

@@ -138,11 +138,6 @@ int CGameMap::DrawScenarioMessage(int, int) {
   return 0;
 }
 
-int CGameMap::DrawSpellEffect() {
-  CountStubCall("DrawSpellEffect");
-  return 0;
-}
-
 int CGameMap::FindSpriteCacheEntry(int, int, int) {
   CountStubCall("FindSpriteCacheEntry");
   return 0;

@@ -394,12 +394,11 @@ TEST(GameRequestOnSample, MarketAndStockMovesGoToTheMarketWithTheLocalClan) {
     uint32_t code;
     int kind;
     const char* call;
-    int limitTests;
   };
   const Case cases[] = {
-      {12, 4, "Market_Trade(4,17)", 1},  // a creature out of the market: the limit first
-      {12, 2, "Market_Trade(2,17)", 0},
-      {13, 1, "Market_MoveStock(1,17)", 0},
+      {12, 4, "Market_Trade(4,17)"},  // a creature out of the market: the limit first (below)
+      {12, 2, "Market_Trade(2,17)"},
+      {13, 1, "Market_MoveStock(1,17)"},
   };
   for (const Case& c : cases) {
     ResetRequestSeamCalls();
@@ -408,7 +407,15 @@ TEST(GameRequestOnSample, MarketAndStockMovesGoToTheMarketWithTheLocalClan) {
     h.Window()->OnRequest(c.code, reinterpret_cast<intptr_t>(&t));
     ASSERT_EQ(RequestSeamSequence().size(), 1u) << c.call;
     EXPECT_EQ(RequestSeamSequence()[0], c.call);
-    EXPECT_EQ(CGameMap::StubCalls("IsPlayerAtLimitForType"), c.limitTests) << c.call;
+  }
+  // A creature out of the market waits for room under the clan's limits.
+  if (CClan* clan = w->GetClan(building->clan)) {
+    clan->People() = clan->PeopleLimit();
+    clan->Animals() = clan->AnimalCapacity();
+    ResetRequestSeamCalls();
+    CGameWnd::Transaction full{4, 17, 99, building};
+    h.Window()->OnRequest(12, reinterpret_cast<intptr_t>(&full));
+    EXPECT_TRUE(RequestSeamSequence().empty()) << "at the limit: no trade";
   }
   ResetRequestSeamCalls();
   CGameWnd::Transaction none{4, 17, 0, nullptr};

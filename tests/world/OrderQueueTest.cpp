@@ -83,7 +83,9 @@ TEST_F(OrderQueueTest, ReplacingPopsEveryOldOrderSoItsWorkIsUndone) {
   world->GiveOrder(1, unit, nullptr, 30, 30, 0, 0x8000);
   EXPECT_EQ(unit->motionByte, 0);
   EXPECT_EQ(unit->stateFlags & 0x18, 0);
-  EXPECT_EQ(CGameMap::StubCalls("RemoveWorker"), 1);  // the tail was popped too
+  // The tail was popped too: the worker's building refreshes its panel.
+  ASSERT_NE(world->PanelList(), nullptr);
+  EXPECT_NE(world->PanelList()->Find(building), nullptr);
   EXPECT_EQ(Codes(unit), (std::vector<int>{1}));
   EXPECT_EQ(unit->orders->x, 30);
 }

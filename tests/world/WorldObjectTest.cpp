@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "tests/world/WorldFixture.h"
 #include "world/TileTypes.h"
@@ -74,9 +75,11 @@ TEST_F(WorldTest, PopOrderUndoesWhatTheHeadStarted) {
   ASSERT_NE(c->orders, nullptr);
   EXPECT_EQ(c->orders->code, 19);
   EXPECT_EQ(c->orders->previous, nullptr);
+  const int pose = c->pose;
   world->PopOrder(c);
-  EXPECT_EQ(CGameMap::StubCalls("RemoveWorker"), 1);
-  EXPECT_EQ(CGameMap::StubCalls("ExitContainer"), 0);  // it was on the grid
+  // It was on the grid: it leaves no building, and the building's panel is
+  // refreshed.
+  EXPECT_EQ(std::make_tuple(int(c->x), int(c->y), int(c->pose)), std::make_tuple(8, 8, pose));
   ASSERT_NE(world->PanelList(), nullptr);
   world->PopOrder(c);  // a group order frees its data with it
   EXPECT_EQ(c->orders, nullptr);

@@ -14,6 +14,7 @@
 #include "world/MapFile.h"
 #include "world/Minimap.h"
 #include "world/ProductionFile.h"
+#include "world/SpellSave.h"
 #include "world/StateWalk.h"
 #include "world/WorkSave.h"
 
@@ -346,6 +347,7 @@ int FillMapFileData(CGameMap& w, const std::vector<uint8_t>& palette, const std:
     d.magic.insert(d.magic.end(), magic[i].channel.begin(), magic[i].channel.end());
   MapSaveExtension& ext = d.extension.emplace();
   FillObjects(w, &d, &ext);
+  mapfile::FillSpellSection(w, &ext);
   FillClans(w, &d, &ext);
   WorkSave_Fill(w, &ext);
   FillFileState(w, &d);

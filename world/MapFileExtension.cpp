@@ -4,6 +4,7 @@
 // records; a known tag with a wrong size is a damaged file.
 #include "world/MapFile.h"
 #include "world/MapFileContext.h"
+#include "world/SpellSave.h"
 
 namespace mapfile {
 namespace {
@@ -102,6 +103,8 @@ bool ReadRecord(uint32_t tag, platform::ByteReader& r, MapSaveExtension& e) {
         e.pillage.push_back(p);
       }
       break;
+    case kSpellSectionTag:
+      return ReadSpellSection(r, e);
     default:
       return true;  // a later version's record
   }
@@ -193,6 +196,7 @@ void WriteExtension(const MapSaveExtension& e, std::vector<uint8_t>* bytes) {
         w.I32(p.count);
       }
     });
+  if (HasSpellSection(e)) record(kSpellSectionTag, [&] { WriteSpellSection(w, e); });
 }
 
 }  // namespace mapfile

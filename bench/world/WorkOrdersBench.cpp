@@ -1,5 +1,5 @@
 // The cost of one world frame with 500 units at work (felling trees and
-// carrying the wood to stores), against the same units standing.
+// carrying the wood to stores), against the same units idle.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -137,8 +137,8 @@ void Run(benchmark::State& state, bool working) {
   state.counters["work done on trees"] = strikes;
 }
 
-void BM_FrameOf500StandingUnits(benchmark::State& state) { Run(state, false); }
-BENCHMARK(BM_FrameOf500StandingUnits)->Iterations(kFrames);
+void BM_FrameOf500IdleWorkers(benchmark::State& state) { Run(state, false); }
+BENCHMARK(BM_FrameOf500IdleWorkers)->Iterations(kFrames);
 
 void BM_FrameOf500WorkingUnits(benchmark::State& state) { Run(state, true); }
 BENCHMARK(BM_FrameOf500WorkingUnits)->Iterations(kFrames);

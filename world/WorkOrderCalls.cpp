@@ -19,9 +19,7 @@ CGameObject* CGameMap::WorkSourceFor(int x, int y, int clan, int item, int unitT
   return FindResourceSource(x, y, clan, item + kId, unitType, waiting);
 }
 
-int CGameMap::WorkStock(CGameObject* object, int item, int table) {
-  return GetStock(object, item + kId, table);
-}
+int CGameMap::WorkStock(CGameObject* object, int item, int table) { return GetStock(object, item + kId, table); }
 
 int CGameMap::WorkTakeStock(CGameObject* object, int item, int amount, int table) {
   return TakeFromStock(object, amount, item + kId, table);

@@ -30,11 +30,11 @@ bool HasChild(const CQuadTree* node, int q) {
 struct CGameMap::QuadSearch {
   std::array<int, 3> best{kNoBest, kNoBest, kNoBest};
   std::array<CGameObject*, 3> found{};
-  // Quarters whose lower bound cannot beat slot 1 are skipped; `scaled`
-  // when slot 1 holds condition-scaled scores, which may fall to 1/16 of
-  // the distance.
-  bool scaled = false;
-  bool Prunes(int bound) const { return (scaled ? bound >> 4 : bound) >= best[0]; }
+  // Quarters whose lower bound cannot beat slot 1 are skipped. Slot-1
+  // scores of the three-slot search are scaled by condition and may fall to
+  // `factor` / 16 of the distance.
+  int factor = 16;
+  bool Prunes(int bound) const { return (factor * bound >> 4) >= best[0]; }
   void Offer(int slot, int value, CGameObject* o) {
     if (value < best[static_cast<size_t>(slot)]) {
       best[static_cast<size_t>(slot)] = value;
@@ -75,7 +75,7 @@ void Descend(const CQuadTree* node, int x, int y, const Search& s, const Scan& s
 void CGameMap::QuadNearestSeen3(const CQuadTree* node, int x, int y, int clan, QuadSearch& s) {
   const CTypeTable* types = TypeTable_Instance();
   if (!types) return;
-  s.scaled = true;
+  if (node) s.factor = node->minFactor;
   Descend(node, x, y, s, [&](const CQuadLeaf& leaf) {
     for (int i = 0; i < leaf.held; ++i) {
       CGameObject* o = QuadObject(leaf.ids[static_cast<size_t>(i)]);

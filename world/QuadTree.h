@@ -27,6 +27,10 @@ class CQuadTree {
   // outside the grid.
   std::array<std::array<int32_t, 4>, 4> rects{{{-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}}};
   std::array<uint8_t, 4> leafFlags{};
+  // A root's smallest condition factor (16 - (condition >> 4)) that an
+  // object with work left can have, by its type: what a slot-1 score may
+  // fall to, for pruning.
+  uint8_t minFactor = 1;
 
   CQuadTree* GetChildNode(int quarter, int n) {
     auto& child = nodes[static_cast<size_t>(quarter)];

@@ -146,6 +146,20 @@ void CGameMap::QuadInsert(CQuadTree* node, int x0, int y0, int x1, int y1, int c
   CQuadFiller(GetCellColumns(), GetCellRows(), GetShiftX(), GetShiftY()).Insert(node, x0, y0, x1, y1, entries);
 }
 
+namespace {
+// The smallest factor 16 - (condition >> 4) of an object of the type with
+// work left: a life reservoir's condition is its life, any value; else it is
+// the progress byte, below the first progress that leaves no work.
+int ConditionFactorFloor(int type) {
+  const CTypeTable* types = TypeTable_Instance();
+  if (!types || types->IsLifeReservoir(type)) return 1;
+  int last = 0;
+  for (int progress = 0; progress < 256; ++progress)
+    if (types->GetRemainingWork(type, progress) != 0) last = progress;
+  return 16 - (last >> 4);
+}
+}  // namespace
+
 int CGameMap::BuildQuadTrees() {
   auto set = std::unique_ptr<CQuadSet, QuadSetDeleter>(new CQuadSet);
   const int zoneCount = std::max(Zone_GetZoneCount(Zones()), 0);
@@ -165,6 +179,14 @@ int CGameMap::BuildQuadTrees() {
     if (c == -2) c = static_cast<int8_t>(GetQuadCategory(o));
     return static_cast<int>(c);
   };
+  std::vector<uint8_t> factors(lists.size(), 16);
+  std::array<int8_t, 531> factorOf;
+  factorOf.fill(-1);
+  auto factor = [&](int type) {
+    int8_t& f = factorOf[static_cast<size_t>(type)];
+    if (f < 0) f = static_cast<int8_t>(ConditionFactorFloor(type));
+    return static_cast<uint8_t>(f);
+  };
   for (int row = 0; row < rows; ++row)
     for (int column = 0; column < columns; ++column) {
       cell.clear();
@@ -174,7 +196,10 @@ int CGameMap::BuildQuadTrees() {
         const int c = category(o);
         if (c < 0) continue;
         set->filedZone[o->id] = o->zone;
-        if (o->zone >= 1 && o->zone <= zoneCount) cell.emplace_back(o->id, (o->zone - 1) * kQuadCategories + c);
+        if (o->zone < 1 || o->zone > zoneCount) continue;
+        const int list = (o->zone - 1) * kQuadCategories + c;
+        cell.emplace_back(o->id, list);
+        factors[static_cast<size_t>(list)] = std::min(factors[static_cast<size_t>(list)], factor(o->type));
       }
       std::sort(cell.begin(), cell.end());
       for (const auto& [id, list] : cell) lists[static_cast<size_t>(list)].push_back({column, row, id});
@@ -188,6 +213,7 @@ int CGameMap::BuildQuadTrees() {
       if (entries.empty()) continue;
       auto root = std::make_unique<CQuadTree>();
       root->count = static_cast<int32_t>(entries.size());
+      root->minFactor = factors[static_cast<size_t>(z * kQuadCategories + c)];
       filler.Insert(root.get(), 0, 0, s, s, entries);
       set->zones[static_cast<size_t>(z)][static_cast<size_t>(c)] = std::move(root);
       ++made;

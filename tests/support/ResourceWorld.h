@@ -83,7 +83,8 @@ class ResourceTypes {
     w.Object(CTypeTable::TypeNameOf(kBush), bush);
     w.Object(CTypeTable::TypeNameOf(kTimedTree), Source("TIMED", kAxe, kWood, 9, kTimedDelay));
     ObjectTypeDef managed = Source("MANAGED", kAxe, kWood, 9, -1);
-    managed.flags = 8;  // "GESTION_POTENTIELLE:"
+    managed.flags = 8;          // "GESTION_POTENTIELLE:"
+    managed.lifeReservoir = 1;  // its condition is its life
     w.Object(CTypeTable::TypeNameOf(kManagedTree), managed);
     std::vector<std::pair<int, ItemKindDef>> items;
     int slot = 0;

@@ -83,7 +83,9 @@ TEST_F(QuadSearchTest, AnswersEqualAScanOfEveryObject) {
       {3, 128, 128, 400, true, false},
       {4, 64, 128, 150, true, true},
   };
-  const int kTypes[] = {ResourceTypes::kTree, ResourceTypes::kRock, ResourceTypes::kBush, ResourceTypes::kTimedTree};
+  const int kTypes[] = {ResourceTypes::kTree, ResourceTypes::kRock, ResourceTypes::kBush, ResourceTypes::kTimedTree,
+                        ResourceTypes::kManagedTree};
+  ASSERT_TRUE(types.Types().IsLifeReservoir(ResourceTypes::kManagedTree)) << "conditions by life as well";
   for (const World& wd : worlds) {
     SCOPED_TRACE(wd.seed);
     world = ResourceTypes::MakeWorld(wd.width, wd.height, 14);
@@ -94,7 +96,9 @@ TEST_F(QuadSearchTest, AnswersEqualAScanOfEveryObject) {
       const int cx = pick(wd.width / 4), cy = pick(wd.height / 4);
       if ((cx == 14 || cx == 15) || !used.insert({cx, cy}).second) continue;
       const int progress = wd.spent ? 255 : pick(256);
-      ASSERT_NE(Put(kTypes[pick(4)], cx * 4 + pick(4), cy * 4 + pick(4), 153 + pick(3), progress), nullptr);
+      CGameObject* o = Put(kTypes[pick(5)], cx * 4 + pick(4), cy * 4 + pick(4), 153 + pick(3), progress);
+      ASSERT_NE(o, nullptr);
+      o->life = uint8_t(1 + pick(255));
     }
     if (wd.fog)
       for (int ty = 0; ty < 6; ++ty)

@@ -77,7 +77,6 @@ void CGameMap::InitMembers() {
 
 void CGameMap::InitWorld() {
   quadtreeRoots_.fill(nullptr);
-  geneticTable_.fill(0);
   // A new world runs no triggers of the last map until its own are bound.
   FreeTriggerBlock();
   flags_[0] = 0;

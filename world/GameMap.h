@@ -383,7 +383,6 @@ class CGameMap : public CTerrainMap {
   std::array<std::array<std::unique_ptr<CWskImage>, 3>, 2> flagImages_;
   uint8_t visionActive_ = 0;
   std::string mapStrings_[3];
-  std::array<int32_t, 3> geneticTable_{};
   std::array<void*, 5> spellSprites_{};
   std::array<void*, 3> quadtreeRoots_{};
   CMapFileState fileState_;

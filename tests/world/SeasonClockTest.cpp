@@ -6,6 +6,7 @@
 #include "data/TypeTableRecords.h"
 #include "tests/support/TerrainPicture.h"
 #include "tests/world/WorldFixture.h"
+#include "world/MapFile.h"
 #include "world/TileTypes.h"
 
 using testsupport::WorldInstall;
@@ -125,6 +126,27 @@ TEST_F(SeasonClockTest, ObjectsTakeTheirSeasonsStepAndADeadStepIsDeletedInTheSam
   EXPECT_EQ(world->GetObjectById(treeId), nullptr);
   ASSERT_EQ(world->GetObjectById(timedId), timed);
   EXPECT_FALSE(timed->stateFlags & kObjRefresh);
+}
+
+TEST_F(SeasonClockTest, ASavedGameKeepsItsSeasonClockAndCounters) {
+  CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 8, 8, 1, 0);
+  world->BuildSeasonZones();
+  world->SeasonClock() = {30, 40, 2};
+  for (int i = 0; i < 3; ++i) {
+    world->StepFrame();
+    world->StepSeasonClock();
+  }
+  ASSERT_EQ(world->GetSeason(), 1);
+  const auto saved = install.Root() / "Seasons.ter";
+  ASSERT_EQ(world->SaveMap(saved.string().c_str()), kMapFileOk);
+  CGameMap loaded(16, 16, 0, nullptr, nullptr);
+  ASSERT_EQ(loaded.LoadMap(saved.string().c_str()), kMapFileOk) << loaded.LoadError();
+  EXPECT_EQ(loaded.GetSeason(), 1);
+  EXPECT_EQ(loaded.SeasonClock(), (std::array<int32_t, 3>{30, 40, 39}));
+  EXPECT_EQ(loaded.MapCounters(), (std::array<int32_t, 2>{0, 1}));
+  // The map start leaves a saved clock as it is.
+  loaded.SetSeasonDefaults(14400, 14400);
+  EXPECT_EQ(loaded.SeasonClock(), world->SeasonClock());
 }
 
 TEST_F(SeasonClockTest, ABoatCaughtInIceIsMooredAndOneAfloatStaysAsItIs) {

@@ -126,6 +126,10 @@ void CGameMap::ExitContainer(CGameObject* unit, CGameObject* container, int free
     }
   }
   if (CGameObject* boat = unit->container) {
+    // Out of the lists first (callers may not have done it): a boat must
+    // not carry a member that stands on the map.
+    boat->RemoveFromMemberList(unit, false);
+    boat->RemoveFromMemberList(unit, true);
     SettleEmptiedBoat(boat);
     PutBackOnMap(unit);
   }

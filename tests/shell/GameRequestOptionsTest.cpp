@@ -400,6 +400,11 @@ TEST(GameRequestOnSample, MarketAndStockMovesGoToTheMarketWithTheLocalClan) {
       {12, 2, "Market_Trade(2,17)"},
       {13, 1, "Market_MoveStock(1,17)"},
   };
+  CClan* clan = w->GetClan(building->clan);
+  ASSERT_NE(clan, nullptr);
+  // Room under the clan's limits for a creature out of the market.
+  clan->PeopleLimit() = int16_t(clan->People() + 10);
+  clan->AnimalCapacity() = int16_t(clan->Animals() + 10);
   for (const Case& c : cases) {
     ResetRequestSeamCalls();
     CGameMap::ResetStubCalls();
@@ -408,15 +413,13 @@ TEST(GameRequestOnSample, MarketAndStockMovesGoToTheMarketWithTheLocalClan) {
     ASSERT_EQ(RequestSeamSequence().size(), 1u) << c.call;
     EXPECT_EQ(RequestSeamSequence()[0], c.call);
   }
-  // A creature out of the market waits for room under the clan's limits.
-  if (CClan* clan = w->GetClan(building->clan)) {
-    clan->People() = clan->PeopleLimit();
-    clan->Animals() = clan->AnimalCapacity();
-    ResetRequestSeamCalls();
-    CGameWnd::Transaction full{4, 17, 99, building};
-    h.Window()->OnRequest(12, reinterpret_cast<intptr_t>(&full));
-    EXPECT_TRUE(RequestSeamSequence().empty()) << "at the limit: no trade";
-  }
+  // At the limits it waits for room.
+  clan->People() = clan->PeopleLimit();
+  clan->Animals() = clan->AnimalCapacity();
+  ResetRequestSeamCalls();
+  CGameWnd::Transaction full{4, 17, 99, building};
+  h.Window()->OnRequest(12, reinterpret_cast<intptr_t>(&full));
+  EXPECT_TRUE(RequestSeamSequence().empty()) << "at the limit: no trade";
   ResetRequestSeamCalls();
   CGameWnd::Transaction none{4, 17, 0, nullptr};
   h.Window()->OnRequest(12, reinterpret_cast<intptr_t>(&none));

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/File.h"
 #include "tests/world/WorkSupport.h"
 
 namespace worktest {
@@ -197,6 +198,13 @@ TEST_F(ProductionTest, ProductionStateIsHashedAndSavedWithTheMap) {
   EXPECT_EQ(CGameMap::ProductionFlags(b), CGameMap::kParentSlot1);
   EXPECT_EQ(CGameMap::ProductionCount(b), 12);
   EXPECT_TRUE(loaded.GetObjectById(workers[0]->id)->stateFlags & kObjOffGrid);
+  // Saved again at once, the file is the same.
+  const auto again = dir.path() / "Again.ter";
+  ASSERT_EQ(loaded.SaveMap(again.string().c_str()), 0);
+  std::vector<uint8_t> first, second;
+  ASSERT_TRUE(platform::ReadWholeFile(path, first));
+  ASSERT_TRUE(platform::ReadWholeFile(again, second));
+  EXPECT_EQ(first, second);
 }
 
 }  // namespace

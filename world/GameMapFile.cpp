@@ -16,6 +16,7 @@
 #include "world/ProductionFile.h"
 #include "world/SpellSave.h"
 #include "world/StateWalk.h"
+#include "world/WorkSave.h"
 
 namespace {
 
@@ -348,6 +349,7 @@ int FillMapFileData(CGameMap& w, const std::vector<uint8_t>& palette, const std:
   FillObjects(w, &d, &ext);
   mapfile::FillSpellSection(w, &ext);
   FillClans(w, &d, &ext);
+  WorkSave_Fill(w, &ext);
   FillFileState(w, &d);
   auto& market = d.market.emplace();
   for (size_t i = 0; i < market.size(); ++i) market[i] = {w.Market()[i].price, w.Market()[i].stock};

@@ -14,6 +14,7 @@
 #include "world/MapFile.h"
 #include "world/ProductionFile.h"
 #include "world/SpellSave.h"
+#include "world/WorkSave.h"
 
 namespace {
 
@@ -269,6 +270,7 @@ void ApplyExtension(CGameMap& w, const MapSaveExtension& e, const IdMap& ids) {
     if (CGameObject* o = Find(ids, id)) o->frameStamp = -1;
   for (const auto& k : e.containers)
     if (CGameObject* o = Find(ids, k.id); o && o->type <= 59) o->container = Find(ids, k.containerId);
+  WorkSave_Apply(w, e, [&](uint16_t id) { return Find(ids, id); });
   mapfile::ApplySpellSection(w, e, ids);
   w.Random().Seed(e.generator);
   w.SetMarketTotal(e.marketTotal);

@@ -211,6 +211,17 @@ struct MapSaveExtension {
     uint16_t id = 0, containerId = 0;
   };
   std::vector<Container> containers;  // by object id
+  // Units' job flags and clans' pillage counters; zeros are left out.
+  struct JobFlags {
+    uint16_t id = 0;
+    uint8_t flags = 0;
+  };
+  std::vector<JobFlags> jobFlags;  // by object id
+  struct Pillage {
+    uint8_t clan = 0;
+    int32_t count = 0;
+  };
+  std::vector<Pillage> pillage;  // by clan index
   // Spell objects as the spell step left them (their state records keep
   // the direction only), what spells leave on the objects they work on,
   // and the clans' magic settings.

@@ -19,6 +19,9 @@ enum ExtensionTag : uint32_t {
   kStoreTails = 7,
   kUnstamped = 8,
   kContainers = 9,
+  // Work: job flags of units, pillage counters of clans.
+  kJobFlags = 20,
+  kPillage = 21,
 };
 
 bool ReadMembers(platform::ByteReader& r, std::vector<uint16_t>* out, size_t count) {
@@ -82,6 +85,22 @@ bool ReadRecord(uint32_t tag, platform::ByteReader& r, MapSaveExtension& e) {
         k.id = r.U16();
         k.containerId = r.U16();
         e.containers.push_back(k);
+      }
+      break;
+    case kJobFlags:
+      while (r.Ok() && r.Remaining() > 0) {
+        MapSaveExtension::JobFlags j;
+        j.id = r.U16();
+        j.flags = r.U8();
+        e.jobFlags.push_back(j);
+      }
+      break;
+    case kPillage:
+      while (r.Ok() && r.Remaining() > 0) {
+        MapSaveExtension::Pillage p;
+        p.clan = r.U8();
+        p.count = r.I32();
+        e.pillage.push_back(p);
       }
       break;
     case kSpellSectionTag:
@@ -161,6 +180,20 @@ void WriteExtension(const MapSaveExtension& e, std::vector<uint8_t>* bytes) {
       for (const auto& k : e.containers) {
         w.U16(k.id);
         w.U16(k.containerId);
+      }
+    });
+  if (!e.jobFlags.empty())
+    record(kJobFlags, [&] {
+      for (const auto& j : e.jobFlags) {
+        w.U16(j.id);
+        w.U8(j.flags);
+      }
+    });
+  if (!e.pillage.empty())
+    record(kPillage, [&] {
+      for (const auto& p : e.pillage) {
+        w.U8(p.clan);
+        w.I32(p.count);
       }
     });
   if (HasSpellSection(e)) record(kSpellSectionTag, [&] { WriteSpellSection(w, e); });

@@ -1,7 +1,5 @@
 // One step of the order at the head of an object's queue: the frame of the
 // step, the dispatch on the order code, and stop, hold and idle animation.
-#include <string>
-
 #include "behaviour/AgentNode.h"
 #include "data/Pose.h"
 #include "data/TypeTable.h"
@@ -12,14 +10,6 @@ bool HasAgent(const CGameObject* o) { return o->mailbox && o->mailbox->Agent(); 
 }  // namespace
 
 void CGameMap::StandObject(CGameObject* object) { SetObjectPose(object, 1 + GetPoseDirection(object->pose)); }
-
-int CGameMap::StubbedOrderStep(CGameObject* object, int code) {
-  // Orders of later work: counted, then dropped so the queue moves on.
-  const std::string name = "ExecuteOrder." + std::to_string(code);
-  CountStubCall(name.c_str());
-  PopOrder(object);
-  return 1;
-}
 
 int CGameMap::ExecuteOrder(CGameObject* object) {
   if (!object) return 0;
@@ -59,8 +49,11 @@ int CGameMap::ExecuteOrder(CGameObject* object) {
     case 1:
     case 23:
       return StepMove(object, head, agent);
-    // Fights, formations, work, casting, boats and leaving a building come
-    // with their own modules.
+    case 29:
+      return StepChase(object, head);
+    case 38:
+      return StepHunt(object, head);
+    // The work orders, each able to fall through to the later ones.
     case 3:
     case 9:
     case 12:
@@ -71,14 +64,12 @@ int CGameMap::ExecuteOrder(CGameObject* object) {
     case 19:
     case 20:
     case 28:
-    case 29:
     case 31:
     case 32:
     case 33:
-    case 38:
     case 47:
     case 75:
-      return StubbedOrderStep(object, head->code);
+      return ExecuteWorkChain(object);
     case 5:
       return StepAttack(object, head);
     case 24:
@@ -112,16 +103,5 @@ int CGameMap::StepHold(CGameObject* object) {
   object->path.clear();
   object->pathStep = 0xFFFF;
   if (PoseKind(object->pose) == 24) StandObject(object);
-  return 0;
-}
-
-int CGameMap::StepToolStrike(CGameObject* object) {
-  const CTypeTable* types = TypeTable_Instance();
-  const int gear = object->shownGear;
-  if (!types || gear <= 0 || types->GetItemCategory(gear) != typedb::kOutil) {
-    StandObject(object);
-    return 1;
-  }
-  CountStubCall("ToolStrike");  // blows on a target come with work orders
   return 0;
 }

@@ -111,14 +111,21 @@ TEST_F(OrderStepTest, AnUnfinishedAnimationComesFirst) {
   EXPECT_EQ(Codes(unit->orders), (std::vector<int>{2}));
 }
 
-TEST_F(OrderStepTest, CodesOfLaterModulesAreCountedAndDropped) {
-  const int codes[] = {3, 9, 12, 13, 14, 17, 18, 19, 20, 28, 29, 31, 32, 33, 38, 47, 75};
-  for (int code : codes) {
+TEST_F(OrderStepTest, WorkCodesWithNothingToWorkOnDropTheirOrder) {
+  // Given in the plain form, group codes have no work record: those that
+  // carry fall through and keep waiting; the others drop their order.
+  struct Case {
+    int code, answer;
+    bool kept;
+  } cases[] = {{3, 1, false}, {9, 0, false},  {12, 0, true},  {13, 0, true},  {14, 0, true},
+               {17, 0, true}, {18, 0, false}, {20, 0, false}, {28, 0, false}, {29, 1, false},
+               {31, 0, true}, {32, 0, false}, {33, 0, false}, {38, 1, false}, {47, 0, false}};
+  for (const Case& c : cases) {
     CGameMap::ResetStubCalls();
-    Order(code, nullptr, -1, -1, 0);
-    EXPECT_EQ(world->ExecuteOrder(unit), 1) << code;
-    EXPECT_EQ(unit->orders, nullptr) << code;
-    EXPECT_EQ(CGameMap::StubCalls("ExecuteOrder." + std::to_string(code)), 1) << code;
+    Order(c.code, nullptr, -1, -1, 0);
+    EXPECT_EQ(world->ExecuteOrder(unit), c.answer) << c.code;
+    EXPECT_EQ(unit->orders != nullptr, c.kept) << c.code;
+    world->ClearOrders(unit);
   }
 }
 

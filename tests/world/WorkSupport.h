@@ -209,7 +209,7 @@ class WorkWorld : public ::testing::Test {
     o.steps[1].frame = 2;  // logs: carried away
     o.steps[1].item = kWood;
     o.steps[1].order = 12;
-    o.steps[1].workValue = 20;
+    o.steps[1].workValue = 44;  // work values add up: 4 loads after the felling
     o.steps[1].nextIfCivil = o.steps[1].nextIfArmed = 2;
     o.steps[2].frame = 3;  // stump
     o.steps[2].flags |= typedb::kStepDead;

@@ -91,21 +91,3 @@ void CGameMap::GoBackInside(CGameObject* unit, CGameObject* host) {
   MarkObjectRemoved(unit);
   unit->linked = host;  // the host building, as PopOrder reads it
 }
-
-void CGameMap::CountNewCreature(CGameObject* creature) {
-  const CTypeTable* types = TypeTable_Instance();
-  CClan* clan = creature ? GetClan(creature->clan) : nullptr;
-  if (!clan || !types) return;
-  int cell = 24, value = 0;
-  if (types->GetCreatureKind(creature->type) == typedb::kDomestique) {
-    // Beyond the domestic limit the animal lives but is not counted.
-    if (clan->Animals() < clan->AnimalCapacity()) ++clan->Animals();
-    cell = 22;
-    value = clan->Animals();
-  } else {
-    ++clan->People();
-    value = clan->People();
-  }
-  MarkChange(creature->clan, cell);
-  Scenario_NotifyEvent(-1, 2, creature->clan, cell, value);
-}

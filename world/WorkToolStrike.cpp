@@ -68,6 +68,6 @@ bool CGameMap::BirthBesideTarget(CGameObject* worker, CGameObject* target) {
   born->clan = worker->clan;
   AddObjectToClan(born, nullptr, -1);
   ExitContainer(born, target, 1, 1, 1);
-  CountNewCreature(born);
+  CountNewUnit(born);
   return true;
 }

@@ -109,6 +109,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     Fail(err, world->LoadError().empty() ? world->TileTypesError() : world->LoadError());
     return kExitFailed;
   }
+  world->SetSpellTable(install.Spells());
   context.LoadDone();
   StartMap(*world);
   if (!options.shots.empty() || options.preparePictures) PrepareWorldPictures(*world);

@@ -14,7 +14,7 @@ const char* SampleKindName(SampleKind kind) {
                                        "boat",           "oar",           "raised oar", "sail",     "wake",
                                        "boat hull",      "main building", "house",      "workshop", "storehouse",
                                        "shore building", "raw resource",  "tree",       "good",     "generic object",
-                                       "generic sprite", "emblem"};
+                                       "generic sprite", "emblem",        "remains",    "wreckage"};
   return kNames[int(kind)];
 }
 
@@ -37,7 +37,15 @@ const std::vector<SampleType>& SampleTypes() {
       {107, "VENTROPO", SampleKind::Storehouse, "BATIS\\ENTREPOT.WSK", "a long storehouse with barrels"},
       {109, "VFERME", SampleKind::House, "BATIS\\MAISON.WSK", "a small thatched house"},
       {112, "VTEMPLE", SampleKind::MainBuilding, "BATIS\\HALLE.WSK", "the great hall, largest building"},
-      {113, "VBATISSE_XX_1", SampleKind::BoatHull, "BATO\\COQUE", "a longship hull on the slip"},
+      // A docked longship becomes the hull of its heading: 113 + direction.
+      {113, "VBATISSE_XX_1", SampleKind::BoatHull, "BATO\\COQUE", "a longship hull moored, then wrecked ashore"},
+      {114, "VBATISSE_XX_2", SampleKind::BoatHull, "BATO\\COQUE", "a longship hull moored, then wrecked ashore"},
+      {115, "VBATISSE_XX_3", SampleKind::BoatHull, "BATO\\COQUE", "a longship hull moored, then wrecked ashore"},
+      {116, "VBATISSE_XX_4", SampleKind::BoatHull, "BATO\\COQUE", "a longship hull moored, then wrecked ashore"},
+      {117, "VBATISSE_XX_5", SampleKind::BoatHull, "BATO\\COQUE", "a longship hull moored, then wrecked ashore"},
+      {118, "VBATISSE_XX_6", SampleKind::BoatHull, "BATO\\COQUE", "a longship hull moored, then wrecked ashore"},
+      {119, "EATELIER", SampleKind::BoatHull, "BATO\\COQUE", "a longship hull moored, then wrecked ashore"},
+      {120, "EENTROPO", SampleKind::BoatHull, "BATO\\COQUE", "a longship hull moored, then wrecked ashore"},
       {246, "X9BATISSE_XX_1", SampleKind::ShoreBuilding, "BATIS\\PORT.WSK", "a wooden pier with a boathouse"},
       {320, "RESSOURCE_001", SampleKind::RawResource, "RESS\\ROCHER.WSK", "grey rocks to quarry stone from"},
       {321, "RESSOURCE_002", SampleKind::RawResource, "RESS\\BOIS.WSK", "a pile of felled logs"},
@@ -47,7 +55,11 @@ const std::vector<SampleType>& SampleTypes() {
       {531, "MARCHANDISE_00", SampleKind::Good, "Wood", "a bundle of wood on the ground"},
       {532, "MARCHANDISE_01", SampleKind::Good, "Stone", "a few cut stones on the ground"},
       {533, "MARCHANDISE_02", SampleKind::Good, "Planks", "a stack of planks (the processed good)"},
-      {551, "FREE_00", SampleKind::GenericObject, "Fire", "a camp fire, flames going up and down"},
+      {551, "FREE_00", SampleKind::Remains, "Drowned", "a drowned body floating face down"},
+      {552, "FREE_01", SampleKind::Remains, "Carcass", "a carcass lying on its side"},
+      {553, "FREE_02", SampleKind::Remains, "Serpent", "the coils of a dead sea serpent"},
+      {554, "FREE_03", SampleKind::GenericObject, "Fire", "a camp fire, flames going up and down"},
+      {555, "FREE_04", SampleKind::Wreckage, "Wreckage", "broken planks, a barrel and a shield afloat"},
   };
   return types;
 }
@@ -69,7 +81,9 @@ CreatureTypeDef MakeCreature(int id) {
   c.actions.assign(kActionSlots, ActionAnimSlot{});
   // Slots that look alike share their pictures: turning uses the standing
   // frames, swimming the walk, diving the fall, parrying the stand.
-  const char* abbrev[12] = {"", "ST", "MV", "AT", "AT", "ST", "TB", "ST", "WK", "MT", "MV", "TB"};
+  // Slots: 1 stand, 2 move, 3 strike, 4 finishing blow, 5 turn, 6 fall,
+  // 7 parry, 8 work, 9 dead, 10 swim, 11 dive.
+  const char* abbrev[12] = {"", "ST", "MV", "AT", "AC", "ST", "TB", "PA", "WK", "MT", "NG", "PL"};
   for (int a = 1; a < 12; ++a) {
     c.actions[a].abbreviation = abbrev[a];
     c.actions[a].folder = "CREA\\";
@@ -85,12 +99,21 @@ CreatureTypeDef MakeCreature(int id) {
   c.speed = kSpeed[id];
   c.armour = kArmour[id];
   c.price = kPrice[id];
-  c.parry = uint8_t(2 * id);
+  // Duels: a defender parries when the blow it sees coming is on its parry
+  // frame (before the blow lands on frame 10); it strikes back while a roll
+  // of the attacker's strike stays under its stand test value; a counter adds
+  // up to its counter bonus; a blow of at least the blow value staggers it,
+  // and a second one while it staggers fells it for the finishing blow.
+  static const uint8_t kParry[6] = {0, 7, 6, 8, 0, 6};
+  static const uint8_t kStandTest[6] = {0, 8, 30, 10, 20, 12};
+  static const uint8_t kCounter[6] = {0, 5, 20, 5, 10, 8};
+  static const uint8_t kBlow[6] = {0, 15, 28, 18, 25, 20};
+  c.parry = kParry[id];
   c.militaryRacial = uint8_t(id == 2 || id == 5 ? 8 : 3);
   c.civilRacial = uint8_t(id == 1 ? 8 : 2);
-  c.standTestValue = uint8_t(10 + id);
-  c.counterBonus = uint8_t(id);
-  c.blowValue = uint8_t(3 + id);
+  c.standTestValue = kStandTest[id];
+  c.counterBonus = kCounter[id];
+  c.blowValue = kBlow[id];
   c.stunDelay = 20;
   c.ai = kAi[id];
   c.height = 24;
@@ -116,9 +139,10 @@ CreatureTypeDef MakeCreature(int id) {
     give(62, 0);
     give(63, 0);
   }
-  if (id == 2) give(2, 3);            // sword
-  if (id == 3) give(1, 2);            // staff
-  if (id == 5) give(5, 3);            // bow
+  // Weapon values make a fight of a dozen blows or arrows.
+  if (id == 2) give(2, 40);           // sword
+  if (id == 3) give(1, 10);           // staff: the magic item of a clan's caster
+  if (id == 5) give(5, 30);           // bow
   if (id == 4) c.resourceType = 322;  // hunted, it leaves a carcass
   const int v = kVoiceFirst[id];
   c.sounds = {int16_t(v), int16_t(v + 1), 0, 0, 0, 0, 0, 0};
@@ -126,7 +150,8 @@ CreatureTypeDef MakeCreature(int id) {
   c.orderSounds[1] = {int16_t(v + 2), 0, 0, 0, 0, 0, 0, 0};                        // MOVE_TO
   c.orderSounds[4] = {int16_t(v + 3), 0, 0, 0, 0, 0, 0, 0};                        // TUER
   if (id == 1) c.orderSounds[5] = {int16_t(v + 3), int16_t(v), 0, 0, 0, 0, 0, 0};  // WORK
-  if (id == 3) c.projectiles[0] = 701;
+  if (id == 3) c.projectiles[0] = int16_t(ids::kFireball);
+  if (id == 5) c.projectiles[0] = int16_t(ids::kArrow);
   return c;
 }
 
@@ -215,11 +240,32 @@ ObjectTypeDef MakeObject(int id) {
       o.sounds = {23, 0, 0, 0, 0, 0, 0, 0};
       break;
     case 113:
-      o.mobile = 1;
+    case 114:
+    case 115:
+    case 116:
+    case 117:
+    case 118:
+    case 119:
+    case 120: {
+      // The hull names its boat: launched, it turns back into the longship.
+      o.mobile = uint8_t(ids::kLongship);
       o.infoId = 5;
       o.interfaceText = "COQUE";
       o.orderPanelName = "ORDRES_COQUE";
+      o.size = 2;
+      // Step 0 moored (the step a docked boat takes); a hull broken by arms
+      // goes on to step 1, the wreck on the shore.
+      o.steps.assign(2, CycleStep{});
+      o.stepCount = 2;
+      o.steps[0].frame = 1;
+      o.steps[0].flags |= kStepNaval;
+      o.steps[0].nextIfArmed = 1;
+      o.steps[0].weaponValue = 1;
+      o.steps[1].frame = 2;
+      o.steps[1].nextIfArmed = 1;
+      o.steps[1].flags |= kStepDead;
       break;
+    }
     case 246:
       o.size = 3;
       o.magicTerrain = 1;
@@ -274,6 +320,41 @@ ObjectTypeDef MakeObject(int id) {
   return o;
 }
 
+// Remains and wreckage belong to the world's timed objects: they go after
+// their delay (frames), each a little earlier than the last.
+GenericTypeDef MakeGeneric(const SampleType& t) {
+  GenericTypeDef g;
+  g.name = t.name;
+  g.frameCount = 1;
+  switch (t.typeId) {
+    case ids::kDrowned:
+      g.root = "GEN\\NOYE.WSK";
+      g.delay = 400;
+      break;
+    case ids::kCarcass:
+      g.root = "GEN\\CARCASSE.WSK";
+      g.delay = 600;
+      break;
+    case ids::kSerpentRemains:
+      g.root = "GEN\\SERPENT.WSK";
+      g.delay = 800;
+      break;
+    case ids::kWreckage:
+      // Ten pieces: a piece shows the picture of its animation frame (1-10).
+      g.root = "GEN\\EPAVE.WSK";
+      g.frameCount = 10;
+      g.delay = 300;
+      break;
+    default:
+      g.root = "GEN\\FEU.WSK";
+      g.flags = 1;
+      g.frameCount = 6;
+      g.delay = 3;
+      break;
+  }
+  return g;
+}
+
 BoatTypeDef MakeBoat() {
   BoatTypeDef b;
   b.name = "Longship";
@@ -291,8 +372,8 @@ BoatTypeDef MakeBoat() {
   b.stillWake = 101;
   b.stillWakeSprite = 12;
   b.navigationItem = 44;  // UTIL02: an oar set
-  b.cargoTypes = {531, 532, 533};
-  b.wreckTypes = {531};
+  b.cargoTypes = {int16_t(ids::kWoodGood), int16_t(ids::kStoneGood), int16_t(ids::kPlanksGood)};
+  b.wreckTypes = {int16_t(ids::kWreckage)};
   b.warship = 1;
   b.armour = 6;
   b.wreckSprite = 10;
@@ -345,13 +426,7 @@ std::string BuildSampleCreatureCfg() {
       g.delay = 200;
       w.Goods(t.typeName, g);
     } else if (id >= 551 && id <= 600) {
-      GenericTypeDef g;
-      g.name = t.name;
-      g.root = "GEN\\FEU.WSK";
-      g.flags = 1;
-      g.frameCount = 6;
-      g.delay = 3;
-      w.Generic(t.typeName, g);
+      w.Generic(t.typeName, MakeGeneric(t));
     }
   }
   w.ItemTexts({{1, "Staff"},

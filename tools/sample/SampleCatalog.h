@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CTypeTable;
@@ -35,6 +36,8 @@ enum class SampleKind {
   GenericObject,
   GenericSprite,
   Emblem,
+  Remains,
+  Wreckage,
 };
 
 const char* SampleKindName(SampleKind kind);
@@ -90,7 +93,20 @@ struct SampleSprite {
   // shows its last one for the rest (a corpse lies still for 250).
   int frames = 1;
   int archive = 0;  // the archive the game reads it from (0: ORLO00.BIG, 1: ORLO01.BIG)
+  // Frame sounds: a voice number and the animation frame it plays on (the
+  // unit's frame counter: a blow lands on 10, a finishing blow on 20). With
+  // several, the game picks one.
+  std::vector<std::pair<int, int>> sounds{};
 };
+
+// Voices that no type names: sprites play them on a frame, messages as their
+// voice. Each is made from the synthesised effect of that name.
+struct SampleEffectVoice {
+  int number;
+  const char* effect;   // effect recipe name
+  const char* purpose;  // what plays it
+};
+const std::vector<SampleEffectVoice>& SampleEffectVoices();
 
 // Sounds are read from archive 0.
 struct SampleSound {

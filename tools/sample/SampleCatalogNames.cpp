@@ -58,6 +58,24 @@ const char* AnimationOfSlot(int slot) {
   return "STAND";
 }
 
+// What a creature's pose file plays: blades clash on the frame the blow
+// lands, the bow twangs as the arrow leaves, a unit cries as it staggers or
+// falls, water splashes as it swims or goes under.
+std::vector<std::pair<int, int>> CreatureSounds(SampleKind kind, int slot) {
+  using namespace ids;
+  if (slot >= 41 && slot <= 48) {
+    if (kind == SampleKind::Archer) return {{kBowVoice, 10}};
+    if (kind == SampleKind::Caster) return {{kCastVoice, 10}};
+    if (kind == SampleKind::WildAnimal) return {};
+    return {{kClashVoice, 10}};
+  }
+  if (slot >= 81 && slot <= 88) return {{kClashVoice, 20}};
+  if (slot >= 49 && slot <= 56) return {{kClashVoice, 4}};
+  if (slot >= 73 && slot <= 80) return {{kCryVoice, 1}, {kDeathCryVoice, 1}};
+  if (slot >= 57 && slot <= 72) return {{kSplashVoice, 1}};
+  return {};
+}
+
 void AddCreature(SpriteList& out, const CTypeTable& types, const SampleType& t) {
   const auto* c = types.Creature(t.typeId);
   if (!c) return;
@@ -86,6 +104,7 @@ void AddCreature(SpriteList& out, const CTypeTable& types, const SampleType& t) 
         s.direction = PoseDirection(pose) + 1;
         s.frames = frames ? frames->Get(t.typeId, pose) : 1;
         if (s.frames < 1) s.frames = 1;
+        s.sounds = CreatureSounds(t.kind, slot);
         out.Add(std::move(s));
       }
     }
@@ -172,6 +191,23 @@ void AddFlat(SpriteList& out, const CTypeTable& types, const SampleType& t, bool
 
 }  // namespace
 
+const std::vector<SampleEffectVoice>& SampleEffectVoices() {
+  using namespace ids;
+  static const std::vector<SampleEffectVoice> list = {
+      {kHornVoice, "COR01", "alarm horn of the attack message"},
+      {kClashVoice, "EPEE01", "blades meeting on the blow's frame"},
+      {kCryVoice, "CRI01", "cry of a unit that staggers"},
+      {kDeathCryVoice, "CRI02", "cry of a unit that falls"},
+      {kBowVoice, "FLECHE01", "bow loosing an arrow"},
+      {kArrowHitVoice, "IMPACT01", "arrow striking home"},
+      {kCastVoice, "MAGIE01", "caster casting"},
+      {kSpellHitVoice, "EXPLO01", "spell striking"},
+      {kSplashVoice, "EAU01", "splash of a swimmer"},
+      {kCrashVoice, "CRAQUE01", "hull breaking"},
+  };
+  return list;
+}
+
 std::vector<SampleSprite> ListSampleSprites(const CTypeTable& types) {
   if (!Pose_GetFrameTable()) Pose_BuildFrameTable(&types);
   SpriteList out;
@@ -219,6 +255,8 @@ std::vector<SampleSound> ListSampleSounds(const CTypeTable& types) {
         for (const auto& st : o->stock->stages) voice(st.sound, who + " product sound");
     }
   }
+  for (const SampleEffectVoice& e : SampleEffectVoices())
+    voice(e.number, std::string("effect ") + e.effect + ": " + e.purpose);
   std::vector<SampleSound> out;
   for (const auto& [n, why] : voices) {
     char name[16];

@@ -224,6 +224,54 @@ std::vector<Recipe> Effects() {
          return s;
        },
        0.6},
+      {"COR01",
+       [] {  // an alarm horn: two long low calls, the second rising
+         Signal s = Silence(1.6);
+         AddTone(s, 0, 0.7, 147, 0.7, 0.08, 0.12, {1, 0.8, 0.55, 0.35, 0.2});
+         AddTone(s, 0.8, 0.8, 165, 0.7, 0.08, 0.2, {1, 0.8, 0.55, 0.35, 0.2}, 0.1);
+         Fade(s, 0.05);
+         return s;
+       },
+       0.75},
+      {"CRI01",
+       [] {  // a short pained shout
+         Signal s = Silence(0.4);
+         AddSyllable(s, 0, 0.3, 220, 700, 1200, 0.8);
+         return s;
+       },
+       0.7},
+      {"CRI02",
+       [] {  // a long falling cry
+         Signal s = Silence(0.8);
+         AddSyllable(s, 0, 0.65, 260, 650, 1000, 0.8);
+         AddTone(s, 0.05, 0.6, 240, 0.2, 0.02, 0.2, {1, 0.4}, -0.5);
+         return s;
+       },
+       0.7},
+      {"IMPACT01",
+       [] {  // an arrow striking: a dry thud and a quiver
+         Signal s = Silence(0.3);
+         AddNoise(s, 0, 0.04, 1, 0.4, 0.001, 0.01, 19);
+         AddTone(s, 0, 0.25, 320, 0.5, 0.001, 0.06, {1, 0.3});
+         return s;
+       },
+       0.6},
+      {"EXPLO01",
+       [] {  // a spell striking: a burst with a falling roar
+         Signal s = Silence(0.9);
+         AddNoise(s, 0, 0.9, 1, 0.2, 0.005, 0.25, 20);
+         AddTone(s, 0, 0.6, 90, 0.6, 0.005, 0.2, {1, 0.5}, -0.4);
+         return s;
+       },
+       0.75},
+      {"CRAQUE01",
+       [] {  // timber breaking: crackles over a groan
+         Signal s = Silence(0.9);
+         for (int k = 0; k < 6; ++k) AddNoise(s, k * 0.09, 0.05, 0.8, 0.6, 0.001, 0.015, 21 + k);
+         AddTone(s, 0, 0.9, 85, 0.6, 0.02, 0.3, {1, 0.6, 0.3}, -0.2);
+         return s;
+       },
+       0.75},
       {"MORT01",
        [] {  // a fall: a dull thump
          Signal s = Silence(0.45);

@@ -43,6 +43,10 @@ synth::Recipe RecipeFor(const sample::SampleSound& s, int variant) {
                                                   : synth::Terrain::Forest;
     return synth::Ambience(t, winter, 21 + uint32_t(variant));
   }
+  if (p.rfind("effect ", 0) == 0) {
+    const std::string_view name = p.substr(7, p.find(':') - 7);
+    return synth::Effect(name);
+  }
   if (Has(p, "step sound")) return synth::Effect(Has(p, "workshop") ? "CONSTR01" : "COUPE01");
   if (Has(p, "product sound")) return synth::Chime(variant);
   if (p.rfind("worker", 0) == 0) return synth::Voice(synth::Speaker::Worker, variant);

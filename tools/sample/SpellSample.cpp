@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "tools/sample/ArtCanvas.h"
+#include "tools/sample/SampleCatalog.h"
 
 namespace sample {
 namespace {
@@ -65,11 +66,88 @@ CIBLES: PERSONNES ENNEMIS FORT
 PROPRIETES: VISION 3
 SON: MAGIE01
 
+TYPE: PROJECTILE_004
+NOM: Fleche
+RACINE: -
+ANIM_DEPL: FLECHE
+ANIM_COL: IMPACTFL.WSK
+VITESSE: 25
+DUREE_SORT: ANIME
+DUREE_ANIM_COL: ANIME
+TEST_ATTACK: 0
+DEGATS: 20
+TIRAGES: 1
+TYPE_JET: VERS_CIBLE
+TYPE_DEPL: LINEAIRE
+TYPE_COL: SUBLIFE
+ICON: -
+MANA: 0
+CIBLES: PERSONNES BATISSES BATEAUX ENNEMIS
+SON: -
+
+TYPE: PROJECTILE_005
+NOM: Cercle de feu
+RACINE: -
+ANIM_DEPL: FLAMME
+ANIM_COL: EXPLOFEU.WSK
+VITESSE: 12
+DUREE_SORT: ANIME
+DUREE_ANIM_COL: ANIME
+DEGATS: 15
+TIRAGES: 1
+TYPE_JET: CERCLE
+TYPE_DEPL: LINEAIRE
+TYPE_COL: SUBLIFE
+ICON: SORT04
+MANA: 90
+CIBLES: PERSONNES BATISSES BATEAUX ENNEMIS
+SON: MAGIE01
+
+TYPE: PROJECTILE_006
+NOM: Cercle de soin
+RACINE: -
+ANIM_DEPL: ETINCELLE
+ANIM_COL: SOIN.WSK
+VITESSE: 4
+DUREE_SORT: ANIME
+DUREE_ANIM_COL: ANIME
+TYPE_JET: ZONE
+TYPE_DEPL: ZONE
+TYPE_COL: SOIN
+ICON: SORT05
+MANA: 70
+CIBLES: PERSONNES AMIS
+SON: MAGIE01
+
+TYPE: ZONE
+NOM: Aura
+RACINE: -
+ANIM_DEPL: ORBE
+DUREE_SORT: INFINI
+ICON: -
+MANA: 0
+CIBLES: -
+SON: -
+
+TYPE: MARKMOVE
+NOM: Marque
+RACINE: -
+ANIM_COL: MARQUE.WSK
+DUREE_SORT: ANIME
+DUREE_ANIM_COL: ANIME
+TYPE_JET: SUR_CIBLE
+ICON: -
+MANA: 0
+CIBLES: TERRAIN
+SON: -
+
 LISTE_DES_SORTS_PAR_ORDRE_DE_PUISSANCE:
 BEGIN_LISTE_SORT
 PROJECTILE_002 AUTO_DEFENSE
+PROJECTILE_006 AUTO_DEFENSE
 PROJECTILE_001
 PROJECTILE_003 AUTO_DEFENSE
+PROJECTILE_005 AUTO_DEFENSE
 END_LISTE_SORT
 MAX_MANA: 200
 MIN_ADD_MANA: 2
@@ -79,7 +157,7 @@ ANIM_AURA: AURA.WSK
 )";
 
 const Rgb kFire{255, 140, 30}, kFireCore{255, 240, 120}, kHeal{90, 230, 120}, kBolt{170, 200, 255},
-    kWhite{255, 255, 255}, kGrey{150, 150, 160};
+    kWhite{255, 255, 255}, kGrey{150, 150, 160}, kShaft{120, 84, 44};
 
 int Side(int full, int zoom) { return std::max(full >> zoom, 4); }
 
@@ -117,10 +195,69 @@ FramePicture Bolt(int frame, int zoom) {
   return p;
 }
 
+// An arrow along the travel direction (0-15, as the fireball).
+FramePicture Arrow(int variant, int zoom) {
+  const int s = Side(24, zoom);
+  FramePicture p{Canvas(s, s), -s / 2, -s / 2};
+  const double angle = variant * 3.14159265358979 / 8.0;
+  const double c = s / 2.0, dx = std::cos(angle), dy = -std::sin(angle) * 0.5, len = s * 0.42;
+  const double w = std::max(1.0, s / 16.0);
+  p.canvas.Line(c - dx * len, c - dy * len, c + dx * len, c + dy * len, w, kShaft);
+  p.canvas.Line(c + dx * len, c + dy * len, c + dx * (len - s / 8.0) - dy * s / 10.0,
+                c + dy * (len - s / 8.0) + dx * s / 20.0, w, kGrey);
+  p.canvas.Line(c + dx * len, c + dy * len, c + dx * (len - s / 8.0) + dy * s / 10.0,
+                c + dy * (len - s / 8.0) - dx * s / 20.0, w, kGrey);
+  for (int k = 0; k < 2; ++k)  // fletching
+    p.canvas.Line(c - dx * (len - k * 2), c - dy * (len - k * 2), c - dx * (len - k * 2) + dy * s / 8.0,
+                  c - dy * (len - k * 2) - dx * s / 16.0, w, kWhite);
+  return p;
+}
+
+// A tongue of flame running outwards.
+FramePicture Flame(int variant, int frame, int zoom) {
+  const int s = Side(24, zoom);
+  FramePicture p{Canvas(s, s), -s / 2, -s / 2};
+  const double angle = variant * 3.14159265358979 / 8.0;
+  const double c = s / 2.0, dx = std::cos(angle), dy = -std::sin(angle) * 0.5;
+  const double r = s / 6.0 + (frame % 3);
+  for (int k = 0; k < 3; ++k)
+    p.canvas.Ellipse(c - dx * k * r, c - dy * k * r - k, r * (1 - k * 0.25), r * (0.8 - k * 0.2),
+                     k ? kFire : kFireCore);
+  return p;
+}
+
+// Sparks that drift up and fade.
+FramePicture Sparks(int variant, int frame, int zoom) {
+  const int s = Side(16, zoom);
+  FramePicture p{Canvas(s, s), -s / 2, -s + 2};
+  for (int k = 0; k < 4; ++k) {
+    const double x = s / 2.0 + std::cos(variant + k * 1.7) * s / 4.0, y = s - 3.0 - ((k * 3 + frame * 2) % s);
+    p.canvas.Ellipse(x, y, std::max(1.0, s / 12.0), std::max(1.0, s / 12.0), k % 2 ? kHeal : kWhite);
+  }
+  return p;
+}
+
+// The move marker: a ring on the ground that closes in.
+FramePicture Marker(int frame, int frames, int zoom) {
+  const int s = Side(24, zoom);
+  FramePicture p{Canvas(s, s / 2 + 2), -s / 2, -s / 4 - 1};
+  const double r = (s / 2.0 - 1) * (frames - frame) / frames + 1;
+  p.canvas.Ellipse(s / 2.0, s / 4.0 + 1, r, r * 0.5, kHeal);
+  if (r > 3) p.canvas.Ellipse(s / 2.0, s / 4.0 + 1, r - 2, r * 0.5 - 1, kWhite);
+  return p;
+}
+
 WskFileData Animation(int frames, const std::function<FramePicture(int)>& draw) {
   std::vector<FramePicture> pictures;
   for (int f = 0; f < frames; ++f) pictures.push_back(draw(f));
   return BuildPalettedFile(pictures, false);
+}
+
+// The voice a spell sprite plays as it starts.
+WskFileData WithSound(WskFileData file, int voice) {
+  file.samples[0] = uint16_t(voice);
+  file.triggerFrames[0] = 1;
+  return file;
 }
 
 }  // namespace
@@ -136,7 +273,19 @@ std::vector<SpellSprite> BuildSampleSpellSprites() {
     for (int v = 0; v < 16; ++v)
       out.push_back(
           {n + "BOULEFEU" + kSuffix[v] + ".WSK", zoom, Animation(2, [&](int f) { return Fireball(v, f, zoom); })});
-    out.push_back({n + "EXPLOFEU.WSK", zoom, Animation(6, [&](int f) { return Burst(kFire, f, 6, 48, zoom); })});
+    for (int v = 0; v < 16; ++v) {
+      out.push_back({n + "FLECHE" + kSuffix[v] + ".WSK", zoom, Animation(1, [&](int) { return Arrow(v, zoom); })});
+      out.push_back({n + "FLAMME" + kSuffix[v] + ".WSK", zoom, Animation(3, [&](int f) { return Flame(v, f, zoom); })});
+      out.push_back(
+          {n + "ETINCELLE" + kSuffix[v] + ".WSK", zoom, Animation(3, [&](int f) { return Sparks(v, f, zoom); })});
+      out.push_back(
+          {n + "ORBE" + kSuffix[v] + ".WSK", zoom, Animation(4, [&](int f) { return Burst(kBolt, f, 4, 12, zoom); })});
+    }
+    out.push_back({n + "IMPACTFL.WSK", zoom,
+                   WithSound(Animation(3, [&](int f) { return Burst(kShaft, f, 3, 12, zoom); }), ids::kArrowHitVoice)});
+    out.push_back({n + "MARQUE.WSK", zoom, Animation(6, [&](int f) { return Marker(f, 6, zoom); })});
+    out.push_back({n + "EXPLOFEU.WSK", zoom,
+                   WithSound(Animation(6, [&](int f) { return Burst(kFire, f, 6, 48, zoom); }), ids::kSpellHitVoice)});
     out.push_back({n + "SOIN.WSK", zoom, Animation(5, [&](int f) { return Burst(kHeal, f, 5, 40, zoom); })});
     out.push_back({n + "ECLAIR.WSK", zoom, Animation(4, [&](int f) { return Bolt(f, zoom); })});
     out.push_back({n + "CONTRE.WSK", zoom, Animation(3, [&](int f) { return Burst(kGrey, f, 3, 32, zoom); })});

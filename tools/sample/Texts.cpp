@@ -21,6 +21,7 @@
 #include "data/MsgTableWriter.h"
 #include "platform/Log.h"
 #include "tools/sample/InterfaceSets.h"
+#include "tools/sample/SampleCatalog.h"
 #include "tools/sample/SampleStep.h"
 #include "ui/GuiScript.h"
 
@@ -162,8 +163,9 @@ const OrderText kOrders[] = {
 };
 
 // General messages: voice number and text.
+// Message 0 (an attack off screen) sounds the alarm horn.
 const std::pair<int, const char*> kGeneral[16] = {
-    {1, "Vous \xEAtes attaqu\xE9 !"},
+    {sample::ids::kHornVoice, "Vous \xEAtes attaqu\xE9 !"},
     {2, "Un b\xE2timent est termin\xE9."},
     {3, "Votre clan a une nouvelle capitale."},
     {4,

@@ -4,7 +4,9 @@
 // Blows are told from other hits by the striker: a creature linked to the
 // victim in a blow, counter or finishing pose.
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,18 +28,24 @@ struct ClanSeen {
 class FightWatch {
  public:
   static constexpr int kFirstSpell = 701, kLastSpell = 750;
+  // Map units between a striker and its victim in contact.
+  static constexpr int kMeleeReach = 4;
 
   // Creatures lost life in a blow on the blow's frame (10, 20 finishing).
   int blows = 0, blowsOffFrame = 0;
-  // Life lost with no striker next to the victim: arrows and spells.
-  int otherHits = 0;
+  // Life lost to an arrow flying at the victim, and with neither blow nor
+  // arrow (other spells).
+  int otherHits = 0, arrowHits = 0;
+  // The spell type of the archers' arrows.
+  int arrowType = 0;
   int parries = 0, counters = 0;
   struct Death {
     int id, type, clan, direction;
     int64_t frame;
-    bool down = false, lying = false;  // 129+d seen, 89+d seen afterwards
+    bool down = false, lying = false;  // 129+d seen, 89+d seen
     int64_t gone = -1;                 // frame removed
-    bool struckDown = false;           // a striker stood by
+    bool struckDown = false;           // by a blow
+    bool shot = false;                 // by an arrow
   };
   std::vector<Death> deaths;
   // Renown moved on kills: the amount and what the rule gives.
@@ -55,6 +63,7 @@ class FightWatch {
 
   std::map<int, Seen> before;
   std::map<int, ClanSeen> clansBefore;
+  std::set<int> arrowsAimed;  // creatures an arrow flew at before the frame
 
  private:
   Death* DeathOf(int id) {
@@ -66,14 +75,16 @@ class FightWatch {
 
 inline void FightWatch::Step(CGameMap& w, int64_t frame, int watchedClan) {
   std::map<int, Seen> now;
+  std::set<int> aimed;
+  for (int id = CGameMap::kFirstSpellId; id < CGameMap::kFirstSpellId + 400; ++id)
+    if (const CGameObject* o = w.GetObjectById(id); o && o->type >= kFirstSpell && o->type <= kLastSpell) {
+      ++spellsSeen;
+      ++spellTypes[o->type];
+      if (o->type == arrowType && o->spellTarget) aimed.insert(o->spellTarget->id);
+    }
   for (int id = 0; id < 2000; ++id) {
     const CGameObject* o = w.GetObjectById(id);
     if (!o) continue;
-    if (o->type >= kFirstSpell && o->type <= kLastSpell) {
-      ++spellsSeen;
-      ++spellTypes[o->type];
-      continue;
-    }
     if (o->type > 59 && !(o->type >= 60 && o->type <= 71)) continue;
     Seen s;
     s.type = o->type;
@@ -111,26 +122,33 @@ inline void FightWatch::Step(CGameMap& w, int64_t frame, int watchedClan) {
       // A striker linked to the victim, in a blow pose before the frame.
       bool striker = false, onFrame = false;
       for (const auto& [sid, a] : before)
-        if (a.linked == id && (a.fightClass == 2 || a.fightClass == 3 || a.fightClass == 5)) {
+        if (a.linked == id && (a.fightClass == 2 || a.fightClass == 3 || a.fightClass == 5) &&
+            std::abs(a.x - b.x) <= kMeleeReach && std::abs(a.y - b.y) <= kMeleeReach) {
           striker = true;
           onFrame = onFrame || a.frame == (a.fightClass == 5 ? 20 : 10);
         }
+      const bool arrow = arrowsAimed.count(id) > 0;
       if (striker && onFrame)
         ++blows;
+      else if (arrow)
+        ++arrowHits;
       else if (striker)
         ++blowsOffFrame;
       else
         ++otherHits;
       if (trace)
         std::printf("%lld: %d (clan %d) life %d -> %d %s\n", (long long)frame, id, b.clan, b.life, s.life,
-                    striker ? (onFrame ? "blow" : "blow OFF FRAME") : "other hit");
+                    striker && onFrame ? "blow"
+                    : arrow            ? "arrow"
+                    : striker          ? "blow OFF FRAME"
+                                       : "other hit");
       if (s.life == 0 && b.life > 0 && !DeathOf(id))
-        deaths.push_back(
-            {id, b.type, b.clan, CGameMap::GetObjectDirection(w.GetObjectById(id)), frame, false, false, -1, striker});
+        deaths.push_back({id, b.type, b.clan, CGameMap::GetObjectDirection(w.GetObjectById(id)), frame, false, false,
+                          -1, striker && onFrame, arrow && !(striker && onFrame)});
     }
     if (Death* d = DeathOf(id)) {
       if (s.pose == 129 + d->direction) d->down = true;
-      if (d->down && s.pose == 89 + d->direction) d->lying = true;
+      if (s.pose == 89 + d->direction) d->lying = true;
     }
   }
   // Renown moved: compare with the rule on the clans' renown before.
@@ -149,6 +167,7 @@ inline void FightWatch::Step(CGameMap& w, int64_t frame, int watchedClan) {
       renownMoves.push_back({k.renown - b->second.renown, expected, factor});
     if (trace) std::printf("%lld: clan %d renown %.3f -> %.3f\n", (long long)frame, c, b->second.renown, k.renown);
   }
+  arrowsAimed = std::move(aimed);
   before = std::move(now);
   clansBefore = std::move(clans);
 }

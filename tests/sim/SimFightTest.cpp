@@ -16,6 +16,7 @@
 #include "tests/sim/SimFixture.h"
 #include "tests/support/SampleSet.h"
 #include "tools/sample/FightMaps.h"
+#include "tools/sample/SampleCatalog.h"
 
 namespace {
 
@@ -54,10 +55,11 @@ class SimFight : public testing::Test {
 TEST_F(SimFight, TheMeleeArchersAndMageShowEveryRuleOfAFight) {
   auto o = Options(kFightMap, kFightOrders, kFightSeed, 900);
   FightWatch watch;
+  watch.arrowType = sample::ids::kArrow;
   o.onFrame = [&](CGameMap& world, int64_t frame) {
     watch.Step(world, frame);
-    if (frame % 50 == 0)
-      for (int id : {0, 3, 6, 8})
+    if (frame >= 12 && frame < 60)
+      for (int id : {8})
         if (const CGameObject* x = world.GetObjectById(id))
           std::printf("f%lld id %d pose %d fr %d linked %d orders %d at %d,%d gear %d carried %d\n", (long long)frame,
                       id, x->pose, x->animFrame, x->linked ? x->linked->id : -1, x->orders ? x->orders->code : -1, x->x,
@@ -67,19 +69,20 @@ TEST_F(SimFight, TheMeleeArchersAndMageShowEveryRuleOfAFight) {
   const auto first = RunSim(o);
   ASSERT_EQ(first.status, sim::kExitOk) << first.err;
   EXPECT_EQ(first.err, "");
+  std::printf("arrows %d ", watch.arrowHits);
   std::printf("blows %d off %d other %d parries %d counters %d deaths %zu spells %d\n", watch.blows,
               watch.blowsOffFrame, watch.otherHits, watch.parries, watch.counters, watch.deaths.size(),
               watch.spellsSeen);
   for (const auto& [t, n] : watch.spellTypes) std::printf("spell %d: %d\n", t, n);
   for (const auto& d : watch.deaths)
-    std::printf("death %d clan %d at %lld down %d lying %d gone %lld struck %d\n", d.id, d.clan, (long long)d.frame,
-                d.down, d.lying, (long long)d.gone, d.struckDown);
+    std::printf("death %d clan %d at %lld down %d lying %d gone %lld struck %d shot %d\n", d.id, d.clan,
+                (long long)d.frame, d.down, d.lying, (long long)d.gone, d.struckDown, d.shot);
   for (const auto& m : watch.renownMoves)
     std::printf("renown %.3f expected %.3f factor %.3f\n", m.moved, m.expected, m.factor);
   for (const std::string& s : std::set<std::string>(CGameMap::StubSequence().begin(), CGameMap::StubSequence().end()))
     std::printf("stub %s %d\n", s.c_str(), CGameMap::StubCalls(s));
   std::string manaLine;
-  for (size_t i = 0; i < watch.mana.size(); i += 25) manaLine += std::to_string(watch.mana[i]) + " ";
+  for (size_t i = 0; i < 120; i += 1) manaLine += std::to_string(watch.mana[i]) + " ";
   std::printf("mana %s\n", manaLine.c_str());
 }
 

@@ -32,7 +32,6 @@ constexpr int kTiles = 64;
 constexpr int kOrderFightMaps = kOrderPack + 60;
 constexpr int kStand = 153;
 constexpr int kStaff = 1;  // the mage's magic item
-constexpr int kAttack = 5;
 
 enum Ground : uint8_t { kHeath = 1, kMarsh = 2, kSand = 3, kCoastalSea = 5, kDeepSea = 6 };
 
@@ -136,14 +135,22 @@ bool BuildFight(CGameMap& w) {
   for (int i = 0; i < 3; ++i) ours[i] = p.Put(kOurWarriors[i], ids::kFighter, kMeleeX, kMeleeY + 8 * i, kPlayer, 2);
   for (int i = 0; i < 3; ++i)
     theirs[i] = p.Put(kTheirWarriors[i], ids::kFighter, kMeleeX + 6, kMeleeY + 8 * i, kFoe, 6);
-  for (int i = 0; i < 3; ++i) Link(theirs[i], ours[i]);
-  for (int i = 0; i < 2; ++i) p.Put(kArchers[i], ids::kArcher, kMeleeX - 14, kMeleeY + 2 + 8 * i, kPlayer, 2);
+  for (int i = 0; i < 3; ++i) {
+    Link(theirs[i], ours[i]);
+    Link(ours[i], theirs[i]);
+  }
+  CGameObject* archers[2] = {};
+  for (int i = 0; i < 2; ++i)
+    archers[i] = p.Put(kArchers[i], ids::kArcher, kMeleeX - 14, kMeleeY + 2 + 8 * i, kPlayer, 2);
   if (CGameObject* mage = p.Put(kMage, ids::kCaster, kMeleeX - 10, kMeleeY + 20, kPlayer, 2)) {
+    Link(mage, theirs[1]);
     mage->carriedItem = kStaff;
     if (CClan* c = w.GetClan(kPlayer)) c->special = mage;
   }
   CGameObject* lone = p.Put(kLoneWarrior, ids::kFighter, kFarX, kFarY, kPlayer, 6);
   for (int i = 0; i < 2; ++i) Link(p.Put(kRaiders[i], ids::kFighter, kFarX + 6, kFarY - 4 + 8 * i, kFoe, 6), lone);
+  CGameObject* foeArcher = p.Put(kFoeArcher, ids::kArcher, kMeleeX + 6, kMeleeY - 24, kFoe, 5);
+  for (CGameObject* a : archers) Link(a, foeArcher);
   for (const auto& [tx, ty] : {std::pair{8, 24}, {9, 27}, {7, 31}, {10, 35}, {12, 22}}) p.Decor(TreeType(), tx, ty);
   SetUpClans(w);
   return p.Ok();
@@ -229,10 +236,8 @@ std::string Order(int frame, int object, int code, int target, int x = -1, int y
 }
 
 std::string FightOrders() {
-  std::string text = "# frame object code target x y: the player's side goes at the foe\n";
-  for (int i = 0; i < 3; ++i) text += Order(1, kOurWarriors[i], kAttack, kTheirWarriors[i]);
-  for (int i = 0; i < 2; ++i) text += Order(1, kArchers[i], kAttack, kTheirWarriors[2 * i]);
-  text += Order(1, kMage, kAttack, kTheirWarriors[1]);
+  std::string text = "# frame object code target x y: the player's archers walk to the far fight\n";
+  for (int i = 0; i < 2; ++i) text += Order(kArchersLeave, kArchers[i], 1, -1, kFarX - 8, kFarY - 4 + 8 * i);
   return text;
 }
 

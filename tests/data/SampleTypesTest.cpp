@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <map>
 #include <set>
 
 #include "data/TypeTable.h"
@@ -86,8 +87,10 @@ TEST(SampleTypes, ReadWithoutWarningAndAnswerEveryBand) {
                       {"speed", 2, 2},
                       {"speed", 4, 3},
                       {"armour", 2, 5},
-                      {"parry", 3, 6},
-                      {"blow", 4, 7},
+                      {"parry", 3, 8},
+                      {"parry", 2, 6},
+                      {"blow", 4, 25},
+                      {"blow", 2, 28},
                       {"stun", 1, 20},
                       {"kind", 4, 4},
                       {"ai", 3, 17},
@@ -111,7 +114,8 @@ TEST(SampleTypes, ReadWithoutWarningAndAnswerEveryBand) {
                       {"order", 106, 9},
                       {"order", 109, 3},
                       {"tool", 246, 43},
-                      {"mobile", 113, 1},
+                      {"mobile", 113, 60},
+                      {"mobile", 120, 60},
                       {"magic", 246, 1},
                       {"magic", 253, 1},
                       {"editor", 253, 0},
@@ -125,8 +129,12 @@ TEST(SampleTypes, ReadWithoutWarningAndAnswerEveryBand) {
                       {"summer", 455, 153},
                       {"merch", 533, 1},
                       {"delay", 531, 200},
-                      {"frames", 551, 6},
-                      {"flags", 551, 1},
+                      {"frames", 554, 6},
+                      {"frames", 555, 10},
+                      {"delay", 551, 400},
+                      {"delay", 552, 600},
+                      {"delay", 553, 800},
+                      {"flags", 554, 1},
                       {"raceai", 1, 112},
                       {"itemcat", 2, 4},
                       {"itemprice", 2, 29},
@@ -194,8 +202,14 @@ TEST(SampleTypes, CatalogNamesAreNonEmptyAndUnique) {
     EXPECT_EQ(s.archive, s.zoom == 0 ? 1 : 0) << s.file;
     typesWithSprites.insert(s.typeId);
   }
+  // Objects name their files by display name: hulls of every heading share
+  // the files of the first.
+  std::set<std::string> shownNames;
   for (const auto& type : sample::SampleTypes())
-    EXPECT_TRUE(typesWithSprites.count(type.typeId)) << "no sprite for " << type.typeName;
+    if (typesWithSprites.count(type.typeId)) shownNames.insert(type.name);
+  for (const auto& type : sample::SampleTypes())
+    EXPECT_TRUE(typesWithSprites.count(type.typeId) || (type.typeId >= 106 && shownNames.count(type.name)))
+        << "no sprite for " << type.typeName;
   std::set<std::string> soundNames;
   for (const auto& s : sounds) {
     EXPECT_FALSE(s.file.empty());
@@ -214,6 +228,70 @@ TEST(SampleTypes, CatalogNamesAreNonEmptyAndUnique) {
   // Type names of the catalog are the database's own names of the ids.
   for (const auto& type : sample::SampleTypes())
     EXPECT_EQ(CTypeTable::FindTypeName(type.typeName), type.typeId) << type.typeName;
+}
+
+// The values a fight reads: parries come before the blow lands (frame 10),
+// a blow can stagger, the archer shoots the arrow, a docked longship of any
+// heading turns into a hull that names it again, and what a fight leaves
+// behind expires.
+TEST(SampleTypes, FightDataLetsDuelsBoatsAndRemainsHappen) {
+  auto t = LoadSample();
+  const CTypeTable& q = *t->table;
+  using namespace sample::ids;
+  for (int id : {kWorker, kFighter, kCaster, kArcher}) {
+    EXPECT_GT(q.GetParry(id), 0) << id;
+    EXPECT_LT(q.GetParry(id), 10) << id;
+    // The strongest blow (the sword's value and the +1) reaches the blow value.
+    EXPECT_LE(q.GetBlowValue(id), q.GetInventoryValue(kFighter, 2) + 1) << id;
+    EXPECT_GT(q.GetStandTestValue(id), 0) << id;
+  }
+  EXPECT_GT(q.GetCounterBonus(kFighter), 0);
+  EXPECT_EQ(q.Creature(kArcher)->projectiles[0], kArrow);
+  EXPECT_EQ(q.GetItemCategory(1), 1);  // the caster's staff: its magic item
+  EXPECT_EQ(q.Creature(kCaster)->inventory[1], 1);
+  for (int d = 0; d < 8; ++d) {
+    const int hull = q.GetBoatBuildingType(kLongship, 0, d);
+    EXPECT_GE(hull, kFirstHull);
+    EXPECT_LE(hull, kLastHull);
+    EXPECT_EQ(q.IsMobile(hull), kLongship) << hull;
+    ASSERT_NE(q.Object(hull), nullptr);
+    EXPECT_TRUE(q.Object(hull)->steps.at(0).flags & typedb::kStepNaval) << hull;
+  }
+  ASSERT_EQ(q.GetWreckTypeCount(kLongship), 1);
+  EXPECT_EQ(q.GetWreckType(kLongship, 0), kWreckage);
+  for (int i = 0; i < q.GetCargoTypeCount(kLongship); ++i) EXPECT_NE(q.Goods(q.GetCargoType(kLongship, i)), nullptr);
+  // Pieces and remains take a stamp of up to half their delay off: both above 0.
+  for (int id : {kDrowned, kCarcass, kSerpentRemains, kWreckage, kWoodGood}) EXPECT_GE(q.GetDelay(id), 2) << id;
+}
+
+// A sprite sound plays on a frame its pose reaches, with a voice the sound
+// step makes; a blade meets on the frame the blow lands.
+TEST(SampleTypes, FrameSoundsPlayOnFramesThePosesReach) {
+  auto t = LoadSample();
+  std::set<int> voices;
+  for (const auto& s : sample::ListSampleSounds(*t->table)) voices.insert(s.number);
+  EXPECT_TRUE(voices.count(sample::ids::kHornVoice));
+  std::map<std::string, std::pair<int, int>> first;  // file -> first sound
+  for (const auto& s : sample::ListSampleSprites(*t->table)) {
+    EXPECT_LE(s.sounds.size(), 4u) << s.file;
+    for (const auto& [voice, frame] : s.sounds) {
+      EXPECT_TRUE(voices.count(voice)) << s.file << " plays " << voice;
+      EXPECT_GE(frame, 1) << s.file;
+      EXPECT_LE(frame, s.frames) << s.file;
+    }
+    if (!s.sounds.empty()) first[s.file] = s.sounds[0];
+  }
+  const struct {
+    const char* file;
+    int voice, frame;
+  } cases[] = {
+      {"0NCREA\\GUEPAT1.Wsk", sample::ids::kClashVoice, 10}, {"1NCREA\\GUEPAC5.Wsk", sample::ids::kClashVoice, 20},
+      {"2NCREA\\ARROAT3.Wsk", sample::ids::kBowVoice, 10},   {"0NCREA\\DRMAAT2.Wsk", sample::ids::kCastVoice, 10},
+      {"0NCREA\\GU__TB4.Wsk", sample::ids::kCryVoice, 1},    {"0NCREA\\PA__NG8.Wsk", sample::ids::kSplashVoice, 1}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(first.count(c.file)) << c.file;
+    EXPECT_EQ(first[c.file], std::make_pair(c.voice, c.frame)) << c.file;
+  }
 }
 
 TEST(TypeTableStartup, LoadsFromTheInstallFolderOrAsksToExit) {

@@ -11,6 +11,7 @@
 #include "platform/File.h"
 #include "tests/data/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tools/sample/SampleCatalog.h"
 #include "tools/sample/SpellSample.h"
 
 namespace {
@@ -48,16 +49,29 @@ TEST(SpellSample, ReadsWithoutAWarningAgainstItsSprites) {
     CSpellTable table(path);
     EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
     EXPECT_TRUE(log.boxes.empty());
-    ASSERT_EQ(table.BlockCount(), 3);
+    ASSERT_EQ(table.BlockCount(), 8);
     const SpellDef* fire = table.Record(0);
     EXPECT_EQ(fire->name, "Boule de feu ");
     EXPECT_EQ(fire->frameCounts[SpellDef::kTravel], 2);
     EXPECT_EQ(fire->frameCounts[SpellDef::kHit], 6);
     EXPECT_EQ(fire->duration, 6);
-    EXPECT_EQ(table.DefenceList(), (std::vector<int16_t>{702, 703}));
+    EXPECT_EQ(table.DefenceList(), (std::vector<int16_t>{702, 706, 703, 705}));
     EXPECT_EQ(table.SharedAnimFrames(2), 4);
+    // The archer's arrow flies straight at its target and takes life; it
+    // costs no mana and no clan casts it as a spell.
+    const SpellDef* arrow = table.Record(sample::ids::kArrow - 701);
+    EXPECT_EQ(arrow->throwKind, 1);
+    EXPECT_EQ(arrow->travelKind, 1);
+    EXPECT_EQ(arrow->impactKind, 1);
+    EXPECT_EQ(arrow->mana, 0);
+    EXPECT_EQ(table.GetPowerRank(sample::ids::kArrow), -1);
+    EXPECT_EQ(arrow->frameCounts[SpellDef::kTravel], 1);
+    EXPECT_EQ(table.Record(sample::ids::kFireRing - 701)->throwKind, 3);
+    EXPECT_EQ(table.Record(sample::ids::kStorm - 701)->throwKind, 4);
+    EXPECT_EQ(table.Record(sample::ids::kMoveMarker - 701)->throwKind, 2);
+    EXPECT_EQ(table.Record(sample::ids::kMoveMarker - 701)->frameCounts[SpellDef::kHit], 6);
     // Every sprite name the table builds exists at each zoom level.
-    for (int rec = 0; rec < 3; ++rec)
+    for (int rec = 0; rec < 50; ++rec)
       for (int v = 0; v < 16; ++v) {
         std::string built;
         int (CSpellTable::*builders[])(int, int, std::string*) const = {
@@ -85,8 +99,8 @@ TEST(SpellSample, EveryCutOfTheFileLoadsSafely) {
     ASSERT_TRUE(platform::WriteWholeFile(path, cut));
     testsupport::LogCapture log;
     CSpellTable table(path);
-    EXPECT_LE(table.BlockCount(), 3);
-    EXPECT_LE(table.PowerCount(), 3);
+    EXPECT_LE(table.BlockCount(), 8);
+    EXPECT_LE(table.PowerCount(), 5);
   }
 }
 

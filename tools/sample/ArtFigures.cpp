@@ -12,12 +12,59 @@ const Rgb kSteel{196, 204, 212}, kWood{128, 88, 48}, kGlow{250, 236, 120}, kHide
 }  // namespace
 
 void Facing(int direction, double* fx, double* fy) {
-  const double a = (direction & 7) * kPi / 4 - kPi / 4;  // 0 = up-right
+  // Direction 0 steps (+1, -1) on the map: straight up the screen; 2 steps
+  // (+1, +1): to the right.
+  const double a = (direction & 7) * kPi / 4 - kPi / 2;
   *fx = std::cos(a);
   *fy = std::sin(a) * 0.5;  // isometric squash
 }
 
-FramePicture DrawFigure(Figure figure, Pose pose, int direction, int frame, int frames, int zoom, int size) {
+namespace {
+
+// How far a swing reaches on a picture: drawn back a little, then out to
+// full reach on the peak picture, then back over the next five.
+double SwingReach(int frame, int frames, int peak) {
+  if (peak < 0) return 0.5 + 0.5 * std::sin(2 * kPi * frame / std::max(frames, 1));
+  if (frame <= peak) {
+    const double t = peak > 0 ? double(frame) / peak : 1;
+    return -0.3 + 1.3 * t * t;
+  }
+  return std::max(0.0, 1.0 - (frame - peak) / 5.0);
+}
+
+// A fall: three pictures staggering back, two going down, then lying.
+double FallTilt(int frame) {
+  static const double kTilt[6] = {0.1, 0.18, 0.26, 0.55, 0.85, 1.0};
+  return kTilt[std::clamp(frame, 0, 5)];
+}
+
+const Rgb kWater{70, 120, 170}, kFoam{210, 230, 240};
+
+// Head and shoulders above the water, arms stroking; `depth` 0..1 sinks it.
+void DrawSwimmer(Canvas& c, double footX, double footY, double fx, double fy, double s, int frame, int frames,
+                 double depth) {
+  const double waterY = footY - 3 * s;
+  c.Ellipse(footX, waterY, 12 * s, 4.5 * s, kWater, 14);
+  const double sink = depth * 9 * s;
+  if (depth < 0.95) {
+    c.ClanEllipse(footX, waterY - 2 * s + sink, 6 * s, 3 * s, 10);
+    const double stroke = std::sin(2 * kPi * frame / std::max(frames, 1)) * 5 * s;
+    for (int side : {-1, 1})
+      c.Line(footX + side * 5 * s, waterY - 3 * s + sink, footX + side * 8 * s + fx * stroke * side,
+             waterY - 1 * s + sink + fy * stroke, 2.2 * s, kSkin);
+    c.Ellipse(footX + fx * s, waterY - 7 * s + sink, 4.2 * s, 4.2 * s, kSkin);
+    c.Ellipse(footX - fx * 1.5 * s, waterY - 9 * s + sink, 4.2 * s, 2 * s, kHair);
+  }
+  for (int k = 1; k <= 2; ++k) {
+    const double r = (7 + 3 * k + (frame % 3)) * s;
+    c.Line(footX - r, waterY + k * s, footX - r * 0.4, waterY + (k + 1.5) * s, 1.0 * s, kFoam);
+    c.Line(footX + r * 0.4, waterY + (k + 1.5) * s, footX + r, waterY + k * s, 1.0 * s, kFoam);
+  }
+}
+
+}  // namespace
+
+FramePicture DrawFigure(Figure figure, Pose pose, int direction, int frame, int frames, int zoom, int size, int peak) {
   const double s = std::max(size, 1) / double(1 << zoom);
   const int w = std::max(4, int(40 * s)), h = std::max(5, int(48 * s));
   Canvas c(w, h);
@@ -28,6 +75,16 @@ FramePicture DrawFigure(Figure figure, Pose pose, int direction, int frame, int 
   c.Ellipse(footX, footY, 11 * s, 4 * s, kDark, 12);  // shadow
 
   if (figure == Figure::Animal || figure == Figure::SeaCreature) {
+    if (pose == Pose::Fall) {
+      frame = std::min(frame, 5);
+      frames = 6;
+    }
+    pose = pose == Pose::Finish  ? Pose::Strike
+           : pose == Pose::Fall  ? Pose::Die
+           : pose == Pose::Parry ? Pose::Stand
+           : pose == Pose::Dive  ? Pose::Die
+           : pose == Pose::Swim  ? Pose::Walk
+                                 : pose;
     const Rgb body = figure == Figure::Animal ? kHide : Rgb{70, 90, 110};
     const double lx = fx * 10 * s, ly = fy * 10 * s;
     const double swing = pose == Pose::Walk ? std::sin(phase) * 3 * s : 0;
@@ -44,7 +101,8 @@ FramePicture DrawFigure(Figure figure, Pose pose, int direction, int frame, int 
                  footY + fy * along * 0.3, 2.2 * s, Scale(body, 70));
         }
       c.Ellipse(footX, y0, 11 * s * (0.6 + 0.4 * std::fabs(fx)), 6 * s, body);
-      const double hx = footX + lx, hy = y0 - 4 * s + ly - (pose == Pose::Strike ? std::sin(phase) * 3 * s : 0);
+      const double hx = footX + lx,
+                   hy = y0 - 4 * s + ly - (pose == Pose::Strike ? SwingReach(frame, frames, peak) * 3 * s : 0);
       c.Ellipse(hx, hy, 4.5 * s, 4 * s, Scale(body, 110));
       c.Put(int(hx + fx * 2 * s), int(hy - 1 * s), kDark);
     }
@@ -52,9 +110,16 @@ FramePicture DrawFigure(Figure figure, Pose pose, int direction, int frame, int 
     return {std::move(c), -int(footX), -int(footY)};
   }
 
-  if (pose == Pose::Die) {
+  if (pose == Pose::Swim || pose == Pose::Dive) {
+    const double depth = pose == Pose::Dive ? (frames > 1 ? double(frame) / (frames - 1) : 1) : 0;
+    DrawSwimmer(c, footX, footY, fx, fy, s, frame, frames, depth);
+    c.Outline(kDark);
+    return {std::move(c), -int(footX), -int(footY)};
+  }
+
+  if (pose == Pose::Die || pose == Pose::Fall) {
     // Falls over the frames: the body tips back along the facing.
-    const double t = frames > 1 ? double(frame) / (frames - 1) : 1;
+    const double t = pose == Pose::Fall ? FallTilt(frame) : frames > 1 ? double(frame) / (frames - 1) : 1;
     const double tilt = t * kPi / 2;
     // Falls backwards, to the side away from the facing.
     const double ux = (fx >= 0 ? -1 : 1) * std::sin(tilt), uy = -std::cos(tilt);
@@ -98,15 +163,23 @@ FramePicture DrawFigure(Figure figure, Pose pose, int direction, int frame, int 
   // Arms and what the hands hold.
   const double shoulderY = bodyY - 5 * s;
   double reach = 0;
-  if (pose == Pose::Strike || pose == Pose::Work) reach = (0.5 + 0.5 * std::sin(phase)) * 9 * s;
+  if (pose == Pose::Strike || pose == Pose::Finish) reach = SwingReach(frame, frames, peak) * 9 * s;
+  if (pose == Pose::Work) reach = (0.5 + 0.5 * std::sin(phase)) * 9 * s;
   const double handX = footX + fx * (5 * s + reach) + 6 * s * (fx >= 0 ? 1 : -1) * (1 - std::fabs(fx));
-  const double handY = shoulderY + 7 * s + fy * reach - (pose == Pose::Strike ? reach * 0.6 : 0);
+  double handY = shoulderY + 7 * s + fy * reach - (pose == Pose::Strike ? reach * 0.6 : 0);
+  // A finishing blow comes down from above the head onto the foe at the feet.
+  if (pose == Pose::Finish) handY = shoulderY - 9 * s + reach * 2.2;
+  if (pose == Pose::Parry) handY = shoulderY - 4 * s;
   c.Line(footX + 5 * s * (fx >= 0 ? 1 : -1), shoulderY, handX, handY, 2.6 * s, kSkin);
   c.Line(footX - 5 * s * (fx >= 0 ? 1 : -1), shoulderY, footX - 6 * s * (fx >= 0 ? 1 : -1) - fx * 2 * s,
          shoulderY + 8 * s, 2.6 * s, kSkin);
   if (figure == Figure::Fighter) {
-    c.Line(handX, handY, handX + fx * 10 * s, handY + fy * 10 * s - 9 * s, 2 * s, kSteel);
-    c.Ellipse(footX - fx * 4 * s - 5 * s * (fx >= 0 ? 1 : -1), bodyY, 3.5 * s, 5 * s, kWood);  // shield
+    const double bladeUp = pose == Pose::Finish ? 9 * s - reach * 1.8 : 9 * s;
+    c.Line(handX, handY, handX + fx * 10 * s, handY + fy * 10 * s - bladeUp, 2 * s, kSteel);
+    if (pose == Pose::Parry)  // shield up in front of the face
+      c.Ellipse(footX + fx * 7 * s, shoulderY - 3 * s + fy * 7 * s, 5 * s, 6.5 * s, kWood);
+    else
+      c.Ellipse(footX - fx * 4 * s - 5 * s * (fx >= 0 ? 1 : -1), bodyY, 3.5 * s, 5 * s, kWood);  // shield
   } else if (figure == Figure::Archer) {
     // A longbow held upright, the string drawn back while shooting, and a
     // quiver over the far shoulder.
@@ -120,7 +193,7 @@ FramePicture DrawFigure(Figure figure, Pose pose, int direction, int frame, int 
   } else if (figure == Figure::Caster) {
     c.Line(handX, handY + 6 * s, handX, handY - 14 * s, 1.8 * s, kWood);
     c.Ellipse(handX, handY - 15 * s, 2.5 * s, 2.5 * s, kGlow);
-  } else if (pose == Pose::Work || pose == Pose::Strike) {
+  } else if (pose == Pose::Work || pose == Pose::Strike || pose == Pose::Finish || pose == Pose::Parry) {
     c.Line(handX, handY, handX + fx * 6 * s, handY - 7 * s, 1.8 * s, kWood);  // axe or pick
     c.Line(handX + fx * 6 * s - 2 * s, handY - 7 * s, handX + fx * 6 * s + 2 * s, handY - 6 * s, 2.2 * s, kSteel);
   } else if (pose == Pose::Carry) {
@@ -150,14 +223,22 @@ FramePicture DrawBoatPart(BoatPart part, int direction, int frame, int frames, i
   Canvas c(w, h);
   double fx, fy;
   Facing(direction, &fx, &fy);
-  const double cx = w / 2.0, cy = h - 22 * s;
+  double cx = w / 2.0, cy = h - 22 * s;
   const double len = 34 * s, beam = 10 * s;
   const double px = -fy * 2, py = fx * 0.5;  // across the hull, squashed
   const double pl = std::hypot(px, py) > 0 ? std::hypot(px, py) : 1;
   const double ax = px / pl, ay = py / pl;
   const double phase = frames > 0 ? 2 * kPi * frame / frames : 0;
   switch (part) {
+    case BoatPart::Moored:
+    case BoatPart::Stranded:
+    case BoatPart::Sinking:
     case BoatPart::Hull: {
+      // Stranded and sinking hulls list to one side; a sinking one goes
+      // down by the stern.
+      const bool wreck = part == BoatPart::Stranded || part == BoatPart::Sinking;
+      const double list = wreck ? 4 * s : 0;
+      if (part == BoatPart::Sinking) cy += 6 * s;
       c.Ellipse(cx, cy + 4 * s, len * 0.9, 8 * s, Rgb{20, 40, 60}, 10);
       c.Polygon({{cx + fx * len, cy + fy * len},
                  {cx + ax * beam, cy + ay * beam},
@@ -170,7 +251,17 @@ FramePicture DrawBoatPart(BoatPart part, int direction, int frame, int frames, i
                  {cx - fx * len * 0.7, cy - fy * len * 0.7 - 3 * s},
                  {cx - ax * beam * 0.7, cy - ay * beam * 0.7 - 3 * s}},
                 Rgb{150, 108, 64});
-      c.ClanEllipse(cx - fx * len * 0.75, cy - fy * len * 0.75 - 5 * s, 3 * s, 3 * s, 12);  // stern pennant
+      if (!wreck) c.ClanEllipse(cx - fx * len * 0.75, cy - fy * len * 0.75 - 5 * s, 3 * s, 3 * s, 12);  // pennant
+      if (part == BoatPart::Moored)  // a rope to the shore
+        c.Line(cx + fx * len * 0.8, cy + fy * len * 0.8 - 3 * s, cx + fx * len * 1.2 + ax * 6 * s,
+               cy + fy * len * 1.2 + ay * 6 * s, 1 * s, Rgb{200, 180, 130});
+      if (wreck) {
+        // Broken planks across the deck and a gap in the side.
+        c.Line(cx - ax * beam, cy - ay * beam - list, cx + fx * len * 0.3, cy + fy * len * 0.3 - 6 * s, 2 * s,
+               Rgb{70, 46, 24});
+        c.Ellipse(cx + ax * beam * 0.6, cy + ay * beam * 0.6 + list * 0.5, 4 * s, 2.5 * s, Rgb{40, 26, 14});
+      }
+      if (part == BoatPart::Sinking) c.Ellipse(cx, cy + 6 * s, len, 7 * s, Rgb{60, 100, 140}, 24);  // water
       break;
     }
     case BoatPart::Sail: {
@@ -209,14 +300,25 @@ FramePicture DrawBoatPart(BoatPart part, int direction, int frame, int frames, i
       break;
     }
   }
-  if (part == BoatPart::Hull) c.Outline(Rgb{40, 26, 14});
-  return {std::move(c), -int(cx), -int(cy)};
+  if (part == BoatPart::Hull || part == BoatPart::Moored || part == BoatPart::Stranded || part == BoatPart::Sinking)
+    c.Outline(Rgb{40, 26, 14});
+  if (part == BoatPart::Sinking) cy -= 6 * s;
+  int hotX = -int(cx), hotY = -int(cy);
+  if (part == BoatPart::Hull) {
+    // A stroke carries the boat forward by the hot spot: frame i lies i
+    // steps ahead of frame 1 (the picture itself is always shown at frame 1).
+    const double step = 9 * s;
+    hotX += int(std::lround(frame * step * fx));
+    hotY += int(std::lround(frame * step * fy));
+  }
+  return {std::move(c), hotX, hotY};
 }
 
 WskFileData MakeBoatImage(BoatPart part, int direction, int frames, int zoom) {
   std::vector<FramePicture> pics;
   for (int f = 0; f < std::max(frames, 1); ++f) pics.push_back(DrawBoatPart(part, direction, f, frames, zoom));
-  return BuildPalettedFile(pics, part == BoatPart::Hull || part == BoatPart::Sail);
+  return BuildPalettedFile(pics, part != BoatPart::Wake && part != BoatPart::LeftOar && part != BoatPart::RightOar &&
+                                     part != BoatPart::RaisedOar);
 }
 
 }  // namespace sample::art

@@ -12,6 +12,7 @@
 #include "data/TypeTable.h"
 #include "tools/sample/ArtFigures.h"
 #include "tools/sample/ArtObjects.h"
+#include "tools/sample/ArtRemains.h"
 #include "tools/sample/SampleCatalog.h"
 
 namespace sample::art {
@@ -33,11 +34,29 @@ const SampleType* TypeOf(int id) {
 
 Pose PoseOf(const std::string& animation, bool gear) {
   auto starts = [&](const char* w) { return animation.rfind(w, 0) == 0; };
-  if (starts("MOVE") || starts("NAGER")) return gear ? Pose::Carry : Pose::Walk;
+  if (starts("MOVE")) return gear ? Pose::Carry : Pose::Walk;
+  if (starts("NAGER")) return Pose::Swim;
+  if (starts("PLONGER")) return Pose::Dive;
   if (starts("WORK")) return Pose::Work;
-  if (starts("ATTACK") || starts("ACHEVER")) return Pose::Strike;
-  if (starts("TOMBER") || starts("MORT") || starts("PLONGER")) return Pose::Die;
+  if (starts("ATTACK")) return Pose::Strike;
+  if (starts("ACHEVER")) return Pose::Finish;
+  if (starts("PARADE")) return Pose::Parry;
+  if (starts("TOMBER")) return Pose::Fall;
+  if (starts("MORT")) return Pose::Die;
   return gear ? Pose::Carry : Pose::Stand;
+}
+
+// The picture a blow lands on: a strike shows picture frame x 0.6875 and
+// lands on frame 10 (picture 6); a finishing blow shows frame / 2 and lands
+// on frame 20 (picture 10).
+int PeakPicture(Pose pose) { return pose == Pose::Strike ? 5 : pose == Pose::Finish ? 9 : -1; }
+
+WskFileData WithSounds(WskFileData file, const SampleSprite& s) {
+  for (size_t j = 0; j < s.sounds.size() && j < 4; ++j) {
+    file.samples[j] = uint16_t(s.sounds[j].first);
+    file.triggerFrames[j] = uint8_t(s.sounds[j].second);
+  }
+  return file;
 }
 
 int Season(char letter) { return letter == 'H' ? 1 : 0; }
@@ -65,11 +84,14 @@ WskFileData Creature(const SampleSprite& s, const SampleType* t) {
       break;
   }
   const bool dead = s.animation.rfind("MORT", 0) == 0;
-  return MakeAnimation(s.frames, true, [&](int f) {
-    // The dead pose holds the fallen picture on every frame.
-    return DrawFigure(figure, pose, Dir(s.direction), dead ? s.frames - 1 : f, s.frames, Zoom(s.zoom),
-                      SampleCreatureSize(s.typeId));
-  });
+  const int peak = PeakPicture(pose);
+  return WithSounds(MakeAnimation(s.frames, true,
+                                  [&](int f) {
+                                    // The dead pose holds the fallen picture on every frame.
+                                    return DrawFigure(figure, pose, Dir(s.direction), dead ? s.frames - 1 : f, s.frames,
+                                                      Zoom(s.zoom), SampleCreatureSize(s.typeId), peak);
+                                  }),
+                    s);
 }
 
 WskFileData Boat(const SampleSprite& s) {
@@ -90,6 +112,7 @@ WskFileData Boat(const SampleSprite& s) {
     default:
       break;
   }
+  if (s.kind == SampleKind::Boat && s.animation == "sinking") part = BoatPart::Sinking;
   return MakeBoatImage(part, Dir(s.direction), s.frames, Zoom(s.zoom));
 }
 
@@ -109,8 +132,15 @@ WskFileData Object(const SampleSprite& s, const SampleType* t) {
       return MakeBuildingImage(b, 1, 1, s.frames, season, zoom);
     }
     case SampleKind::BoatHull:
-      return MakeAnimation(s.frames, true,
-                           [&](int) { return DrawBoatPart(BoatPart::Hull, Dir(s.direction), 0, 1, zoom); });
+      // Picture 1 moored at the shore, picture 2 the wreck left on it.
+      return MakeAnimation(s.frames, true, [&](int f) {
+        return DrawBoatPart(f == 0 ? BoatPart::Moored : BoatPart::Stranded, Dir(s.direction), 0, 1, zoom);
+      });
+    case SampleKind::Remains:
+      return MakeAnimation(1, false, [&](int) { return DrawRemains(s.typeId, season, zoom); });
+    case SampleKind::Wreckage:
+      // Ten different pieces: a piece shows the picture of its frame.
+      return MakeAnimation(std::max(s.frames, 10), false, [&](int f) { return DrawWreckage(f, zoom); });
     case SampleKind::RawResource: {
       const Resource r = t && Mentions(t->depicts, {"log", "wood"})   ? Resource::Wood
                          : t && Mentions(t->depicts, {"ore", "iron"}) ? Resource::Ore

@@ -164,7 +164,7 @@ bool BuildCoast(CGameMap& w) {
   if (!PaintCornerGrounds(w, grounds)) return false;
   w.BuildSeasonZones();
   Placer p(w, kCoastMap);
-  CGameObject* boat = p.Put(kWarBoat, ids::kLongship, 136, 120, kPlayer, 4);
+  CGameObject* boat = p.Put(kWarBoat, ids::kLongship, 134, 120, kPlayer, 4);
   auto board = [&](CGameObject* m, CGameObject* carrier, bool crew) {
     if (!m || !carrier) return;
     w.UnlinkFromCell(m);
@@ -176,7 +176,7 @@ bool BuildCoast(CGameMap& w) {
       carrier->AddPassenger(m);
   };
   for (int i = 0; i < 3; ++i) board(p.Put(kCrew[i], ids::kFighter, 40 + 4 * i, 200, kPlayer, 2), boat, true);
-  for (int i = 0; i < 3; ++i) Link(p.Put(kShoreArchers[i], ids::kArcher, 116, 112 + 8 * i, kFoe, 2), boat);
+  for (int i = 0; i < 3; ++i) Link(p.Put(kShoreArchers[i], ids::kArcher, 120, 112 + 8 * i, kFoe, 2), boat);
   CGameObject* theirs = p.Put(kTheirBoat, ids::kLongship, 200, 40, kFoe, 4);
   for (int i = 0; i < 3; ++i) board(p.Put(kTheirPassengers[i], ids::kFighter, 40 + 4 * i, 220, kFoe, 2), theirs, false);
   SetUpClans(w);

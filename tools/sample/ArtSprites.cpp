@@ -113,7 +113,11 @@ WskFileData Boat(const SampleSprite& s) {
       break;
   }
   if (s.kind == SampleKind::Boat && s.animation == "sinking") part = BoatPart::Sinking;
-  return MakeBoatImage(part, Dir(s.direction), s.frames, Zoom(s.zoom));
+  WskFileData f = MakeBoatImage(part, Dir(s.direction), s.frames, Zoom(s.zoom));
+  // The hull is solid over the boat's 8 x 8 units: arrows strike it, and
+  // its people land on the cells of it that lie on the shore.
+  if (s.kind == SampleKind::Boat) f.footprint = WskFootprint{8, 8, 0, 0, std::vector<uint8_t>(64, 1)};
+  return f;
 }
 
 WskFileData Object(const SampleSprite& s, const SampleType* t) {

@@ -46,7 +46,7 @@ inline constexpr int kCrew[3] = {1, 2, 3};
 inline constexpr int kShoreArchers[3] = {4, 5, 6};
 inline constexpr int kTheirBoat = 7;
 inline constexpr int kTheirPassengers[3] = {8, 9, 10};
-// Where the foe's boat is sent (map units, on land).
-inline constexpr int kLandingX = 100, kLandingY = 40;
+// Where the foe's boat is sent (map units): the beach, as a click on it.
+inline constexpr int kLandingX = 122, kLandingY = 42;
 
 }  // namespace sample::fightmap

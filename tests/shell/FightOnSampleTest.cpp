@@ -13,6 +13,7 @@
 #include "media/SoundManager.h"
 #include "media/VoicePlayer.h"
 #include "tests/shell/GameShellSupport.h"
+#include "tests/shell/InputSupport.h"
 #include "tests/support/Golden.h"
 #include "tests/support/SampleSet.h"
 #include "tools/sample/FightMaps.h"
@@ -96,6 +97,64 @@ TEST(FightOnSample, TheAttackOffScreenIsToldHeardAndFound) {
   world.GetViewCentre(&x, &y);
   EXPECT_LE(std::abs(x - kFarX), 12) << x << "," << y;
   EXPECT_LE(std::abs(y - kFarY), 12) << x << "," << y;
+}
+
+// The part of the screen around an object (its sprite's middle), inside
+// the map view and below the event line.
+platform::RgbImage Around(ShellHarness& h, CGameObject* object) {
+  platform::RgbImage shot = h.System().Screenshot();
+  BlankCursorBox(shot, {20, 20});
+  constexpr int kHalfW = 80, kHalfH = 60;
+  int rect[4] = {};
+  if (!h.World()->GetObjectSpriteRect(object, rect)) return {};
+  const int cx = std::clamp((rect[0] + rect[2]) / 2, kHalfW, shot.width - kHalfW);
+  const int cy = std::clamp((rect[1] + rect[3]) / 2, 60 + kHalfH, shot.height - kHalfH);
+  return testsupport::CropRgb(shot, {cx - kHalfW, cy - kHalfH, cx + kHalfW, cy + kHalfH});
+}
+
+TEST(FightOnSample, GoldenPictureOfABlowStruck) {
+  ShellHarness h(OnMap(kFightMap));
+  ASSERT_TRUE(shelltest::StartForInput(h));
+  h.Move(20, 20);
+  CGameMap& world = *h.World();
+  CGameObject* striker = nullptr;
+  // The first blow of the first duel at its landing frame.
+  ASSERT_TRUE(RunUntil(
+      h,
+      [&] {
+        for (int id : kOurWarriors)
+          if (CGameObject* o = world.GetObjectById(id); o && CGameMap::GetFightClass(o) == 2 && o->animFrame == 10) {
+            striker = o;
+            return true;
+          }
+        return false;
+      },
+      300));
+  const platform::RgbImage picture = Around(h, striker);
+  ASSERT_GT(picture.width, 0);
+  testsupport::ExpectGoldenPicture(testsupport::SourcePath("tests/shell/golden") / "FightStrike.tga", picture);
+}
+
+TEST(FightOnSample, GoldenPictureOfABoatGoingDown) {
+  ShellHarness h(OnMap(kCoastMap));
+  ASSERT_TRUE(shelltest::StartForInput(h));
+  h.Move(20, 20);
+  CGameMap& world = *h.World();
+  CGameObject* boat = world.GetObjectById(kWarBoat);
+  ASSERT_NE(boat, nullptr);
+  int sinking = -1;
+  // Eight frames into its sinking.
+  ASSERT_TRUE(RunUntil(
+      h,
+      [&] {
+        if (boat->life == 0 && sinking < 0) sinking = int(h.State()->frameCounter);
+        return sinking >= 0 && int(h.State()->frameCounter) >= sinking + 8;
+      },
+      400));
+  EXPECT_EQ(boat->pose, 89 + CGameMap::GetObjectDirection(boat));
+  const platform::RgbImage picture = Around(h, boat);
+  ASSERT_GT(picture.width, 0);
+  testsupport::ExpectGoldenPicture(testsupport::SourcePath("tests/shell/golden") / "FightBoatSinking.tga", picture);
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ constexpr int kTiles = 64;
 constexpr int kOrderFightMaps = kOrderPack + 60;
 constexpr int kStand = 153;
 constexpr int kStaff = 1;  // the mage's magic item
+// Tile word bits: explored (15) and a sight count of 1 (11-14).
+constexpr uint32_t kExploredAndSeen = 0x8000 | 0x0800;
 
 enum Ground : uint8_t { kHeath = 1, kMarsh = 2, kSand = 3, kCoastalSea = 5, kDeepSea = 6 };
 
@@ -180,6 +182,10 @@ bool BuildCoast(CGameMap& w) {
   CGameObject* theirs = p.Put(kTheirBoat, ids::kLongship, 200, 40, kFoe, 4);
   for (int i = 0; i < 3; ++i) board(p.Put(kTheirPassengers[i], ids::kFighter, 40 + 4 * i, 220, kFoe, 2), theirs, false);
   SetUpClans(w);
+  // The player has explored the coast and watches it (seen by one), so the
+  // boats show before clan vision has been worked out in play.
+  for (int ty = 0; ty < w.GetTileRows(); ++ty)
+    for (int tx = 0; tx < w.GetTileColumns(); ++tx) w.SetTileWord(tx, ty, w.GetTileWord(tx, ty) | kExploredAndSeen);
   return p.Ok();
 }
 
@@ -254,7 +260,7 @@ bool WriteFightMaps(const SampleContext& ctx) {
     return false;
   }
   return WriteFightMap(ctx, kFightMap, BuildFight, kMeleeX, kMeleeY) && WriteOrders(ctx, kFightOrders, FightOrders()) &&
-         WriteFightMap(ctx, kCoastMap, BuildCoast, 120, 120) && WriteOrders(ctx, kCoastOrders, CoastOrders());
+         WriteFightMap(ctx, kCoastMap, BuildCoast, 130, 120) && WriteOrders(ctx, kCoastOrders, CoastOrders());
 }
 
 const SampleStepRegistrar kFightMaps("fight maps", kOrderFightMaps, WriteFightMaps);

@@ -56,7 +56,6 @@ void CGameMap::InitAnimals() { CountStubCall("InitAnimals"); }
 
 void CGameMap::FreeAnimals() { CountStubCall("FreeAnimals"); }
 
-void CGameMap::UpdateTerrainMode(CGameObject*, int, int, int) { CountStubCall("UpdateTerrainMode"); }
 
 void CGameMap::HideFromPlayerViews(CGameObject*) { CountStubCall("HideFromPlayerViews"); }
 

@@ -191,8 +191,6 @@ class CGameMap : public CTerrainMap {
 
   // ---- life cycle
   void UpdateWaterState(CGameObject* object, int x, int y, int loading);
-  // The name the move and clan code use for the same re-evaluation.
-  void UpdateTerrainMode(CGameObject* object, int x, int y, int flag) { UpdateWaterState(object, x, y, flag); }
   void CountIntoClan(CGameObject* object);
   void CountOutOfClan(CGameObject* object);
   void AccountDeath(CGameObject* object);

@@ -56,6 +56,7 @@ void CGameMap::InitAnimals() { CountStubCall("InitAnimals"); }
 
 void CGameMap::FreeAnimals() { CountStubCall("FreeAnimals"); }
 
+void CGameMap::UpdateTerrainMode(CGameObject*, int, int, int) { CountStubCall("UpdateTerrainMode"); }
 
 void CGameMap::HideFromPlayerViews(CGameObject*) { CountStubCall("HideFromPlayerViews"); }
 

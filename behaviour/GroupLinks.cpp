@@ -143,9 +143,9 @@ CGameObject* ObjectAt(CAgent* tree, int x, int y) {
 bool FindApproachPoint(CAgent* tree, CGameObject* unit, CGameObject* target, int& x, int& y) {
   CWorldAccess* access = Access(tree);
   if (!access || !unit || !target) return false;
-  // Until the world finds approach points, the target's own cell.
+  // Where the world finds none, the target's own cell.
   int ax = target->x, ay = target->y;
-  if (access->FindApproachPoint(0, unit, &ax, &ay) == 0) {
+  if (access->FindApproachPoint(unit, target, &ax, &ay) == 0) {
     ax = target->x;
     ay = target->y;
   }

@@ -108,8 +108,8 @@ CGameObject* ObjectAt(CWorldAccess* access, int x, int y) {
   return found;
 }
 
-bool FindApproachPoint(CWorldAccess* access, CGameObject*, CGameObject* target, int& x, int& y) {
-  return access && target && access->FindApproachPoint(0, target, &x, &y) != 0;
+bool FindApproachPoint(CWorldAccess* access, CGameObject* object, CGameObject* target, int& x, int& y) {
+  return access && object && target && access->FindApproachPoint(object, target, &x, &y) != 0;
 }
 
 int FootprintSize(CWorldAccess* access, CGameObject* object) { return access ? access->GetFootprintSize(object) : 0; }

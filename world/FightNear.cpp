@@ -86,23 +86,36 @@ void CGameMap::LayOutBoatMembers(CGameObject* b) {
   LayOutMemberList(b, b->crew, types->GetBoatRowers(b->type), false);
 }
 
+CGameObject* CGameMap::GetMobileTarget(const CGameObject* candidate) const {
+  // Only what moves goes for a target of its own: a creature or a boat.
+  if (!candidate || !candidate->HasMotionPart() || !candidate->linked) return nullptr;
+  if (candidate->linked->stateFlags & kObjDying) return nullptr;
+  return candidate->linked;
+}
+
+CGameObject* CGameMap::ChooseNearerTarget(const CGameObject* object, CGameObject* a, CGameObject* b) const {
+  if (!object || !a) return b;
+  if (!b) return a;
+  // One that is after the object comes first, then the nearer; a tie keeps
+  // the one found first.
+  const bool aAfterUs = GetMobileTarget(a) == object, bAfterUs = GetMobileTarget(b) == object;
+  if (aAfterUs != bAfterUs) return aAfterUs ? a : b;
+  const int da = Math_DistanceSquared(object->x, object->y, a->x, a->y);
+  const int db = Math_DistanceSquared(object->x, object->y, b->x, b->y);
+  return db < da ? b : a;
+}
+
 CGameObject* CGameMap::FindNearestEnemy(CGameObject* o) {
   if (!o) return nullptr;
-  const ObjectQuery q{o->x, o->y, o->sightRadius, o->clan};
+  // The square of the object's sight radius around it: the radius counts
+  // tiles, the query map units.
+  const ObjectQuery q{o->x, o->y, 4 * o->sightRadius, o->clan};
   std::unique_ptr<CObjectList> near = CollectObjects(&q, 1);
   CGameObject* best = nullptr;
-  int bestDistance = 0;
-  bool bestTargetsUs = false;
   for (ObjectListNode* n = near ? near->head : nullptr; n; n = n->next) {
     CGameObject* c = n->object;
     if (!c || c == o || GetObjectRelation(o, c) != 3 || GetFightClass(c) == 8 || IsInReach(o, c, -1, 1) == 0) continue;
-    const int d = Math_DistanceSquared(o->x, o->y, c->x, c->y);
-    const bool targetsUs = c->HasMotionPart() && c->linked == o;
-    if (!best || (targetsUs && !bestTargetsUs) || (targetsUs == bestTargetsUs && d < bestDistance)) {
-      best = c;
-      bestDistance = d;
-      bestTargetsUs = targetsUs;
-    }
+    best = ChooseNearerTarget(o, best, c);
   }
   return best;
 }

@@ -12,6 +12,7 @@
 #include "world/GameMap.h"
 #include "world/MapFile.h"
 #include "world/Minimap.h"
+#include "world/SpellSave.h"
 #include "world/StateWalk.h"
 
 namespace {
@@ -342,6 +343,7 @@ int FillMapFileData(CGameMap& w, const std::vector<uint8_t>& palette, const std:
     d.magic.insert(d.magic.end(), magic[i].channel.begin(), magic[i].channel.end());
   MapSaveExtension& ext = d.extension.emplace();
   FillObjects(w, &d, &ext);
+  mapfile::FillSpellSection(w, &ext);
   FillClans(w, &d, &ext);
   FillFileState(w, &d);
   auto& market = d.market.emplace();

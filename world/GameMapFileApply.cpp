@@ -12,6 +12,7 @@
 #include "world/GameMap.h"
 #include "world/GameMapFile.h"
 #include "world/MapFile.h"
+#include "world/SpellSave.h"
 
 namespace {
 
@@ -264,6 +265,7 @@ void ApplyExtension(CGameMap& w, const MapSaveExtension& e, const IdMap& ids) {
     if (CGameObject* o = Find(ids, id)) o->frameStamp = -1;
   for (const auto& k : e.containers)
     if (CGameObject* o = Find(ids, k.id); o && o->type <= 59) o->container = Find(ids, k.containerId);
+  mapfile::ApplySpellSection(w, e, ids);
   w.Random().Seed(e.generator);
   w.SetMarketTotal(e.marketTotal);
 }

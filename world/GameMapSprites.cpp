@@ -78,10 +78,39 @@ int CGameMap::BuildSpriteFileName(CGameObject* o, int* selector, std::string* na
     return types->BuildSpriteName(type, o->pose, *name, o->shownGear) ? 1 : -1;
   }
   if (type >= 701 && type <= 750) {
-    // The spell animations come with spells.
     *name = std::string(kZoomDigit[z]) + "N";
     graphics(-1);
-    return -1;
+    const CSpellTable* spells = GetSpellTable();
+    if (!spells) return -1;
+    const int record = type - 701, variant = o->pose - 1;
+    int found = 0;
+    switch (o->animPhase) {
+      case 1:
+        found = spells->BuildStartAnimName(record, variant, name);
+        break;
+      case 2:
+        found = spells->BuildEndAnimName(record, variant, name);
+        break;
+      case 131:
+        found = spells->BuildHitAnimName(record, variant, name);
+        break;
+      case 132:
+        found = spells->BuildHitStartAnimName(record, variant, name);
+        break;
+      case 133:
+        found = spells->BuildHitEndAnimName(record, variant, name);
+        break;
+      case 135:
+        found = spells->AppendMissAnimName(name);
+        break;
+      case 136:
+        found = spells->AppendCounterAnimName(name);
+        break;
+      default:
+        found = spells->BuildTravelAnimName(record, variant, name);
+        break;
+    }
+    return found ? 1 : -1;
   }
   if (type >= 762 && type <= 769) {
     *name = std::string("_") + kSeasonLetter[season] + "Nuages.wsk";

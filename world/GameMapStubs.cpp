@@ -115,11 +115,6 @@ int CGameMap::ApplySeasonChange(int) {
   return 0;
 }
 
-int CGameMap::ApplySiteResult() {
-  CountStubCall("ApplySiteResult");
-  return 0;
-}
-
 int CGameMap::ApplyTradeResult() {
   CountStubCall("ApplyTradeResult");
   return 0;
@@ -142,11 +137,6 @@ int CGameMap::BuildQuadTrees() {
 
 int CGameMap::BuildScenarioPath(int) {
   CountStubCall("BuildScenarioPath");
-  return 0;
-}
-
-int CGameMap::CheckBuildingSite(CGameObject*, int) {
-  CountStubCall("CheckBuildingSite");
   return 0;
 }
 
@@ -217,11 +207,6 @@ int CGameMap::DrawCustomObject() {
 
 int CGameMap::DrawScenarioMessage(int, int) {
   CountStubCall("DrawScenarioMessage");
-  return 0;
-}
-
-int CGameMap::DrawSpellEffect() {
-  CountStubCall("DrawSpellEffect");
   return 0;
 }
 
@@ -375,11 +360,6 @@ int CGameMap::IsSharkKind(CGameObject*) {
   return 0;
 }
 
-int CGameMap::IsSiteClear(CGameObject*, int) {
-  CountStubCall("IsSiteClear");
-  return 0;
-}
-
 int CGameMap::LoadScenario() {
   CountStubCall("LoadScenario");
   return 0;
@@ -422,16 +402,6 @@ int CGameMap::OrderCarryToStore(CGameObject*) {
 
 int CGameMap::OrderFetchItem(CGameObject*, int) {
   CountStubCall("OrderFetchItem");
-  return 0;
-}
-
-int CGameMap::PlaceBuildingSite(int) {
-  CountStubCall("PlaceBuildingSite");
-  return 0;
-}
-
-int CGameMap::PlaceNearZonePoint(CGameObject*, int) {
-  CountStubCall("PlaceNearZonePoint");
   return 0;
 }
 
@@ -657,11 +627,6 @@ int CGameMap::TradeAtMarket(int, int, int, CGameObject*) {
 
 int CGameMap::UpdateAnimals(int) {
   CountStubCall("UpdateAnimals");
-  return 0;
-}
-
-int CGameMap::ValidateBuildingPlacement(CGameObject*) {
-  CountStubCall("ValidateBuildingPlacement");
   return 0;
 }
 

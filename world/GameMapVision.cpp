@@ -116,6 +116,7 @@ int CGameMap::RevealForClan(int clanIndex) {
   if (view_ && TileGrid()) view_->ApplyFog(*TileGrid());
   for (const ClanListNode* n = clan->allMembers.Head(); n; n = n->next)
     if (n->object && n->object->life) RevealAroundObject(n->object);
+  RevealClanSpells(clanIndex);
   visionActive_ = 1;
   return 1;
 }

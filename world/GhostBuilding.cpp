@@ -30,6 +30,7 @@ bool CGameMap::IsGhost(const CGameObject* object) const {
 
 void CGameMap::DeleteGhost(CGameObject* ghost) {
   if (!IsGhost(ghost)) return;
+  siteMarkers_.clear();
   MarkObjectRemoved(ghost);
   DeleteObject(ghost, 1);
 }
@@ -52,6 +53,7 @@ CGameObject* CGameMap::PlaceGhost(CGameObject* ghost, int clan) {
   ids_[size_t(id)] = std::move(*it);
   ghosts_.erase(it);
   idHint_[0] = id + 1;
+  siteMarkers_.clear();
   ghost->clan = uint8_t(clan);
   PlaceObjectInCell(ghost);
   AssignObjectZone(ghost);
@@ -62,5 +64,30 @@ CGameObject* CGameMap::PlaceGhost(CGameObject* ghost, int clan) {
 }
 
 void CGameMap::DrawGhosts() {
-  for (const auto& ghost : ghosts_) DrawObjectByKind(ghost.get(), 31);
+  for (const auto& owned : ghosts_) {
+    // Drawn dimmed, as no clan's, in every pass; its own marks stay as
+    // they were.
+    CGameObject* ghost = owned.get();
+    const uint8_t clan = ghost->clan;
+    const uint16_t pose = ghost->pose;
+    ghost->clan = 200;
+    ghost->stateFlags &= uint16_t(~kObjViewPhase);
+    DrawStaticObject(ghost, 15);
+    ghost->stateFlags &= uint16_t(~kObjViewPhase);
+    ghost->clan = clan;
+    ghost->pose = pose;
+  }
+  if (!ghosts_.empty()) DrawSiteMarkers();
+}
+
+void CGameMap::DrawSiteMarkers() {
+  CWskImage* marker = SelectionMarker(zoomLevel, 2);
+  if (!marker || siteMarkers_.empty()) return;
+  CWskImage* previous = GetWskImage();
+  AttachWskImage(marker, nullptr);
+  for (const SiteMarker& m : siteMarkers_) {
+    GoToFrame(m.frame);
+    DrawSpriteAtCell(m.x, m.y, 15, 31, 0, 0);
+  }
+  AttachWskImage(previous, nullptr);
 }

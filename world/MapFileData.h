@@ -211,6 +211,37 @@ struct MapSaveExtension {
     uint16_t id = 0, containerId = 0;
   };
   std::vector<Container> containers;  // by object id
+  // Spell objects as the spell step left them (their state records keep
+  // the direction only), what spells leave on the objects they work on,
+  // and the clans' magic settings.
+  struct SpellObject {
+    uint16_t id = 0;
+    int32_t fineX = 0, fineY = 0;
+    std::array<uint16_t, 4> words{};
+    int32_t arcX = -1, arcY = -1;
+    std::array<uint32_t, 2> longs{};
+    uint8_t phase = 0;
+    uint16_t counter = 0;
+    std::array<uint8_t, 2> bytes{};
+    std::array<uint16_t, 2> tail{};
+    uint16_t casterId = 0xFFFF, targetId = 0xFFFF;
+    uint16_t zone = 0xFFFF;  // the zone it was made in
+  };
+  std::vector<SpellObject> spellObjects;  // by object id
+  struct SpellTrace {
+    uint16_t id = 0;
+    std::array<int8_t, 4> modifiers{};
+    uint8_t controlledFrom = 255;
+  };
+  std::vector<SpellTrace> spellTraces;  // by object id
+  struct ClanMagic {
+    uint8_t clan = 0;
+    int16_t manaRate = 1;
+    std::array<int16_t, 4> switches{1, 1, 1, 1};
+    int16_t generalMagic = 1;
+    uint8_t spellCount = 0, counterRank = 0;
+  };
+  std::vector<ClanMagic> clanMagic;  // by clan index
 };
 
 struct MapFileData {

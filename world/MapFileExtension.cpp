@@ -4,6 +4,7 @@
 // records; a known tag with a wrong size is a damaged file.
 #include "world/MapFile.h"
 #include "world/MapFileContext.h"
+#include "world/SpellSave.h"
 
 namespace mapfile {
 namespace {
@@ -83,6 +84,8 @@ bool ReadRecord(uint32_t tag, platform::ByteReader& r, MapSaveExtension& e) {
         e.containers.push_back(k);
       }
       break;
+    case kSpellSectionTag:
+      return ReadSpellSection(r, e);
     default:
       return true;  // a later version's record
   }
@@ -160,6 +163,7 @@ void WriteExtension(const MapSaveExtension& e, std::vector<uint8_t>* bytes) {
         w.U16(k.containerId);
       }
     });
+  if (HasSpellSection(e)) record(kSpellSectionTag, [&] { WriteSpellSection(w, e); });
 }
 
 }  // namespace mapfile

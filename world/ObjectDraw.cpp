@@ -45,7 +45,9 @@ bool CGameMap::TakeViewPhase(CGameObject* object) {
 }
 
 CWskImage* CGameMap::ObjectSpriteFor(CGameObject* o) {
-  const int key = IsCreature(o->type) ? o->shownGear & 0xFF : 0;
+  // The cache keys creatures by their gear and spell effects by their phase.
+  const bool spell = o->type >= 701 && o->type <= 750;
+  const int key = IsCreature(o->type) ? o->shownGear & 0xFF : spell ? o->animPhase : 0;
   if (CWskImage* image = GetCachedSprite(o->type, o->pose, key)) return image;
   int selector = 0, spriteType = 0;
   std::string name;

@@ -51,7 +51,7 @@ bool CGameMap::DrawObjectByKind(CGameObject* o, int light) {
   else if (type >= 601 && type <= 670)
     DrawTimedEffect(o);
   else if (type >= 701 && type <= 750)
-    DrawSpellEffect();
+    DrawSpellEffect(o);
   else if (type >= 762 && type <= 769)
     DrawCloud(o);
   else if (type >= 770 && type <= 771)

@@ -252,6 +252,7 @@ int CGameMap::CastSpell(int id, CGameObject* caster, CGameObject* target, int, i
     if (view_) view_->MarkShape(last->x >> 2, last->y >> 2, def->visionRange);
     last->visionX = last->x;
     last->visionY = uint16_t(last->y);
+    last->stateFlags |= kObjSightShown;
   }
   if (caster)
     if (CClan* clan = GetClan(caster->clan)) clan->mana = std::max(0, clan->mana - def->mana);

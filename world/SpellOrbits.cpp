@@ -1,4 +1,6 @@
 // The aura: sixteen objects circling a clan's caster, one degree a frame.
+#include <algorithm>
+
 #include "world/GameMap.h"
 #include "world/SpellAngles.h"
 #include "world/SpellObject.h"
@@ -6,6 +8,14 @@
 namespace {
 constexpr int kAuraType = 749;
 constexpr int kOrbitClan = 116;
+
+// An orbiting object's map place: its sixteenth place >> 4, kept on the
+// map. The ring of a caster near an edge reaches past it, and an object
+// off the map could not be put in a cell nor read back from a saved game.
+void PlaceOnMap(CGameObject* o, int width, int height) {
+  o->x = int16_t(std::clamp(o->fineX >> 4, 0, std::max(width - 1, 0)));
+  o->y = int16_t(std::clamp(o->fineY >> 4, 0, std::max(height - 1, 0)));
+}
 }  // namespace
 
 void CGameMap::BuildOrbitTables() {
@@ -32,8 +42,7 @@ int CGameMap::SpawnOrbitingSpellObjects(CGameObject* object) {
     MarkObjectRemoved(o);
     o->fineX = object->fineX + OrbitX(object->sightRadius, angle);
     o->fineY = object->fineY + OrbitY(object->sightRadius, angle);
-    o->x = int16_t(o->fineX >> 4);
-    o->y = int16_t((o->fineY >> 4) & 0xFFF);
+    PlaceOnMap(o, GetMapWidth(), GetMapHeight());
     PlaceObjectInCell(o);
     ++made;
   }
@@ -59,8 +68,7 @@ void CGameMap::StepOrbitingSpellObjects() {
     spell::Direction(*o) = uint16_t(angle);
     o->fineX = special->fineX + OrbitX(special->sightRadius, angle);
     o->fineY = special->fineY + OrbitY(special->sightRadius, angle);
-    o->x = int16_t(o->fineX >> 4);
-    o->y = int16_t((o->fineY >> 4) & 0xFFF);
+    PlaceOnMap(o, GetMapWidth(), GetMapHeight());
     PlaceObjectInCell(o);
   }
 }

@@ -42,13 +42,29 @@ int ScreenY(int fineX, int fineY) { return int(std::floor(24.0 * double(fineY - 
 void CGameMap::MoveSpellViewer(CGameObject* o, int radius, bool add) {
   if (radius < 0 || !IsLocalClan(o->clan) || IsWholeMapRevealed()) return;
   if (!add) {
+    // Only what this object put in the fog grid comes out of it (the other
+    // objects of a circle, a spell loaded from a saved game).
+    if (!(o->stateFlags & kObjSightShown)) return;
     RemoveViewer(o->visionX >> 2, int(o->visionY) >> 2, radius);
+    o->stateFlags &= uint16_t(~kObjSightShown);
     return;
   }
   AddViewer(o->x >> 2, o->y >> 2, radius);
   if (view_) view_->MarkShape(o->x >> 2, o->y >> 2, radius);
   o->visionX = o->x;
   o->visionY = uint16_t(o->y);
+  o->stateFlags |= kObjSightShown;
+}
+
+void CGameMap::RevealClanSpells(int clan) {
+  const CClan* list = GetClan(kSpellClan);
+  if (!list) return;
+  for (ClanListNode* n = list->allMembers.Head(); n; n = n->next) {
+    CGameObject* o = n->object;
+    if (!o || o->clan != clan || (o->stateFlags & (kObjSightShown | kObjDying))) continue;
+    const SpellDef* def = SpellOf(o);
+    if (def && (def->properties & spell::kVision)) MoveSpellViewer(o, def->visionRange, true);
+  }
 }
 
 void CGameMap::StepSpells() {

@@ -274,10 +274,17 @@ TEST_F(WorldAccessTest, ProbeWithoutAgentFilesNothing) {
 
 TEST_F(WorldAccessTest, BuildingRefusedBySiteTestIsUndone) {
   world->ResetStubCalls();
+  CGameObject* probe = world->CreateObject(30, 30, WorldInstall::kGoods, 0, 1);
+  ASSERT_NE(probe, nullptr);
+  const int freeId = probe->id;
+  world->DeleteObject(probe, 1);
   const int objects = world->ClanCount();
   EXPECT_EQ(access->CreateBuilding(60, 60, 0, WorldInstall::kBuilding, 0, nullptr), nullptr);
   EXPECT_EQ(access->CreateBuilding(60, 60, 0, -1, 0, nullptr), nullptr);
-  EXPECT_EQ(CGameMap::StubCalls("ValidateBuildingPlacement"), 1);
+  // Undone, it leaves its id free for the next object.
+  CGameObject* next = world->CreateObject(30, 30, WorldInstall::kGoods, 0, 1);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->id, freeId);
   EXPECT_EQ(world->ClanCount(), objects);
   CGameObject* found = nullptr;
   EXPECT_EQ(world->FindObjectInSquare(60, 60, 4, &found, 0, 1, 1, 0) && found, false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "data/ArchiveSet.h"
@@ -81,10 +82,33 @@ std::vector<uint8_t> Picture(int colour, const std::optional<WskFootprint>& foot
   return Wsk_Write(f);
 }
 
+// The building-site marker: three frames of a small diamond, frame 1 (a
+// blocked map unit) red and frame 3 (a free one) green.
+std::vector<uint8_t> SiteMarkerPicture() {
+  const int w = 16, h = 8;
+  const uint8_t colours[3] = {33, 188, 72};  // red, orange, green
+  WskFileData marker;
+  marker.palette.assign(768, 0);
+  for (int i = 0; i < 256; ++i) {
+    marker.palette[size_t(3 * i)] = uint8_t(i * 53 % 200 + 55);
+    marker.palette[size_t(3 * i + 1)] = uint8_t(i * 97 % 200 + 55);
+    marker.palette[size_t(3 * i + 2)] = uint8_t(i * 31 % 200 + 55);
+  }
+  for (uint8_t colour : colours) {
+    std::vector<uint8_t> pixels(size_t(w * h), colour), opacity(size_t(w * h), 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (2 * std::abs(2 * y + 1 - h) + std::abs(2 * x + 1 - w) <= w) opacity[size_t(y * w + x)] = 31;
+    marker.frames.push_back(Wsk_MakeFrame8(w, h, pixels, opacity, -w / 2, -h / 2, false));
+  }
+  return Wsk_Write(marker);
+}
+
 void AddArt(CVaultixWriter& archive, int zoom, const CTypeTable& types) {
   const std::string z = std::to_string(zoom);
-  for (const char* name : {"Sel11.wsk", "Sel22.wsk", "MEdBat.wsk", "Drapeau1.wsk", "Drapcap1.wsk"})
+  for (const char* name : {"Sel11.wsk", "Sel22.wsk", "Drapeau1.wsk", "Drapcap1.wsk"})
     archive.AddBytes(z + "N" + name, Picture(10 + zoom));
+  archive.AddBytes(z + "NMEdBat.wsk", SiteMarkerPicture());
   // Creatures: stand and walk in eight directions.
   for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})
     for (int pose = 1; pose <= 16; ++pose) {

@@ -101,12 +101,12 @@ TEST_F(SpellManaTest, TheAuraCirclesTheCasterAndGoesWithIt) {
   // A degree a frame, around wherever the caster stands; 359 comes round to 0.
   spell::Direction(*aura[0]) = 359;
   world->MarkObjectRemoved(mage);
-  mage->x = 40;
-  mage->fineX = 40 * 16;
+  mage->x = 30;
+  mage->fineX = 30 * 16;
   world->PlaceObjectInCell(mage);
   world->StepOrbitingSpellObjects();
   EXPECT_EQ(spell::Direction(*aura[0]), 0);
-  EXPECT_EQ(aura[0]->fineX, 40 * 16 + 480);
+  EXPECT_EQ(aura[0]->fineX, 30 * 16 + 480);
   EXPECT_EQ(aura[0]->x, aura[0]->fineX >> 4);
   // Without its caster the aura goes.
   world->RemoveObjectFromClan(mage, -1, 1);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <set>
@@ -89,8 +90,8 @@ TEST(SampleTypes, ReadWithoutWarningAndAnswerEveryBand) {
                       {"armour", 2, 5},
                       {"parry", 3, 8},
                       {"parry", 2, 6},
-                      {"blow", 4, 25},
-                      {"blow", 2, 28},
+                      {"blow", 4, 6},
+                      {"blow", 2, 6},
                       {"stun", 1, 20},
                       {"kind", 4, 4},
                       {"ai", 3, 17},
@@ -113,7 +114,7 @@ TEST(SampleTypes, ReadWithoutWarningAndAnswerEveryBand) {
                       {"stockitem1", 106, 860},
                       {"order", 106, 9},
                       {"order", 109, 3},
-                      {"tool", 246, 43},
+                      {"tool", 246, 35},
                       {"mobile", 113, 60},
                       {"mobile", 120, 60},
                       {"magic", 246, 1},
@@ -123,10 +124,12 @@ TEST(SampleTypes, ReadWithoutWarningAndAnswerEveryBand) {
                       {"step1next", 106, 155},
                       {"produces", 106, 1},
                       {"stepsprite", 106, 601},
-                      {"tool", 106, 43},
-                      {"rawwork", 455, 30},
-                      {"reservoir", 320, 1},
-                      {"summer", 455, 153},
+                      {"tool", 106, 35},
+                      {"rawwork", 455, 6},
+                      {"rawwork", 320, 8},
+                      {"reservoir", 322, 1},
+                      {"reservoir", 320, 0},
+                      {"summer", 455, -1},
                       {"merch", 533, 1},
                       {"delay", 531, 200},
                       {"frames", 554, 6},
@@ -138,13 +141,14 @@ TEST(SampleTypes, ReadWithoutWarningAndAnswerEveryBand) {
                       {"raceai", 1, 112},
                       {"itemcat", 2, 4},
                       {"itemprice", 2, 29},
-                      {"slot", 62, 1},
-                      {"resslot", 61, 0},
+                      {"slot", 64, 1},
+                      {"slot", 78, 5},
+                      {"resslot", 60, 0},
                       {"level", 2, 2},
                       {"magiclevel", 45, 3},
                       {"upgvalue", 2, 2},
                       {"fog", 15, 111},
-                      {"rescount", 0, 3},
+                      {"rescount", 0, 6},
                       {"weak", 0, 1},
                       {"strong", 0, 3},
                       {"voice", 1, 4}};
@@ -156,7 +160,7 @@ TEST(SampleTypes, ReadWithoutWarningAndAnswerEveryBand) {
   EXPECT_EQ(s, "ORDRES_PORT");
   q.GetIconName(106, s);
   EXPECT_EQ(s, "ICO_ATELIER");
-  q.GetItemName(782 + 61, s);
+  q.GetItemName(782 + 60, s);
   EXPECT_EQ(s, "BOIS");
   EXPECT_STREQ(q.GetTypeName(1, true), "Peasant ");
   EXPECT_STREQ(q.GetItemText(78), "Planks ");
@@ -164,14 +168,14 @@ TEST(SampleTypes, ReadWithoutWarningAndAnswerEveryBand) {
   EXPECT_EQ(q.EmblemName(0), "SORTS\\BLASON_M1.WSK");
   EXPECT_EQ(q.Shared()->ambient.folder, "SONS\\");
   s.clear();
-  EXPECT_EQ(q.BuildSpriteName(1, 33, s, 43), 1);
-  EXPECT_EQ(s, "CREA\\PAAXWK1.Wsk");
+  EXPECT_EQ(q.BuildSpriteName(1, 33, s, 35), 1);
+  EXPECT_EQ(s, "CREA\\PAHAWK1.Wsk");
   EXPECT_EQ(q.Creature(4)->root, "LO");
   EXPECT_EQ(q.Boat(60)->root, "BATO\\DRAK");
   ASSERT_TRUE(q.Object(106)->stock);
   const auto& stage = q.Object(106)->stock->stages.at(0);
   EXPECT_EQ(stage.product, 782 + 78);
-  EXPECT_EQ(stage.rawInputs.at(0).item, 61);
+  EXPECT_EQ(stage.rawInputs.at(0).item, 60);
   EXPECT_EQ(stage.rawInputs.at(0).amount, 2);
   EXPECT_EQ(q.Object(106)->stock->actorLists.at(0).ids, (std::vector<uint8_t>{1}));
   int16_t amounts[79];
@@ -241,8 +245,8 @@ TEST(SampleTypes, FightDataLetsDuelsBoatsAndRemainsHappen) {
   for (int id : {kWorker, kFighter, kCaster, kArcher}) {
     EXPECT_GT(q.GetParry(id), 0) << id;
     EXPECT_LT(q.GetParry(id), 10) << id;
-    // The strongest blow (the sword's value and the +1) reaches the blow value.
-    EXPECT_LE(q.GetBlowValue(id), q.GetInventoryValue(kFighter, 2) + 1) << id;
+    // A sword (its value and the +1) with a clan's melee bonus of two staggers.
+    EXPECT_LE(q.GetBlowValue(id), q.GetInventoryValue(kFighter, 2) + 3) << id;
     EXPECT_GT(q.GetStandTestValue(id), 0) << id;
   }
   EXPECT_GT(q.GetCounterBonus(kFighter), 0);
@@ -262,6 +266,60 @@ TEST(SampleTypes, FightDataLetsDuelsBoatsAndRemainsHappen) {
   for (int i = 0; i < q.GetCargoTypeCount(kLongship); ++i) EXPECT_NE(q.Goods(q.GetCargoType(kLongship, i)), nullptr);
   // Pieces and remains take a stamp of up to half their delay off: both above 0.
   for (int id : {kDrowned, kCarcass, kSerpentRemains, kWreckage, kWoodGood}) EXPECT_GE(q.GetDelay(id), 2) << id;
+}
+
+// Sources answer the item-to-source pairs the searches look for (item of
+// the first raw step, tool), yield along rising work values and end dead;
+// the sawmill rises on a site and takes two sawyers; the nursery gives a
+// child, then ends; the storehouse stores every good.
+TEST(SampleTypes, WorkDataGivesSourcesSitesAndProduction) {
+  auto t = LoadSample();
+  const CTypeTable& q = *t->table;
+  using namespace sample::ids;
+  const struct {
+    int type, item, tool;
+  } sources[] = {{kOak, kWoodItem, kAxeItem},
+                 {kFir, kWoodItem, kAxeItem},
+                 {kRocks, kStoneItem, kPickItem},
+                 {kBerryBush, kFoodItem, kBasketItem}};
+  for (const auto& c : sources) {
+    int step = 0;
+    EXPECT_EQ(q.FindRawMaterialStep(c.type, 153, step), c.item) << c.type;
+    EXPECT_EQ(q.GetToolItem(c.type), c.tool) << c.type;
+    EXPECT_EQ(q.GetSeasonStep(c.type, 0), -1) << c.type;
+    EXPECT_EQ(q.GetSeasonStep(c.type, 1), -1) << c.type;
+    const auto& steps = q.Object(c.type)->steps;
+    EXPECT_TRUE(steps.back().flags & typedb::kStepDead) << c.type;
+    for (size_t i = 1; i + 1 < steps.size(); ++i) EXPECT_GT(steps[i].workValue, steps[i - 1].workValue) << c.type;
+  }
+  // The bush dies in winter.
+  const int winter = q.GetSeasonStep(kBush, 1);
+  ASSERT_GE(winter, 153);
+  EXPECT_TRUE(q.Object(kBush)->steps.at(size_t(winter - 153)).flags & typedb::kStepDead);
+  // The sawmill: foundation waits for wood, the frame is raised with the axe.
+  const auto& mill = *q.Object(kSawmill);
+  EXPECT_EQ(mill.steps.at(0).item, kWoodItem);
+  EXPECT_EQ(mill.steps.at(1).item, kAxeItem);
+  EXPECT_EQ(mill.steps.at(1).order, 3);
+  EXPECT_TRUE(q.StepProduces(kSawmill, kSawmillAtWork));
+  ASSERT_TRUE(mill.stock);
+  EXPECT_EQ(mill.stock->actorLists.size(), 2u);
+  EXPECT_EQ(mill.stock->stages.at(0).rawInputs.at(0).item, kWoodItem);
+  EXPECT_EQ(mill.stock->stages.at(0).rawInputs.at(0).amount, 2);
+  EXPECT_EQ(mill.stock->stages.at(0).product, 782 + kPlanksItem);
+  const auto& nursery = *q.Object(kNursery)->stock;
+  EXPECT_EQ(nursery.stages.at(0).product, 891);
+  EXPECT_EQ(nursery.stages.at(0).nextStage, 1);
+  EXPECT_EQ(nursery.stages.at(1).product, 782);
+  EXPECT_EQ(nursery.actorLists.size(), 2u);
+  const auto& kept = q.Object(kStorehouse)->stock->stock;
+  for (int good : {kWoodItem, kFoodItem, kStoneItem, kPlanksItem}) {
+    EXPECT_GE(q.GetRawMaterialSlot(good), 0) << good;  // stores keep it
+    EXPECT_EQ(q.Creature(kWorker)->inventory[good], good) << good;
+    EXPECT_NE(std::find(kept.begin(), kept.end(), 782 + good), kept.end()) << good;
+  }
+  EXPECT_TRUE(q.Object(kStorehouse)->steps.at(0).flags & typedb::kStepProduction);  // a store in use
+  for (int tool : {kAxeItem, kPickItem, kBasketItem}) EXPECT_EQ(q.Creature(kWorker)->inventory[tool], tool);
 }
 
 // A sprite sound plays on a frame its pose reaches, with a voice the sound
@@ -287,7 +345,8 @@ TEST(SampleTypes, FrameSoundsPlayOnFramesThePosesReach) {
   } cases[] = {
       {"0NCREA\\GUEPAT1.Wsk", sample::ids::kClashVoice, 10}, {"1NCREA\\GUEPAC5.Wsk", sample::ids::kClashVoice, 20},
       {"2NCREA\\ARROAT3.Wsk", sample::ids::kBowVoice, 10},   {"0NCREA\\DRMAAT2.Wsk", sample::ids::kCastVoice, 10},
-      {"0NCREA\\GU__TB4.Wsk", sample::ids::kCryVoice, 1},    {"0NCREA\\PA__NG8.Wsk", sample::ids::kSplashVoice, 1}};
+      {"0NCREA\\GU__TB4.Wsk", sample::ids::kCryVoice, 1},    {"0NCREA\\PA__NG8.Wsk", sample::ids::kSplashVoice, 1},
+      {"1NCREA\\PAHAWK2.Wsk", sample::ids::kChopVoice, 7},   {"0NCREA\\PAPIWK6.Wsk", sample::ids::kPickVoice, 7}};
   for (const auto& c : cases) {
     ASSERT_TRUE(first.count(c.file)) << c.file;
     EXPECT_EQ(first[c.file], std::make_pair(c.voice, c.frame)) << c.file;

@@ -167,7 +167,7 @@ TEST(SampleArt, EveryKindOfCatalogNameGetsAPicture) {
     const WskFileData file = DrawCatalogSprite(*s);
     CWskImage img;
     ASSERT_TRUE(img.LoadFromMemory(Wsk_Write(file), s->file)) << s->file << ": " << img.LastError();
-    EXPECT_GE(img.GetFrameCount(), s->frames) << s->file;
+    EXPECT_GE(img.GetFrameCount(), sample::SpritePictures(*s)) << s->file;
     const bool creature = s->kind == sample::SampleKind::Worker || s->kind == sample::SampleKind::Fighter ||
                           s->kind == sample::SampleKind::Archer || s->kind == sample::SampleKind::Caster;
     if (creature) {

@@ -153,11 +153,13 @@ class SamplePanelData : public ::testing::Test {
     EXPECT_GE(items, 8);
     EXPECT_GE(buildings, 5);
 
-    // The spells: the page's icon and the cast button's.
+    // The spells a clan casts (those of the power list; arrows and markers
+    // are no spells of the page): the page's icon and the cast button's.
     CSpellTable spells(dir_ / "System" / "ScriptMagie.cfg");
-    EXPECT_GE(spells.BlockCount(), 3);
-    for (int rec = 0; rec < spells.BlockCount(); ++rec)
+    EXPECT_GE(spells.PowerCount(), 3);
+    for (int rec = 0; rec < 50; ++rec)
       for (int kind : {3, 6}) {
+        if (spells.GetPowerRank(701 + rec) < 0) continue;
         std::string icon;
         EXPECT_EQ(spells.BuildIconName(&icon, rec, kind), 1) << rec;
         names.push_back(paths_[3] + icon);

@@ -32,7 +32,7 @@ class OrdersFixture {
                        kLongshipType = 60, kWorkshopType = 106, kHouseType = 109, kCarcassType = 322, kLogsType = 321,
                        kOakType = 455;
   // Item codes of the sample items.
-  static constexpr int kSword = 2, kBow = 5, kAxe = 43, kWood = 61;
+  static constexpr int kSword = 2, kBow = 5, kAxe = 35, kWood = 60;
   // Object ids, in the order the map places them.
   static constexpr std::array<int, 6> kFighters = {0, 1, 2, 3, 4, 5};
   static constexpr std::array<int, 2> kArchers = {6, 7};

@@ -6,6 +6,7 @@
 
 #include "data/TypeTable.h"
 #include "tests/world/PermitsSupport.h"
+#include "tools/sample/SampleCatalog.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_F(BoatDrawTest, ASunkBoatLeavesWreckageAndGoesOnEveryMachine) {
   EXPECT_TRUE(boat->stateFlags & kObjDying);
   int pieces = 0;
   for (int id = 0; id < 400; ++id)
-    if (CGameObject* o = W().GetObjectById(id); o && o->type == 531 && o->clan == 64) ++pieces;
+    if (CGameObject* o = W().GetObjectById(id); o && o->type == sample::ids::kWreckage && o->clan == 64) ++pieces;
   EXPECT_EQ(pieces, 1);
 }
 

@@ -10,6 +10,7 @@
 #include "tests/support/TerrainPicture.h"
 #include "tests/world/PermitsSupport.h"
 #include "tests/world/WorldFixture.h"
+#include "tools/sample/SampleCatalog.h"
 
 namespace {
 
@@ -127,11 +128,12 @@ TEST_F(BoatUnloadTest, ADeletedCarrierIsNamedByNoneOfItsPeopleOrFoes) {
 
 using WreckageTest = permits::PermitsTest;
 
-// The wreckage pieces (type 531) the longship leaves.
+// The wreckage pieces the longship leaves.
 std::vector<CGameObject*> Pieces(CGameMap& world) {
   std::vector<CGameObject*> pieces;
   for (int id = 0; id < 400; ++id)
-    if (CGameObject* o = world.GetObjectById(id); o && o->type == 531 && o->clan == 64) pieces.push_back(o);
+    if (CGameObject* o = world.GetObjectById(id); o && o->type == sample::ids::kWreckage && o->clan == 64)
+      pieces.push_back(o);
   return pieces;
 }
 

@@ -77,15 +77,17 @@ TEST_F(PermitsTest, WhoMayWorkATarget) {
   const Row rows[] = {
       {F::kPeasantType, O(F::kLogs), 1, "the wood lies ready and peasants carry wood"},
       {F::kWarriorType, O(F::kLogs), 0, "warriors carry none"},
-      {F::kWarriorType, O(F::kOak), 1, "a tree asks for no tool"},
+      {F::kWarriorType, O(F::kOak), 0, "a tree asks for the axe"},
+      {F::kPeasantType, O(F::kOak), 1, "peasants carry the axe"},
       {F::kPeasantType, carcass, 1, "peasants carry food"},
       {F::kArcherType, carcass, 0, "archers do not"},
       {F::kPeasantType, nullptr, 0, "nothing"},
   };
   for (const Row& r : rows) EXPECT_EQ(W().CanInteractByType(r.type, r.target), r.can) << r.why;
-  // Once gathered up (the step after), nothing lies ready.
-  O(F::kLogs)->pose = 154;
-  EXPECT_EQ(W().CanInteractByType(F::kPeasantType, O(F::kLogs)), 0);
+  // Without the tool only goods lying ready count: the felled oak's wood
+  // lies ready, but a warrior carries none.
+  O(F::kOak)->pose = 154;
+  EXPECT_EQ(W().CanInteractByType(F::kWarriorType, O(F::kOak)), 0);
 }
 
 }  // namespace

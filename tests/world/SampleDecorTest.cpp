@@ -9,12 +9,14 @@
 #include "data/ArchiveSet.h"
 #include "data/DataFolders.h"
 #include "data/Footprint.h"
+#include "data/GeneticTable.h"
 #include "data/InterfaceMsgTable.h"
 #include "data/Pose.h"
 #include "data/TypeTable.h"
 #include "gfx/WskImage.h"
 #include "platform/Log.h"
 #include "tests/world/SampleInstall.h"
+#include "tools/sample/SampleCatalog.h"
 #include "world/GameMap.h"
 
 namespace {
@@ -117,6 +119,26 @@ TEST_F(SampleCursors, EveryCursorNameOfTheMessageTableHasItsPicture) {
     EXPECT_EQ(info.width, 32);
     EXPECT_EQ(info.height, 32);
   }
+}
+
+class SampleWork : public SampleInstall {};
+
+// The nursery's parents, a worker and a fighter, have a fighter whatever the
+// draw; the message of an attack off screen sounds the horn.
+TEST_F(SampleWork, NurseryParentsHaveAFighterAndTheAttackMessageSoundsTheHorn) {
+  data::CGeneticTable crossings;
+  ASSERT_TRUE(data::Genetic_ReadFile(set_ / "System" / "OrloGenetic.gen", crossings));
+  for (uint32_t draw : {0u, 1u, 4u, 9u, 77u, 123457u})
+    EXPECT_EQ(data::Genetic_PickChild(crossings, sample::ids::kWorker, sample::ids::kFighter, draw),
+              sample::ids::kFighter)
+        << draw;
+  data::CInterfaceMsgTable table;
+  {
+    const platform::LogSink old = platform::SetLogSink([](platform::LogLevel, std::string_view) {});
+    table.Load(set_, data::MsgTableNames{});
+    platform::SetLogSink(old);
+  }
+  EXPECT_EQ(table.GetGeneralValue(0), sample::ids::kHornVoice);  // its sound: the sample voices test
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ void DrawSwimmer(Canvas& c, double footX, double footY, double fx, double fy, do
 
 }  // namespace
 
-FramePicture DrawFigure(Figure figure, Pose pose, int direction, int frame, int frames, int zoom, int size, int peak) {
+FramePicture DrawFigure(Figure figure, Pose pose, int direction, int frame, int frames, int zoom, int size, int peak,
+                        std::string_view gear) {
   const double s = std::max(size, 1) / double(1 << zoom);
   const int w = std::max(4, int(40 * s)), h = std::max(5, int(48 * s));
   Canvas c(w, h);
@@ -164,9 +165,15 @@ FramePicture DrawFigure(Figure figure, Pose pose, int direction, int frame, int 
   const double shoulderY = bodyY - 5 * s;
   double reach = 0;
   if (pose == Pose::Strike || pose == Pose::Finish) reach = SwingReach(frame, frames, peak) * 9 * s;
-  if (pose == Pose::Work) reach = (0.5 + 0.5 * std::sin(phase)) * 9 * s;
+  // A tool strike: the work pose shows pictures 1-5 and back; the tool is
+  // raised highest on picture 5 and bites on picture 3 (the blow's frame,
+  // half the pose and two on, on the way down).
+  static const double kRaise[5] = {0.4, 0.1, -0.3, 0.5, 1.0};
+  const bool tool = pose == Pose::Work && !gear.empty();
+  const double raise = tool ? kRaise[std::clamp(frame, 0, 4)] : 0;
+  if (pose == Pose::Work) reach = tool ? (1 - raise) * 5 * s : (0.5 + 0.5 * std::sin(phase)) * 9 * s;
   const double handX = footX + fx * (5 * s + reach) + 6 * s * (fx >= 0 ? 1 : -1) * (1 - std::fabs(fx));
-  double handY = shoulderY + 7 * s + fy * reach - (pose == Pose::Strike ? reach * 0.6 : 0);
+  double handY = shoulderY + 7 * s + fy * reach - (pose == Pose::Strike ? reach * 0.6 : 0) - raise * 12 * s;
   // A finishing blow comes down from above the head onto the foe at the feet.
   if (pose == Pose::Finish) handY = shoulderY - 9 * s + reach * 2.2;
   if (pose == Pose::Parry) handY = shoulderY - 4 * s;
@@ -194,10 +201,30 @@ FramePicture DrawFigure(Figure figure, Pose pose, int direction, int frame, int 
     c.Line(handX, handY + 6 * s, handX, handY - 14 * s, 1.8 * s, kWood);
     c.Ellipse(handX, handY - 15 * s, 2.5 * s, 2.5 * s, kGlow);
   } else if (pose == Pose::Work || pose == Pose::Strike || pose == Pose::Finish || pose == Pose::Parry) {
-    c.Line(handX, handY, handX + fx * 6 * s, handY - 7 * s, 1.8 * s, kWood);  // axe or pick
-    c.Line(handX + fx * 6 * s - 2 * s, handY - 7 * s, handX + fx * 6 * s + 2 * s, handY - 6 * s, 2.2 * s, kSteel);
+    const double tipX = handX + fx * 6 * s, tipY = handY - 7 * s;
+    c.Line(handX, handY, tipX, tipY, 1.8 * s, kWood);
+    if (gear == "UTIL01")  // a pick: a curved head across the haft
+      c.Line(tipX - 4 * s, tipY + 1 * s, tipX + 4 * s, tipY + 1 * s, 1.6 * s, kSteel);
+    else  // an axe
+      c.Line(tipX - 2 * s, tipY, tipX + 2 * s, tipY + 1 * s, 2.2 * s, kSteel);
   } else if (pose == Pose::Carry) {
-    c.Rect(int(footX - 5 * s), int(shoulderY - 9 * s), int(footX + 5 * s), int(shoulderY - 2 * s), kWood);
+    // What the worker carries, on the shoulder.
+    const int x0 = int(footX - 5 * s), x1 = int(footX + 5 * s), y0 = int(shoulderY - 9 * s),
+              y1 = int(shoulderY - 2 * s);
+    if (gear == "BO") {  // logs
+      for (int k = 0; k < 3; ++k)
+        c.Line(footX - 7 * s, shoulderY - (3 + 2.5 * k) * s, footX + 7 * s, shoulderY - (4 + 2.5 * k) * s, 2.4 * s,
+               kWood);
+    } else if (gear == "BRUT04") {  // a stone block
+      c.Rect(x0 + 1, y0 + 1, x1 - 1, y1, Rgb{150, 148, 142});
+    } else if (gear == "BRUT03") {  // a sack of food
+      c.Ellipse(footX, shoulderY - 5 * s, 5 * s, 4 * s, Rgb{180, 150, 90});
+      c.Ellipse(footX + 2 * s, shoulderY - 8 * s, 1.5 * s, 1.5 * s, Rgb{200, 30, 40});
+    } else if (gear == "PROD01") {  // planks, long and light
+      c.Line(footX - 10 * s, shoulderY - 5 * s, footX + 10 * s, shoulderY - 7 * s, 3 * s, Rgb{214, 176, 120});
+    } else {
+      c.Rect(x0, y0, x1, y1, kWood);
+    }
   }
   // Head: hair shows from behind.
   const double headY = shoulderY - 5 * s;

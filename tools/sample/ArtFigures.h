@@ -2,6 +2,8 @@
 // Creatures, animals and boats of the sample art, drawn in code: upright
 // figures with the clan colour on the body, in 8 directions, a few frames
 // per pose.
+#include <string_view>
+
 #include "tools/sample/ArtCanvas.h"
 
 namespace sample::art {
@@ -16,8 +18,10 @@ enum class Pose { Stand, Walk, Strike, Work, Die, Carry, Parry, Finish, Fall, Sw
 // `size` is the creature's footprint size (DIM): a size-2 creature is drawn
 // twice as large. Strike and Finish reach furthest on picture `peak`
 // (0-based; -1: half way through).
+// `gear` is the item word of what it holds ("HA" an axe, "UTIL01" a pick,
+// "BO" logs, "BRUT04" stone, "BRUT03" food, "PROD01" planks); empty: none.
 FramePicture DrawFigure(Figure figure, Pose pose, int direction, int frame, int frames, int zoom, int size = 1,
-                        int peak = -1);
+                        int peak = -1, std::string_view gear = {});
 // A figure animation: `frames` frames of one pose and direction.
 WskFileData MakeFigureImage(Figure figure, Pose pose, int direction, int frames, int zoom);
 

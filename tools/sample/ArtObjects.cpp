@@ -194,8 +194,10 @@ FramePicture DrawTree(Tree kind, int state, int frame, int frames, int season, i
     c.Ellipse(cx, cy - 2 * s, 4 * s, 2.5 * s, kTimber);
     c.Ellipse(cx, cy - 3 * s, 3 * s, 1.5 * s, Rgb{200, 160, 110});
     if (state == 1) {
-      c.Line(cx + 4 * s, cy - 1 * s, cx + 22 * s, cy - 8 * s, 4 * s, kTimber);
-      c.Ellipse(cx + 22 * s, cy - 10 * s, 7 * s, 5 * s, kind == Tree::Round ? kLeaf : kPine);
+      // Frame 1 of a felled tree: half its logs carried off already.
+      const double len = frame == 1 ? 12 : 22;
+      c.Line(cx + 4 * s, cy - 1 * s, cx + len * s, cy - (len * 8 / 22) * s, 4 * s, kTimber);
+      c.Ellipse(cx + len * s, cy - (len * 10 / 22) * s, 7 * s, 5 * s, kind == Tree::Round ? kLeaf : kPine);
     }
     c.Outline(kDark);
     return {std::move(c), -int(cx), -int(cy)};

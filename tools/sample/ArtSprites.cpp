@@ -13,6 +13,7 @@
 #include "tools/sample/ArtFigures.h"
 #include "tools/sample/ArtObjects.h"
 #include "tools/sample/ArtRemains.h"
+#include "tools/sample/ArtWork.h"
 #include "tools/sample/SampleCatalog.h"
 
 namespace sample::art {
@@ -85,11 +86,17 @@ WskFileData Creature(const SampleSprite& s, const SampleType* t) {
   }
   const bool dead = s.animation.rfind("MORT", 0) == 0;
   const int peak = PeakPicture(pose);
-  return WithSounds(MakeAnimation(s.frames, true,
+  // "WORK with HA", "MOVE with BO": the word of the item shown.
+  std::string gearWord;
+  if (const size_t at = s.animation.find(" with "); at != std::string::npos) {
+    gearWord = s.animation.substr(at + 6);
+    gearWord = gearWord.substr(0, gearWord.find('/'));
+  }
+  return WithSounds(MakeAnimation(SpritePictures(s), true,
                                   [&](int f) {
                                     // The dead pose holds the fallen picture on every frame.
                                     return DrawFigure(figure, pose, Dir(s.direction), dead ? s.frames - 1 : f, s.frames,
-                                                      Zoom(s.zoom), SampleCreatureSize(s.typeId), peak);
+                                                      Zoom(s.zoom), SampleCreatureSize(s.typeId), peak, gearWord);
                                   }),
                     s);
 }
@@ -113,7 +120,7 @@ WskFileData Boat(const SampleSprite& s) {
       break;
   }
   if (s.kind == SampleKind::Boat && s.animation == "sinking") part = BoatPart::Sinking;
-  WskFileData f = MakeBoatImage(part, Dir(s.direction), s.frames, Zoom(s.zoom));
+  WskFileData f = MakeBoatImage(part, Dir(s.direction), SpritePictures(s), Zoom(s.zoom));
   // The boat's 8 x 8 units: the hull in the middle is solid, so arrows
   // strike it; its people land on the free ring around it.
   if (s.kind == SampleKind::Boat) {
@@ -128,6 +135,12 @@ WskFileData Boat(const SampleSprite& s) {
 WskFileData Object(const SampleSprite& s, const SampleType* t) {
   const int season = Season(s.season), zoom = Zoom(s.zoom);
   switch (s.kind) {
+    case SampleKind::Nursery:
+      return MakeBuildingImage(Building::House, 1, 1, s.frames, season, zoom);
+    case SampleKind::Bush: {
+      const bool berries = t && Mentions(t->depicts, {"berr"});
+      return MakeAnimation(s.frames, false, [&](int f) { return DrawBush(berries, f > 0 ? 1 : 0, season, zoom); });
+    }
     case SampleKind::MainBuilding:
     case SampleKind::House:
     case SampleKind::Workshop:
@@ -138,6 +151,8 @@ WskFileData Object(const SampleSprite& s, const SampleType* t) {
                          : s.kind == SampleKind::Workshop   ? Building::Workshop
                          : s.kind == SampleKind::Storehouse ? Building::Storehouse
                                                             : Building::Shore;
+      // A building raised on a site shows its steps: foundation, frame, finished.
+      if (t && Mentions(t->depicts, {"foundation"})) return MakeBuildingSteps(b, 3, s.frames, season, zoom);
       return MakeBuildingImage(b, 1, 1, s.frames, season, zoom);
     }
     case SampleKind::BoatHull:
@@ -159,8 +174,10 @@ WskFileData Object(const SampleSprite& s, const SampleType* t) {
     }
     case SampleKind::Tree: {
       const Tree kind = t && Mentions(t->depicts, {"fir", "pine", "conical"}) ? Tree::Conifer : Tree::Round;
-      // Frames: standing, felled, stump.
-      return MakeAnimation(s.frames, false, [&](int f) { return DrawTree(kind, std::min(f, 2), 0, 1, season, zoom); });
+      // Frames: standing, felled, fewer logs, stump.
+      return MakeAnimation(s.frames, false, [&](int f) {
+        return DrawTree(kind, f == 0 ? 0 : f < 3 ? 1 : 2, f == 2 ? 1 : 0, 2, season, zoom);
+      });
     }
     case SampleKind::Good: {
       const Good g = t && Mentions(t->depicts, {"plank"})   ? Good::Planks

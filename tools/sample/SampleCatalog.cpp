@@ -4,17 +4,18 @@
 
 #include "data/CreatureCfgWriter.h"
 #include "data/TypeTable.h"
+#include "tools/sample/SampleCatalogWork.h"
 
 using namespace typedb;
 
 namespace sample {
 
 const char* SampleKindName(SampleKind kind) {
-  static const char* const kNames[] = {"worker",         "fighter",       "archer",     "caster",   "wild animal",
-                                       "boat",           "oar",           "raised oar", "sail",     "wake",
-                                       "boat hull",      "main building", "house",      "workshop", "storehouse",
-                                       "shore building", "raw resource",  "tree",       "good",     "generic object",
-                                       "generic sprite", "emblem",        "remains",    "wreckage"};
+  static const char* const kNames[] = {
+      "worker",     "fighter",        "archer",       "caster",    "wild animal",   "boat",           "oar",
+      "raised oar", "sail",           "wake",         "boat hull", "main building", "house",          "workshop",
+      "storehouse", "shore building", "raw resource", "tree",      "good",          "generic object", "generic sprite",
+      "emblem",     "remains",        "wreckage",     "bush",      "nursery"};
   return kNames[int(kind)];
 }
 
@@ -33,9 +34,13 @@ const std::vector<SampleType>& SampleTypes() {
       {92, "VOILE", SampleKind::Sail, "Voile", "a square striped sail"},
       {97, "SILLAGE_MV_01", SampleKind::Wake, "Sillage", "foam behind a moving boat"},
       {101, "SILLAGE_ST_01", SampleKind::Wake, "Remous", "ripples around a still boat"},
-      {106, "VATELIER", SampleKind::Workshop, "BATIS\\ATELIER.WSK", "a workshop with a chimney, smoking at work"},
+      {106, "VATELIER", SampleKind::Workshop, "BATIS\\ATELIER.WSK",
+       "a sawmill: a site, then a shed with a saw pit, smoking at work"},
       {107, "VENTROPO", SampleKind::Storehouse, "BATIS\\ENTREPOT.WSK", "a long storehouse with barrels"},
+      {108, "VETABLE", SampleKind::Nursery, "BATIS\\NURSERIE.WSK", "a low nursery with a fenced yard"},
       {109, "VFERME", SampleKind::House, "BATIS\\MAISON.WSK", "a small thatched house"},
+      {110, "VFORGE", SampleKind::Workshop, "BATIS\\SCIERIE.WSK",
+       "a sawmill: foundation, frame, then a shed with a saw pit, smoking at work"},
       {112, "VTEMPLE", SampleKind::MainBuilding, "BATIS\\HALLE.WSK", "the great hall, largest building"},
       // A docked longship becomes the hull of its heading: 113 + direction.
       {113, "VBATISSE_XX_1", SampleKind::BoatHull, "BATO\\COQUE", "a longship hull moored, then wrecked ashore"},
@@ -47,11 +52,14 @@ const std::vector<SampleType>& SampleTypes() {
       {119, "EATELIER", SampleKind::BoatHull, "BATO\\COQUE", "a longship hull moored, then wrecked ashore"},
       {120, "EENTROPO", SampleKind::BoatHull, "BATO\\COQUE", "a longship hull moored, then wrecked ashore"},
       {246, "X9BATISSE_XX_1", SampleKind::ShoreBuilding, "BATIS\\PORT.WSK", "a wooden pier with a boathouse"},
-      {320, "RESSOURCE_001", SampleKind::RawResource, "RESS\\ROCHER.WSK", "grey rocks to quarry stone from"},
+      {320, "RESSOURCE_001", SampleKind::RawResource, "RESS\\ROCHER.WSK",
+       "grey rocks broken with a pick, smaller at each load"},
       {321, "RESSOURCE_002", SampleKind::RawResource, "RESS\\BOIS.WSK", "a pile of felled logs"},
       {322, "RESSOURCE_003", SampleKind::RawResource, "RESS\\GIBIER.WSK", "the carcass of hunted game, to butcher"},
-      {455, "CHENE", SampleKind::Tree, "ARBRES\\CHENE.WSK", "an oak: trunk and round crown, then stump"},
-      {459, "SAPIN_1", SampleKind::Tree, "ARBRES\\SAPIN.WSK", "a fir: trunk and conical crown, then stump"},
+      {453, "BUISSON_A", SampleKind::Bush, "ARBRES\\BUISSON.WSK", "a leafy bush that winter kills"},
+      {454, "BUISSON_B", SampleKind::Bush, "ARBRES\\BAIES.WSK", "a bush with red berries to pick"},
+      {455, "CHENE", SampleKind::Tree, "ARBRES\\CHENE.WSK", "an oak: standing, felled, fewer logs, stump"},
+      {459, "SAPIN_1", SampleKind::Tree, "ARBRES\\SAPIN.WSK", "a fir: standing, felled, fewer logs, stump"},
       {531, "MARCHANDISE_00", SampleKind::Good, "Wood", "a bundle of wood on the ground"},
       {532, "MARCHANDISE_01", SampleKind::Good, "Stone", "a few cut stones on the ground"},
       {533, "MARCHANDISE_02", SampleKind::Good, "Planks", "a stack of planks (the processed good)"},
@@ -107,7 +115,7 @@ CreatureTypeDef MakeCreature(int id) {
   static const uint8_t kParry[6] = {0, 7, 6, 8, 0, 6};
   static const uint8_t kStandTest[6] = {0, 8, 30, 10, 20, 12};
   static const uint8_t kCounter[6] = {0, 5, 20, 5, 10, 8};
-  static const uint8_t kBlow[6] = {0, 15, 28, 18, 25, 20};
+  static const uint8_t kBlow[6] = {0, 4, 6, 5, 6, 5};
   c.parry = kParry[id];
   c.militaryRacial = uint8_t(id == 2 || id == 5 ? 8 : 3);
   c.civilRacial = uint8_t(id == 1 ? 8 : 2);
@@ -133,16 +141,16 @@ CreatureTypeDef MakeCreature(int id) {
     c.inventoryValue[code] = uint8_t(value);
   };
   if (id == 1) {
-    give(43, 1);  // axe
-    // The goods a worker carries.
-    give(61, 0);
-    give(62, 0);
-    give(63, 0);
+    // The tools of a worker, and the goods it carries.
+    give(ids::kAxeItem, 1);
+    give(ids::kPickItem, 1);
+    give(ids::kBasketItem, 1);
+    for (int good : {ids::kWoodItem, ids::kFoodItem, ids::kStoneItem, ids::kPlanksItem}) give(good, 0);
   }
-  // Weapon values make a fight of a dozen blows or arrows.
-  if (id == 2) give(2, 40);           // sword
-  if (id == 3) give(1, 10);           // staff: the magic item of a clan's caster
-  if (id == 5) give(5, 30);           // bow
+  // Weapons are light; a clan's upgrades make them deadly.
+  if (id == 2) give(2, 3);            // sword
+  if (id == 3) give(1, 2);            // staff: the magic item of a clan's caster
+  if (id == 5) give(5, 3);            // bow
   if (id == 4) c.resourceType = 322;  // hunted, it leaves a carcass
   const int v = kVoiceFirst[id];
   c.sounds = {int16_t(v), int16_t(v + 1), 0, 0, 0, 0, 0, 0};
@@ -175,56 +183,8 @@ ObjectTypeDef MakeObject(int id) {
   o.stepCount = 1;
   o.steps[0].frame = 1;
   o.height = 40;
+  if (MakeWorkObject(id, o)) return o;
   switch (id) {
-    case 106: {  // workshop: fetch wood, saw, smoke while the planks come out
-      o.size = 3;
-      o.globalOrder = 9;  // WORK
-      SetPanel(o, 0, 3, 3, "ATELIER", "ICO_ATELIER");
-      o.orderPanelName = "ORDRES_ATELIER";
-      o.sounds = {20, 0, 0, 0, 0, 0, 0, 0};
-      o.steps.assign(5, CycleStep{});
-      o.stepCount = 5;
-      auto& s0 = o.steps[0];
-      s0.frame = 1;
-      s0.nextIfCivil = 1;
-      s0.nextIfArmed = 1;
-      s0.order = 9;
-      s0.item = 43;  // raised with an axe
-      auto& s1 = o.steps[1];
-      s1.frame = 2;
-      s1.delay = 20;
-      s1.nextOnTimer = 2;
-      s1.flags |= kStepProduction | kStepPerson;
-      s1.item = 43;
-      s1.workValue = 5;
-      s1.sound = 21;
-      auto& s2 = o.steps[2];
-      s2.frame = 40;  // generic sprite 0: smoke
-      s2.delay = 10;
-      s2.nextOnTimer = 0;
-      s2.workValue = 10;
-      o.stock.emplace();
-      o.stock->stock = {int16_t(kItemIdBase + 61), int16_t(kItemIdBase + 78)};
-      FabricationStage st;
-      st.rawInputs = {{61, 2}};
-      st.product = int16_t(kItemIdBase + 78);
-      st.productValue = 1;
-      st.workValue = 10;
-      st.sound = 22;
-      o.stock->stages = {st};
-      o.stock->actorLists = {ActorList{{1}}};
-      break;
-    }
-    case 107:
-      o.size = 3;
-      o.stockSize = 50;
-      o.flags = 8;
-      SetPanel(o, 0, 4, 4, "ENTREPOT", "ICO_ENTREPOT");
-      o.orderPanelName = "ORDRES_ENTREPOT";
-      o.stock.emplace();
-      o.stock->stock = {int16_t(kItemIdBase + 61), int16_t(kItemIdBase + 62), int16_t(kItemIdBase + 78),
-                        int16_t(kItemIdBase + 63)};
-      break;
     case 109:
       o.housing = 5;
       o.globalOrder = 3;  // a damaged house asks to be built up again
@@ -275,45 +235,11 @@ ObjectTypeDef MakeObject(int id) {
       o.steps.assign(2, CycleStep{});
       o.stepCount = 2;
       o.steps[0].frame = 1;
-      o.steps[0].item = 43;
+      o.steps[0].item = int16_t(ids::kAxeItem);
       o.steps[0].nextIfCivil = 1;
       o.steps[1].frame = 1;
       o.steps[1].flags |= kStepProduction;
       break;
-    case 320:
-    case 321:
-    case 322: {
-      o.size = 2;
-      o.lifeReservoir = 1;
-      o.collectorText = id == 320 ? "CARRIER" : id == 321 ? "BUCHERON" : "CHASSEUR";
-      o.steps.assign(2, CycleStep{});
-      o.stepCount = 2;
-      o.steps[0].frame = 1;
-      o.steps[0].item = int16_t(id == 320 ? 62 : id == 321 ? 61 : 63);
-      o.steps[0].workValue = 20;
-      o.steps[0].order = 13;  // gathered
-      o.steps[1].frame = 2;
-      o.steps[1].flags |= kStepDead;
-      break;
-    }
-    case 455:
-    case 459: {
-      o.size = 1;
-      o.collectorText = "BUCHERON";
-      o.steps.assign(3, CycleStep{});
-      o.stepCount = 3;
-      o.steps[0].frame = 1;  // standing
-      o.steps[0].item = 61;
-      o.steps[0].workValue = 30;
-      o.steps[0].nextIfCivil = 1;
-      o.steps[1].frame = 2;  // felled
-      o.steps[1].nextIfCivil = 2;
-      o.steps[2].frame = 3;  // stump
-      o.steps[2].flags |= kStepDead;
-      o.summerStep = 0;
-      o.winterStep = 0;
-      break;
-    }
     default:
       break;
   }
@@ -429,24 +355,36 @@ std::string BuildSampleCreatureCfg() {
       w.Generic(t.typeName, MakeGeneric(t));
     }
   }
+  using namespace ids;
   w.ItemTexts({{1, "Staff"},
                {2, "Sword"},
                {5, "Bow"},
-               {43, "Axe"},
+               {kAxeItem, "Axe"},
+               {kPickItem, "Pick"},
                {44, "Oars"},
-               {61, "Wood"},
-               {62, "Stone"},
-               {63, "Food"},
-               {78, "Planks"}});
-  w.ItemShortNames({{43, "AX"}});
+               {kBasketItem, "Basket"},
+               {kWoodItem, "Wood"},
+               {kFoodItem, "Food"},
+               {kStoneItem, "Stone"},
+               {kPlanksItem, "Planks"}});
+  // Two letters name what a worker holds in its sprite names.
+  w.ItemShortNames({{kAxeItem, "HA"},
+                    {kPickItem, "PI"},
+                    {kBasketItem, "PN"},
+                    {kWoodItem, "BO"},
+                    {kFoodItem, "NO"},
+                    {kStoneItem, "PR"},
+                    {kPlanksItem, "PL"}});
   w.ItemInterfaces({{1, {"BATON", "I_BATON", "R_BATON"}},
                     {2, {"EPEE", "I_EPEE", "R_EPEE"}},
                     {5, {"ARC", "I_ARC", "R_ARC"}},
-                    {43, {"HACHE", "I_HACHE", "R_HACHE"}},
-                    {61, {"BOIS", "I_BOIS", "R_BOIS"}},
-                    {62, {"PIERRE", "I_PIERRE", "R_PIERRE"}},
-                    {63, {"NOURRITURE", "I_NOURRITURE", "R_NOURRITURE"}},
-                    {78, {"PLANCHES", "I_PLANCHES", "R_PLANCHES"}}});
+                    {kAxeItem, {"HACHE", "I_HACHE", "R_HACHE"}},
+                    {kPickItem, {"PIOCHE", "I_PIOCHE", "R_PIOCHE"}},
+                    {kBasketItem, {"PANIER", "I_PANIER", "R_PANIER"}},
+                    {kWoodItem, {"BOIS", "I_BOIS", "R_BOIS"}},
+                    {kFoodItem, {"NOURRITURE", "I_NOURRITURE", "R_NOURRITURE"}},
+                    {kStoneItem, {"PIERRE", "I_PIERRE", "R_PIERRE"}},
+                    {kPlanksItem, {"PLANCHES", "I_PLANCHES", "R_PLANCHES"}}});
   auto row = [](int cat, int price) {
     ItemKindDef r;
     r.category = uint8_t(cat);
@@ -470,24 +408,28 @@ std::string BuildSampleCreatureCfg() {
   axe.clipping = 1;
   axe.upgradeCategory = 1;
   axe.upgradeProgressionIndex = 4;
-  ItemKindDef wood = row(kBrut, 2);
-  wood.aiParam = 0;
-  wood.aiImportance = 5;
-  ItemKindDef stone = row(kBrut, 3);
-  stone.aiParam = 1;
-  stone.aiImportance = 3;
-  ItemKindDef food = row(kBrut, 2);
-  food.aiParam = 2;
-  food.aiImportance = 4;
+  ItemKindDef pick = axe;
+  pick.price = 6;
+  ItemKindDef basket = row(kOutil, 2);
+  basket.workFlag = 0;
+  // Raw goods: the resource slot of each (its IA_PARAM) is where stores keep it.
+  auto good = [&](int price, int slot, int importance) {
+    ItemKindDef r = row(kBrut, price);
+    r.aiParam = int8_t(slot);
+    r.aiImportance = uint8_t(importance);
+    return r;
+  };
   w.ItemTypes({{1, staff},
                {2, sword},
                {5, bow},
-               {43, axe},
+               {kAxeItem, axe},
+               {kPickItem, pick},
                {44, row(kOutil, 4)},
-               {61, wood},
-               {62, stone},
-               {63, food},
-               {78, row(0, 8)}});
+               {kBasketItem, basket},
+               {kWoodItem, good(2, 0, 5)},
+               {kFoodItem, good(2, 2, 4)},
+               {kStoneItem, good(3, 1, 3)},
+               {kPlanksItem, good(8, 5, 2)}});
   w.DataArrays({{0, {10, 20, 40, 80}}, {1, {10, 20, 40}}, {2, {5, 10, 20}}, {3, {1, 2, 3}}, {4, {5, 10}}});
   w.FogRanks({{0, 0, 2, 3}, {10, 1, 1, 1}, {20, 2, 1, 0}});
   w.GenericSpriteNames({{0, "GEN\\FUMEE.WSK"}, {10, "BATO\\EPAVE"}, {11, "BATO\\SILMV"}, {12, "BATO\\SILST"}});

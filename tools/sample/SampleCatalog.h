@@ -38,6 +38,8 @@ enum class SampleKind {
   Emblem,
   Remains,
   Wreckage,
+  Bush,
+  Nursery,
 };
 
 const char* SampleKindName(SampleKind kind);
@@ -58,10 +60,24 @@ inline constexpr int kDrowned = 551, kCarcass = 552, kSerpentRemains = 553, kFir
 inline constexpr int kFireball = 701, kHeal = 702, kBolt = 703, kArrow = 704, kFireRing = 705, kStorm = 706;
 // The orbiting aura and the move marker.
 inline constexpr int kAura = 749, kMoveMarker = 750;
+// Work: the workshop (one worker saws planks), the sawmill (built on a
+// site: foundation needing wood, frame, then two workers saw wood into
+// planks), the storehouse, the nursery (a child, then production ends), the
+// house, rocks, a log pile, game, a bush that dies in winter, a berry bush
+// and two trees.
+inline constexpr int kWorkshop = 106, kStorehouse = 107, kNursery = 108, kHouse = 109, kSawmill = 110;
+inline constexpr int kMainHall = 112;
+inline constexpr int kRocks = 320, kLogPile = 321, kGame = 322, kBush = 453, kBerryBush = 454, kOak = 455, kFir = 459;
+// The sawmill's poses (153 + step): foundation, frame, at work.
+inline constexpr int kSiteFoundation = 153, kSiteFrame = 154, kSawmillAtWork = 155;
+// Item codes: tools, goods and what stores keep (782 + code in stock lists).
+inline constexpr int kAxeItem = 35, kPickItem = 43, kBasketItem = 45;
+inline constexpr int kWoodItem = 60, kFoodItem = 63, kStoneItem = 64, kPlanksItem = 78;
 // Voice numbers of sounds that sprites and messages play.
 inline constexpr int kHornVoice = 40;  // the off-screen attack message
 inline constexpr int kClashVoice = 41, kCryVoice = 42, kDeathCryVoice = 43, kBowVoice = 44, kArrowHitVoice = 45,
                      kCastVoice = 46, kSpellHitVoice = 47, kSplashVoice = 48, kCrashVoice = 49;
+inline constexpr int kChopVoice = 50, kPickVoice = 51, kSawVoice = 52, kHammerVoice = 53, kChimeVoice = 54;
 }  // namespace ids
 
 struct SampleType {
@@ -97,7 +113,13 @@ struct SampleSprite {
   // unit's frame counter: a blow lands on 10, a finishing blow on 20). With
   // several, the game picks one.
   std::vector<std::pair<int, int>> sounds{};
+  // Pictures the file holds: only those the game shows (a strike shows
+  // frame x 0.6875, a fall six, a corpse and a sinking hull one); 0: frames.
+  int pictures = 0;
 };
+
+// The pictures a sprite's file holds.
+inline int SpritePictures(const SampleSprite& s) { return s.pictures > 0 ? s.pictures : s.frames; }
 
 // Voices that no type names: sprites play them on a frame, messages as their
 // voice. Each is made from the synthesised effect of that name.

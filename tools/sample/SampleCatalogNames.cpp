@@ -1,6 +1,7 @@
 // Every sprite and sound name the type database builds for the sample types,
 // computed through the same queries the game uses.
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -31,6 +32,7 @@ class SpriteList {
     // One file serving several poses: it names them all and plays the longest.
     SampleSprite& old = list_[it->second];
     if (s.frames > old.frames) old.frames = s.frames;
+    if (SpritePictures(s) > SpritePictures(old)) old.pictures = SpritePictures(s);
     if (("/" + old.animation + "/").find("/" + s.animation + "/") == std::string::npos)
       old.animation += "/" + s.animation;
   }
@@ -61,8 +63,11 @@ const char* AnimationOfSlot(int slot) {
 // What a creature's pose file plays: blades clash on the frame the blow
 // lands, the bow twangs as the arrow leaves, a unit cries as it staggers or
 // falls, water splashes as it swims or goes under.
-std::vector<std::pair<int, int>> CreatureSounds(SampleKind kind, int slot) {
+std::vector<std::pair<int, int>> CreatureSounds(SampleKind kind, int slot, int gear, int frames) {
   using namespace ids;
+  // A tool lands halfway through the work pose and two frames on.
+  if (slot >= 33 && slot <= 40 && (gear == kAxeItem || gear == kPickItem))
+    return {{gear == kAxeItem ? kChopVoice : kPickVoice, frames / 2 + 2}};
   if (slot >= 41 && slot <= 48) {
     if (kind == SampleKind::Archer) return {{kBowVoice, 10}};
     if (kind == SampleKind::Caster) return {{kCastVoice, 10}};
@@ -74,6 +79,15 @@ std::vector<std::pair<int, int>> CreatureSounds(SampleKind kind, int slot) {
   if (slot >= 73 && slot <= 80) return {{kCryVoice, 1}, {kDeathCryVoice, 1}};
   if (slot >= 57 && slot <= 72) return {{kSplashVoice, 1}};
   return {};
+}
+
+// The pictures the game shows of a pose's frames.
+int PicturesShown(int slot, int frames) {
+  if (slot >= 89 && slot <= 96) return 1;                              // dead: lies still
+  if (slot >= 73 && slot <= 80) return std::min(frames, 6);            // falls in five, lies on the sixth
+  if (slot >= 41 && slot <= 56) return std::max(1, frames * 11 / 16);  // strike, parry: frame x 0.6875
+  if (slot >= 81 && slot <= 88) return std::max(1, frames / 2);        // finishing blow: frame / 2
+  return frames;
 }
 
 void AddCreature(SpriteList& out, const CTypeTable& types, const SampleType& t) {
@@ -104,7 +118,8 @@ void AddCreature(SpriteList& out, const CTypeTable& types, const SampleType& t) 
         s.direction = PoseDirection(pose) + 1;
         s.frames = frames ? frames->Get(t.typeId, pose) : 1;
         if (s.frames < 1) s.frames = 1;
-        s.sounds = CreatureSounds(t.kind, slot);
+        s.sounds = CreatureSounds(t.kind, slot, shown ? g : 0, s.frames);
+        s.pictures = PicturesShown(slot, s.frames);
         out.Add(std::move(s));
       }
     }
@@ -120,7 +135,18 @@ void AddBoat(SpriteList& out, const CTypeTable& types, const SampleType& t) {
       for (char season : kSeasons) {
         std::string wreck = Prefix(zoom, season);
         if (types.BuildSpriteName(t.typeId, 88 + d, wreck, 0))
-          out.Add({wreck, t.typeId, t.kind, "sinking", zoom, season, d, frames ? frames->Get(t.typeId, 88 + d) : 1});
+          // A sinking boat shows its first picture until it goes.
+          out.Add({wreck,
+                   t.typeId,
+                   t.kind,
+                   "sinking",
+                   zoom,
+                   season,
+                   d,
+                   frames ? frames->Get(t.typeId, 88 + d) : 1,
+                   0,
+                   {},
+                   1});
         int wakeType = 0;
         std::string mv = Prefix(zoom, season);
         if (types.BuildMovingWakeName(t.typeId, d, mv, wakeType))
@@ -204,6 +230,11 @@ const std::vector<SampleEffectVoice>& SampleEffectVoices() {
       {kSpellHitVoice, "EXPLO01", "spell striking"},
       {kSplashVoice, "EAU01", "splash of a swimmer"},
       {kCrashVoice, "CRAQUE01", "hull breaking"},
+      {kChopVoice, "COUPE01", "axe biting a trunk"},
+      {kPickVoice, "PIOCHE01", "pick striking rock"},
+      {kSawVoice, "SCIE01", "saw at the sawmill"},
+      {kHammerVoice, "CONSTR01", "hammer on a frame"},
+      {kChimeVoice, "CARILLON01", "chime of goods made"},
   };
   return list;
 }
@@ -241,6 +272,9 @@ std::vector<SampleSound> ListSampleSounds(const CTypeTable& types) {
   auto voice = [&](int n, const std::string& why) {
     if (n >= 1 && n <= 999) voices.emplace(n, why);
   };
+  // First: a voice that a type names too (a step's sound) keeps its effect.
+  for (const SampleEffectVoice& e : SampleEffectVoices())
+    voice(e.number, std::string("effect ") + e.effect + ": " + e.purpose);
   for (const SampleType& t : SampleTypes()) {
     const int id = t.typeId;
     const std::string who = std::string(SampleKindName(t.kind)) + " " + t.typeName;
@@ -255,8 +289,6 @@ std::vector<SampleSound> ListSampleSounds(const CTypeTable& types) {
         for (const auto& st : o->stock->stages) voice(st.sound, who + " product sound");
     }
   }
-  for (const SampleEffectVoice& e : SampleEffectVoices())
-    voice(e.number, std::string("effect ") + e.effect + ": " + e.purpose);
   std::vector<SampleSound> out;
   for (const auto& [n, why] : voices) {
     char name[16];

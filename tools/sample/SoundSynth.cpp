@@ -272,6 +272,33 @@ std::vector<Recipe> Effects() {
          return s;
        },
        0.75},
+      {"PIOCHE01",
+       [] {  // a pick on rock: a bright click and a stony rattle
+         Signal s = Silence(0.35);
+         AddNoise(s, 0, 0.15, 1, 0.7, 0.001, 0.03, 27);
+         AddTone(s, 0, 0.3, 1450, 0.4, 0.001, 0.05, {1, 0.5, 0.2});
+         return s;
+       },
+       0.7},
+      {"SCIE01",
+       [] {  // a saw: two strokes of rasping noise
+         Signal s = Silence(0.9);
+         for (double at : {0.0, 0.45}) {
+           AddNoise(s, at, 0.4, 0.9, 0.5, 0.05, 0.3, 28);
+           AddTone(s, at, 0.4, 240, 0.25, 0.05, 0.3, {1, 0.7, 0.5, 0.3}, 0.3);
+         }
+         Fade(s, 0.03);
+         return s;
+       },
+       0.6},
+      {"CARILLON01",
+       [] {  // two bright notes: something was made
+         Signal s = Silence(0.8);
+         AddTone(s, 0, 0.4, 1046.5, 0.5, 0.005, 0.2, {1, 0.3});
+         AddTone(s, 0.15, 0.65, 1318.5, 0.5, 0.005, 0.3, {1, 0.3});
+         return s;
+       },
+       0.6},
       {"MORT01",
        [] {  // a fall: a dull thump
          Signal s = Silence(0.45);

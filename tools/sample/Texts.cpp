@@ -253,6 +253,8 @@ data::CGeneticTable SampleCrossings() {
       const int child = kFirstSampleCreature + e;
       uint16_t weight = child == r ? 6 : 2;
       if ((r == 4) != (child == 4)) weight = 0;
+      // The nursery's parents, a worker and a fighter, always have a fighter.
+      if (r == sample::ids::kWorker || r == sample::ids::kFighter) weight = e == 1 ? 5 : 0;
       t.Row(r)[e] = {static_cast<uint16_t>(child), weight};
     }
   }

@@ -18,6 +18,7 @@
 #include "tests/support/SampleSet.h"
 #include "tools/sample/FightMaps.h"
 #include "tools/sample/SampleCatalog.h"
+#include "world/EventRing.h"
 #include "world/GameMap.h"
 
 namespace {
@@ -80,7 +81,10 @@ TEST(FightOnSample, TheAttackOffScreenIsToldHeardAndFound) {
       h,
       [&] {
         heard = heard || Playing(h).count(horn) > 0;
-        return Gfx_EventLine().Text() == told;
+        // The far fight's message (blows near the melee may be told too
+        // when they fall outside the view).
+        const EventRingEntry e = EventRing_Entry(EventRing_ReadIndex());
+        return Gfx_EventLine().Text() == told && std::abs(e.x - kFarX) <= 12 && std::abs(e.y - kFarY) <= 12;
       },
       400))
       << "the event line never told of the attack";

@@ -32,6 +32,7 @@ constexpr int kTiles = 64;
 constexpr int kOrderFightMaps = kOrderPack + 60;
 constexpr int kStand = 153;
 constexpr int kStaff = 1;  // the mage's magic item
+constexpr uint8_t kWornLife = 60;
 // Tile word bits: explored (15) and a sight count of 1 (11-14).
 constexpr uint32_t kExploredAndSeen = 0x8000 | 0x0800;
 
@@ -140,6 +141,9 @@ bool BuildFight(CGameMap& w) {
   for (int i = 0; i < 3; ++i) {
     Link(theirs[i], ours[i]);
     Link(ours[i], theirs[i]);
+    // Worn by an earlier fight: the duels end within the demonstration.
+    for (CGameObject* o : {ours[i], theirs[i]})
+      if (o) o->life = kWornLife;
   }
   CGameObject* archers[2] = {};
   for (int i = 0; i < 2; ++i)

@@ -32,7 +32,7 @@ constexpr int kTiles = 64;
 constexpr int kOrderFightMaps = kOrderPack + 60;
 constexpr int kStand = 153;
 constexpr int kStaff = 1;  // the mage's magic item
-constexpr uint8_t kWornLife = 60;
+constexpr uint8_t kWornLife = 24;
 // Tile word bits: explored (15) and a sight count of 1 (11-14).
 constexpr uint32_t kExploredAndSeen = 0x8000 | 0x0800;
 
@@ -149,7 +149,6 @@ bool BuildFight(CGameMap& w) {
   for (int i = 0; i < 2; ++i)
     archers[i] = p.Put(kArchers[i], ids::kArcher, kMeleeX - 14, kMeleeY + 2 + 8 * i, kPlayer, 2);
   if (CGameObject* mage = p.Put(kMage, ids::kCaster, kMeleeX - 10, kMeleeY + 20, kPlayer, 2)) {
-    Link(mage, theirs[1]);
     mage->carriedItem = kStaff;
     if (CClan* c = w.GetClan(kPlayer)) c->special = mage;
   }
@@ -157,6 +156,7 @@ bool BuildFight(CGameMap& w) {
   for (int i = 0; i < 2; ++i) Link(p.Put(kRaiders[i], ids::kFighter, kFarX + 6, kFarY - 4 + 8 * i, kFoe, 6), lone);
   CGameObject* foeArcher = p.Put(kFoeArcher, ids::kArcher, kMeleeX + 6, kMeleeY - 24, kFoe, 5);
   for (CGameObject* a : archers) Link(a, foeArcher);
+  Link(w.GetObjectById(kMage), foeArcher);
   for (const auto& [tx, ty] : {std::pair{8, 24}, {9, 27}, {7, 31}, {10, 35}, {12, 22}}) p.Decor(TreeType(), tx, ty);
   SetUpClans(w);
   return p.Ok();

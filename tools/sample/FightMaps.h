@@ -19,7 +19,7 @@ inline constexpr int kPlayer = 0, kFoe = 1;
 // Fight.ter: three duels, warrior against warrior, each linked to the
 // other in the map; the player's two archers linked to the foe's archer
 // and the mage (the player's clan's caster, holding its staff) to the
-// middle duel's foe; far off, two foes linked to a lone warrior of the
+// same archer; far off, two foes linked to a lone warrior of the
 // player's. The orders file sends the player's archers on to the far fight
 // once theirs is over.
 inline constexpr int kOurWarriors[3] = {0, 1, 2};

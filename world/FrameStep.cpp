@@ -10,6 +10,7 @@
 #include "data/Pose.h"
 #include "data/TypeTable.h"
 #include "world/GameMap.h"
+#include "world/TypeBands.h"
 
 namespace {
 // The special clans whose timed poses advance by the clock alone.
@@ -122,6 +123,12 @@ void CGameMap::UpdateMember(int j, CClan* clan, CGameObject* o) {
     if (o->mailbox) {
       o->mailbox->Shutdown();
       o->mailbox.reset();
+    }
+    // A sunk boat goes down by its own step: its wreckage floats and it is
+    // removed once its type's delay has passed.
+    if (IsBoatType(o->type)) {
+      UpdateObject(o);
+      return;
     }
     if (o->kind == ObjectKind::Creature) SetObjectPose(o, GetPoseDirection(o->pose) + 89);
     UpdateTerrainMode(o, o->x, o->y, 0);

@@ -117,12 +117,13 @@ void CGameMap::RemoveObjectFromClan(CGameObject* object, int index, int keep) {
   if (index < 0) index = object->clan;
   CClan* clan = GetClan(index);
   if (!clan) return;
-  for (CClanList* list : {&clan->allMembers, &clan->boats, &clan->creatures, &clan->buildings}) {
-    if (list->Remove(object, keep != 0) && !keep) {
-      FreeClan(index);
-      return;
-    }
+  if (clan->allMembers.Remove(object, keep != 0) && !keep) {
+    FreeClan(index);
+    return;
   }
+  // Only the list of all members tells that the clan is empty: a clan
+  // losing its last boat still has its people.
+  for (CClanList* list : {&clan->boats, &clan->creatures, &clan->buildings}) list->Remove(object, keep != 0);
 }
 
 void CGameMap::RemoveFromClanList(CGameObject* object, int index) {

@@ -17,7 +17,17 @@ namespace {
 constexpr uint16_t kStepFlags = kObjTurnCcw | kObjTurnCw;
 // Speed columns (slow, normal, fast) by the type's speed class 0-3.
 constexpr int kSpeed[3][4] = {{1, 1, 2, 3}, {1, 2, 4, 6}, {2, 4, 8, 10}};
+
 }  // namespace
+
+// Ground a walker cannot walk on re-evaluates its terrain mode; a swimmer's
+// every step may bring it ashore, where it walks again.
+void CGameMap::CheckTerrainOnStep(CGameObject* o, int x, int y, int size) {
+  if (o->stateFlags & kObjWater)
+    UpdateWaterState(o, x, y, 1);
+  else if (!IsWalkableFor(x, y, size))
+    UpdateTerrainMode(o, x, y, 1);
+}
 
 int CGameMap::GetStepSpeed(int type, int column) {
   const CTypeTable* types = TypeTable_Instance();
@@ -110,7 +120,7 @@ void CGameMap::StepOnPath(CGameObject* o, int size, bool boat, bool creature) {
     o->startX = static_cast<int16_t>(tx);
     o->startY = static_cast<int16_t>(ty);
   }
-  if (creature && !IsWalkableFor(tx, ty, size)) UpdateTerrainMode(o, tx, ty, 1);
+  if (creature) CheckTerrainOnStep(o, tx, ty, size);
   CGameObject* blocker = nullptr;
   const int r = FindPlaceNear(o, tx, ty, &blocker, size, 1);
   if (HasGroupAgent(o) && r != 0) {
@@ -140,7 +150,7 @@ void CGameMap::StepFromStanding(CGameObject* o, int d, int size, bool boat, bool
   if (GetPoseDirection(o->pose) != d) return;
   const int w = boat ? 4 : 1;
   const int tx = o->x + w * kDx[d], ty = o->y + w * kDy[d];
-  if (creature && !IsWalkableFor(tx, ty, size)) UpdateTerrainMode(o, tx, ty, 1);
+  if (creature) CheckTerrainOnStep(o, tx, ty, size);
   CGameObject* blocker = nullptr;
   const int r = FindPlaceNear(o, tx, ty, &blocker, size, 1);
   if (r != 0 && IsSeaAnimal(o)) {
@@ -202,7 +212,7 @@ void CGameMap::EnterCell(CGameObject* o, int tx, int ty, bool boat) {
 void CGameMap::EndOfPath(CGameObject* o, int size, bool boat, bool creature) {
   StopMoving(o);
   if (boat && BoatDestinationSet(o) && BoatDestinationDistance2(o) > 128) SetBoatState(o, 0x2000);
-  if (creature && !IsWalkableFor(o->x, o->y, size)) UpdateTerrainMode(o, o->x, o->y, 1);
+  if (creature) CheckTerrainOnStep(o, o->x, o->y, size);
   // The one extra step the unit's report at the last cell asked for.
   TakeReportedStep(o, size);
 }

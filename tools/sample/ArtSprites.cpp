@@ -120,7 +120,16 @@ WskFileData Boat(const SampleSprite& s) {
       break;
   }
   if (s.kind == SampleKind::Boat && s.animation == "sinking") part = BoatPart::Sinking;
-  return MakeBoatImage(part, Dir(s.direction), SpritePictures(s), Zoom(s.zoom));
+  WskFileData f = MakeBoatImage(part, Dir(s.direction), SpritePictures(s), Zoom(s.zoom));
+  // The boat's 8 x 8 units: the hull in the middle is solid, so arrows
+  // strike it; its people land on the free ring around it.
+  if (s.kind == SampleKind::Boat) {
+    WskFootprint fp{8, 8, 0, 0, std::vector<uint8_t>(64, 0)};
+    for (int row = 1; row < 7; ++row)
+      for (int column = 2; column < 6; ++column) fp.cells[size_t(row * 8 + column)] = 1;
+    f.footprint = fp;
+  }
+  return f;
 }
 
 WskFileData Object(const SampleSprite& s, const SampleType* t) {

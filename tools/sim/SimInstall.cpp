@@ -5,8 +5,10 @@
 #include "data/DataFolders.h"
 #include "data/Footprint.h"
 #include "data/Pose.h"
+#include "data/SpellTable.h"
 #include "data/TypeTable.h"
 #include "data/TypeTableRecords.h"
+#include "gfx/Affiche.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "world/ClanColours.h"
@@ -67,6 +69,13 @@ bool SimInstall::Load(const std::filesystem::path& folder, std::string* error) {
   // The game keeps its folder with a trailing separator.
   SetInstallFolder(folder_.string() + "/");
   if (!ArchiveSet_Create()) return fail(folder_.string() + ": the archives cannot be opened");
+  // As the game reads it: after the types (it shares their tables), its
+  // animations counted in the archives. Without one no spell is cast.
+  const auto spells = platform::ResolvePath(folder_, "System\\ScriptMagie.cfg");
+  if (spells && platform::FileExists(*spells)) {
+    Gfx_InstallSpellFrameCounter();
+    spells_ = std::make_unique<CSpellTable>(*spells);
+  }
   std::string why;
   const auto palette = platform::ResolvePath(folder_, "System\\GamPal.pal");
   if (palette && platform::FileExists(*palette) && !LoadClanColours(GetInstallFolder(), &why))
@@ -77,6 +86,7 @@ bool SimInstall::Load(const std::filesystem::path& folder, std::string* error) {
 void SimInstall::Restore() {
   if (!installed_) return;
   installed_ = false;
+  spells_.reset();
   ArchiveSet_Destroy();
   SetInstallFolder(previousFolder_);
   if (hadArchives_) ArchiveSet_Create();

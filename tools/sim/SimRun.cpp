@@ -16,13 +16,16 @@
 #include "tools/sim/SimShot.h"
 #include "world/GameMap.h"
 #include "world/MapFile.h"
+#include "world/ObjectList.h"
 #include "world/OrderNode.h"
+#include "world/TypeBands.h"
 
 namespace sim {
 
 namespace {
 
 constexpr int kPlayerRouting = 0x8000;
+constexpr int kMove = 1;
 constexpr int64_t kLastFrame = std::numeric_limits<int32_t>::max() - CGameMap::kFirstFrame;
 
 std::string HashLine(const char* lead, int64_t frame, uint32_t hash) {
@@ -55,6 +58,13 @@ void GiveScriptOrder(CGameMap& world, const ScriptOrder& o, const std::string& f
     }
     const int item = o.y < 0 ? 0xFFFF : o.y;
     given = world.GiveGroupOrder(o.code, object, target, destination, item, 0, 0, kPlayerRouting);
+  } else if (o.code == kMove && IsBoatType(object->type)) {
+    // A boat sent to a point goes through the click's own path: the click
+    // finds the shore point it lands at and the water it rows to.
+    CObjectList one;
+    one.PushFront(object);
+    one.count = 1;
+    given = world.OrderSelection(o.code, &one, target, nullptr, o.x, o.y, 0);
   } else {
     given = world.GiveOrder(o.code, object, target, o.x, o.y, 0, kPlayerRouting);
   }
@@ -117,6 +127,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     Fail(err, world->LoadError().empty() ? world->TileTypesError() : world->LoadError());
     return kExitFailed;
   }
+  world->SetSpellTable(install.Spells());
   context.LoadDone();
   StartMap(*world);
   if (!options.shots.empty() || options.preparePictures) PrepareWorldPictures(*world);

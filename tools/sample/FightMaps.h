@@ -1,0 +1,52 @@
+#pragma once
+// The two fight maps of the sample set and their orders files, in Custom\:
+// Fight.ter (a melee, archers and a mage, and a fight far from the opening
+// view) and FightCoast.ter (a crewed war boat under fire from the shore,
+// and a computer clan's boat sent to land). Object ids are those the maps
+// give, in placing order; the orders files name them.
+namespace sample::fightmap {
+
+inline constexpr const char* kFightMap = "Fight.ter";
+inline constexpr const char* kFightOrders = "Fight.ord";
+inline constexpr const char* kCoastMap = "FightCoast.ter";
+inline constexpr const char* kCoastOrders = "FightCoast.ord";
+// The seeds the demonstration runs with.
+inline constexpr int kFightSeed = 7, kCoastSeed = 11;
+
+// The player's clan (kind 0) and the computer clan at war with it (kind 3).
+inline constexpr int kPlayer = 0, kFoe = 1;
+
+// Fight.ter: three duels, warrior against warrior, each linked to the
+// other in the map; the player's two archers linked to the foe's archer
+// and the mage (the player's clan's caster, holding its staff) to the
+// same archer; far off, two foes linked to a lone warrior of the
+// player's. The orders file sends the player's archers on to the far fight
+// once theirs is over.
+inline constexpr int kOurWarriors[3] = {0, 1, 2};
+inline constexpr int kTheirWarriors[3] = {3, 4, 5};
+inline constexpr int kArchers[2] = {6, 7};
+inline constexpr int kMage = 8;
+inline constexpr int kLoneWarrior = 9;
+inline constexpr int kRaiders[2] = {10, 11};
+// The foe's archer, away from the melee: the player's archers shoot at it.
+inline constexpr int kFoeArcher = 12;
+// The melee's place (map units): the view opens on it.
+inline constexpr int kMeleeX = 90, kMeleeY = 90;
+// The fight off screen.
+inline constexpr int kFarX = 210, kFarY = 210;
+// When the orders file sends the archers there.
+inline constexpr int kArchersLeave = 600;
+
+// FightCoast.ter: the player's longship near the shore with its crew A, B
+// and C, the foe's archers and warriors on the beach linked to it; the
+// foe's longship with three warriors aboard, which the orders file sends to
+// a point on land.
+inline constexpr int kWarBoat = 0;
+inline constexpr int kCrew[3] = {1, 2, 3};
+inline constexpr int kShoreArchers[3] = {4, 5, 6};
+inline constexpr int kTheirBoat = 7;
+inline constexpr int kTheirPassengers[3] = {8, 9, 10};
+// Where the foe's boat is sent (map units): the beach, as a click on it.
+inline constexpr int kLandingX = 122, kLandingY = 42;
+
+}  // namespace sample::fightmap

@@ -14,6 +14,7 @@
 #include "data/Pose.h"
 #include "data/TypeTable.h"
 #include "platform/File.h"
+#include "tools/sample/MapInstallScope.h"
 #include "tools/sample/MapTerrain.h"
 #include "tools/sample/SampleCatalog.h"
 #include "tools/sample/SampleStep.h"
@@ -37,38 +38,6 @@ constexpr uint8_t kWornLife = 24;
 constexpr uint32_t kExploredAndSeen = 0x8000 | 0x0800;
 
 enum Ground : uint8_t { kHeath = 1, kMarsh = 2, kSand = 3, kCoastalSea = 5, kDeepSea = 6 };
-
-// The sample install made current while the worlds are built.
-class Install {
- public:
-  explicit Install(const std::filesystem::path& root) : previousFolder_(GetInstallFolder()) {
-    types_ = LoadSampleTypeTable(root);
-    if (!types_) return;
-    previousTypes_ = TypeTable_Instance();
-    TypeTable_SetInstance(types_.get());
-    Footprint_Init(types_.get());
-    Pose_BuildFrameTable(types_.get());
-    SetInstallFolder(root.string() + "/");
-    ok_ = ArchiveSet_Create() == 1;
-  }
-  ~Install() {
-    if (!types_) return;
-    ArchiveSet_Destroy();
-    SetInstallFolder(previousFolder_);
-    Pose_FreeFrameTable();
-    Footprint_Free();
-    TypeTable_SetInstance(previousTypes_);
-  }
-  Install(const Install&) = delete;
-  Install& operator=(const Install&) = delete;
-  bool Ok() const { return ok_; }
-
- private:
-  std::string previousFolder_;
-  std::unique_ptr<CTypeTable> types_;
-  CTypeTable* previousTypes_ = nullptr;
-  bool ok_ = false;
-};
 
 // Places objects at map units and checks that each gets the id the header
 // promises.
@@ -258,7 +227,7 @@ std::string CoastOrders() {
 }
 
 bool WriteFightMaps(const SampleContext& ctx) {
-  Install install(ctx.root);
+  InstallScope install(ctx.root);
   if (!install.Ok()) {
     std::fprintf(stderr, "sample maps: the install in %s cannot be used\n", ctx.root.c_str());
     return false;

@@ -235,7 +235,7 @@ bool WriteFightMaps(const SampleContext& ctx) {
     std::fprintf(stderr, "sample maps: the install in %s cannot be used\n", ctx.root.c_str());
     return false;
   }
-  return WriteFightMap(ctx, kFightMap, BuildFight, kMeleeX, kMeleeY) && WriteOrders(ctx, kFightOrders, FightOrders()) &&
+  return WriteFightMap(ctx, kFightMap, BuildFight, kViewX, kViewY) && WriteOrders(ctx, kFightOrders, FightOrders()) &&
          WriteFightMap(ctx, kCoastMap, BuildCoast, 130, 120) && WriteOrders(ctx, kCoastOrders, CoastOrders());
 }
 

@@ -30,8 +30,13 @@ inline constexpr int kLoneWarrior = 9;
 inline constexpr int kRaiders[2] = {10, 11};
 // The foe's archer, away from the melee: the player's archers shoot at it.
 inline constexpr int kFoeArcher = 12;
-// The melee's place (map units): the view opens on it.
+// The melee's place (map units): the first duel; the others stand 8 and 16
+// further south.
 inline constexpr int kMeleeX = 90, kMeleeY = 90;
+// The view opens on the middle of the three duels, all of them on screen:
+// a duellist off screen would be told as an attack every frame it strikes,
+// and those messages would crowd out the far fight's.
+inline constexpr int kViewX = kMeleeX + 3, kViewY = kMeleeY + 8;
 // The fight off screen.
 inline constexpr int kFarX = 210, kFarY = 210;
 // When the orders file sends the archers on the foe's archer, and on to

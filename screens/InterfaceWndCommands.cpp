@@ -6,6 +6,7 @@
 #include "screens/InterfaceWnd.h"
 #include "shell/GameWnd.h"
 #include "shell/ShellGlobals.h"
+#include "ui/SkinEdit.h"
 #include "ui/SkinMessageBox.h"
 
 namespace {
@@ -54,7 +55,7 @@ void CInterfaceWnd::OnCommand(int id, int code) {
   if (code == ui::bn::kClicked) RouteGroups(id);
   if (code == ui::en::kUpdate) {
     for (ui::CSkinCtrl* c : controls_)
-      if (c->GetTypeCode() == ui::skintype::kEdit && (c->Id() == id || c->FindChild(id))) {
+      if (auto* field = dynamic_cast<ui::CSkinEdit*>(c); field && (c->Id() == id || field->IsEditId(id))) {
         c->Draw(1);
         break;
       }

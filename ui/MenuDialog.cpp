@@ -6,6 +6,7 @@
 #include "platform/ProcessContext.h"
 #include "platform/window/WindowSystem.h"
 #include "ui/SkinButton.h"
+#include "ui/SkinEdit.h"
 #include "ui/WaitCursor.h"
 
 namespace ui {
@@ -172,7 +173,7 @@ void CMenuDialog::OnCommand(int id, int code) {
     // Edit fields redraw themselves when their text changes; the sender is
     // the field or the edit window inside it.
     for (CSkinCtrl* c : controls_)
-      if (c->GetTypeCode() == skintype::kEdit && (c->Id() == id || c->FindChild(id))) {
+      if (auto* field = dynamic_cast<CSkinEdit*>(c); field && (c->Id() == id || field->IsEditId(id))) {
         c->Draw(1);
         break;
       }

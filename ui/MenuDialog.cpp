@@ -11,6 +11,14 @@
 
 namespace ui {
 
+namespace {
+// Whether `id` names the edit window beside a text entry field.
+bool IsEditOf(CSkinCtrl* c, int id) {
+  auto* field = dynamic_cast<CSkinEdit*>(c);
+  return field && field->IsEditId(id);
+}
+}  // namespace
+
 void SetScenarioTextReader(ScenarioTextReader reader) { platform::EditHooks().scenarioText = std::move(reader); }
 
 CMenuDialog::CMenuDialog(int templateId, platform::Window* parent)
@@ -171,9 +179,9 @@ void CMenuDialog::OnCommand(int id, int code) {
   }
   if (code == en::kUpdate) {
     // Edit fields redraw themselves when their text changes; the sender is
-    // the field or the edit window inside it.
+    // the field or its edit window.
     for (CSkinCtrl* c : controls_)
-      if (auto* field = dynamic_cast<CSkinEdit*>(c); field && (c->Id() == id || field->IsEditId(id))) {
+      if (c->GetTypeCode() == skintype::kEdit && (c->Id() == id || c->FindChild(id) || IsEditOf(c, id))) {
         c->Draw(1);
         break;
       }

@@ -38,8 +38,15 @@ int CSaveGameDlg::OnInitDialog() {
   name.SetEditText(fileName_, 0);
   fileName_.clear();
   AddControl(&name);
-  name.SetFocus();
   return 1;
+}
+
+platform::LResult CSaveGameDlg::OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) {
+  if (message == platform::msg::kSetFocus && name.EditBox().IsCreated()) {
+    name.SetFocus();
+    return 0;
+  }
+  return CSavedGamesDlg::OnMessage(message, wParam, lParam);
 }
 
 bool CSaveGameDlg::OnControlCommand(int id, int code) {

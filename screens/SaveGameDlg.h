@@ -21,6 +21,8 @@ class CSaveGameDlg : public CSavedGamesDlg {
   bool OnControlCommand(int id, int code) override;
   void Confirm() override;
   void OnRowSelected() override;
+  // The focus given to the menu goes on to the name field.
+  platform::LResult OnMessage(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
 
  private:
   // Selects the row the typed name names and brings it into view.

@@ -77,15 +77,6 @@ class MenusOnSample : public ::testing::Test {
   Act Shot(const char* golden) {
     return [this, golden](ui::CMenuDialog& dialog) {
       h_->System().Present();
-      if (getenv("MENU_DEBUG")) {
-        const platform::Rect r = dialog.ScreenRect();
-        fprintf(stderr, "dialog %d,%d-%d,%d visible %d surface %p\n", r.left, r.top, r.right, r.bottom,
-                dialog.IsVisible(), (void*)dialog.Surface());
-        for (platform::Window* top : h_->System().TopLevels())
-          fprintf(stderr, " top %p shown %d rect %d,%d-%d,%d\n", (void*)top, top->IsShown(), top->WindowRect().left,
-                  top->WindowRect().top, top->WindowRect().right, top->WindowRect().bottom);
-        h_->System().SaveScreenshot("/tmp/full.tga");
-      }
       testsupport::ExpectGoldenPicture(testsupport::SourcePath("tests/shell/golden") / golden,
                                        testsupport::CropRgb(h_->System().Screenshot(), dialog.ScreenRect()));
     };
@@ -158,6 +149,8 @@ TEST_F(MenusOnSample, OptionsChangeTheVoiceVolumeAtOnceAndCancelRestoresIt) {
   int whileOpen = -1, voiceWhileOpen = -1;
   ScreenDriver d(*h_);
   d.Then(kGameMenu, d.ClickOn(screens::ingame::kOptions))
+      .Then(screens::ingame::kOptionsTemplate, Wait)
+      .Then(screens::ingame::kOptionsTemplate, Shot("OptionsMenu.tga"))
       .Then(screens::ingame::kOptionsTemplate,
             [&](ui::CMenuDialog& dialog) {
               // A click on the track beyond the thumb pages up by 16.
@@ -181,7 +174,12 @@ TEST_F(MenusOnSample, OptionsChangeTheVoiceVolumeAtOnceAndCancelRestoresIt) {
 }
 
 TEST_F(MenusOnSample, SavingAsksBeforeReplacingAndLoadingRestoresTheSavedGame) {
-  SaveAs("Nord");
+  ScreenDriver first(*h_);
+  first.Then(kGameMenu, first.ClickOn(screens::ingame::kSave))
+      .Then(kSaveMenu, TypeName("Nord"))
+      .Then(kSaveMenu, Shot("SaveMenu.tga"))
+      .Then(kSaveMenu, first.ClickOn(ui::kIdOk));
+  RunMenus(first);
   EXPECT_TRUE(SavedNames().count("Nord.TER"));
   const uint32_t saved = h_->World()->ComputeStateHash();
   const size_t count = SavedNames().size();

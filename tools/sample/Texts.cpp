@@ -61,6 +61,11 @@ const std::vector<std::pair<int, std::string>> kStrings = {
     // The in-game menus' buttons and captions.
     {22, "Annuler"},
     {23, "OK"},
+    {24,
+     "R\xE9"
+     "essayer"},
+    {25, "Oui"},
+    {26, "Non"},
     {28, "%s|Carte : %d x %d|Joueurs : %d|%s"},
     {29, "%s|Impossible de lire cette carte."},
     {41, "Abandonner"},

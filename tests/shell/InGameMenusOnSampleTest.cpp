@@ -191,7 +191,15 @@ TEST_F(MenusOnSample, SavingAsksBeforeReplacingAndLoadingRestoresTheSavedGame) {
   ScreenDriver again(*h_);
   again.Then(kGameMenu, again.ClickOn(screens::ingame::kSave))
       .Then(kSaveMenu, TypeName("nord"))
-      .Then(kSaveMenu, again.ClickOn(ui::kIdOk))
+      .Then(kSaveMenu,
+            [&](ui::CMenuDialog& dialog) {
+              // Typing selects the row of that name, whatever its case.
+              auto& menu = dynamic_cast<screens::CSaveGameDlg&>(dialog);
+              std::string row;
+              menu.games.GetText(menu.games.GetCurSel(), row);
+              EXPECT_EQ(row, "Nord.TER");
+              again.ClickOn(ui::kIdOk)(dialog);
+            })
       .Then(kBox, Both(Shot("ReplaceQuestion.tga"), again.ClickOn(ui::CSkinMessageBox::kNoId)))
       .Then(kSaveMenu, again.Press(platform::vk::kEscape))
       .Then(kGameMenu, again.Press(platform::vk::kEscape));
@@ -207,6 +215,37 @@ TEST_F(MenusOnSample, SavingAsksBeforeReplacingAndLoadingRestoresTheSavedGame) {
   RunMenus(load);
   ASSERT_TRUE(h_->PumpUntil([&] { return h_->World() && h_->World()->ComputeStateHash() == saved; }, 50))
       << "the loaded game is not the saved one";
+}
+
+// The main window's save, load and help-text keys show their menu once.
+TEST_F(MenusOnSample, TheMainWindowsMenuKeysShowOneMenu) {
+  const std::pair<int, int> cases[] = {
+      {43336, kSaveMenu}, {43337, kLoadMenu}, {43338, screens::ingame::kHelpTextTemplate}};
+  for (const auto& [command, menu] : cases) {
+    SCOPED_TRACE(command);
+    ScreenDriver d(*h_);
+    d.Then(menu, Wait).Then(menu, d.Press(platform::vk::kEscape));
+    h_->Command(command);
+    ASSERT_TRUE(h_->PumpUntil([&] { return d.Done(); }, 3000));
+    ASSERT_TRUE(h_->PumpUntil([&] { return !OpenMenu(); }, 200)) << "another menu followed";
+    EXPECT_EQ(d.Acted(), (std::vector<int>{menu, menu}));
+    EXPECT_EQ(h_->State()->paused, 0);
+  }
+}
+
+// A new resolution: the display changes, a new panel comes, and the game
+// menu shows again on it.
+TEST_F(MenusOnSample, ANewResolutionReopensTheGameMenuOnTheNewPanel) {
+  ScreenDriver d(*h_);
+  d.Then(kGameMenu, d.ClickOn(screens::ingame::kOptions))
+      .Then(screens::ingame::kOptionsTemplate, d.ClickOn(screens::options::kResolution0))
+      .Then(screens::ingame::kOptionsTemplate, d.ClickOn(ui::kIdOk))
+      .Then(kGameMenu, d.Press(platform::vk::kEscape));
+  RunMenus(d);
+  EXPECT_EQ(h_->System().ScreenSize().width, 640);
+  EXPECT_EQ(h_->State()->options.resolution, 0);
+  EXPECT_EQ(h_->State()->paused, 0);
+  EXPECT_TRUE(h_->PumpFrames(2));
 }
 
 TEST_F(MenusOnSample, TypedNamesBecomeBareFileNamesInTheSavedGamesFolder) {

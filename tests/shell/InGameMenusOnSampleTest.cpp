@@ -305,7 +305,9 @@ TEST_F(MenusOnSample, TheMissionTextsMenuShowsTheBriefing) {
 TEST_F(MenusOnSample, AFailedSaveShowsThePathAndTheGameGoesOn) {
   fs::create_directory(saves_ / "Bad.TER");  // a folder where the file should go
   SaveAs("Bad");
-  EXPECT_TRUE(h_->Showed("Bad.TER"));
+  bool told = false;
+  for (const shelltest::ShownBox& box : h_->Boxes()) told = told || box.text.find("Bad.TER") != std::string::npos;
+  EXPECT_TRUE(told) << "the player is told which file was not written";
   EXPECT_TRUE(h_->PumpFrames(3)) << "the game goes on";
 }
 

@@ -13,6 +13,7 @@
 #include "media/VoicePlayer.h"
 #include "platform/window/Keys.h"
 #include "screens/GameMenu.h"
+#include "screens/HelpTextDlg.h"
 #include "screens/InterfaceWnd.h"
 #include "screens/MissionTextDlg.h"
 #include "screens/OptionsDlg.h"
@@ -21,6 +22,7 @@
 #include "tests/support/Golden.h"
 #include "tests/support/SampleSet.h"
 #include "tests/support/TempDir.h"
+#include "ui/RichText.h"
 #include "ui/SkinMessageBox.h"
 #include "world/GameMap.h"
 
@@ -201,7 +203,26 @@ TEST_F(MenusOnSample, SavingAsksBeforeReplacingAndLoadingRestoresTheSavedGame) {
               again.ClickOn(ui::kIdOk)(dialog);
             })
       .Then(kBox, Both(Shot("ReplaceQuestion.tga"), again.ClickOn(ui::CSkinMessageBox::kNoId)))
-      .Then(kSaveMenu, again.Press(platform::vk::kEscape))
+      .Then(kSaveMenu,
+            [&](ui::CMenuDialog& dialog) {
+              // Still open with the name; a click on another row takes its name.
+              auto& menu = dynamic_cast<screens::CSaveGameDlg&>(dialog);
+              std::string typed;
+              menu.name.GetEditText(typed);
+              EXPECT_EQ(typed, "nord");
+              const int row = menu.games.FindStringNoCase("Coast.ter");
+              ASSERT_GE(row, 0);
+              menu.games.SetTopIndex(row);
+              const platform::Point p = menu.games.ClientToScreen(platform::Point{60, 13 + 4});
+              h_->Click(p.x, p.y);
+            })
+      .Then(kSaveMenu,
+            [&](ui::CMenuDialog& dialog) {
+              std::string typed;
+              dynamic_cast<screens::CSaveGameDlg&>(dialog).name.GetEditText(typed);
+              EXPECT_EQ(typed, "Coast");
+              h_->Key(platform::vk::kEscape);
+            })
       .Then(kGameMenu, again.Press(platform::vk::kEscape));
   RunMenus(again);
   EXPECT_NE(again.BoxText().find("Nord.TER"), std::string::npos) << again.BoxText();
@@ -224,7 +245,15 @@ TEST_F(MenusOnSample, TheMainWindowsMenuKeysShowOneMenu) {
   for (const auto& [command, menu] : cases) {
     SCOPED_TRACE(command);
     ScreenDriver d(*h_);
-    d.Then(menu, Wait).Then(menu, d.Press(platform::vk::kEscape));
+    d.Then(menu, Wait).Then(menu, [&, menu = menu](ui::CMenuDialog& dialog) {
+      if (menu == screens::ingame::kHelpTextTemplate) {
+        // The panel's help document, from the sample's help script.
+        ASSERT_NE(panel_->HelpDocument(), nullptr);
+        EXPECT_GT(panel_->HelpDocument()->LineCount(), 0);
+        EXPECT_EQ(dynamic_cast<screens::CHelpTextDlg&>(dialog).List().GetCount(), panel_->HelpDocument()->LineCount());
+      }
+      h_->Key(platform::vk::kEscape);
+    });
     h_->Command(command);
     ASSERT_TRUE(h_->PumpUntil([&] { return d.Done(); }, 3000));
     ASSERT_TRUE(h_->PumpUntil([&] { return !OpenMenu(); }, 200)) << "another menu followed";

@@ -181,6 +181,8 @@ TEST(InGameMenus, ALoadedPathOutlivesTheRunner) {
   { std::ofstream(f.install.path() / "Saves" / "Nord.TER") << "x"; }
   Step choose = [](ui::CMenuDialog& d) {
     auto& load = dynamic_cast<screens::CLoadGameDlg&>(d);
+    // The list never goes above the saved-games folder.
+    EXPECT_EQ(load.games.GoUp(), 0);
     const int row = load.games.FindStringNoCase("Nord.TER");
     ASSERT_GE(row, 0);
     load.games.SetCurSel(row, 0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/window/Keys.h"
+#include "tests/support/Golden.h"
 #include "tests/ui/SkinFixtures.h"
 #include "ui/DialogTemplate.h"
 #include "ui/MenuDialog.h"
@@ -203,6 +204,28 @@ TEST_F(SkinEditFixture, TypingStopsAtTheRightEdgeAndAClickPlacesTheCaret) {
   dialog_.field.SetEditText("", 1);
   EXPECT_EQ(dialog_.field.GetEditText(out), 0);
   EXPECT_EQ(out, "");
+}
+
+// A shorter text leaves no trace of the longer one: the field looks as if
+// it had been given the short text at once.
+TEST_F(SkinEditFixture, ANewTextRedrawsWithoutTracesOfTheOld) {
+  Open();
+  const platform::Rect field = dialog_.field.ScreenRect().Union(dialog_.field.EditBox().ScreenRect());
+  auto shot = [&] {
+    screen_.Pump();
+    screen_.system().Present();
+    return testsupport::CropRgb(screen_.system().Screenshot(), field);
+  };
+  dialog_.field.SetEditText("i", 1);
+  const platform::RgbImage fresh = shot();
+  dialog_.field.SetEditText("WWWWWWWW", 1);
+  const platform::RgbImage wide = shot();
+  EXPECT_NE(wide.rgb, fresh.rgb);
+  dialog_.field.SetEditText("i", 1);
+  EXPECT_EQ(shot().rgb, fresh.rgb);
+  // Typing and deleting back ends where it began too.
+  screen_.video().Type("WW\b\b");
+  EXPECT_EQ(shot().rgb, fresh.rgb);
 }
 
 }  // namespace

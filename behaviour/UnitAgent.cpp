@@ -22,7 +22,7 @@ CGameObject* ObjectOf(CAgentNode* node) { return node ? node->Owner() : nullptr;
 
 // The slot the unit fights with: 2 for a throwing weapon in hand (or shown,
 // when it holds nothing), 1 for anything else. An item's code says nothing
-// of its kind: a sword may have code 2 and a bow code 1.
+// of its kind: a sword may well have code 2.
 int GearStance(const CGameObject* o) {
   const CTypeTable* types = TypeTable_Instance();
   if (!o || !types || o->type > 59) return 1;

@@ -11,6 +11,7 @@
 #include "tools/sample/SampleCatalog.h"
 #include "tools/sample/SeasonMaps.h"
 #include "world/GameMap.h"
+#include "world/OrderNode.h"
 
 namespace {
 
@@ -75,11 +76,13 @@ TEST(SeasonOnSample, WorkersRaiseASawmillPlacedFromItsGhost) {
   const auto a = GroundPointNear(h, first, -120, -40);
   const auto b = GroundPointNear(h, first, -60, 40);
   ASSERT_TRUE(a && b);
+  // The game tick moves it to the pointer's cell.
   h.Move(a->x, a->y);
-  h.Pump(3);
+  ASSERT_TRUE(h.PumpFrames(2));
   const int ax = state.placement->x, ay = state.placement->y;
   h.Move(b->x, b->y);
-  ASSERT_TRUE(h.PumpUntil([&] { return state.placement && state.siteValid; }, 10)) << "no valid site under the pointer";
+  ASSERT_TRUE(h.PumpFrames(2));
+  ASSERT_TRUE(state.placement && state.siteValid) << "no valid site under the pointer";
   CGameObject* ghost = state.placement;
   EXPECT_TRUE(ghost->x != ax || ghost->y != ay) << "the ghost stayed where it was";
   EXPECT_EQ(world.GetObjectById(ghost->id), nullptr) << "a ghost is no object of the world";

@@ -36,11 +36,22 @@ class WorkAfieldTest : public ::testing::Test {
     EXPECT_NE(o, nullptr) << "type " << type << " at " << x << ", " << y;
     return o;
   }
+  // The end of a wild creature's fall, which the wild animals' frame
+  // routine will make: its remains (a carcass) take its place, unworked.
+  CGameObject* Fall(CGameObject* prey) {
+    const int remains = Types().GetCreatureResourceType(prey->type);
+    prey->life = 0;
+    W().BeginObjectRemoval(prey);
+    CGameObject* n = W().CreateObject(prey->x, prey->y, remains, 153 + CGameMap::GetObjectDirection(prey), 1);
+    if (n) W().GetOrCreateClan(n, -1);
+    if (n && Types().IsLifeReservoir(remains)) n->life = 0;
+    return n;
+  }
   // Moves a creature to (x, y) on the map.
   void MoveTo(CGameObject* o, int x, int y) {
     W().MarkObjectRemoved(o);
     o->x = int16_t(x), o->y = int16_t(y);
-    o->fineX = int16_t(16 * x), o->fineY = int16_t(16 * y);
+    o->fineX = 16 * x, o->fineY = 16 * y;
     W().PlaceObjectInCell(o);
   }
   // Runs whole frames until the condition holds (at most `limit`); the
@@ -57,13 +68,11 @@ class WorkAfieldTest : public ::testing::Test {
   static int Head(const CGameObject* o) { return o && o->orders ? o->orders->code : 0; }
   int Stock(CGameObject* building, int item, int table = 1) { return W().GetStock(building, 782 + item, table); }
   const CTypeTable& Types() const { return *TypeTable_Instance(); }
-  // The longship moved to (x, y) and moored there; the fixture's art has no
+  // A longship moved to (x, y) and moored there; the fixture's art has no
   // footprint for moored poses, so it is given one of 2 x 2 cells.
-  CGameObject* Moored(int x, int y) {
+  CGameObject* Moored(CGameObject* boat, int x, int y) {
     static const int8_t kCells[4] = {1, 1, 1, 1};
     for (int d = 0; d < 8; ++d) Footprint_Set(F::kLongshipType, kMooredPose + d, 2, 2, 0, 0, kCells);
-    CGameObject* boat = O(F::kLongship);
-    if (boat->y != y) boat = Put(F::kLongshipType, x, y, 0);
     MoveTo(boat, x, y);
     W().SetObjectPose(boat, kMooredPose + CGameMap::GetObjectDirection(boat));
     return boat;
@@ -78,7 +87,8 @@ class WorkAfieldTest : public ::testing::Test {
 // its queue emptied.
 TEST_F(WorkAfieldTest, EmbarkingOnAMooredBoatTakesTheWorkerAboard) {
   CGameObject* worker = O(F::kWorker);
-  CGameObject* boat = Moored(93, 60);
+  // Alongside the beach: the worker on the sand touches it.
+  CGameObject* boat = Moored(O(F::kLongship), 92, 60);
   MoveTo(worker, 91, 60);
   ASSERT_TRUE(W().IsInReach(worker, boat, worker->shownGear, 2, 0));
   ASSERT_EQ(W().GiveOrder(kEmbark, worker, boat, kNone, kNone, 0, kFromPlayer), 1);
@@ -131,7 +141,7 @@ TEST_F(WorkAfieldTest, EmbarkingCallsABoatUnlessItIsFullOrTheWorkerMayNotBoard) 
   EXPECT_EQ(Head(boat), 0) << "a full boat is not called";
 
   // The motion state's bit 7: no boarding at all.
-  CGameObject* moored = Moored(93, 100);
+  CGameObject* moored = Moored(Put(F::kLongshipType, 100, 100, 0), 92, 100);
   MoveTo(worker, 91, 100);
   worker->motionWord |= 0x80;
   W().GiveOrder(kEmbark, worker, moored, kNone, kNone, 0, kFromPlayer);
@@ -157,12 +167,11 @@ TEST_F(WorkAfieldTest, HuntingChasesThePreyThenCarriesWhatItLeavesToTheStore) {
   EXPECT_TRUE(worker->motionByte & CGameMap::kJobHunting);
   EXPECT_EQ(worker->orders->group->item, ids::kFoodItem);
 
-  // The wolf falls and leaves its carcass.
-  const int x = wolf->x, y = wolf->y;
-  W().BeginObjectRemoval(wolf);
-  CGameObject* carcass = Put(F::kCarcassType, x, y, CWorldBuilder::kWorldClan);
+  // It falls: its carcass takes its place.
+  CGameObject* carcass = Fall(wolf);
   ASSERT_NE(carcass, nullptr);
-  ASSERT_GT(RunUntil([&] { return Stock(store, ids::kFoodItem) > 0; }, 4000), 0) << "the food never reached the store";
+  ASSERT_GT(RunUntil([&] { return Stock(store, ids::kFoodItem) > 0; }, 1500), 0) << "the food never reached the store";
+  EXPECT_GT(carcass->life, 0) << "worked";
   EXPECT_TRUE(codes.count(20) || codes.count(13)) << "the carcass was collected";
 }
 
@@ -220,10 +229,13 @@ TEST_F(WorkAfieldTest, ForagingCollectsFromTheNearestBerryBushOrGivesUp) {
   CGameObject* near = Put(ids::kBerryBush, 28, 48, CWorldBuilder::kWorldClan);
   W().GiveOrder(kForage, worker, nullptr, kNone, kNone, 0, kFromPlayer);
   W().ExecuteOrder(worker);
-  ASSERT_NE(worker->orders, nullptr);
-  EXPECT_EQ(worker->orders->code, 20);
-  EXPECT_EQ(worker->orders->group->source, near);
-  EXPECT_NE(worker->orders->group->source, far);
+  // The collection (20) it gave stands behind the carrying it gives itself.
+  const COrderNode* collect = worker->orders;
+  while (collect && collect->code != 20) collect = collect->next;
+  ASSERT_NE(collect, nullptr);
+  ASSERT_NE(collect->group, nullptr);
+  EXPECT_EQ(collect->group->source, near);
+  EXPECT_NE(collect->group->source, far);
   const int before = near->secondBar;
   ASSERT_GT(RunUntil([&] { return worker->shownGear == ids::kFoodItem || near->secondBar != before; }, 3000), 0)
       << "the worker never picked a berry";

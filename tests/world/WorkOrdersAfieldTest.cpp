@@ -1,14 +1,17 @@
 // The work orders that take a worker afield, on the player-orders island
 // (sample types): boarding a boat (28), hunting (38) and chasing prey (29),
-// foraging for food (47) and fetching for a building from a store (17);
-// each on its main path and where it gives up.
+// foraging for food (47), fetching for a building from a store (17) and a
+// builder's site step that names its own order; each on its main path and
+// where it gives up.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 #include "data/Footprint.h"
 #include "data/TypeTable.h"
+#include "data/TypeTableRecords.h"
 #include "tests/support/OrdersFixture.h"
 #include "tools/sample/SampleCatalog.h"
 #include "world/GameMap.h"
@@ -261,6 +264,30 @@ TEST_F(WorkAfieldTest, FetchingCarriesAnItemFromAStoreToTheBuildingThatWantsIt) 
   EXPECT_EQ(worker->orders->group->destination, sawmill);
   ASSERT_GT(RunUntil([&] { return Stock(sawmill, ids::kWoodItem) == 1; }, 3000), 0);
   EXPECT_EQ(Stock(store, ids::kWoodItem), 2);
+}
+
+// A site step whose order is the supply order itself: taken as a step
+// without one, or the builder would put a new supply order in front of
+// itself every frame without end. The sample's frame step gives the tool
+// strike (9).
+TEST_F(WorkAfieldTest, ASiteStepNamingTheSupplyOrderDoesNotStackIt) {
+  CGameObject* worker = O(F::kWorker);
+  CGameObject* site = Put(ids::kSawmill, 24, 44, 0);
+  W().SetObjectPose(site, ids::kSiteFrame);
+  site->secondBar = 0;
+  auto& step = const_cast<typedb::CycleStep&>(Types().Object(ids::kSawmill)->steps[1]);
+  EXPECT_EQ(step.order, 9);
+  step.order = 3;  // the table is this fixture's own
+  W().GiveOrder(3, worker, site, kNone, kNone, 0, kFromPlayer);
+  for (int i = 0; i < 3; ++i) W().ExecuteOrder(worker);
+  EXPECT_EQ(worker->orders, nullptr);
+  step.order = 9;
+  W().GiveOrder(3, worker, site, kNone, kNone, 0, kFromPlayer);
+  W().ExecuteOrder(worker);
+  // The strike, behind the walk to the site, before the supply order.
+  std::vector<int> queue;
+  for (const COrderNode* n = worker->orders; n; n = n->next) queue.push_back(n->code);
+  EXPECT_EQ(queue, (std::vector<int>{1, 9, 3}));
 }
 
 }  // namespace

@@ -3,10 +3,14 @@
 // print the same lines; the first winter loads its tile table, freezes the
 // bay round the longship, which moors, takes the bushes in the tick it
 // begins and is announced once; a game saved in winter runs alike twice,
-// saves again as it was and keeps its season.
+// saves again as it was and keeps its season; the run reaches no unbuilt
+// work beyond the season change's calls to the computer players.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/File.h"
@@ -95,7 +99,14 @@ TEST_F(SimSeason, TheFirstWinterFreezesTheBayMoorsTheBoatTakesTheBushesAndIsShow
   auto o = Options(45);
   const auto plain = RunSim(o);
   SeasonWatch watch;
-  o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };
+  std::map<std::string, int> reached;
+  o.onFrame = [&](CGameMap& world, int64_t frame) {
+    // Counted from the first frame on: loading's own calls are not the run's.
+    if (frame > 0)
+      for (const std::string& name : CGameMap::StubSequence()) ++reached[name];
+    CGameMap::ResetStubCalls();
+    watch.Step(world, frame);
+  };
   const auto watched = RunSim(o);
   ASSERT_EQ(plain.status, sim::kExitOk) << plain.err;
   EXPECT_EQ(plain.err, "");
@@ -118,6 +129,14 @@ TEST_F(SimSeason, TheFirstWinterFreezesTheBayMoorsTheBoatTakesTheBushesAndIsShow
   EXPECT_EQ(watch.bushesDyingBefore, 0);
   EXPECT_EQ(watch.bushesGone, kSeasonLength);
   EXPECT_EQ(watch.treesInWinter, 4);
+  // Each change rebuilds the clans' controllers and frees the computer
+  // players' streams (their issue builds them); the rest are the frame's
+  // own hooks of later work. Nothing else unbuilt is on the way.
+  EXPECT_EQ(reached["CreateAllControllers"], 4);
+  EXPECT_EQ(reached["AiStream_FreeAll"], 4);
+  const std::set<std::string> allowed = {"AiStream_FreeAll", "CreateAllControllers", "IsSeaAnimal", "MiniMap.MarkShape",
+                                         "UpdateAnimals"};
+  for (const auto& [name, calls] : reached) EXPECT_TRUE(allowed.count(name)) << "the seasons reach " << name;
 }
 
 TEST_F(SimSeason, AGameSavedInWinterRunsAlikeAndKeepsItsSeason) {

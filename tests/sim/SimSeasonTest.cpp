@@ -2,7 +2,7 @@
 // headless runner as `orlo-sim Season.ter --seed 5 --hash-every 1`: two runs
 // print the same lines; the first winter loads its tile table, freezes the
 // bay round the longship, which moors, takes the bushes in the tick it
-// begins and is announced once; a game saved in winter runs alike twice,
+// begins and is announced once (in single play only); a game saved in winter runs alike twice,
 // saves again as it was and keeps its season; the run reaches no unbuilt
 // work beyond the season change's calls to the computer players.
 #include <gtest/gtest.h>
@@ -120,6 +120,14 @@ TEST_F(SimSeason, TheFirstWinterFreezesTheBayMoorsTheBoatTakesTheBushesAndIsShow
   // Each season is announced the first time it begins only.
   EXPECT_EQ(watch.winterShown, std::vector<int>{kSeasonLength});
   EXPECT_EQ(watch.summerShown, std::vector<int>{2 * kSeasonLength});
+  // In network play the notices would follow one machine's interface: none.
+  auto network = Options(25);
+  network.fakeNetwork = true;
+  SeasonWatch quiet;
+  network.onFrame = [&](CGameMap& world, int64_t frame) { quiet.Step(world, frame); };
+  ASSERT_EQ(RunSim(network).status, sim::kExitOk);
+  EXPECT_EQ(quiet.seasons.at(kSeasonLength), 1);
+  EXPECT_TRUE(quiet.winterShown.empty() && quiet.summerShown.empty());
   // The winter table: the bay is ice; the boat caught in it moors.
   EXPECT_NE(watch.iceUnderBoatSummer, kIce);
   EXPECT_EQ(watch.iceUnderBoatWinter, kIce);

@@ -43,7 +43,7 @@ int CountLines(const ShellHarness& h, const std::string& text) {
                            [&](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
 
-// A screen point on the map, away from the panel and the event line.
+// A screen point offset from where the object shows.
 std::optional<platform::Point> GroundPointNear(ShellHarness& h, CGameObject* object, int dx, int dy) {
   auto on = shelltest::PointOn(h, object);
   if (!on) return std::nullopt;
@@ -101,7 +101,7 @@ TEST(SeasonOnSample, WorkersRaiseASawmillPlacedFromItsGhost) {
     EXPECT_EQ(w->orders->code, 3);
     EXPECT_EQ(w->orders->target, site);
   }
-  // The wood the foundation needs is in its yard already.
+  // The wood the foundation needs is brought to its yard.
   world.AddToStock(site, 782 + sample::ids::kWoodItem, 4);
 
   ASSERT_TRUE(RunFramesUntil(

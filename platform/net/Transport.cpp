@@ -191,11 +191,15 @@ bool Transport::Send(int to, const uint8_t* data, size_t size, bool mayBeLost) {
 // --- Joiner side -----------------------------------------------------------
 
 std::vector<SessionInfo> Transport::FindSessions(uint32_t waitMs, const IdleHook& idle) {
+  return FindSessionsAt(Endpoint{options_.discoveryAddress, options_.discoveryPort}, waitMs, idle);
+}
+
+std::vector<SessionInfo> Transport::FindSessionsAt(const Endpoint& to, uint32_t waitMs, const IdleHook& idle) {
   std::vector<SessionInfo> found;
+  error_.clear();
   Socket s = BindUdp(0, &error_);
   if (!s.Valid()) return found;
   const std::vector<uint8_t> query = EncodeQuery(options_.app, options_.version);
-  const Endpoint to{options_.discoveryAddress, options_.discoveryPort};
   if (!SendDatagram(s, to, query.data(), query.size())) {
     Fail("cannot send a discovery query to " + to.host + ":" + std::to_string(to.port));
     return found;
@@ -227,6 +231,7 @@ std::vector<SessionInfo> Transport::FindSessions(uint32_t waitMs, const IdleHook
 
 bool Transport::Join(const Endpoint& host, std::string_view playerName, uint32_t waitMs, const IdleHook& idle) {
   Close();
+  error_.clear();
   refusal_ = JoinRefusal::None;
   if (!ValidPlayerName(playerName)) return Fail("not a valid player name");
   auto c = std::make_unique<Connection>();

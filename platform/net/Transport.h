@@ -79,6 +79,8 @@ class Transport {
   bool Host(std::string_view sessionName, std::string_view playerName, int maxPlayers);
   // Sessions of this application that answer within `waitMs`, in the order found.
   std::vector<SessionInfo> FindSessions(uint32_t waitMs, const IdleHook& idle = {});
+  // The same, asking `to` instead of the configured discovery address.
+  std::vector<SessionInfo> FindSessionsAt(const Endpoint& to, uint32_t waitMs, const IdleHook& idle = {});
   // Joins the host at `host`, waiting at most `waitMs` for its answer.
   bool Join(const Endpoint& host, std::string_view playerName, uint32_t waitMs = 5000, const IdleHook& idle = {});
   // Leaves the session: the queued sends are flushed for at most `flushMs`.

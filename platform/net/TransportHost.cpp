@@ -18,6 +18,7 @@ constexpr size_t kMaxStrangers = 16;
 
 bool Transport::Host(std::string_view sessionName, std::string_view playerName, int maxPlayers) {
   Close();
+  error_.clear();
   if (!ValidPlayerName(playerName)) return Fail("not a valid player name");
   if (maxPlayers < 1 || maxPlayers > 254) return Fail("players out of range");
   if (sessionName.size() > kMaxSessionName) return Fail("session name too long");

@@ -12,19 +12,13 @@
 
 #include "platform/Log.h"
 #include "platform/net/Transport.h"
+#include "tests/net/NetTestApp.h"
 
 namespace nettest {
 
 using platform::net::Transport;
 using platform::net::TransportEvent;
 using platform::net::TransportEventCode;
-
-inline platform::net::AppId TestApp(uint8_t last = 7) {
-  platform::net::AppId app{};
-  for (size_t i = 0; i < app.size(); i++) app[i] = static_cast<uint8_t>(0x40 + i);
-  app[15] = last;
-  return app;
-}
 
 struct Peer {
   Transport* link;

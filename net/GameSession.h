@@ -172,6 +172,7 @@ class CGameSession {
   std::vector<CPlayerRow> rows_;
   int ownRow_ = -1;
   uint32_t seedState_ = 0;
+  bool startSent_ = false;  // the start goes once per game
 
   // Lockstep state.
   uint32_t frame_ = 0;

@@ -213,9 +213,10 @@ void CGameSession::ProcessEvent(CSessionEvent* event, intptr_t answer) {
 }
 
 void CGameSession::CheckAllReady() {
-  if (!host_ || rows_.empty()) return;
+  if (!host_ || rows_.empty() || startSent_) return;
   for (const CPlayerRow& r : rows_)
     if (!(r.flags & CPlayerRow::kReady)) return;
+  startSent_ = true;
   uint8_t seed[4];
   platform::StoreLe32(seed, DrawSeed());
   SendNetMessage(-1, WSKNETMSG_START, seed, 4);

@@ -81,8 +81,18 @@ bool Transport::Flush(Connection& c) {
 
 bool Transport::ReadFrames(Connection& c, std::vector<TransportEvent>* events) {
   uint8_t buffer[16384];
+  std::vector<uint8_t> body;
   // A bounded share per poll, so one flooding peer cannot stall the others.
   for (int round = 0; round < 64; round++) {
+    // Frames already held (read along with a join's answer) go first.
+    while (c.reader.Next(&body)) {
+      if (!(host_ ? OnHostFrame(c, body, events) : OnClientFrame(body, events))) return false;
+      if (!open_) return false;
+    }
+    if (c.reader.Failed()) {
+      Drop(c, c.reader.Error());
+      return false;
+    }
     size_t got = 0;
     const IoResult r = ReceiveSome(c.socket, buffer, sizeof buffer, &got);
     if (r == IoResult::WouldBlock) break;
@@ -92,16 +102,6 @@ bool Transport::ReadFrames(Connection& c, std::vector<TransportEvent>* events) {
     }
     c.lastHeardMs = TickCount();
     c.reader.Feed(buffer, got);
-    std::vector<uint8_t> body;
-    while (c.reader.Next(&body)) {
-      const bool ok = host_ ? OnHostFrame(c, body, events) : OnClientFrame(body, events);
-      if (!ok) return false;
-      if (!open_) return false;
-    }
-    if (c.reader.Failed()) {
-      Drop(c, c.reader.Error());
-      return false;
-    }
   }
   return true;
 }

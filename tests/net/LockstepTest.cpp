@@ -55,6 +55,22 @@ TEST(NetLockstep, PeersRunTheSameFramesWithEveryonesOrders) {
   EXPECT_EQ(g.Host().window.Count(kNetEventDesync), 0);
 }
 
+TEST(NetLockstep, LostAndReorderedFrameMessagesAreAskedForAgain) {
+  Game g;
+  g.settings.link.dropPercent = 10;
+  g.settings.link.reorderPercent = 10;
+  g.settings.retryMs = 20;
+  ASSERT_TRUE(g.Start(2));
+  for (int round = 0; round < 20; round++) {
+    for (size_t i = 0; i < g.nodes.size(); i++) g.nodes[i]->session.SendOrder(Order(20 + static_cast<int>(i), round));
+    ASSERT_TRUE(g.Run(10)) << round;
+  }
+  ExpectEqualRuns(g, 200);
+  size_t orders = 0;
+  for (const FrameBatch& b : g.nodes[2]->ran) orders += b.orders.size();
+  EXPECT_EQ(orders, 60u);
+}
+
 TEST(NetLockstep, TheHostsOwnRequestIsAnsweredInTheNextBatchEverywhere) {
   Game g;
   ASSERT_TRUE(g.Start(1));

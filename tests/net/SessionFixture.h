@@ -101,6 +101,7 @@ inline std::vector<CPlayerRow> RowsFor(const std::vector<Node*>& nodes, size_t s
 struct Game {
   platform::ManualClock clock{1000};
   std::vector<std::unique_ptr<Node>> nodes;
+  GameSessionSettings settings = LocalSettings();
   Game() { platform::InstallClock(&clock); }
   ~Game() {
     nodes.clear();
@@ -127,11 +128,13 @@ struct Game {
   }
   // A host and `clients` joiners, joined and started with `computers` computer rows.
   bool Start(int clients, int computers = 0) {
-    nodes.push_back(std::make_unique<Node>("Anna"));
+    nodes.push_back(std::make_unique<Node>("Anna", settings));
     if (!Host().session.CreateSession("Coast", "Anna", 4, 0, 0, "")) return false;
     const char* names[] = {"Bert", "Carl", "Dora"};
     for (int c = 0; c < clients; c++) {
-      nodes.push_back(std::make_unique<Node>(names[c]));
+      GameSessionSettings mine = settings;
+      mine.link.lossSeed += static_cast<uint32_t>(c) + 1;
+      nodes.push_back(std::make_unique<Node>(names[c], mine));
       Node& n = *nodes.back();
       n.session.Link()->SetIdleHook([this] { Host().Pump(); });
       if (!n.session.JoinAddress("127.0.0.1", Host().session.Link()->GamePort())) return false;

@@ -159,7 +159,9 @@ int CGameSession::PrepareGameStart() {
   frame_ = 0;
   endReported_ = 0;
   receivedOrders_ = 0;
-  ownRow_ = FindPlayerRow(0);
+  ownRow_ = -1;
+  for (size_t r = 0; r < rows_.size() && ownRow_ < 0; r++)
+    if (rows_[r].id == 0 && !rows_[r].ComputerPlayed()) ownRow_ = static_cast<int>(r);
   for (size_t r = 0; r < rows_.size(); r++)
     if (rows_[r].ComputerPlayed()) {
       char name[16];

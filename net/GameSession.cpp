@@ -151,6 +151,7 @@ int CGameSession::PrepareGameStart() {
   if (!link_) return 0;
   if (host_ && link_->DisableJoin() != kLinkOk) return 0;
   pending_.clear();
+  pendingBy_.clear();
   startSent_ = false;
   expectedOrders_ = expectedParts_ = -1;
   inProgress_ = false;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,7 +182,8 @@ class CGameSession {
   int syncState_ = 0;
   uint32_t lastTick_ = 0;
   int retries_ = 0;
-  std::vector<Pending> pending_;  // host: newest last
+  std::vector<Pending> pending_;     // host: newest last
+  std::map<int, size_t> pendingBy_;  // host: waiting orders per sender
   std::vector<std::vector<uint8_t>> outgoingPaths_;
   std::vector<std::vector<uint8_t>> pathLists_[2];  // host: newest first
   int pathList_ = 0;

@@ -54,12 +54,12 @@ void CGameSession::QueueOrder(int sender, const COrderPacket& order) {
     return;
   }
   // A flooding sender cannot grow the stack without bound.
-  const size_t mine = static_cast<size_t>(
-      std::count_if(pending_.begin(), pending_.end(), [sender](const Pending& p) { return p.sender == sender; }));
+  size_t& mine = pendingBy_[sender];
   if (mine >= settings_.maxPendingPerSender) {
     Drop(sender, WSKNETMSG_SRVORDER, "too many orders waiting");
     return;
   }
+  mine++;
   pending_.push_back(Pending{sender, order});
 }
 
@@ -102,7 +102,11 @@ void CGameSession::CollectOrders() {
   // Newest first; a frame takes at most 16384, the older rest waits.
   const size_t count = std::min(pending_.size(), static_cast<size_t>(kMaxFrameOrders));
   batch_.orders.clear();
-  for (size_t i = 0; i < count; i++) batch_.orders.push_back(pending_[pending_.size() - 1 - i].order);
+  for (size_t i = 0; i < count; i++) {
+    const Pending& p = pending_[pending_.size() - 1 - i];
+    batch_.orders.push_back(p.order);
+    pendingBy_[p.sender]--;
+  }
   pending_.resize(pending_.size() - count);
 }
 

@@ -71,6 +71,23 @@ TEST(NetLockstep, LostAndReorderedFrameMessagesAreAskedForAgain) {
   EXPECT_EQ(orders, 60u);
 }
 
+TEST(NetLockstep, AFloodIsCappedPerSenderAndAFrameTakesAtMost16384Orders) {
+  Game g;
+  g.settings.maxPendingPerSender = 16390;
+  ASSERT_TRUE(g.Start(1));
+  LogCapture log;
+  // Bert may have 16390 orders waiting; 10 more are dropped.
+  for (int i = 0; i < 16400; i++) g.nodes[1]->session.SendOrder(Order(30, i & 0x7FFF));
+  ASSERT_TRUE(g.PumpUntil([&] { return log.Has("too many orders waiting"); }, 20000));
+  ASSERT_TRUE(g.PumpUntil([&] { return g.Host().session.PendingOrders() == 16390; }, 20000));
+  EXPECT_TRUE(log.Has("dropped SRVORDER from player 2: too many orders waiting"));
+  ASSERT_TRUE(g.Run(2, 60000));
+  ExpectEqualRuns(g, 2);
+  EXPECT_EQ(g.Host().ran[0].orders.size(), 16384u);
+  EXPECT_EQ(g.Host().ran[1].orders.size(), 6u) << "the oldest waited a frame";
+  EXPECT_EQ(g.Host().ran[1].orders.back().Obj1(), 0);
+}
+
 TEST(NetLockstep, TheHostsOwnRequestIsAnsweredInTheNextBatchEverywhere) {
   Game g;
   ASSERT_TRUE(g.Start(1));

@@ -197,6 +197,7 @@ class CGameSession {
   std::vector<bool> partReceived_, pathReceived_;
   std::vector<std::vector<uint8_t>> receivedPathMessages_;
   uint32_t endReported_ = 0;
+  bool endSent_ = false;  // an end mark went this game (frame 0's included)
   uint32_t lastHash_ = 0;
   // Host: hashes of its recent frames and the clients already reported.
   std::vector<std::pair<uint32_t, uint32_t>> hashes_;

@@ -140,7 +140,8 @@ void CGameSession::OnDataMessage(int sender, std::span<const uint8_t> message) {
       }
       return;
     case WSKNETMSG_ASKEND:
-      if (platform::LoadLe32(p.data()) <= endReported_) {
+      // Only an end already reported is repeated: frame 0 is not over before its first mark.
+      if (endSent_ && platform::LoadLe32(p.data()) <= endReported_) {
         uint8_t end[8];
         platform::StoreLe32(end, endReported_);
         platform::StoreLe32(end + 4, lastHash_);

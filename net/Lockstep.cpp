@@ -16,6 +16,7 @@ void CGameSession::ResetLockstep() {
   syncState_ = 0;
   frame_ = 0;
   endReported_ = 0;
+  endSent_ = false;
   retries_ = 0;
   expectedOrders_ = expectedParts_ = expectedPaths_ = -1;
   receivedOrders_ = receivedPaths_ = 0;

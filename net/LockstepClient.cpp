@@ -21,6 +21,7 @@ int CGameSession::SyncFrameClient(uint32_t frame, uint32_t lastHash) {
   }
   if (syncState_ == 3) {
     endReported_ = frame_;
+    endSent_ = true;
     syncState_ = 5;
     uint8_t end[8];
     platform::StoreLe32(end, endReported_);

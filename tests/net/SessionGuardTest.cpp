@@ -153,6 +153,17 @@ TEST(NetSessionGuard, AClientAsksForALostPartEveryRetryAndIgnoresDuplicates) {
     EXPECT_EQ(bert.session.SyncFrame(0, 0), 1);
     ASSERT_TRUE(pump([&] { return !host.heard.empty(); }));
     EXPECT_EQ(host.Asks(WSKNETMSG_FRAMEBEGIN), (std::vector<std::vector<uint8_t>>{{0, 0, 0, 0}}));
+    // Asked again before anything of the frame came: the begin mark is
+    // repeated; no end mark exists yet, so none is made up.
+    host.Send(2, WSKNETMSG_ASKEND, {0, 0, 0, 0});
+    host.Send(2, WSKNETMSG_ASKBEGIN, {0, 0, 0, 0});
+    ASSERT_TRUE(pump([&] { return !host.heard.empty(); }));
+    const auto settleAsks = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+    pump([&] { return std::chrono::steady_clock::now() > settleAsks; });
+    EXPECT_TRUE(host.Asks(WSKNETMSG_FRAMEEND).empty());
+    host.Send(2, WSKNETMSG_ASKBEGIN, {0, 0, 0, 0});
+    ASSERT_TRUE(pump([&] { return !host.heard.empty(); }));
+    EXPECT_EQ(host.Asks(WSKNETMSG_FRAMEBEGIN).size(), 1u);
     // Five parts (70 orders); part 3 is lost on the way.
     const std::vector<COrderPacket> all = Orders(100, 70);
     host.Send(2, WSKNETMSG_FRAMEORDERS, WriteFrameHead({0, 5, 70, 1234}));

@@ -111,13 +111,13 @@ int CGameSession::UpdateSessionDesc(int players, int freeSlots) {
 }
 
 int CGameSession::JoinSession(const uint8_t* handle) {
-  if (!link_) return 0;
+  if (!link_ || !IsValidPlayerName(playerName_)) return 0;
   LeaveSession();
   return link_->JoinSession(handle, playerName_) == kLinkOk ? 1 : 0;
 }
 
 int CGameSession::JoinAddress(const std::string& host, uint16_t port) {
-  if (!link_) return 0;
+  if (!link_ || !IsValidPlayerName(playerName_)) return 0;
   LeaveSession();
   return link_->JoinAddress(host, port, playerName_) == kLinkOk ? 1 : 0;
 }

@@ -36,6 +36,8 @@ std::optional<uint32_t> Number(std::string_view s) {
 
 }  // namespace
 
+bool IsValidPlayerName(std::string_view name) { return CleanText(name, 1, 15); }
+
 std::string FormatSessionName(const SessionNameFields& f) {
   if (!Fits(f)) return {};
   std::string s = f.game + "|" + f.host;

@@ -20,6 +20,10 @@ struct SessionNameFields {
   bool operator==(const SessionNameFields&) const = default;
 };
 
+// A player's name as the game takes it: 1 to 15 characters, no '|' (the
+// session name's separator), no control characters.
+bool IsValidPlayerName(std::string_view name);
+
 // The string; empty when a field cannot travel in it (a '|' or a control
 // character in a text, a text too long, counts out of range).
 std::string FormatSessionName(const SessionNameFields& f);

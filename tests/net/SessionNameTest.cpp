@@ -45,4 +45,10 @@ TEST(NetSessionName, RefusesBadStrings) {
   EXPECT_EQ(FormatSessionName({"Coast", "Anna", 1, 9, 3, 0, 0, ""}), "");
 }
 
+TEST(NetSessionName, PlayerNamesAreShortAndPlain) {
+  for (const char* good : {"A", "Anna", "Anna Berg", "fifteen-chars-x"}) EXPECT_TRUE(IsValidPlayerName(good)) << good;
+  for (const char* bad : {"", "sixteen-chars-xx", "An|na", "An\tna", "Anna\x7f"})
+    EXPECT_FALSE(IsValidPlayerName(bad)) << bad;
+}
+
 }  // namespace

@@ -46,6 +46,10 @@ int CGameSession::EnumServiceProviders() {
   link_ = std::make_unique<CPlayLink>(app_, LinkCallback, this, settings_.link);
   NetPlay_Publish(link_.get());
   providerKind_ = -1;
+  if (window_) {
+    while (const int kind = link_->NextServiceProvider()) window_->OnProvider(kind);
+    window_->OnProvider(0);
+  }
   return 1;
 }
 

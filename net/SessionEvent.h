@@ -39,4 +39,7 @@ class INetEventTarget {
  public:
   virtual ~INetEventTarget() = default;
   virtual void PostNetEvent(CSessionEvent* event) = 0;
+  // Sent at once, not posted: each usable provider's kind (its display name is
+  // the window's external text 144 + kind), then 0 as the end mark.
+  virtual void OnProvider(int kind) { (void)kind; }
 };

@@ -51,6 +51,13 @@ TEST_F(NetSessionEvents, EventsWaitForAWindowAndArePostedOnceInArrivalOrder) {
   EXPECT_EQ(bert.session.HostIndex(), 1);
 }
 
+TEST_F(NetSessionEvents, TheWindowHearsTheProvidersAtOnce) {
+  host.session.AttachWindow(&host.window);
+  host.session.EnumServiceProviders();
+  EXPECT_EQ(host.window.providers, (std::vector<int>{3, 0})) << "TCP/IP, then the end mark";
+  EXPECT_TRUE(host.window.inbox.empty());
+}
+
 TEST_F(NetSessionEvents, ChatLinesAreNamedCleanedAndCut) {
   Node bert("Bert");
   ASSERT_TRUE(Join(bert));

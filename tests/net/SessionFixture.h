@@ -23,7 +23,9 @@ struct FakeWindow : INetEventTarget {
   std::function<intptr_t(const CSessionEvent&)> answer = [](const CSessionEvent& e) -> intptr_t {
     return e.type == kNetEventJoined || e.type == kNetEventStart;
   };
+  std::vector<int> providers;
   void PostNetEvent(CSessionEvent* e) override { inbox.push_back(e); }
+  void OnProvider(int kind) override { providers.push_back(kind); }
   void Process(CGameSession& s) {
     std::vector<CSessionEvent*> now;
     now.swap(inbox);

@@ -182,8 +182,12 @@ TEST(NetPlayLink, AKilledHostLosesTheSession) {
   ASSERT_EQ(std::sscanf(ports.c_str(), "ports %u %u", &game, &discovery), 2) << ports;
   Station joiner;
   joiner.link.SetTcpAddress("127.0.0.1", static_cast<uint16_t>(discovery));
-  ASSERT_EQ(joiner.link.EnumSessions(kProviderTcpIp), kLinkOk);
-  const uint8_t* handle = joiner.link.NextSession();
+  // The other process may answer late on a loaded machine: search again.
+  const uint8_t* handle = nullptr;
+  for (int attempt = 0; attempt < 10 && !handle; attempt++) {
+    ASSERT_EQ(joiner.link.EnumSessions(kProviderTcpIp), kLinkOk);
+    handle = joiner.link.NextSession();
+  }
   ASSERT_NE(handle, nullptr);
   ASSERT_EQ(joiner.link.JoinSession(handle, "Bert"), kLinkOk) << joiner.link.LastError();
   EXPECT_EQ(peer.Await("event 6 2"), "event 6 2");

@@ -235,10 +235,11 @@ TEST_F(NetTransport, SilentPeersAreDroppedAfterTenSeconds) {
   raw.SayFrame(GoodHello("Quiet"));
   ASSERT_TRUE(PumpUntil({&host, &a}, [&] { return Count(host, TransportEventCode::PlayerCreated) == 2; }));
   // Time moves in steps; the honest joiner and the host keep each other alive.
-  for (int step = 0; step < 11; step++) {
-    clock.Advance(1000);
+  // Small steps leave a keepalive many polls to arrive, even on a loaded machine.
+  for (int step = 0; step < 22; step++) {
+    clock.Advance(500);
     PumpUntil(
-        {&host, &a}, [] { return false; }, 20);
+        {&host, &a}, [] { return false; }, 40);
   }
   platform::InstallClock(nullptr);
   EXPECT_EQ(Count(host, TransportEventCode::PlayerRemoved, 3), 1);

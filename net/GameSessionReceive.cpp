@@ -188,6 +188,9 @@ void CGameSession::ProcessEvent(CSessionEvent* event, intptr_t answer) {
     case kNetEventJoined:
       if (host_) {
         SendNetMessage(event->sender, answer ? WSKNETMSG_JOINACCEPTED : WSKNETMSG_JOINREFUSED, nullptr, 0);
+        // A refused player leaves the session even if it ignores the refusal,
+        // so it holds no place a later joiner needs.
+        if (!answer) link_->DestroyPlayer(event->sender);
         if (answer && std::find(lobbyMembers_.begin(), lobbyMembers_.end(), event->sender) == lobbyMembers_.end())
           lobbyMembers_.push_back(event->sender);
       }

@@ -80,6 +80,8 @@ TEST_F(NetSessionEvents, ARefusedJoinClosesTheJoinersSession) {
   EXPECT_FALSE(bert.session.IsJoined());
   EXPECT_FALSE(bert.session.Link()->IsOpen());
   EXPECT_EQ(bert.session.HostIndex(), 0);
+  ASSERT_TRUE(PumpNodes({&host}, [&] { return host.session.Link()->GetPlayerName(2) == nullptr; }))
+      << "the refused player holds no place";
 }
 
 TEST_F(NetSessionEvents, KickAndTheHostsGoingEndTheJoinersSession) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "net/AppGuid.h"
+#include "net/PlayerNameSetting.h"
+#include "net/SessionName.h"
 #include "platform/Settings.h"
 #include "tests/support/TempDir.h"
 
@@ -36,6 +38,20 @@ TEST(NetAppGuid, ComesFromTheGamesSetting) {
   ASSERT_TRUE(platform::Registry::SetString(platform::kGameKey, "GUID", "{00000001-0002-0003-0405-060708090A0B}"));
   ASSERT_TRUE(Net_ReadApplicationGuid(&id));
   EXPECT_EQ(id, (platform::net::AppId{1, 0, 0, 0, 2, 0, 3, 0, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
+TEST(NetPlayerName, TheLastUsedElseTheLoginName) {
+  testsupport::ScopedConfigDir config;
+  const std::string first = DefaultPlayerName();
+  EXPECT_TRUE(IsValidPlayerName(first)) << first;
+  EXPECT_TRUE(RememberPlayerName("Anna"));
+  EXPECT_EQ(DefaultPlayerName(), "Anna");
+  EXPECT_FALSE(RememberPlayerName("An|na"));
+  EXPECT_FALSE(RememberPlayerName(""));
+  EXPECT_EQ(DefaultPlayerName(), "Anna");
+  // A damaged setting is not taken.
+  ASSERT_TRUE(platform::Registry::SetString(platform::kGameKey, "NetPlayerName", "much|too|long|a|name"));
+  EXPECT_EQ(DefaultPlayerName(), first);
 }
 
 }  // namespace

@@ -38,10 +38,15 @@ std::string Zic_ParsePlayList(std::string_view text, ZicPlayList& list) {
   ++i;
   list.loopBack = ReadNumber(text, i);
   list.buf[list.entries] = -list.loopBack;
+  return {};
+}
+
+std::string Zic_CheckPlayList(const ZicPlayList& list, int loaded) {
   if (list.loopBack < 1 || list.loopBack > list.entries)
     return data::FormatText("Loop-back position %d outside 1..%d.", {list.loopBack, list.entries});
   for (int k = 0; k < list.entries; ++k) {
     if (list.buf[k] < 0) return data::FormatText("Track %d does not exist.", {list.buf[k] + 1});
+    if (list.buf[k] >= loaded) return data::FormatText("Track %d is not loaded.", {list.buf[k] + 1});
   }
   return {};
 }

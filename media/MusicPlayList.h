@@ -12,7 +12,9 @@ struct ZicPlayList {
   int loopBack = 0;
 };
 
-// The parse's error text ("Play List Empty.", "PlayListePtr >= MAXLISTE",
-// "EofPlayListe not found", or a track or loop-back out of range); empty
-// when the list is good.
+// The parse's error text ("Play List Empty.", "PlayListePtr >= MAXLISTE" or
+// "EofPlayListe not found"); empty when the text is a list.
 std::string Zic_ParsePlayList(std::string_view text, ZicPlayList& list);
+// A list that names track 0, a track past the `loaded` ones, or a loop-back
+// outside 1..entries: the error text; empty when it can play.
+std::string Zic_CheckPlayList(const ZicPlayList& list, int loaded);

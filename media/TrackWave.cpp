@@ -24,6 +24,7 @@ void Tick(ZicTrack& track, bool trackB) {
   if (trackB && track.timer.bInProc.exchange(true)) return;
   platform::CriticalSectionLock hold(track.lock);
   track.timer.bInProc = true;
+  ++track.ticks;
   CSoundDevice* device = Zic_Device();
   // A released track ticks on until its timer ends, touching nothing: the
   // channel may belong to an effect by now.
@@ -152,6 +153,7 @@ int TrackWave_FillBlock(ZicTrack& track, int block) {
   }
   device->UnlockChannel(track.channel);
   ++track.blockCounters[block];
+  ++track.fills;
   return 1;
 }
 

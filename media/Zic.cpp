@@ -141,10 +141,9 @@ int Zic_Start(int n) {
     a.trackNames[i] = member;
     ++loaded;
   }
-  for (int i = 0; i < list.entries; ++i) {
-    if (list.buf[i] >= loaded)
-      return Refuse(a, "Zic_Start: Parse Playlist", data::FormatText("Track %d is not loaded.", {list.buf[i] + 1}));
-  }
+  // A list that names what is not there is refused: no music, the game goes on.
+  if (const std::string wrong = Zic_CheckPlayList(list, loaded); !wrong.empty())
+    return Refuse(a, "Zic_Start: Parse Playlist", wrong);
   std::copy(std::begin(list.buf), std::end(list.buf), a.PlayListeBuf);
   a.entries = list.entries;
 
@@ -180,6 +179,7 @@ int Zic_Start(int n) {
   a.samplesPerSec = frequency * (a.stereo ? 2 : 1);
   a.iNbLoops = 0;
   a.iNbSamplesRemaining_Loops = 0;
+  a.ticks = a.fills = 0;
   {
     platform::CriticalSectionLock hold(a.lock);
     if (!g.device->CreateChannel(a.channel, frequency, 16, a.stereo, kZicBlocks * a.BlockBytes()))

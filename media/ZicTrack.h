@@ -48,6 +48,9 @@ struct ZicTrack {
   int iNbLoops = 0;
   uint32_t framesToDecode = 0;
   int iNbSamplesRemaining_Loops = 0;
+  // Ticks run and blocks filled since the start (diagnostics and tests).
+  int ticks = 0;
+  int fills = 0;
   // True while the channel is this track's own: a track releases only what it made.
   bool ownsChannel = false;
   bool stereo = true;

@@ -96,6 +96,7 @@ int Zic_Init(platform::Window* window, CSoundDevice* device) {
   g.window = window;
   g.initialised = true;
   BuildVolumeTable(g.volumeTable);
+  Adpcm_Init(kAdpcmLibraryVersion);
   g.a.channel = 0;
   g.a.name = "ZicA";
   g.a.tick = &TrackWave_TickA;

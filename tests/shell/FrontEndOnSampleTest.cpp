@@ -48,7 +48,8 @@ std::string External(int number) {
   return text;
 }
 
-// The front-end music is real now: its starts and stops are read from the log.
+// The front-end music's starts and stops, read from the log: it stops for
+// the help, the second document and the intro and starts again after them.
 constexpr const char* kMusicStarted = "front-end music 1 started";
 constexpr const char* kMusicStopped = "front-end music stopped";
 
@@ -119,7 +120,7 @@ TEST(FrontEndOnSample, EachChoiceLeadsToItsScreenAndTheMainMenuEndsTheProgram) {
         {"FrontEnd_RunHelp", 1},
         {"FrontEnd_RunHelp(second)", 1},
         {"FrontEnd_PlayVideo", 1},
-        {kMusicStarted, 2}}},
+        {kMusicStarted, 4}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

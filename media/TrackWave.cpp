@@ -28,7 +28,7 @@ void Tick(ZicTrack& track, bool trackB) {
   CSoundDevice* device = Zic_Device();
   // A released track ticks on until its timer ends, touching nothing: the
   // channel may belong to an effect by now.
-  if (device && track.ownsChannel) {
+  if (device && track.ownsChannel && !track.failed) {
     if (track.timer.bFirstTick) {
       device->SetPosition(track.channel, 0);
       device->Play(track.channel, true);
@@ -46,15 +46,15 @@ void Tick(ZicTrack& track, bool trackB) {
       const int last = track.lastBlock;
       if (block > last) {
         --track.blockCounters[block];
-        for (int i = last; i < block && track.ownsChannel; ++i) {
+        for (int i = last; i < block && !track.failed; ++i) {
           if (track.blockCounters[i] == 0) TrackWave_FillBlock(track, i);
         }
       } else if (block < last) {
         --track.blockCounters[block];
-        for (int i = last; i < kZicBlocks && track.ownsChannel; ++i) {
+        for (int i = last; i < kZicBlocks && !track.failed; ++i) {
           if (track.blockCounters[i] == 0) TrackWave_FillBlock(track, i);
         }
-        for (int i = 0; i < block && track.ownsChannel; ++i) {
+        for (int i = 0; i < block && !track.failed; ++i) {
           if (track.blockCounters[i] == 0) TrackWave_FillBlock(track, i);
         }
       }
@@ -100,7 +100,9 @@ void TrackWave_StopTimer32(ZicTimer& timer) {
 
 int TrackWave_FillBlock(ZicTrack& track, int block) {
   CSoundDevice* device = Zic_Device();
-  if (!device || !track.ownsChannel || !device->GetChannel(track.channel) || block < 0 || block >= kZicBlocks) return 0;
+  if (!device || !track.ownsChannel || track.failed || !device->GetChannel(track.channel) || block < 0 ||
+      block >= kZicBlocks)
+    return 0;
   const uint32_t size = track.BlockBytes();
   uint8_t* data = nullptr;
   uint32_t locked = 0;
@@ -165,4 +167,5 @@ void TrackWave_Release(ZicTrack& track) {
     device->ReleaseChannel(track.channel);
   }
   track.ownsChannel = false;
+  track.failed = false;
 }

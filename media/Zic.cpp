@@ -188,7 +188,12 @@ int Zic_Start(int n) {
     a.ownsChannel = true;
     for (int i = 0; i < kZicBlocks; ++i) TrackWave_FillBlock(a, i);
   }
-  if (!a.ownsChannel) return 0;  // a fill failed and said why
+  if (a.failed) {
+    // A fill failed and said why (its box comes through the window).
+    TrackWave_Release(a);
+    FreeTracks(a);
+    return 0;
+  }
   a.volume = 127;
   g.device->SetVolume(a.channel, Zic_ScaleVolume(127));
   TrackWave_StartTimer32(a, kZicPeriodMs);
@@ -282,8 +287,11 @@ void Zic_PostError(ZicTrack& track, const std::string& function, const std::stri
       g.pending = true;
     }
   }
-  // The track stops here; the box waits for the main thread.
-  TrackWave_Release(track);
+  // The track falls silent here; its channel is released and the box shown
+  // by the main thread.
+  platform::CriticalSectionLock hold(track.lock);
+  if (CSoundDevice* device = Zic_Device(); device && track.ownsChannel) device->Stop(track.channel);
+  track.failed = true;
   track.status = ZIC_OFF;
   if (g.window) g.window->Post(kZicErrorMessage, 0, 0);
 }

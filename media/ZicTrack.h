@@ -53,6 +53,9 @@ struct ZicTrack {
   int fills = 0;
   // True while the channel is this track's own: a track releases only what it made.
   bool ownsChannel = false;
+  // Set by a refill error: the channel is stopped and left for the main
+  // thread to release (Zic_Stop), so the timer thread never frees it.
+  bool failed = false;
   bool stereo = true;
   uint32_t frequency = 22050;
   const char* name = "";

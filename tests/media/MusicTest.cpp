@@ -157,6 +157,37 @@ TEST_F(MusicTest, FadeOutTakes32StepsOverTheTimeAndStopLeavesOtherChannels) {
   EXPECT_TRUE(Zic_TrackA().tracks[0].empty());
 }
 
+TEST_F(MusicTest, ARefillErrorStopsTheTrackAndWaitsForTheMainThread) {
+  WriteTrack(1, 9000, 2);  // longer than the ring: the switch comes in a refill
+  WriteTrack(2, 300, 2);
+  WritePlayList("1 2 x1");
+  ASSERT_EQ(Zic_Start(1), 1);
+  ZicTrack& a = Zic_TrackA();
+  {
+    platform::CriticalSectionLock hold(a.lock);
+    std::fill(a.tracks[1].begin(), a.tracks[1].begin() + 8, uint8_t(0x55));
+  }
+  clock_.Advance(3000);
+  EXPECT_NE(Zic_PendingError().find("TrackWave_FillBlock: Adpcm_InitDecodeStream()|Adpcm Error : "), std::string::npos)
+      << Zic_PendingError();
+  EXPECT_FALSE(device_.IsPlaying(0));
+  EXPECT_EQ(a.status, ZIC_OFF);
+  EXPECT_TRUE(boxes_.empty()) << "no box on the refill timer";
+  EXPECT_FALSE(platform::IsExitRequested());
+  const int fills = a.fills;
+  clock_.Advance(3000);
+  EXPECT_EQ(a.fills, fills) << "a failed track fills nothing more";
+
+  EXPECT_TRUE(Zic_ShowPendingError());
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].rfind("TrackWave_FillBlock: Adpcm_InitDecodeStream() failed.\nAdpcm Error : ", 0), 0u);
+  EXPECT_TRUE(platform::IsExitRequested());
+  EXPECT_FALSE(Zic_ShowPendingError());
+  EXPECT_TRUE(device_.IsReserved(0)) << "released by the main thread";
+  Zic_Stop();
+  EXPECT_FALSE(device_.IsReserved(0));
+}
+
 TEST_F(MusicTest, DebugTextNamesBothTracks) {
   WriteTrack(1, 300, 2);
   WritePlayList("1 x1");

@@ -87,6 +87,10 @@ TEST(FrontEndMusicOnSample, MusicPlaysInTheFrontEndFadesOutForTheMapAndTheCdTake
   h.Request(8, reinterpret_cast<intptr_t>(&options));
   h.Pump(2);
   EXPECT_EQ(cd->GetVolume(), OptionVolume(255) * 65535 / 100 * 100 / 65535);
+  // The victory and defeat videos come in silence.
+  h.Window()->ShowDefeat();
+  EXPECT_EQ(cd->GetVolume(), 0);
+  EXPECT_FALSE(cd->IsPlaying());
 }
 
 }  // namespace

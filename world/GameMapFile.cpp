@@ -14,6 +14,7 @@
 #include "world/MapFile.h"
 #include "world/Minimap.h"
 #include "world/ProductionFile.h"
+#include "world/ScenarioSave.h"
 #include "world/SpellSave.h"
 #include "world/StateWalk.h"
 #include "world/WorkSave.h"
@@ -231,7 +232,10 @@ void FillFileState(CGameMap& w, MapFileData* d) {
   }
   d->scenarioName = f.scenarioName;
   d->scenarioFolder = f.scenarioFolder;
-  d->triggers = f.triggers;
+  // A saved game keeps the triggers as they run (fired ones, latches,
+  // counters, timer, variables); unbound bytes go back as they came.
+  const std::vector<uint8_t>* live = w.BoundTriggerBlock();
+  d->triggers = live ? std::optional<std::vector<uint8_t>>(*live) : f.triggers;
   d->controllers = f.controllers;
 }
 
@@ -348,6 +352,7 @@ int FillMapFileData(CGameMap& w, const std::vector<uint8_t>& palette, const std:
   MapSaveExtension& ext = d.extension.emplace();
   FillObjects(w, &d, &ext);
   mapfile::FillSpellSection(w, &ext);
+  mapfile::FillScenarioSection(w, &ext);
   FillClans(w, &d, &ext);
   WorkSave_Fill(w, &ext);
   FillFileState(w, &d);
@@ -419,6 +424,10 @@ int CGameMap::LoadMap(const char* path) {
     return code;
   }
   LoadScenario();
+  // A saved game's triggers come back as saved: the recounts below do not
+  // re-test them, and its game has started already.
+  const bool savedGame = fileState_.triggersFromFile;
+  Scenario().SetHeld(savedGame);
   ResetAllClanStatistics();
   // Counts and levels follow from what the clans own as loaded.
   const CTypeTable* types = TypeTable_Instance();
@@ -428,5 +437,7 @@ int CGameMap::LoadMap(const char* path) {
     for (int slot = 0; slot < 16 && types; ++slot)
       if (const int item = types->GetResourceItem(slot); item >= 0 && item != 0xFFFF) ApplyClanUpgrade(c, item);
   }
+  Scenario().SetHeld(false);
+  if (!savedGame && !fileState_.scenarioName.empty()) Scenario_NotifyEvent(*this, -1, 1, 0, 0, 0);
   return code;
 }

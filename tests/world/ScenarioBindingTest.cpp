@@ -50,8 +50,8 @@ TEST_F(ScenarioBindingTest, TheNamedFileIsBoundInABlockOfTwiceItsSize) {
   for (const Case& c : cases) {
     CGameMap::ResetStubCalls();
     EXPECT_EQ(Bind(c.name, c.folder), 1) << c.name;
-    ASSERT_NE(CGameMap::BoundTriggerBlock(), nullptr);
-    EXPECT_EQ(*CGameMap::BoundTriggerBlock(), c.block);
+    ASSERT_NE(world->BoundTriggerBlock(), nullptr);
+    EXPECT_EQ(*world->BoundTriggerBlock(), c.block);
     EXPECT_EQ(world->TriggerSize(), c.block.size());
     EXPECT_EQ(CGameMap::StubCalls("Scenario_BindBlock"), 1);
     EXPECT_TRUE(world->WorldMessage().empty());
@@ -61,9 +61,9 @@ TEST_F(ScenarioBindingTest, TheNamedFileIsBoundInABlockOfTwiceItsSize) {
   // No name: nothing is bound and the bound block stays; a new world
   // starts without the last map's triggers.
   EXPECT_EQ(Bind("", ""), 0);
-  EXPECT_NE(CGameMap::BoundTriggerBlock(), nullptr);
+  EXPECT_NE(world->BoundTriggerBlock(), nullptr);
   CGameMap next(16, 16, 0, nullptr, nullptr);
-  EXPECT_EQ(CGameMap::BoundTriggerBlock(), nullptr);
+  EXPECT_EQ(next.BoundTriggerBlock(), nullptr);
 }
 
 TEST_F(ScenarioBindingTest, AMissingOrUnsafeNameIsCantOpenFileAndEndsTheGame) {
@@ -89,7 +89,7 @@ TEST_F(ScenarioBindingTest, AMissingOrUnsafeNameIsCantOpenFileAndEndsTheGame) {
     world->ClearChangeCell(0, 49);
     EXPECT_EQ(Bind(c.name, c.folder), -1) << c.name;
     EXPECT_EQ(world->WorldMessage(), "Can't open file " + c.shown);
-    EXPECT_EQ(CGameMap::BoundTriggerBlock(), nullptr) << c.name;
+    EXPECT_EQ(world->BoundTriggerBlock(), nullptr) << c.name;
     EXPECT_EQ(world->ChangeCell(0, 49), 49) << c.name;
   }
 }
@@ -98,7 +98,7 @@ TEST_F(ScenarioBindingTest, SavedTriggersAreBoundAsSavedAndTextsBecomeTheObjecti
   world->FileState().triggers = std::vector<uint8_t>{9, 8};
   world->FileState().triggersFromFile = true;
   EXPECT_EQ(Bind("Absent.scn", ""), 1);
-  EXPECT_EQ(*CGameMap::BoundTriggerBlock(), (std::vector<uint8_t>{9, 8}));
+  EXPECT_EQ(*world->BoundTriggerBlock(), (std::vector<uint8_t>{9, 8}));
 
   // The texts of the first clan of kind 0.
   world->FileState().triggersFromFile = false;

@@ -10,6 +10,8 @@
 #include "data/DataFolders.h"
 #include "platform/File.h"
 #include "tests/world/WorldFixture.h"
+#include "world/GameMapFile.h"
+#include "world/MapFile.h"
 
 using namespace scenario;
 
@@ -132,6 +134,25 @@ TEST_F(ScenarioFileTest, ADamagedFileOrSavedBlockEndsTheLevelNamingTheFile) {
   EXPECT_EQ(world->LoadScenario(), -1);
   EXPECT_NE(world->WorldMessage().find("scenario block: first offset is not 76"), std::string::npos);
   EXPECT_EQ(world->ChangeCell(0, 49), 49);
+}
+
+TEST_F(ScenarioFileTest, TheMapListsReadTheBriefingOfTheFirstClanWithOne) {
+  CScenarioPool pool;
+  ASSERT_EQ(pool.LoadText("T,2,1,0,1\nT,2,1,1,12,Take the hall|Hold it\nT,3,2,0,1\nT,3,2,1,12,Later\n"), "");
+  const auto folder = install.Root() / "Scenario";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(platform::WriteWholeFile(folder / "Hall.sna", pool.BuildBlock()));
+  std::vector<uint8_t> bad = Sound();
+  Put(bad, 0, 75);
+  ASSERT_TRUE(platform::WriteWholeFile(folder / "Bad.sna", bad));
+  world->BuildSeasonZones();
+  for (const auto& [name, text] :
+       {std::pair<std::string, std::string>{"Hall.sna", "Take the hall\nHold it\n"}, {"Bad.sna", " "}}) {
+    world->FileState().scenarioName = name;
+    const auto map = install.Root() / "Hall.ter";
+    ASSERT_EQ(world->SaveMap(map.string().c_str()), kMapFileOk);
+    EXPECT_EQ(LoadMapScenario(map), text) << name;
+  }
 }
 
 }  // namespace

@@ -415,6 +415,28 @@ void CGameMap::SetViewFields(const std::array<int32_t, 6>& f) {
   InvalidateViewCache();
 }
 
+namespace {
+// A clan's resource totals are what its buildings store: the file keeps the
+// stores, so the totals are counted again from them.
+void RecountStockTotals(CGameMap& w, int index) {
+  CClan* clan = w.GetClan(index);
+  const CTypeTable* types = TypeTable_Instance();
+  if (!clan || !clan->resourceTotals || !types) return;
+  clan->resourceTotals->fill(0);
+  for (ClanListNode* n = clan->buildings.Head(); n; n = n->next) {
+    const CGameObject* o = n->object;
+    if (!o || o->kind != ObjectKind::Building) continue;
+    for (int i = 0; i < 16; ++i) {
+      const int item = types->GetResourceItem(i);
+      const int slot = item < 0 || item == 0xFFFF ? -1 : types->GetItemResourceSlot(item);
+      if (slot < 0 || slot >= 16) continue;
+      for (const auto& table : o->store.counts)
+        if (i < static_cast<int>(table.size())) (*clan->resourceTotals)[static_cast<size_t>(slot)] += table[size_t(i)];
+    }
+  }
+}
+}  // namespace
+
 int CGameMap::LoadMap(const char* path) {
   std::string error;
   const int code = path ? LoadMapFile(*this, path, &error) : kMapFileCannotOpen;
@@ -434,6 +456,9 @@ int CGameMap::LoadMap(const char* path) {
   for (int c = 0; c < kClanSlots; ++c) {
     if (!GetClan(c)) continue;
     RecountClanCreatures(c);
+    RecountStockTotals(*this, c);
+    Scenario_NotifyEvent(*this, -1, 2, c, 22, GetClan(c)->Animals());
+    Scenario_NotifyEvent(*this, -1, 2, c, 24, GetClan(c)->People());
     for (int slot = 0; slot < 16 && types; ++slot)
       if (const int item = types->GetResourceItem(slot); item >= 0 && item != 0xFFFF) ApplyClanUpgrade(c, item);
   }

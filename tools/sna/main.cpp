@@ -29,12 +29,12 @@ int Fail(const std::string& file, const std::string& fault) {
 bool ReadFile(const std::string& path, std::vector<uint8_t>* out, std::string* fault) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
-  if (ec || !platform::ReadWholeFile(path, *out)) {
-    *fault = "cannot be read";
+  if (!ec && size > kScenarioMaxFileBytes) {
+    *fault = "larger than 1 MiB";
     return false;
   }
-  if (size > kScenarioMaxFileBytes) {
-    *fault = "larger than 1 MiB";
+  if (ec || !platform::ReadWholeFile(path, *out)) {
+    *fault = "cannot be read";
     return false;
   }
   return true;

@@ -99,6 +99,7 @@ void CGameMap::MergeClanInto(int r, int d, int countJoin) {
   for (int s = 20; s <= 40; ++s) Scenario_NotifyEvent(*this, -1, 2, d, s, 0);
   for (int s = 2; s <= 6; ++s) Scenario_NotifyEvent(*this, -1, 2, d, s, 0);
   Scenario_NotifyEvent(*this, d, 4, d, 7, 0);
+  Scenario_NotifyEvent(*this, d, 9, d, 0, 0);
   MarkChange(r, 22);
   MarkChange(r, 24);
   Scenario_NotifyEvent(*this, -1, 2, r, 24, receiver->People());

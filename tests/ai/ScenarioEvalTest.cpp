@@ -180,6 +180,7 @@ TEST_F(ScenarioEvalTest, MergesMessagesNextMapAndTheView) {
   auto has = [&](std::array<int, 5> r) { return std::find(reports.begin(), reports.end(), r) != reports.end(); };
   EXPECT_TRUE(has({2, 7, 4, 0, 1}));
   EXPECT_TRUE(has({-1, 2, 4, 20, 0}));
+  EXPECT_TRUE(has({4, 9, 4, 0, 0}));  // and its kills
   EXPECT_EQ(world->GetClan(4)->allMembers.Count(), 0);
   // Two messages in one frame: the second shows, for ten seconds.
   EXPECT_EQ(world->ScenarioMessageText(), "Second");

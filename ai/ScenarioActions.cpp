@@ -20,17 +20,20 @@ void CScenario::RunOne(CGameMap& world, int clan, size_t at, int32_t length) {
   const uint8_t type = block_[at];
   const uint8_t* p = &block_[at + 1];
   const std::string text = IsTextType(type) ? std::string(reinterpret_cast<const char*>(p)) : std::string();
-  // Centre of a zone in cells, halves truncated toward zero; an unused
-  // zone has none.
-  auto centre = [&](int zone) {
+  // Centre of a zone in cells, halves truncated toward zero, times `scale`;
+  // an unused zone, or one whose centre lies off the map, has none.
+  auto centre = [&](int zone, int scale) {
     Centre c;
     if (zone < 1 || zone > zoneCount_) return c;
     const size_t r = size_t(zoneOffset_) + kZoneRecordBytes * size_t(zone - 1);
     const int64_t x0 = ReadInt(r), y0 = ReadInt(r + 4), x1 = ReadInt(r + 8), y1 = ReadInt(r + 12);
     if (x0 == -1 || x1 == -1) return c;
+    const int64_t x = (x0 + (x1 - x0) / 2) * scale, y = (y0 + (y1 - y0) / 2) * scale;
+    const int64_t width = int64_t(world.GetMapWidth()) * scale / 4, height = int64_t(world.GetMapHeight()) * scale / 4;
+    if (x < 0 || y < 0 || x >= width || y >= height) return c;
     c.ok = true;
-    c.x = int(x0 + (x1 - x0) / 2);
-    c.y = int(y0 + (y1 - y0) / 2);
+    c.x = int(x);
+    c.y = int(y);
     return c;
   };
   switch (type) {
@@ -64,13 +67,13 @@ void CScenario::RunOne(CGameMap& world, int clan, size_t at, int32_t length) {
       world.ScenarioSetAiTarget(clan, p[0], scenario::ReadInt(p + 1), scenario::ReadInt(p + 5));
       break;
     case kZoneSpare:
-      if (const Centre c = centre(p[0]); c.ok) world.ScenarioMarkPoint(clan, c.x, c.y);
+      if (const Centre c = centre(p[0], 1); c.ok) world.ScenarioMarkPoint(clan, c.x, c.y);
       break;
     case kAiRatio:
       world.ScenarioSetAiRatio(clan, p[0], scenario::ReadInt(p + 1));
       break;
     case kCentreView:
-      if (const Centre c = centre(p[0]); c.ok) world.ScenarioCentreView(c.x * 4, c.y * 4);
+      if (const Centre c = centre(p[0], 4); c.ok) world.ScenarioCentreView(c.x, c.y);
       break;
     case kAiEnable:
     case kAiBuildingAllowed:
@@ -82,7 +85,7 @@ void CScenario::RunOne(CGameMap& world, int clan, size_t at, int32_t length) {
       world.ScenarioAiAttackPlayer(clan, p[0]);
       break;
     case kAiRallyPoint:
-      if (const Centre c = centre(p[0]); c.ok) world.ScenarioAiRallyPoint(clan, c.x * 4, c.y * 4);
+      if (const Centre c = centre(p[0], 4); c.ok) world.ScenarioAiRallyPoint(clan, c.x, c.y);
       break;
     case kAiClanWeight:
       world.ScenarioSetAiClanWeight(clan, p[0], p[5], scenario::ReadInt(p + 1));

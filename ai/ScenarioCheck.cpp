@@ -25,9 +25,11 @@ class CChecker {
     // The variables run up to the first list; every list lies after them.
     int32_t firstList = 0;
     for (int c = 0; c < kClans && !firstList; ++c) firstList = ReadInt(&b_[kListsAt + 4 * size_t(c)]);
-    variables_ = firstList ? firstList - variables : 0;
-    if (variables_ < 0) return "a trigger list before the variables";
-    if (variables_ > kMaxVariable) return "more than 255 variables";
+    // In 64 bits: a hostile first list may lie anywhere in the int range.
+    const int64_t count = firstList ? int64_t(firstList) - int64_t(variables) : 0;
+    if (count < 0) return "a trigger list before the variables";
+    if (count > kMaxVariable) return "more than 255 variables";
+    variables_ = int(count);
     floor_ = size_t(variables) + size_t(variables_);
     for (int c = 0; c < kClans; ++c) {
       const int32_t list = ReadInt(&b_[kListsAt + 4 * size_t(c)]);

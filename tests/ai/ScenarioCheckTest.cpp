@@ -58,6 +58,7 @@ TEST(ScenarioCheck, EveryDamagedBlockIsRefusedWithItsFault) {
          Put(b, 12, 0);
        }},
       {"a trigger list before the variables", [](auto& b) { Put(b, 12, 100); }},
+      {"a trigger list before the variables", [](auto& b) { Put(b, 12, INT32_MIN); }},
       {"trigger list of clan 5 out of place", [](auto& b) { Put(b, 12 + 20, int32_t(b.size()) + 8); }},
       {"bad group key", [&](auto& b) { Put(b, l.list, 300); }},
       {"group entry not pointing forward inside", [&](auto& b) { Put(b, l.list + 4, -8); }},

@@ -172,7 +172,7 @@ TEST_F(ScenarioEvalTest, MergesMessagesNextMapAndTheView) {
   Bind(
       "T,2,1,0,1\nT,2,1,1,7,4\nT,2,1,1,13,First\nT,2,1,1,13,Second\n"
       "T,2,1,1,14,..\\Secret.ter\nT,2,1,1,14,Level2.ter\nT,2,1,1,14,a/b.ter\nT,2,1,1,21,1\n"
-      "\nZ,1,10,12,20,30\n");
+      "\nZ,1,4,6,10,10\n");
   world->CentreViewOn(0, 0);
   Report(-1, 1);
   EXPECT_EQ(world->GetClan(2)->byte4, 1);
@@ -187,12 +187,16 @@ TEST_F(ScenarioEvalTest, MergesMessagesNextMapAndTheView) {
   EXPECT_EQ(world->ScenarioMessageRemaining(), 10);
   // Only a bare file name becomes the next map.
   EXPECT_EQ(world->NextMapName(), "Level2.ter");
-  // The view is centred on zone 1's middle (cell 15, 21) in map units.
+  // The view is centred on zone 1's middle (cell 7, 8) in map units.
   EXPECT_TRUE(world->TakeViewMoved());
   int x = 0, y = 0;
   world->GetViewCentre(&x, &y);
-  EXPECT_NEAR(x, 60, 8);
-  EXPECT_NEAR(y, 84, 8);
+  EXPECT_NEAR(x, 28, 8);
+  EXPECT_NEAR(y, 32, 8);
+  // A zone whose middle lies off the map moves nothing.
+  Bind("T,0,1,0,1\nT,0,1,1,21,1\n\nZ,1,1000000000,0,2100000000,4\n");
+  Report(-1, 1);
+  EXPECT_FALSE(world->TakeViewMoved());
 }
 
 TEST_F(ScenarioEvalTest, TheMessageCountsDownOnTheClockAndThenGoes) {

@@ -60,7 +60,9 @@ void ApplyScenarioSection(CGameMap& world, const MapSaveExtension& e) {
 }  // namespace mapfile
 
 void CGameMap::WalkScenario(IStateVisitor& v) const {
-  // The triggers as they run; the timed message is presentation and stays out.
+  // The triggers as they run; the timed message is presentation and stays
+  // out. Worlds without a scenario walk as before.
+  if (!scenario_.IsBound() && nextMap_.empty()) return;
   v.BeginGroup("scenario");
   v.Bytes("block", scenario_.Block());
   v.Text("nextMap", nextMap_);

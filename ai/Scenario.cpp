@@ -1,34 +1,33 @@
+// The entry points the world calls; each reaches the world's own scenario.
 #include "ai/Scenario.h"
 
-#include <map>
+#include "world/GameMap.h"
 
-namespace {
-// Looked up by name in tests only.
-std::map<std::string, int>& Calls() {
-  static std::map<std::string, int> calls;
-  return calls;
-}
-std::vector<std::array<int, 5>>& Events() {
-  static std::vector<std::array<int, 5>> events;
-  return events;
-}
-}  // namespace
+void Scenario_ObserveReport(int clan, int type, int subject, int code, int amount);
+void Scenario_ObserveCall(const char* name);
 
-void Scenario_NotifyEvent(int player, int kind, int a, int b, int c) {
-  ++Calls()["Scenario_NotifyEvent"];
-  // Bounded: long runs would otherwise grow it without end.
-  if (Events().size() < 65536) Events().push_back({player, kind, a, b, c});
-}
-void Scenario_CountZoneEntry(int, int, int, int, int) { ++Calls()["Scenario_CountZoneEntry"]; }
-
-int Scenario_StubCalls(const std::string& name) {
-  auto it = Calls().find(name);
-  return it == Calls().end() ? 0 : it->second;
+std::string Scenario_BindBlock(CGameMap& world, std::vector<uint8_t> block) {
+  return world.Scenario().Bind(std::move(block));
 }
 
-void Scenario_ResetStubCalls() {
-  Calls().clear();
-  Events().clear();
+void Scenario_NotifyEvent(CGameMap& world, int clan, int type, int subject, int code, int amount) {
+  Scenario_ObserveReport(clan, type, subject, code, amount);
+  world.Scenario().Notify(world, clan, type, subject, code, amount);
 }
 
-const std::vector<std::array<int, 5>>& Scenario_StubEvents() { return Events(); }
+void Scenario_CountZoneEntry(CGameMap& world, int clan, int fromX, int fromY, int toX, int toY) {
+  Scenario_ObserveCall("Scenario_CountZoneEntry");
+  world.Scenario().CountZoneEntry(clan, fromX, fromY, toX, toY);
+}
+
+void Scenario_SetVariable(CGameMap& world, int index, int value) { world.Scenario().SetVariable(index, value); }
+
+std::string Scenario_CollectTexts(const CGameMap& world, int clan) { return world.Scenario().CollectTexts(clan); }
+
+std::string Scenario_CollectBlockTexts(const std::vector<uint8_t>& block, int clan) {
+  CScenario scenario;
+  if (!scenario.Bind(block).empty()) return {};
+  return scenario.CollectTexts(clan);
+}
+
+const std::string& Scenario_BriefingText(const CGameMap& world) { return world.ObjectivesText(); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ScenarioPool.h"
 #include "data/CreatureCfgWriter.h"
 #include "data/GeneticTable.h"
 #include "data/GeneticTableWriter.h"
@@ -254,6 +255,28 @@ void MapFiles() {
 
 }  // namespace
 
+// Scenario blocks from the writer's text forms: every command type, zones,
+// variables of both kinds of group, several clans.
+void Scenarios() {
+  const std::pair<const char*, const char*> forms[] = {
+      {"briefing", "T,0,1,0,1\nT,0,1,1,12,Hold the ford\n"},
+      {"level",
+       "T,0,1,0,1\nT,0,1,1,12,Bring wood\nT,0,2,0,3,2\nT,0,2,0,6,0,1,1\nT,0,2,1,2,0,26,0,500\n"
+       "T,0,2,1,13,Ships\nT,0,3,0,2,0,26,0,1000\nT,0,3,1,11\nT,0,3,1,14,Level2.ter\nT,0,4,0,3,5\n"
+       "T,0,4,1,7,2\nT,0,5,0,17,240\nT,0,5,1,17,3,1\nT,0,6,0,17,3\nT,0,6,1,21,1\n\nZ,1,10,10,20,20\n"},
+      {"every-type",
+       "T,1,7,0,4,0,5\nT,1,7,0,5,1,-5\nT,1,7,0,7,1\nT,1,7,0,8,2\nT,1,7,0,9,3,4\nT,1,7,1,10\n"
+       "T,1,7,1,15,1\nT,1,7,1,16,2\nT,1,7,1,18,12,40,3\nT,1,7,1,19,2\nT,1,7,1,20,3,75\n"
+       "T,1,7,1,22,1\nT,1,7,1,23,0\nT,1,7,1,24,2\nT,1,7,1,25,2\nT,1,7,1,26,1\nT,1,7,1,27,255\n"
+       "T,1,7,1,28,255,60,1\nT,2,8,0,3,0\nT,2,8,1,3,0\n\nZ,1,0,0,3,3\nZ,2,-1,-1,-1,-1\n"},
+  };
+  for (const auto& [name, text] : forms) {
+    scenario::CScenarioPool pool;
+    if (!pool.LoadText(text).empty()) g_ok = false;
+    Save("scenario", name, pool.BuildBlock());
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fputs("usage: reader_fuzz_seeds <corpus folder>\n", stderr);
@@ -267,6 +290,7 @@ int main(int argc, char** argv) {
   ConfigTexts();
   Sounds();
   MapFiles();
+  Scenarios();
   if (!g_ok) std::fputs("reader_fuzz_seeds: a writer failed\n", stderr);
   return g_ok ? 0 : 1;
 }

@@ -23,8 +23,8 @@ void CGameMap::StepBoatLanding(CGameObject* boat) {
   RevealAroundObject(boat);
   MarkObjectRemoved(boat);
   if (boat->clan < 16) {
-    Scenario_CountZoneEntry(boat->clan, boat->x >> 2, boat->y >> 2, boat->startX >> 2, boat->startY >> 2);
-    Scenario_NotifyEvent(boat->clan, 6, boat->clan, 0, 0);
+    Scenario_CountZoneEntry(*this, boat->clan, boat->x >> 2, boat->y >> 2, boat->startX >> 2, boat->startY >> 2);
+    Scenario_NotifyEvent(*this, boat->clan, 6, boat->clan, 0, 0);
   }
   boat->x = boat->startX;
   boat->y = boat->startY;

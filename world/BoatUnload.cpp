@@ -48,8 +48,8 @@ int CGameMap::OrientToShore(CGameObject* object, int rePlace) {
 
 void CGameMap::LandOccupant(CGameObject* carrier, CGameObject* occupant, int x, int y, int waterAllowed, bool small) {
   if (occupant->clan < 16) {
-    Scenario_CountZoneEntry(occupant->clan, occupant->x >> 2, occupant->y >> 2, x >> 2, y >> 2);
-    Scenario_NotifyEvent(occupant->clan, 6, occupant->clan, 0, 0);
+    Scenario_CountZoneEntry(*this, occupant->clan, occupant->x >> 2, occupant->y >> 2, x >> 2, y >> 2);
+    Scenario_NotifyEvent(*this, occupant->clan, 6, occupant->clan, 0, 0);
   }
   // Off its old cell first: a record still linked there would be moved
   // under the cell's list.

@@ -77,12 +77,12 @@ void CGameMap::MergeClanInto(int r, int d, int countJoin) {
       int32_t& total = (*receiver->resourceTotals)[static_cast<size_t>(slot)];
       total += (*donor->resourceTotals)[static_cast<size_t>(slot)];
       ApplyClanUpgrade(r, item);
-      Scenario_NotifyEvent(-1, 2, r, 26 + slot, total);
+      Scenario_NotifyEvent(*this, -1, 2, r, 26 + slot, total);
       MarkChange(r, 26 + slot);
     }
   }
   RecountPlayerBuildings(r);
-  Scenario_NotifyEvent(r, 7, d, 0, receiver->byte4);
+  Scenario_NotifyEvent(*this, r, 7, d, 0, receiver->byte4);
 
   if (r < kChangeRows) changeGrid_[static_cast<size_t>(r * kChangeCells)] = 0;
   MarkChange(r, 19);
@@ -96,12 +96,13 @@ void CGameMap::MergeClanInto(int r, int d, int countJoin) {
   donor->renown = 0;
   if (donor->relations)
     for (int j = 0; j < donor->relations->Count(); ++j) donor->relations->At(j)->word = 0;
-  for (int s = 20; s <= 40; ++s) Scenario_NotifyEvent(-1, 2, d, s, 0);
-  for (int s = 2; s <= 6; ++s) Scenario_NotifyEvent(-1, 2, d, s, 0);
-  Scenario_NotifyEvent(d, 4, d, 7, 0);
+  for (int s = 20; s <= 40; ++s) Scenario_NotifyEvent(*this, -1, 2, d, s, 0);
+  for (int s = 2; s <= 6; ++s) Scenario_NotifyEvent(*this, -1, 2, d, s, 0);
+  Scenario_NotifyEvent(*this, d, 4, d, 7, 0);
+  Scenario_NotifyEvent(*this, d, 9, d, 0, 0);
   MarkChange(r, 22);
   MarkChange(r, 24);
-  Scenario_NotifyEvent(-1, 2, r, 24, receiver->People());
-  Scenario_NotifyEvent(-1, 2, r, 22, receiver->Animals());
+  Scenario_NotifyEvent(*this, -1, 2, r, 24, receiver->People());
+  Scenario_NotifyEvent(*this, -1, 2, r, 22, receiver->Animals());
   SeamFreeAiStreams();
 }

@@ -8,7 +8,9 @@
 
 namespace {
 // Kind 2 to every player, about one clan's statistic.
-void Report(int clan, int statistic, int value) { Scenario_NotifyEvent(-1, 2, clan, statistic, value); }
+void Report(CGameMap& world, int clan, int statistic, int value) {
+  Scenario_NotifyEvent(world, -1, 2, clan, statistic, value);
+}
 }  // namespace
 
 int CGameMap::ApplyClanUpgrade(int index, int item) {
@@ -32,23 +34,23 @@ int CGameMap::ApplyClanUpgrade(int index, int item) {
     const int countCell = magic ? 17 : 18;
     if (total <= all) {
       unlocked = static_cast<uint8_t>(magic ? types->GetMagicLevelFor(total) : types->GetAntiMagicLevelFor(total));
-      Report(index, countCell, static_cast<int8_t>(unlocked));
+      Report(*this, index, countCell, static_cast<int8_t>(unlocked));
       level = 0;
       MarkChange(index, countCell);
     } else {
       // Every spell unlocked: reported once, with the count the game reads.
       unlocked = static_cast<uint8_t>(spells);
-      Report(index, countCell, static_cast<int8_t>(unlocked));
+      Report(*this, index, countCell, static_cast<int8_t>(unlocked));
       MarkChange(index, countCell);
       level = static_cast<uint8_t>(types->GetItemLevelFor(item, total));
-      Report(index, category + 1, level);
+      Report(*this, index, category + 1, level);
       const bool past = types->GetUpgradeProgression(category + 1, level + 1) < total;
       MarkChange(index, past ? 52 + category : category + 1);
     }
     return 1;
   }
   level = static_cast<uint8_t>(types->GetItemLevelFor(item, total));
-  Report(index, category + 1, level);
+  Report(*this, index, category + 1, level);
   const bool past = types->GetUpgradeProgression(category + 1, level + 1) < total;
   MarkChange(index, past ? 52 + category : category + 1);
   return 1;
@@ -93,8 +95,8 @@ int CGameMap::ApplyPlayerCommand(int index, int code, int changeKind, int amount
     value = static_cast<uint16_t>(count);
     // A creature type is no item code: a creature change re-evaluates no upgrade.
   }
-  Report(index, statistic, value);
-  Report(index, 19, clan->gold);
+  Report(*this, index, statistic, value);
+  Report(*this, index, 19, clan->gold);
   return 1;
 }
 
@@ -148,10 +150,10 @@ int CGameMap::RecountPlayerBuildings(int index) {
   }
   clan->AnimalCapacity() = static_cast<int16_t>(livestock);
   clan->PeopleLimit() = static_cast<int16_t>(person);
-  Report(index, 11, magic);
-  Report(index, 23, livestock);
-  Report(index, 21, livestockBuildings);
-  Report(index, 25, person);
-  Report(index, 20, personBuildings);
+  Report(*this, index, 11, magic);
+  Report(*this, index, 23, livestock);
+  Report(*this, index, 21, livestockBuildings);
+  Report(*this, index, 25, person);
+  Report(*this, index, 20, personBuildings);
   return 1;
 }

@@ -72,8 +72,8 @@ void CGameMap::LayOutMemberList(CGameObject* b, std::vector<CGameObject*>& list,
     m->x = static_cast<int16_t>(x);
     m->y = static_cast<int16_t>(y);
     if (notify && m->clan < 16 && ((oldX >> 2) != (x >> 2) || (oldY >> 2) != (y >> 2))) {
-      Scenario_CountZoneEntry(m->clan, oldX >> 2, oldY >> 2, x >> 2, y >> 2);
-      Scenario_NotifyEvent(m->clan, 6, m->clan, 0, 0);
+      Scenario_CountZoneEntry(*this, m->clan, oldX >> 2, oldY >> 2, x >> 2, y >> 2);
+      Scenario_NotifyEvent(*this, m->clan, 6, m->clan, 0, 0);
     }
   }
 }

@@ -52,7 +52,7 @@ void CGameMap::RunFrame() {
 
 void CGameMap::StepFrame() {
   ++frameCounter_;
-  if ((frameCounter_ & 15) == 15) Scenario_NotifyEvent(-1, 3, 0, 0, 0);
+  if ((frameCounter_ & 15) == 15) Scenario_NotifyEvent(*this, -1, 3, 0, 0, 0);
   if (frameList_) ClearList(frameList_.get(), 0);
   frameList_.reset();
   // The cycle-step list was filled by drawing, so it followed the view: it

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/Scenario.h"
 #include "data/GeneticTable.h"
 #include "data/TextFormat.h"
 #include "world/Clan.h"
@@ -288,6 +289,7 @@ class CGameMap : public CTerrainMap {
 #include "world/GameMapPermits.inc"
 #include "world/GameMapQuad.inc"
 #include "world/GameMapQueries.inc"
+#include "world/GameMapScenario.inc"
 #include "world/GameMapSelection.inc"
 #include "world/GameMapShell.inc"
 #include "world/GameMapSites.inc"

@@ -14,6 +14,7 @@
 #include "world/MapFile.h"
 #include "world/Minimap.h"
 #include "world/ProductionFile.h"
+#include "world/ScenarioSave.h"
 #include "world/SpellSave.h"
 #include "world/StateWalk.h"
 #include "world/WorkSave.h"
@@ -231,7 +232,10 @@ void FillFileState(CGameMap& w, MapFileData* d) {
   }
   d->scenarioName = f.scenarioName;
   d->scenarioFolder = f.scenarioFolder;
-  d->triggers = f.triggers;
+  // A saved game keeps the triggers as they run (fired ones, latches,
+  // counters, timer, variables); unbound bytes go back as they came.
+  const std::vector<uint8_t>* live = w.BoundTriggerBlock();
+  d->triggers = live ? std::optional<std::vector<uint8_t>>(*live) : f.triggers;
   d->controllers = f.controllers;
 }
 
@@ -348,6 +352,7 @@ int FillMapFileData(CGameMap& w, const std::vector<uint8_t>& palette, const std:
   MapSaveExtension& ext = d.extension.emplace();
   FillObjects(w, &d, &ext);
   mapfile::FillSpellSection(w, &ext);
+  mapfile::FillScenarioSection(w, &ext);
   FillClans(w, &d, &ext);
   WorkSave_Fill(w, &ext);
   FillFileState(w, &d);
@@ -410,6 +415,28 @@ void CGameMap::SetViewFields(const std::array<int32_t, 6>& f) {
   InvalidateViewCache();
 }
 
+namespace {
+// A clan's resource totals are what its buildings store: the file keeps the
+// stores, so the totals are counted again from them.
+void RecountStockTotals(CGameMap& w, int index) {
+  CClan* clan = w.GetClan(index);
+  const CTypeTable* types = TypeTable_Instance();
+  if (!clan || !clan->resourceTotals || !types) return;
+  clan->resourceTotals->fill(0);
+  for (ClanListNode* n = clan->buildings.Head(); n; n = n->next) {
+    const CGameObject* o = n->object;
+    if (!o || o->kind != ObjectKind::Building) continue;
+    for (int i = 0; i < 16; ++i) {
+      const int item = types->GetResourceItem(i);
+      const int slot = item < 0 || item == 0xFFFF ? -1 : types->GetItemResourceSlot(item);
+      if (slot < 0 || slot >= 16) continue;
+      for (const auto& table : o->store.counts)
+        if (i < static_cast<int>(table.size())) (*clan->resourceTotals)[static_cast<size_t>(slot)] += table[size_t(i)];
+    }
+  }
+}
+}  // namespace
+
 int CGameMap::LoadMap(const char* path) {
   std::string error;
   const int code = path ? LoadMapFile(*this, path, &error) : kMapFileCannotOpen;
@@ -419,14 +446,23 @@ int CGameMap::LoadMap(const char* path) {
     return code;
   }
   LoadScenario();
+  // A saved game's triggers come back as saved: the recounts below do not
+  // re-test them, and its game has started already.
+  const bool savedGame = fileState_.triggersFromFile;
+  Scenario().SetHeld(savedGame);
   ResetAllClanStatistics();
   // Counts and levels follow from what the clans own as loaded.
   const CTypeTable* types = TypeTable_Instance();
   for (int c = 0; c < kClanSlots; ++c) {
     if (!GetClan(c)) continue;
     RecountClanCreatures(c);
+    RecountStockTotals(*this, c);
+    Scenario_NotifyEvent(*this, -1, 2, c, 22, GetClan(c)->Animals());
+    Scenario_NotifyEvent(*this, -1, 2, c, 24, GetClan(c)->People());
     for (int slot = 0; slot < 16 && types; ++slot)
       if (const int item = types->GetResourceItem(slot); item >= 0 && item != 0xFFFF) ApplyClanUpgrade(c, item);
   }
+  Scenario().SetHeld(false);
+  if (!savedGame && !fileState_.scenarioName.empty()) Scenario_NotifyEvent(*this, -1, 1, 0, 0, 0);
   return code;
 }

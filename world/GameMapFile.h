@@ -46,9 +46,9 @@ int SaveMapFile(CGameMap& world, const std::filesystem::path& path, std::string*
 // first player 0-15 that has some, one per line, every "|" a line feed. A
 // single blank when the map cannot be read or has no texts.
 std::string LoadMapScenario(const std::filesystem::path& path);
-// The message texts of one player in a scenario block, installed by the
-// scenario code; until then every map reads as a blank.
+// The message texts of one player in a scenario block: the scenario code's
+// collection, or one a test installs in its place (null: the real one).
 using ScenarioTextCollector = std::function<std::string(const std::vector<uint8_t>& block, int player)>;
 void SetScenarioTextCollector(ScenarioTextCollector collector);
-// One player's texts through the installed collector; empty without one.
+// One player's texts; empty for a block that fails its checks.
 std::string CollectScenarioTexts(const std::vector<uint8_t>& block, int player);

@@ -13,6 +13,7 @@
 #include "world/GameMapFile.h"
 #include "world/MapFile.h"
 #include "world/ProductionFile.h"
+#include "world/ScenarioSave.h"
 #include "world/SpellSave.h"
 #include "world/WorkSave.h"
 
@@ -272,6 +273,7 @@ void ApplyExtension(CGameMap& w, const MapSaveExtension& e, const IdMap& ids) {
     if (CGameObject* o = Find(ids, k.id); o && o->type <= 59) o->container = Find(ids, k.containerId);
   WorkSave_Apply(w, e, [&](uint16_t id) { return Find(ids, id); });
   mapfile::ApplySpellSection(w, e, ids);
+  mapfile::ApplyScenarioSection(w, e);
   w.Random().Seed(e.generator);
   w.SetMarketTotal(e.marketTotal);
 }

@@ -3,6 +3,7 @@
 // message texts of the first player that has some.
 #include <algorithm>
 
+#include "ai/Scenario.h"
 #include "data/DataFolders.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
@@ -22,7 +23,7 @@ bool IsBareName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos;
 }
 
-constexpr uintmax_t kMaxScenarioBytes = 16u << 20;
+constexpr uintmax_t kMaxScenarioBytes = kScenarioMaxFileBytes;
 
 bool ReadNamedScenario(const std::string& name, std::vector<uint8_t>* block) {
   if (!IsBareName(name)) return false;
@@ -38,7 +39,8 @@ bool ReadNamedScenario(const std::string& name, std::vector<uint8_t>* block) {
 void SetScenarioTextCollector(ScenarioTextCollector collector) { Collector() = std::move(collector); }
 
 std::string CollectScenarioTexts(const std::vector<uint8_t>& block, int player) {
-  return Collector() && !block.empty() ? Collector()(block, player) : std::string();
+  if (block.empty()) return {};
+  return Collector() ? Collector()(block, player) : Scenario_CollectBlockTexts(block, player);
 }
 
 std::string LoadMapScenario(const std::filesystem::path& path) {
@@ -51,9 +53,9 @@ std::string LoadMapScenario(const std::filesystem::path& path) {
     block = *map.triggers;
   else if (map.scenarioFolder.empty() && !ReadNamedScenario(map.scenarioName, &block))
     return blank;
-  if (block.empty() || !Collector()) return blank;
+  if (block.empty()) return blank;
   for (int player = 0; player < 16; ++player) {
-    std::string text = Collector()(block, player);
+    std::string text = CollectScenarioTexts(block, player);
     if (text.empty()) continue;
     std::replace(text.begin(), text.end(), '|', '\n');
     return text;

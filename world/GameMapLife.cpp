@@ -157,14 +157,14 @@ void CGameMap::AccountDeath(CGameObject* o) {
   MarkChange(o->clan, 22);
   MarkChange(o->clan, 24);
   if (!clan) return;
-  Scenario_NotifyEvent(-1, 2, o->clan, 24, clan->People());
-  Scenario_NotifyEvent(-1, 2, o->clan, 22, clan->Animals());
+  Scenario_NotifyEvent(*this, -1, 2, o->clan, 24, clan->People());
+  Scenario_NotifyEvent(*this, -1, 2, o->clan, 22, clan->Animals());
   const CTypeTable* types = TypeTable_Instance();
   if (!clan->resourceTotals || !types) return;
   for (int i = 0; i < 16; ++i) {
     const int item = types->GetResourceItem(i);
     if (item < 0 || item == 0xFFFF) continue;
-    Scenario_NotifyEvent(-1, 2, o->clan, 26 + i, (*clan->resourceTotals)[static_cast<size_t>(i)]);
+    Scenario_NotifyEvent(*this, -1, 2, o->clan, 26 + i, (*clan->resourceTotals)[static_cast<size_t>(i)]);
     MarkChange(o->clan, 26 + i);
     ApplyClanUpgrade(o->clan, item);
   }

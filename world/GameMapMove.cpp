@@ -229,8 +229,8 @@ void CGameMap::WaitForBlocker(CGameObject* o, CGameObject* blocker) {
 
 void CGameMap::CountZoneCrossing(CGameObject* o, int oldX, int oldY, int newX, int newY) {
   if (o->clan >= 16) return;
-  Scenario_CountZoneEntry(o->clan, oldX >> 2, oldY >> 2, newX >> 2, newY >> 2);
-  Scenario_NotifyEvent(o->clan, 6, o->clan, 0, 0);
+  Scenario_CountZoneEntry(*this, o->clan, oldX >> 2, oldY >> 2, newX >> 2, newY >> 2);
+  Scenario_NotifyEvent(*this, o->clan, 6, o->clan, 0, 0);
 }
 
 void CGameMap::UnlinkForMove(CGameObject* o) {

@@ -272,6 +272,7 @@ void CGameMap::WalkState(IStateVisitor& v) const {
     if (clans_[i]) WalkClan(v, i, *clans_[i]);
   v.EndList();
   WalkAlliances(v);
+  WalkScenario(v);
   // Each clan's agent tree, clans by index, agents in tree order; worlds
   // without agents walk as before.
   std::vector<std::pair<int, const CAgent*>> trees;

@@ -113,11 +113,6 @@ int CGameMap::CopyMapString(int) {
   return 0;
 }
 
-int CGameMap::CreateMessageFont(int, int) {
-  CountStubCall("CreateMessageFont");
-  return 0;
-}
-
 int CGameMap::DecodeNetOrder() {
   CountStubCall("DecodeNetOrder");
   return 0;
@@ -133,11 +128,6 @@ int CGameMap::DrawCustomObject() {
   return 0;
 }
 
-int CGameMap::DrawScenarioMessage(int, int) {
-  CountStubCall("DrawScenarioMessage");
-  return 0;
-}
-
 int CGameMap::FindSpriteCacheEntry(int, int, int) {
   CountStubCall("FindSpriteCacheEntry");
   return 0;
@@ -150,16 +140,6 @@ int CGameMap::FormatMapString(int, int) {
 
 int CGameMap::GetMinimapColourAt(int, int, int) {
   CountStubCall("GetMinimapColourAt");
-  return 0;
-}
-
-int CGameMap::GetScenarioLocation() {
-  CountStubCall("GetScenarioLocation");
-  return 0;
-}
-
-int CGameMap::GetScenarioName() {
-  CountStubCall("GetScenarioName");
   return 0;
 }
 
@@ -228,78 +208,13 @@ int CGameMap::ReplaceSelectedInList(CGameObject*, int) {
   return 0;
 }
 
-int CGameMap::ScenarioAiAttackPlayer() {
-  CountStubCall("ScenarioAiAttackPlayer");
-  return 0;
-}
-
-int CGameMap::ScenarioAiRallyPoint() {
-  CountStubCall("ScenarioAiRallyPoint");
-  return 0;
-}
-
-int CGameMap::ScenarioCentreView() {
-  CountStubCall("ScenarioCentreView");
-  return 0;
-}
-
-int CGameMap::ScenarioGive() {
-  CountStubCall("ScenarioGive");
-  return 0;
-}
-
-int CGameMap::ScenarioMarkHud45() {
-  CountStubCall("ScenarioMarkHud45");
-  return 0;
-}
-
-int CGameMap::ScenarioMarkHud46() {
-  CountStubCall("ScenarioMarkHud46");
-  return 0;
-}
-
-int CGameMap::ScenarioSetAiFlag() {
-  CountStubCall("ScenarioSetAiFlag");
-  return 0;
-}
-
-int CGameMap::ScenarioSetAiRatio() {
-  CountStubCall("ScenarioSetAiRatio");
-  return 0;
-}
-
-int CGameMap::ScenarioSetAiTarget() {
-  CountStubCall("ScenarioSetAiTarget");
-  return 0;
-}
-
 int CGameMap::SelectAtPoint(CGameObject*) {
   CountStubCall("SelectAtPoint");
   return 0;
 }
 
-int CGameMap::SetScenarioLocation() {
-  CountStubCall("SetScenarioLocation");
-  return 0;
-}
-
-int CGameMap::SetScenarioName() {
-  CountStubCall("SetScenarioName");
-  return 0;
-}
-
-int CGameMap::SetScenarioText() {
-  CountStubCall("SetScenarioText");
-  return 0;
-}
-
 int CGameMap::SpawnAnimals(int, int, int, int, int, int, int) {
   CountStubCall("SpawnAnimals");
-  return 0;
-}
-
-int CGameMap::StartScenarioMessage() {
-  CountStubCall("StartScenarioMessage");
   return 0;
 }
 

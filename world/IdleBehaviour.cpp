@@ -158,11 +158,11 @@ int CGameMap::SeekNearestLand(CGameObject* o) {
   HideAroundObject(o);
   if (types && types->GetCreatureKind(o->type) == 2) {
     clan->Animals() = static_cast<int16_t>(clan->Animals() <= 1 ? 0 : clan->Animals() - 1);
-    Scenario_NotifyEvent(-1, 2, o->clan, 22, clan->Animals());
+    Scenario_NotifyEvent(*this, -1, 2, o->clan, 22, clan->Animals());
     MarkChange(o->clan, 22);
   } else {
     clan->People() = static_cast<int16_t>(clan->People() <= 1 ? 0 : clan->People() - 1);
-    Scenario_NotifyEvent(-1, 2, o->clan, 24, clan->People());
+    Scenario_NotifyEvent(*this, -1, 2, o->clan, 24, clan->People());
     MarkChange(o->clan, 24);
   }
   return 1;

@@ -253,6 +253,12 @@ struct MapSaveExtension {
     uint8_t spellCount = 0, counterRank = 0;
   };
   std::vector<ClanMagic> clanMagic;  // by clan index
+  // The scenario's next map and timed message (world/ScenarioSave.cpp).
+  struct ScenarioRecord {
+    std::string nextMap, message;
+    int32_t remaining = 0;
+  };
+  std::optional<ScenarioRecord> scenario;
 };
 
 struct MapFileData {

@@ -1,5 +1,6 @@
 // Binding a loaded world to the local player, and the direction sectors
 // movement, combat and drawing share.
+#include "ai/Scenario.h"
 #include "data/Footprint.h"
 #include "data/TypeTable.h"
 #include "world/GameMap.h"
@@ -14,7 +15,9 @@ void CGameMap::FindLocalPlayerClan() {
     }
   }
   localClanMask_ = 1u << (localClan_ < 0 ? 31 : localClan_ % 32);
-  // The scenario's local-player variables come with scenarios.
+  // Variables 240-255 tell the scenario which clan this machine plays.
+  for (int j = 0; j < 16; ++j) Scenario_SetVariable(*this, j, 0);
+  if (Scenario().IsBound() && localClan_ >= 0) Scenario_SetVariable(*this, localClan_, 1);
   const CClan* clan = GetClan(localClan_);
   if (!IsNetworkGame() || !clan) return;  // a single-player view comes from the file
   if (clan->home) CentreViewOn(clan->home->x, clan->home->y);

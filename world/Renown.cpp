@@ -99,9 +99,9 @@ float CGameMap::TransferRenown(CGameObject* killer, CGameObject* victim) {
       MakeHostile(theirs);
       MakeHostile(ours);
       const int kills = ours ? ++ours->word : 0;
-      Scenario_NotifyEvent(k, 9, v, 0, kills);
+      Scenario_NotifyEvent(*this, k, 9, v, 0, kills);
     }
-    Scenario_NotifyEvent(k, 4, k, 7, static_cast<int>(kc->renown));
+    Scenario_NotifyEvent(*this, k, 4, k, 7, static_cast<int>(kc->renown));
   }
   if (vc && vc->relations) {
     vc->renown -= amount;
@@ -111,9 +111,9 @@ float CGameMap::TransferRenown(CGameObject* killer, CGameObject* victim) {
     const int cell = domestic ? 22 : 24;
     if (count > 0) --count;
     MarkChange(v, cell);
-    Scenario_NotifyEvent(-1, 2, v, cell, count);
+    Scenario_NotifyEvent(*this, -1, 2, v, cell, count);
     MarkChange(v, 7);
-    Scenario_NotifyEvent(v, 4, v, 7, static_cast<int>(vc->renown));
+    Scenario_NotifyEvent(*this, v, 4, v, 7, static_cast<int>(vc->renown));
     if (vc->People() == 0 && v < 16 && (vc->buildings.Count() > 0 || vc->boats.Count() > 0)) SeamMergeClanInto(k, v, 0);
   }
   return amount;

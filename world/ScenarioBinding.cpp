@@ -12,8 +12,8 @@
 
 namespace {
 constexpr size_t kMaxNameLength = 255;
-// Twice the file is allocated: the trigger code works past the file's bytes.
-constexpr uintmax_t kMaxScenarioBytes = 16u << 20;
+// Twice the file is allocated, as saved games have always stored it.
+constexpr uintmax_t kMaxScenarioBytes = kScenarioMaxFileBytes;
 
 // A name taken from a map names one file: no folder, no way out of it.
 bool IsPlainName(std::string_view name) {
@@ -69,10 +69,28 @@ std::string CGameMap::BuildScenarioPath(const std::string& name) const {
 
 int CGameMap::LoadScenario() {
   objectivesText_.clear();
+  // A bad block is a missing file: the game ends on the message naming the
+  // file and the fault.
+  auto refuse = [this](const std::string& message) {
+    worldMessage_ = message;
+    FreeTriggerBlock();
+    triggerSize_ = 0;
+    // Cell 49 of player 0 ends the game with the message.
+    MarkChange(0, 49);
+    return -1;
+  };
+  auto collect = [this] {
+    int human = -1;
+    for (int c = 0; c < 32 && human < 0; ++c)
+      if (const CClan* clan = GetClan(c); clan && clan->kind == 0) human = c;
+    objectivesText_ = SeamCollectScenarioTexts(human);
+  };
   // A saved game carries its own triggers: they are bound as saved.
   if (fileState_.triggersFromFile && fileState_.triggers) {
     triggerSize_ = static_cast<uint32_t>(fileState_.triggers->size());
-    SeamBindScenario(*fileState_.triggers);
+    if (std::string fault = SeamBindScenario(*fileState_.triggers); !fault.empty())
+      return refuse(mapFileName_ + ": scenario block: " + fault);
+    collect();
     return 1;
   }
   const std::string& name = fileState_.scenarioName;
@@ -80,31 +98,21 @@ int CGameMap::LoadScenario() {
   const auto tail = ScenarioTail(fileState_.scenarioFolder, name);
   std::optional<std::vector<uint8_t>> block;
   if (tail) block = ReadTriggerFile(*tail);
-  if (!block) {
-    const std::string path = BuildScenarioPath(name);
-    worldMessage_ = "Can't open file " + (path.empty() ? name : path);
-    FreeTriggerBlock();
-    triggerSize_ = 0;
-    // Cell 49 of player 0 ends the game with the message.
-    MarkChange(0, 49);
-    return -1;
-  }
+  const std::string path = BuildScenarioPath(name);
+  if (!block) return refuse("Can't open file " + (path.empty() ? name : path));
   triggerSize_ = static_cast<uint32_t>(block->size());
-  SeamBindScenario(std::move(*block));
-  int human = -1;
-  for (int c = 0; c < 32 && human < 0; ++c)
-    if (const CClan* clan = GetClan(c); clan && clan->kind == 0) human = c;
-  objectivesText_ = SeamCollectScenarioTexts(human);
+  if (std::string fault = SeamBindScenario(std::move(*block)); !fault.empty()) return refuse(path + ": " + fault);
+  collect();
   return 1;
 }
 
 void CGameMap::ResetClanStatistics(int index) {
   const CClan* clan = GetClan(index);
   if (clan && clan->allMembers.Count() > 0) return;
-  for (int s = 20; s <= 40; ++s) Scenario_NotifyEvent(-1, 2, index, s, 0);
-  for (int s = 2; s <= 6; ++s) Scenario_NotifyEvent(-1, 2, index, s, 0);
-  Scenario_NotifyEvent(index, 4, index, 7, 0);
-  Scenario_NotifyEvent(index, 9, index, 0, 0);
+  for (int s = 20; s <= 40; ++s) Scenario_NotifyEvent(*this, -1, 2, index, s, 0);
+  for (int s = 2; s <= 6; ++s) Scenario_NotifyEvent(*this, -1, 2, index, s, 0);
+  Scenario_NotifyEvent(*this, index, 4, index, 7, 0);
+  Scenario_NotifyEvent(*this, index, 9, index, 0, 0);
 }
 
 void CGameMap::ResetAllClanStatistics() {

@@ -26,7 +26,7 @@ void CGameMap::CountControlledUnit(int index, int delta) {
   if (!clan) return;
   clan->People() = int16_t(std::max(0, clan->People() + delta));
   MarkChange(index, kPeopleChange);
-  Scenario_NotifyEvent(-1, 2, index, kPeopleChange, clan->People());
+  Scenario_NotifyEvent(*this, -1, 2, index, kPeopleChange, clan->People());
 }
 
 void CGameMap::SpellDamageRoll(CGameObject* o) {

@@ -1,33 +1,24 @@
-// Where scenario binding and the season change reach work built elsewhere:
-// the scenario code's trigger block and text collector, the computer
-// players' streams. Each counts its calls.
-#include <memory>
-
+// Where scenario binding and the season change reach other modules: the
+// world's scenario (its block and texts) and the computer players' streams.
+// Each counts its calls.
+#include "ai/Scenario.h"
 #include "world/GameMap.h"
-#include "world/GameMapFile.h"
 
-namespace {
-// The program's one trigger block, as the scenario code will own it.
-std::unique_ptr<std::vector<uint8_t>>& TriggerBlock() {
-  static std::unique_ptr<std::vector<uint8_t>> block;
-  return block;
+const std::vector<uint8_t>* CGameMap::BoundTriggerBlock() const {
+  return scenario_.IsBound() ? &scenario_.Block() : nullptr;
 }
-}  // namespace
 
-const std::vector<uint8_t>* CGameMap::BoundTriggerBlock() { return TriggerBlock().get(); }
+void CGameMap::FreeTriggerBlock() { scenario_.Free(); }
 
-void CGameMap::FreeTriggerBlock() { TriggerBlock().reset(); }
-
-void CGameMap::SeamBindScenario(std::vector<uint8_t> block) {
+std::string CGameMap::SeamBindScenario(std::vector<uint8_t> block) {
   CountStubCall("Scenario_BindBlock");
-  TriggerBlock() = std::make_unique<std::vector<uint8_t>>(std::move(block));
+  return Scenario_BindBlock(*this, std::move(block));
 }
 
 std::string CGameMap::SeamCollectScenarioTexts(int clan) {
   CountStubCall("Scenario_CollectTexts");
-  const std::vector<uint8_t>* block = BoundTriggerBlock();
   // The texts fill at most 8192 bytes with their ending zero.
-  std::string text = block ? CollectScenarioTexts(*block, clan) : std::string();
+  std::string text = Scenario_CollectTexts(*this, clan);
   if (text.size() > 8191) text.resize(8191);
   return text;
 }

@@ -26,7 +26,7 @@ void CGameMap::CountNewUnit(CGameObject* unit) {
     count = clan->People();
   }
   MarkChange(unit->clan, cell);
-  Scenario_NotifyEvent(-1, 2, unit->clan, cell, count);
+  Scenario_NotifyEvent(*this, -1, 2, unit->clan, cell, count);
 }
 
 CGameObject* CGameMap::SpawnUnitFromBuilding(CGameObject* worker, CGameObject* building, int type, int x, int y,

@@ -158,7 +158,7 @@ int CGameMap::CarryAtSource(CGameObject* unit, COrderNode* head, int table) {
     if (code == 14) {
       if (CClan* clan = GetClan(unit->clan)) {
         ++ClanPillage(*clan);
-        Scenario_NotifyEvent(unit->clan, 8, unit->clan, 24, ClanPillage(*clan));
+        Scenario_NotifyEvent(*this, unit->clan, 8, unit->clan, 24, ClanPillage(*clan));
       }
     }
     if (WorkStock(a, item, table) > 0) {

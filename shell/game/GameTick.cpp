@@ -129,8 +129,10 @@ void CGameWnd::GameTick(void* user) {
         if (world.TakeMinimapRecentre()) w.CentrePanelMinimap();
       }
       world.DeleteExpiredObjects();
-      if (state->levelEndCode) {
-        // The level ends once the tick is back in the pump.
+      if (world.TakeViewMoved()) w.CentrePanelMinimap();
+      if (state->levelEndCode && !world.IsScenarioMessageShown()) {
+        // The level ends once the tick is back in the pump, and after the
+        // scenario's message has gone.
         w.Post(gamemsg::kRequest, 10, state->levelEndCode);
         state->levelEndCode = 0;
         return;

@@ -100,8 +100,8 @@ void CGameWnd::StartMap(std::string path) {
   access_ = std::make_unique<CWorldAccess>(world_.get());
 
   world_->SetSeasonDefaults(14400, 14400);
-  // The message font: "Arial", size 9 (the world takes the face later).
-  world_->CreateMessageFont(0, 9);
+  // The timed message's font.
+  world_->CreateMessageFont("Arial", 9, 0, 1);
 
   const std::filesystem::path genetic = GeneticTablePath();
   if (!CanRead(genetic)) {

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "world/GameMap.h"
+
 namespace {
 
 std::vector<std::string>& Calls() {
@@ -47,13 +49,17 @@ void Help_Run(CGameWnd& window) {
 
 HelpRunner Help_SetRunner(HelpRunner runner) { return std::exchange(Runner(), std::move(runner)); }
 
-std::string Level_NextMap(const CGameMap&, bool* onDisc) {
+std::string Level_NextMap(const CGameMap& world, bool* onDisc) {
   Count("Level_NextMap");
-  if (onDisc) *onDisc = false;
-  return {};
+  // The map's folder flag says where its next map lies: the disc's games.
+  if (onDisc) *onDisc = world.FileState().nextMapFolderFlag != 0;
+  return world.NextMapName();
 }
 
-void Level_ForgetNextMap(CGameMap&) { Count("Level_ForgetNextMap"); }
+void Level_ForgetNextMap(CGameMap& world) {
+  Count("Level_ForgetNextMap");
+  world.ForgetNextMap();
+}
 
 int RequestSeamCalls(std::string_view name) {
   int n = 0;

@@ -113,7 +113,7 @@ TEST_F(SampleScreens, CustomGamesShowTheCampaignMapAndItsNotes) {
                                                     list.games.GetText(i, text);
                                                     rows.push_back(text);
                                                   }
-                                                  screen_.video().Click(rowPoint(8));  // Prologue.ter
+                                                  screen_.video().Click(rowPoint(8));  // Level1.ter, with a scenario
                                                 },
                                                 [&] {
                                                   for (int i = 0; i < list.notes.GetCount(); ++i) {
@@ -125,14 +125,14 @@ TEST_F(SampleScreens, CustomGamesShowTheCampaignMapAndItsNotes) {
                                                 },
                                                 [&] { screen_.video().PressKey(platform::vk::kEscape); }});
   EXPECT_EQ(result, 2);
-  EXPECT_EQ(rows,
-            (std::vector<std::string>{"..", "Archives", "Coast.ter", "Esquisse.ter", "Fight.ter", "FightCoast.ter",
-                                      "Forest.ter", "Islands.ter", "Prologue.ter", "Season.ter"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"..", "Archives", "Coast.ter", "Esquisse.ter", "Fight.ter",
+                                            "FightCoast.ter", "Forest.ter", "Islands.ter", "Level1.ter", "Level2.ter",
+                                            "Prologue.ter", "Season.ter"}));
   ASSERT_GE(notes.size(), 3u);
-  EXPECT_EQ(notes[0], "Prologue.ter");
+  EXPECT_EQ(notes[0], "Level1.ter");
   EXPECT_EQ(notes[1].rfind("Carte : ", 0), 0u) << notes[1];
-  ASSERT_EQ(list.games.GetCount(), 10);
-  const ui::SkinListItem* campaign = list.games.GetItem(8);
+  ASSERT_EQ(list.games.GetCount(), 12);
+  const ui::SkinListItem* campaign = list.games.GetItem(10);
   const ui::SkinListItem* plain = list.games.GetItem(2);
   ASSERT_TRUE(campaign && campaign->icon && campaign->icon->IsLoaded());
   ASSERT_TRUE(plain && plain->icon && plain->icon->IsLoaded());

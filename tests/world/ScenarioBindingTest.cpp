@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "ai/Scenario.h"
+#include "ai/ScenarioPool.h"
 #include "data/DataFolders.h"
 #include "data/GeneticTableWriter.h"
 #include "platform/File.h"
@@ -16,12 +17,25 @@ using testsupport::WorldInstall;
 
 namespace {
 
+// A sound block whose one trigger says `text`.
+std::vector<uint8_t> Block(const std::string& text) {
+  scenario::CScenarioPool pool;
+  EXPECT_EQ(pool.LoadText("T,0,1,0,1\nT,0,1,1,12," + text + "\n"), "");
+  return pool.BuildBlock();
+}
+
+// A block bound from a file: the file's bytes in twice their length.
+std::vector<uint8_t> Doubled(std::vector<uint8_t> bytes) {
+  bytes.resize(bytes.size() * 2, 0);
+  return bytes;
+}
+
 class ScenarioBindingTest : public WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    Write("Scenario", "Deux.scn", {1, 2, 3});
-    Write("Campagne/Iles", "Deux.scn", {4, 5});
+    Write("Scenario", "Deux.scn", Block("Scenario"));
+    Write("Campagne/Iles", "Deux.scn", Block("Campaign"));
   }
   void Write(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
     const auto dir = install.Root() / folder;
@@ -43,15 +57,15 @@ TEST_F(ScenarioBindingTest, TheNamedFileIsBoundInABlockOfTwiceItsSize) {
     std::vector<uint8_t> block;
   };
   const Case cases[] = {
-      {"Deux.scn", "", {1, 2, 3, 0, 0, 0}},
-      {"DEUX.SCN", "", {1, 2, 3, 0, 0, 0}},  // any case
-      {"Deux.scn", "Campagne\\Iles", {4, 5, 0, 0}},
+      {"Deux.scn", "", Doubled(Block("Scenario"))},
+      {"DEUX.SCN", "", Doubled(Block("Scenario"))},  // any case
+      {"Deux.scn", "Campagne\\Iles", Doubled(Block("Campaign"))},
   };
   for (const Case& c : cases) {
     CGameMap::ResetStubCalls();
     EXPECT_EQ(Bind(c.name, c.folder), 1) << c.name;
-    ASSERT_NE(CGameMap::BoundTriggerBlock(), nullptr);
-    EXPECT_EQ(*CGameMap::BoundTriggerBlock(), c.block);
+    ASSERT_NE(world->BoundTriggerBlock(), nullptr);
+    EXPECT_EQ(*world->BoundTriggerBlock(), c.block);
     EXPECT_EQ(world->TriggerSize(), c.block.size());
     EXPECT_EQ(CGameMap::StubCalls("Scenario_BindBlock"), 1);
     EXPECT_TRUE(world->WorldMessage().empty());
@@ -61,9 +75,9 @@ TEST_F(ScenarioBindingTest, TheNamedFileIsBoundInABlockOfTwiceItsSize) {
   // No name: nothing is bound and the bound block stays; a new world
   // starts without the last map's triggers.
   EXPECT_EQ(Bind("", ""), 0);
-  EXPECT_NE(CGameMap::BoundTriggerBlock(), nullptr);
+  EXPECT_NE(world->BoundTriggerBlock(), nullptr);
   CGameMap next(16, 16, 0, nullptr, nullptr);
-  EXPECT_EQ(CGameMap::BoundTriggerBlock(), nullptr);
+  EXPECT_EQ(next.BoundTriggerBlock(), nullptr);
 }
 
 TEST_F(ScenarioBindingTest, AMissingOrUnsafeNameIsCantOpenFileAndEndsTheGame) {
@@ -89,16 +103,16 @@ TEST_F(ScenarioBindingTest, AMissingOrUnsafeNameIsCantOpenFileAndEndsTheGame) {
     world->ClearChangeCell(0, 49);
     EXPECT_EQ(Bind(c.name, c.folder), -1) << c.name;
     EXPECT_EQ(world->WorldMessage(), "Can't open file " + c.shown);
-    EXPECT_EQ(CGameMap::BoundTriggerBlock(), nullptr) << c.name;
+    EXPECT_EQ(world->BoundTriggerBlock(), nullptr) << c.name;
     EXPECT_EQ(world->ChangeCell(0, 49), 49) << c.name;
   }
 }
 
 TEST_F(ScenarioBindingTest, SavedTriggersAreBoundAsSavedAndTextsBecomeTheObjectives) {
-  world->FileState().triggers = std::vector<uint8_t>{9, 8};
+  world->FileState().triggers = Block("Saved");
   world->FileState().triggersFromFile = true;
   EXPECT_EQ(Bind("Absent.scn", ""), 1);
-  EXPECT_EQ(*CGameMap::BoundTriggerBlock(), (std::vector<uint8_t>{9, 8}));
+  EXPECT_EQ(*world->BoundTriggerBlock(), Block("Saved"));
 
   // The texts of the first clan of kind 0.
   world->FileState().triggersFromFile = false;
@@ -107,12 +121,14 @@ TEST_F(ScenarioBindingTest, SavedTriggersAreBoundAsSavedAndTextsBecomeTheObjecti
   builder.Place(WorldInstall::kSmallCreature, 8, 4, 1, 5);
   world->GetClan(3)->kind = 1;
   world->GetClan(5)->kind = 0;
-  SetScenarioTextCollector([](const std::vector<uint8_t>& block, int player) {
-    return block.size() == 6 ? "Texts of " + std::to_string(player) : std::string();
-  });
   EXPECT_EQ(Bind("Deux.scn", ""), 1);
-  EXPECT_EQ(world->ObjectivesText(), "Texts of 5");
-  SetScenarioTextCollector(nullptr);
+  // Only clan 0 has triggers: clan 5's texts are empty; clan 0's are the
+  // block's own.
+  EXPECT_EQ(world->ObjectivesText(), "");
+  world->GetClan(5)->kind = 1;
+  CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 12, 4, 1, 0);
+  EXPECT_EQ(Bind("Deux.scn", ""), 1);
+  EXPECT_EQ(world->ObjectivesText(), "Scenario\n");
 }
 
 TEST_F(ScenarioBindingTest, LoadingAMapBindsItsScenarioAndRecountsItsClans) {

@@ -6,17 +6,10 @@
 #include <filesystem>
 
 #include "media/MovieFile.h"
+#include "media/MovieSettings.h"
 #include "media/MovieStream.h"
 
 namespace movie {
-
-// The player's settings (defaults as the game uses them).
-struct MovieSettings {
-  int bufferCount = 64;
-  int bufferKb = 8;
-  int readerPriority = 0;
-  bool threaded = false;
-};
 
 class CMovieReader : public CMovieStream {
  public:

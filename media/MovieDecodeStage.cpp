@@ -25,9 +25,10 @@ void CMoviePlayer::Show() {
 
 StageResult CMoviePlayer::DecodeStep() {
   if (decodeEnded_ || !started_) return {StageResult::Ended};
+  // Ending is work: the reader waits for it.
   if (stop_) {
     decodeEnded_ = true;
-    return {StageResult::Ended};
+    return {StageResult::Worked};
   }
   if (settings_.pauseRequested && !paused_) {
     Pause();
@@ -48,14 +49,14 @@ StageResult CMoviePlayer::DecodeStep() {
   const uint32_t frames = reader_.FrameCount();
   if (frames == 0 || uint32_t(counts_.decoded) + 1 >= frames) {
     decodeEnded_ = true;
-    return {StageResult::Ended};
+    return {StageResult::Worked};
   }
   // The reader marks its last entry before it says the data ended.
   const bool dataEnded = dataEnded_;
   if (!pictureQueue_.ReadFilled()) {
     if (dataEnded) {
       decodeEnded_ = true;
-      return {StageResult::Ended};
+      return {StageResult::Worked};
     }
     return {StageResult::Waiting};
   }

@@ -31,6 +31,8 @@ int CMovieReader::OpenStream(std::FILE* stream, const MovieSettings& settings) {
 }
 
 int CMovieReader::AfterOpen(const MovieSettings& settings) {
+  readPos_ = 0;
+  groupLeft_ = 0;
   int e = SetPriority(settings.readerPriority);
   if (e == kMovieOk) e = ReadHeader();
   if (e == kMovieOk) e = Movie_CheckHeader(headerBytes_);

@@ -23,6 +23,11 @@ int CMoviePlayer::StartSound() {
   const int a = reader_.Channels();
   // A chunk of another format than the header's would overrun its entries.
   if ((s->stream.fStereo ? 2 : 1) != a || s->stream.frequency != reader_.SampleRate()) return kMovieBadSound;
+  // The header counts the whole soundtrack; the decoder cut it to this
+  // chunk's codes, later chunks continue the stream.
+  const uint8_t* h = soundChunk_.data() + 12;
+  const uint32_t declared = uint32_t{h[0]} | uint32_t{h[1]} << 8 | uint32_t{h[2]} << 16 | uint32_t{h[3]} << 24;
+  s->stream.totalFrames = s->stream.remainingFrames = std::min<uint32_t>(declared, 0x3FFFFFFF);
   const uint32_t b = soundChunkSize_ - kKsaHeaderSize;
   const double fps = Movie_SoundFrameRate(reader_.SampleRate(), a, b);
   if (fps <= 0) return kMovieBadSound;
@@ -78,7 +83,7 @@ StageResult CMoviePlayer::SoundStep() {
   if (stop_) {
     if (host_.audio && sound_) host_.audio->Play(false);
     soundEnded_ = true;
-    return {StageResult::Ended};
+    return {StageResult::Worked};
   }
   if (paused_ || !sound_) return {StageResult::Waiting};
   SoundState& s = *sound_;
@@ -88,7 +93,7 @@ StageResult CMoviePlayer::SoundStep() {
     if (out.Queued() > 0) return {StageResult::Waiting};
     out.Play(false);
     soundEnded_ = true;
-    return {StageResult::Ended};
+    return {StageResult::Worked};
   }
   if (out.Room() < soundS_) return {StageResult::Waiting};
   const bool dataEnded = dataEnded_;

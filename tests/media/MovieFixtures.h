@@ -41,6 +41,27 @@ inline std::vector<uint8_t> Make(int pictures, int height = 48, int channels = 0
   return w.Finish();
 }
 
+inline uint64_t Hash(const uint16_t* p, size_t n) {
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+// The pictures a decoder holds after each record of Make's movie.
+inline std::vector<uint64_t> ReferenceHashes(int pictures, int height = 48) {
+  vx6::CMovieFrameEncoder e(height, 16, 90);
+  std::vector<uint64_t> out;
+  for (int k = 0; k < pictures; ++k) {
+    const auto p = Picture(640, height, k);
+    if (k % 32 == 0)
+      e.Intra(p.data());
+    else
+      e.Inter(p.data());
+    out.push_back(Hash(e.Decoded().data(), e.Decoded().size()));
+  }
+  return out;
+}
+
 struct Walk {
   int code = 0;  // the code that ended the walk (-11 at a clean end)
   int pictures = 0;

@@ -61,7 +61,8 @@ StageResult CMoviePlayer::DecodeStep() {
     return {StageResult::Waiting};
   }
   if (*held_[size_t(current_)]) return {StageResult::Waiting};
-  if (settings_.soundEnabled && !soundFirstPart_) return {StageResult::Waiting};  // the first part not yet filled
+  if (settings_.soundEnabled && !soundFirstPart_ && !soundEnded_)
+    return {StageResult::Waiting};  // the first part not yet filled
 
   MovieQueueEntry* entry = pictureQueue_.ReadEntry();
   uint16_t* target = slots_[size_t(current_)].data();
@@ -79,7 +80,7 @@ StageResult CMoviePlayer::DecodeStep() {
 
   if (!firstShown_) {
     firstShown_ = true;
-    if (sound_ && host_.audio) {
+    if (soundReady_ && host_.audio) {
       host_.audio->Play(true);
       soundPlaying_ = true;
     }

@@ -99,14 +99,17 @@ int CMoviePlayer::Start(const MovieHost& host) {
   readerEnded_ = false;
   endPosted_ = false;
   decodeEnded_ = false;
-  soundEnded_ = true;
+  // A movie with sound has a sound stage until its sound ends or is off.
+  soundEnded_ = settings_.soundEnabled == 0;
   soundStarted_ = false;
   soundPlaying_ = false;
   soundFirstPart_ = false;
+  soundReady_ = false;
   pausedByRequest_ = false;
   pausedTotal_ = 0;
   paused_ = false;
   started_ = true;
+  wake_.ResetEvent();
   if (settings_.threaded) StartThreads();
   return kMovieOk;
 }
@@ -118,14 +121,9 @@ void CMoviePlayer::StartThreads() {
         const StageResult r = (this->*stage)();
         if (r.kind == StageResult::Ended) return;
         if (r.kind == StageResult::Worked) continue;
-        // Every wait is a short slice that looks at the stop flag again.
-        if (r.kind == StageResult::Due) {
-          const double left = r.due - MovieClock();
-          if (left > 0) platform::SleepMs(uint32_t(std::min(10.0, left + 0.999)));
-        } else {
-          platform::Event idle(platform::Event::Reset::Manual);
-          idle.Wait(1);
-        }
+        // Waits are short wall-clock slices that look at the stop flag and
+        // the movie clock again (the clock may be a stepped one).
+        wake_.Wait(1);
       }
     };
   };
@@ -144,6 +142,7 @@ void CMoviePlayer::JoinThreads() {
 void CMoviePlayer::Stop() {
   if (!started_) return;
   stop_ = true;
+  wake_.Set();
   reader_.Resume();
   JoinThreads();
 }

@@ -19,10 +19,7 @@
 #include "media/MovieQueue.h"
 #include "media/MovieReader.h"
 #include "media/MovieSettings.h"
-
-namespace platform {
-class Thread;
-}
+#include "platform/Thread.h"
 
 namespace movie {
 
@@ -172,6 +169,7 @@ class CMoviePlayer {
   std::atomic<bool> soundEnded_{true};
   std::atomic<bool> soundPlaying_{false};
   std::atomic<bool> soundFirstPart_{false};
+  std::atomic<bool> soundReady_{false};
 
   // Pause and stop.
   std::atomic<bool> stop_{false};
@@ -181,6 +179,7 @@ class CMoviePlayer {
   bool pausedByRequest_ = false;
 
   std::vector<std::unique_ptr<platform::Thread>> threads_;
+  platform::Event wake_{platform::Event::Reset::Manual};
 };
 
 // Runs the stages in a fixed order on the caller's thread until none can go

@@ -56,7 +56,7 @@ int CMoviePlayer::StartSound() {
   if (Adpcm_DecodeStream(&out, &sound_->stream, frames, &leftover) != ADPCM_OK) return kMovieBadSound;
   std::memset(entry->data.data() + size_t(frames - leftover) * a * 2, 0, size_t(leftover) * a * 2);
   soundQueue_.MarkFilled(4 * b);
-  soundEnded_ = false;
+  soundReady_ = true;  // published last: the sound stage may take it now
   return kMovieOk;
 }
 
@@ -81,11 +81,19 @@ int CMoviePlayer::DecodeSoundChunk() {
 StageResult CMoviePlayer::SoundStep() {
   if (soundEnded_ || !started_) return {StageResult::Ended};
   if (stop_) {
-    if (host_.audio && sound_) host_.audio->Play(false);
+    if (host_.audio && soundReady_) host_.audio->Play(false);
     soundEnded_ = true;
     return {StageResult::Worked};
   }
-  if (paused_ || !sound_) return {StageResult::Waiting};
+  if (!soundReady_) {
+    // Silent after all (no output), or the data ended before any sound.
+    if (!settings_.soundEnabled || dataEnded_) {
+      soundEnded_ = true;
+      return {StageResult::Worked};
+    }
+    return {StageResult::Waiting};
+  }
+  if (paused_) return {StageResult::Waiting};
   SoundState& s = *sound_;
   IMovieAudioOut& out = *host_.audio;
   if (s.finishing) {

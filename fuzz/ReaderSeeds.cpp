@@ -20,6 +20,7 @@
 #include "media/SoundFiles.h"
 #include "platform/File.h"
 #include "tests/world/MapFileSample.h"
+#include "tools/movie/MovieFileWriter.h"
 #include "world/MapFile.h"
 
 namespace fs = std::filesystem;
@@ -277,6 +278,29 @@ void Scenarios() {
   }
 }
 
+// Short movies: silent, mono and stereo, and one whose first chunk is cut.
+void Movies() {
+  for (int channels : {0, 1, 2}) {
+    movie::CMovieFileWriter w(640, 16);
+    if (channels) {
+      PcmSound s;
+      s.channels = uint16_t(channels);
+      for (int i = 0; i < 22050 * channels / 3; ++i) s.samples.push_back(int16_t((i * 37) % 9000 - 4500));
+      std::string error;
+      if (!w.SetSound(s, error)) g_ok = false;
+    }
+    for (int k = 0; k < 5; ++k) {
+      std::vector<uint16_t> p(640 * 16, uint16_t(0x0841 * k));
+      for (int x = k * 64; x < k * 64 + 48; ++x) p[size_t(x)] = 0xFFFF;
+      w.AddPicture(p);
+    }
+    auto bytes = w.Finish();
+    Save("movie", "movie-" + std::to_string(channels), bytes);
+    bytes.resize(bytes.size() / 3);
+    Save("movie", "movie-cut-" + std::to_string(channels), bytes);
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fputs("usage: reader_fuzz_seeds <corpus folder>\n", stderr);
@@ -289,6 +313,7 @@ int main(int argc, char** argv) {
   TypeDatabase();
   ConfigTexts();
   Sounds();
+  Movies();
   MapFiles();
   Scenarios();
   if (!g_ok) std::fputs("reader_fuzz_seeds: a writer failed\n", stderr);

@@ -103,7 +103,9 @@ int CGameMap::SupplySiteStepOrder(CGameObject* unit, COrderNode* head, CGameObje
     StepAsideFrom(unit, site);
     return 0;
   }
-  if (!order) {
+  // A step asking for the supply order itself would put one more in front
+  // every frame: the queue would grow for ever. Taken as no order.
+  if (!order || order == 3) {
     PopOrder(unit);
     return 1;
   }

@@ -6,6 +6,7 @@
 // a game saved on the way runs on alike and keeps what production holds.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -52,7 +53,7 @@ class SimWork : public testing::Test {
 };
 
 TEST_F(SimWork, TheWorkMapRunsAlikeTwiceAndShowsTheWork) {
-  auto o = Options(2000);
+  auto o = Options(std::getenv("ORLO_WORK_FRAMES") ? std::atoll(std::getenv("ORLO_WORK_FRAMES")) : 2000);
   const auto plain = RunSim(o);
   WorkWatch watch;
   o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };

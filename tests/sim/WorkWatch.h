@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "data/Footprint.h"
 #include "data/TypeTable.h"
 #include "tools/sample/SampleCatalog.h"
 #include "tools/sample/WorkMaps.h"
@@ -95,7 +96,18 @@ class WorkWatch {
       all = all && o && o->clan == kPlayer;
     }
     if (merged < 0 && all) merged = frame;
-    if (trace && frame % 20 == 0) Print(w, frame);
+    if (std::getenv("ORLO_WORK_DEBUG") && (frame == 100 || frame == 110)) {
+      CGameObject* s = w.GetObjectById(sample::workmap::kSawyers[0]);
+      CGameObject* m = w.GetObjectById(sample::workmap::kSawmill);
+      int l, t, r, b;
+      Footprint_GetRect(m->type, m->pose, l, t, r, b);
+      int cx = s->x, cy = s->y;
+      int found = w.FindPlaceForObject(s, m, 1, 3, &cx, &cy, 0);
+      std::printf("DBG reach %d person %d rect %d %d %d %d place %d %d,%d mill %d,%d\n", int(w.IsInReach(s, m, 0, 8, 1)),
+                  TypeTable_Instance()->StepTakesPerson(m->type, m->pose, 0), l, t, r, b, found, cx, cy, m->x, m->y);
+      for (int y = 0; y < 6; ++y) { for (int x = 0; x < 6; ++x) std::printf("%d ", Footprint_GetCell(m->type, m->pose, x, y)); std::printf("\n"); }
+    }
+    if (trace && (frame % 20 == 0 || std::getenv("ORLO_WORK_TRACE")[0] == 'a')) Print(w, frame);
   }
 
   void Print(CGameMap& w, int64_t frame) const {
@@ -104,7 +116,9 @@ class WorkWatch {
     for (int id : {kWoodcutter, kSawyers[0], kSawyers[1], kBuilder, kParents[0], kParents[1], kEnvoy}) {
       const CGameObject* u = w.GetObjectById(id);
       if (!u) continue;
-      std::printf(" [%d o%d p%d g%d %d,%d]", id, u->orders ? u->orders->code : 0, u->pose, u->shownGear, u->x, u->y);
+      int n = 0;
+      for (const COrderNode* q = u->orders; q; q = q->next) ++n;
+      std::printf(" [%d o%d/%d p%d f%d g%d %d,%d c%d]", id, u->orders ? u->orders->code : 0, n, u->pose, u->animFrame, u->shownGear, u->x, u->y, u->clan);
     }
     for (int id : {kSawmill, kSite, kNursery, kFelledTree}) {
       const CGameObject* b = w.GetObjectById(id);
@@ -114,8 +128,8 @@ class WorkWatch {
         std::printf(" s%d pr%d w%d", b->store.production->stage, b->store.production->progress, w.CountWorkers(b));
       std::printf("}");
     }
-    std::printf(" store %d planks %d wood %d total %d born %zu\n", storeWood, sawmillPlanks, sawmillWood, woodTotal,
-                newborns.size());
+    std::printf(" store %d planks %d wood %d total %d born %zu merged %lld\n", storeWood, sawmillPlanks, sawmillWood, woodTotal,
+                newborns.size(), static_cast<long long>(merged));
   }
 
  private:

@@ -3,6 +3,7 @@
 // creature a worked source gives birth to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -123,6 +124,37 @@ TEST_F(WorkOrdersTest, TheSiteCounterTakesOnlyWhatTheStepNeedsAndStaysWithinAByt
     W().ExecuteOrder(workers[1]);
     EXPECT_EQ(site->secondBar, c.counterAfter) << c.work << " " << c.counter << " " << c.stock;
     EXPECT_EQ(Stock(site, kWood), c.stockAfter) << c.work << " " << c.counter << " " << c.stock;
+  }
+}
+
+// The frame of a site raised by axe strikes (order 9): the builder ends
+// its orders once the site works; a frame step asking for the supply
+// order itself is taken as no order, not stacked each frame.
+TEST_F(WorkOrdersTest, ABuilderRaisingAFrameWithItsAxeIsFreeOnceTheSiteWorks) {
+  CGameObject* site = MakeSite(36, 34);
+  typedb::CycleStep& frame = StoreType().steps[1];
+  frame.item = kAxe;
+  frame.workValue = 12;
+  for (int order : {3, 9}) {
+    SCOPED_TRACE(order);
+    frame.order = static_cast<uint8_t>(order);
+    Stock(site, kWood) = 6;
+    W().SetObjectPose(site, 153);
+    site->secondBar = 0;
+    W().ClearOrders(workers[1]);
+    ASSERT_EQ(W().GiveOrder(3, workers[1], site, -1, -1, 0, 0x8002), 1);
+    size_t longest = 0;
+    const int frames = RunUntil(
+        [&] {
+          size_t n = 0;
+          for (const COrderNode* q = workers[1]->orders; q; q = q->next) ++n;
+          longest = std::max(longest, n);
+          return workers[1]->orders == nullptr;
+        },
+        600);
+    ASSERT_GT(frames, 0) << "the builder kept its orders";
+    EXPECT_LE(longest, 3u);
+    EXPECT_EQ(site->pose, order == 9 ? 155 : 154);
   }
 }
 

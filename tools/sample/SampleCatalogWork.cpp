@@ -10,7 +10,7 @@ namespace {
 using namespace ids;
 
 // Order codes of cycle steps.
-constexpr uint8_t kBuild = 3, kWork = 9, kUnload = 12, kGather = 13;
+constexpr uint8_t kWork = 9, kUnload = 12, kGather = 13;
 
 void SetPanel(ObjectTypeDef& o, int8_t race, int8_t aiType, uint8_t infoId, const char* text, const char* icon) {
   o.race = race;
@@ -54,7 +54,8 @@ void ToolSource(ObjectTypeDef& o, int16_t tool, int16_t good, uint8_t strikes, u
 // A site: the foundation waits for wood, the frame is raised with an axe,
 // then the building stands.
 void Site(ObjectTypeDef& o, uint8_t wood, CycleStep finished) {
-  CycleStep frame = Step(2, kAxeItem, kBuild, 12, 2);
+  // Axe strikes raise the frame (order 9, as a tree is felled).
+  CycleStep frame = Step(2, kAxeItem, kWork, 12, 2);
   frame.sound = int16_t(kHammerVoice);
   SetSteps(o, {Step(1, kWoodItem, 0, wood, 1), frame, finished});
 }
@@ -103,23 +104,16 @@ bool MakeWorkObject(int id, ObjectTypeDef& o) {
       SetPanel(o, 0, 3, 3, "SCIERIE", "ICO_ATELIER");
       o.orderPanelName = "ORDRES_ATELIER";
       o.sounds = {20, 0, 0, 0, 0, 0, 0, 0};
-      // At work: two sawyers inside, smoke between the loads.
+      // At work: two sawyers inside. The step stays while they work: a
+      // step without the building's picture has no footprint and takes no
+      // one in, which would turn the sawyers out at the door.
       CycleStep work;
       work.frame = 3;
-      work.delay = 20;
-      work.nextOnTimer = 3;
       work.flags |= kStepProduction | kStepPerson;
       work.workValue = 5;
+      work.weaponValue = 16;  // the work of a frame: a roll of 0-16
       work.sound = int16_t(kSawVoice);
       Site(o, 2, work);
-      CycleStep smoke;
-      smoke.frame = 40;  // generic sprite 0: smoke
-      smoke.delay = 10;
-      smoke.nextOnTimer = 2;
-      smoke.workValue = 10;
-      smoke.flags |= kStepProduction;
-      o.steps.push_back(smoke);
-      o.stepCount = uint8_t(o.steps.size());
       o.stock.emplace();
       o.stock->stock = {Stored(kWoodItem), Stored(kPlanksItem)};
       FabricationStage st;
@@ -140,15 +134,20 @@ bool MakeWorkObject(int id, ObjectTypeDef& o) {
       o.orderPanelName = "ORDRES_ATELIER";
       SetSteps(o, {Step(1, 0, 0, 0, 0)});
       o.steps[0].flags |= kStepProduction | kStepPerson;
+      o.steps[0].weaponValue = 64;  // the work of a frame: a roll of 0-64
       o.stock.emplace();
+      // A finished stage delivers the product of the stage it moves to:
+      // the first stage leads to the child, the child's to the end.
+      FabricationStage start;
+      start.nextStage = 1;
       FabricationStage child;
       child.product = int16_t(kItemIdBase + 109);  // 891: a child of the first two workers
       child.workValue = 20;
-      child.nextStage = 1;
+      child.nextStage = 2;
       child.sound = int16_t(kChimeVoice);
       FabricationStage end;
       end.product = int16_t(kItemIdBase);  // 782: production ends
-      o.stock->stages = {child, end};
+      o.stock->stages = {start, child, end};
       o.stock->actorLists = {ActorList{{uint8_t(kWorker)}}, ActorList{{uint8_t(kFighter)}}};
       return true;
     }

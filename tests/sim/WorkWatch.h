@@ -8,7 +8,6 @@
 #include <set>
 #include <vector>
 
-#include "data/Footprint.h"
 #include "data/TypeTable.h"
 #include "tools/sample/SampleCatalog.h"
 #include "tools/sample/WorkMaps.h"
@@ -31,8 +30,9 @@ class WorkWatch {
   int64_t freed = -1;          // both parents out again after it ended
   int64_t siteFramed = -1;     // the site reached its frame step
   int64_t siteFinished = -1;   // the site stands at work
+  int64_t builderFree = -1;    // the builder has no order left, the site at work
   int64_t merged = -1;         // the weaker clan's people are the player's
-  int treeStrikes = 0;         // tool poses begun at the tree
+  int treeStrikes = 0;         // the tree's counter rose under a tool pose
   int storeWood = 0, sawmillPlanks = 0, sawmillWood = 0;
   int woodTotal = 0, woodTotalAtStart = -1;
   bool woodCell = false;      // the clan's change cell 26 + the wood slot was marked
@@ -52,9 +52,12 @@ class WorkWatch {
     if (const CGameObject* cutter = w.GetObjectById(kWoodcutter)) {
       const int code = cutter->orders ? cutter->orders->code : 0;
       const bool toolPose = cutter->pose >= 33 && cutter->pose <= 40;
-      if (toolPose && !wasToolPose_ && code == 9) ++treeStrikes;
       if (toolPose && code == 9 && struck < 0) struck = frame;
-      wasToolPose_ = toolPose;
+      if (const CGameObject* tree = w.GetObjectById(kFelledTree); tree && tree->type == sample::ids::kOak) {
+        const int counter = CGameMap::GetConditionValue(tree);
+        if (toolPose && code == 9 && counter > treeCounter_) ++treeStrikes;
+        treeCounter_ = counter;
+      }
       if (code == 12 && cutter->shownGear == sample::ids::kWoodItem && carried < 0) carried = frame;
     }
     storeWood = stock(kStore, wood);
@@ -90,23 +93,15 @@ class WorkWatch {
       if (siteFramed < 0 && site->pose == sample::ids::kSiteFrame) siteFramed = frame;
       if (siteFinished < 0 && site->pose == sample::ids::kSawmillAtWork) siteFinished = frame;
     }
+    if (const CGameObject* b = w.GetObjectById(kBuilder); b && builderFree < 0 && siteFinished >= 0 && !b->orders)
+      builderFree = frame;
     bool all = true;
     for (int id : kWeakWorkers) {
       const CGameObject* o = w.GetObjectById(id);
       all = all && o && o->clan == kPlayer;
     }
-    if (merged < 0 && all) merged = frame;
-    if (std::getenv("ORLO_WORK_DEBUG") && (frame == 100 || frame == 110)) {
-      CGameObject* s = w.GetObjectById(sample::workmap::kSawyers[0]);
-      CGameObject* m = w.GetObjectById(sample::workmap::kSawmill);
-      int l, t, r, b;
-      Footprint_GetRect(m->type, m->pose, l, t, r, b);
-      int cx = s->x, cy = s->y;
-      int found = w.FindPlaceForObject(s, m, 1, 3, &cx, &cy, 0);
-      std::printf("DBG reach %d person %d rect %d %d %d %d place %d %d,%d mill %d,%d\n", int(w.IsInReach(s, m, 0, 8, 1)),
-                  TypeTable_Instance()->StepTakesPerson(m->type, m->pose, 0), l, t, r, b, found, cx, cy, m->x, m->y);
-      for (int y = 0; y < 6; ++y) { for (int x = 0; x < 6; ++x) std::printf("%d ", Footprint_GetCell(m->type, m->pose, x, y)); std::printf("\n"); }
-    }
+    const CGameObject* house = w.GetObjectById(kWeakHouse);
+    if (merged < 0 && all && house && house->clan == kPlayer) merged = frame;
     if (trace && (frame % 20 == 0 || std::getenv("ORLO_WORK_TRACE")[0] == 'a')) Print(w, frame);
   }
 
@@ -118,7 +113,8 @@ class WorkWatch {
       if (!u) continue;
       int n = 0;
       for (const COrderNode* q = u->orders; q; q = q->next) ++n;
-      std::printf(" [%d o%d/%d p%d f%d g%d %d,%d c%d]", id, u->orders ? u->orders->code : 0, n, u->pose, u->animFrame, u->shownGear, u->x, u->y, u->clan);
+      std::printf(" [%d o%d/%d p%d f%d g%d %d,%d c%d]", id, u->orders ? u->orders->code : 0, n, u->pose, u->animFrame,
+                  u->shownGear, u->x, u->y, u->clan);
     }
     for (int id : {kSawmill, kSite, kNursery, kFelledTree}) {
       const CGameObject* b = w.GetObjectById(id);
@@ -128,12 +124,12 @@ class WorkWatch {
         std::printf(" s%d pr%d w%d", b->store.production->stage, b->store.production->progress, w.CountWorkers(b));
       std::printf("}");
     }
-    std::printf(" store %d planks %d wood %d total %d born %zu merged %lld\n", storeWood, sawmillPlanks, sawmillWood, woodTotal,
-                newborns.size(), static_cast<long long>(merged));
+    std::printf(" store %d planks %d wood %d total %d born %zu merged %lld\n", storeWood, sawmillPlanks, sawmillWood,
+                woodTotal, newborns.size(), static_cast<long long>(merged));
   }
 
  private:
-  bool wasToolPose_ = false;
+  int treeCounter_ = 0;
   std::set<int> seenBorn_;
 };
 

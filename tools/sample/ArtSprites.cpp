@@ -156,7 +156,7 @@ WskFileData Object(const SampleSprite& s, const SampleType* t) {
                                                             : Building::Shore;
       // A building raised on a site shows its steps: foundation, frame, finished.
       WskFileData f = t && Mentions(t->depicts, {"foundation"}) ? MakeBuildingSteps(b, 3, s.frames, season, zoom)
-                                                                 : MakeBuildingImage(b, 1, 1, s.frames, season, zoom);
+                                                                : MakeBuildingImage(b, 1, 1, s.frames, season, zoom);
       // Workers go into workshops to work.
       if (b == Building::Workshop) AddDoorway(f.footprint);
       return f;

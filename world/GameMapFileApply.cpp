@@ -366,6 +366,10 @@ int ApplyMapFileData(CGameMap& w, const MapFileData& d, std::string* error) {
     return kMapFileCorrupted;
   }
   ApplyStates(w, d, ids);
+  // A clan left without members (one that submitted) keeps its place and
+  // name: the file counts it, and a save written again counts it too.
+  for (int i = 0; i < d.clanCount && i < CGameMap::kClanSlots; ++i)
+    if (!w.GetClan(i) && w.ClanCount() == i) w.CreateClanRecord(nullptr, 0, nullptr);
   if (!ids.empty()) ApplyClans(w, d, ids);
   // Clans above the stored count are nobody's players.
   for (int i = std::max(d.clanCount, 0); i < CGameMap::kClanSlots; ++i)

@@ -21,8 +21,10 @@ inline int IdOf(const CGameObject* o) { return o ? o->id : -1; }
 
 inline void DescribeOrders(std::ostream& out, const COrderNode* q) {
   for (; q; q = q->next) {
-    out << " [" << int(q->code) << " t" << IdOf(q->target) << " i" << q->item << " b" << int(q->stepBits) << " " << q->x
-        << "," << q->y;
+    // A loaded walk plans its path again: its started bit is not kept.
+    const bool walk = q->code == 1 || q->code == 23;
+    out << " [" << int(q->code) << " t" << IdOf(q->target) << " i" << q->item << " b"
+        << (walk ? "-" : std::to_string(q->stepBits)) << " " << q->x << "," << q->y;
     if (const CGroupOrderData* g = q->group)
       out << " a" << IdOf(g->source) << " d" << IdOf(g->destination) << " i" << g->item << " n" << int(g->amount)
           << " w" << g->work1 << "," << g->work2 << "," << g->work3 << "," << g->work4;
@@ -30,7 +32,7 @@ inline void DescribeOrders(std::ostream& out, const COrderNode* q) {
   }
 }
 
-inline std::vector<std::string> ProductionSnapshot(CGameMap& w, int clans, int lastId = 0x400) {
+inline std::vector<std::string> ProductionSnapshot(CGameMap& w, int clans, int lastId = CGameMap::kLastOrdinaryId) {
   std::vector<std::string> lines;
   for (int id = 0; id <= lastId; ++id) {
     CGameObject* o = w.GetObjectById(id);

@@ -103,9 +103,9 @@ int CGameMap::SupplySiteStepOrder(CGameObject* unit, COrderNode* head, CGameObje
     StepAsideFrom(unit, site);
     return 0;
   }
-  // A step asking for the supply order itself would put one more in front
-  // every frame: the queue would grow for ever. Taken as no order.
-  if (!order || order == 3) {
+  // A step naming this supply order itself would put a new one in front
+  // every frame, without end: it counts as a step without an order.
+  if (!order || order == head->code) {
     PopOrder(unit);
     return 1;
   }

@@ -51,10 +51,10 @@ void ToolSource(ObjectTypeDef& o, int16_t tool, int16_t good, uint8_t strikes, u
                Step(3, good, kUnload, uint8_t(strikes + 2 * loads), 3), Dead(4)});
 }
 
-// A site: the foundation waits for wood, the frame is raised with an axe,
-// then the building stands.
+// A site: the foundation waits for wood, the frame is raised by axe strikes
+// (the builder's supply order gives the step's work order), then the
+// building stands.
 void Site(ObjectTypeDef& o, uint8_t wood, CycleStep finished) {
-  // Axe strikes raise the frame (order 9, as a tree is felled).
   CycleStep frame = Step(2, kAxeItem, kWork, 12, 2);
   frame.sound = int16_t(kHammerVoice);
   SetSteps(o, {Step(1, kWoodItem, 0, wood, 1), frame, finished});

@@ -93,6 +93,9 @@ class CGameMap : public CTerrainMap {
   // ---- objects: records and creation
   std::unique_ptr<CGameObject> NewObject(int type);
   CGameObject* CreateObject(int x, int y, int type, int pose, int idFlag);
+  // Moves a numbered object to a free id above its own in the same band (a
+  // loaded object takes its stored id); false when it cannot.
+  bool MoveToId(CGameObject* object, int id);
   CGameObject* MarkObjectRemoved(CGameObject* object);
   CGameObject* PlaceObjectInCell(CGameObject* object);
   void UnlinkFromCell(CMapObject* object);

@@ -47,30 +47,24 @@ void FileInClan(CGameMap& w, CGameObject* o) {
     w.GetOrCreateClan(o, o->clan);
 }
 
-// Creates the objects in id order. The world hands out the lowest free id,
-// so a gap in the stored ids is held by a placeholder until all are made.
-// TODO(world-objects): a CGameMap operation that moves an object to a
-// stored id would replace the placeholders.
+// Creates the objects in id order. The world hands out the lowest free id;
+// an object whose stored id lies above it moves there (a unit born in a
+// building holds the highest free id: placeholders for the gap would cost
+// tens of thousands of objects).
 bool CreateObjects(CGameMap& w, const MapFileData& d, IdMap* ids, std::string* error) {
   std::vector<const MapCommonRecord*> records;
   for (const MapCommonRecord& o : d.objects)
     if (Recreated(o, d.header)) records.push_back(&o);
   std::sort(records.begin(), records.end(), [](auto* a, auto* b) { return a->id < b->id; });
-  std::vector<CGameObject*> placeholders;
   for (const MapCommonRecord* r : records) {
-    CGameObject* o = nullptr;
-    for (;;) {
-      o = w.CreateObject(r->x, r->y, r->type, r->pose, 1);
-      if (!o || o->id >= r->id) break;
-      placeholders.push_back(o);
-    }
+    CGameObject* o = w.CreateObject(r->x, r->y, r->type, r->pose, 1);
+    if (o && o->id < r->id) w.MoveToId(o, r->id);
     if (!o || o->id != r->id) {
       if (error) *error = "object " + std::to_string(r->id) + " cannot be made";
       return false;
     }
     (*ids)[r->id] = o;
   }
-  for (CGameObject* p : placeholders) w.DeleteObject(p, 1);
   for (const MapCommonRecord* r : records) {
     CGameObject* o = (*ids)[r->id];
     o->pose = r->pose;
@@ -374,6 +368,10 @@ int ApplyMapFileData(CGameMap& w, const MapFileData& d, std::string* error) {
     return kMapFileCorrupted;
   }
   ApplyStates(w, d, ids);
+  // A clan left without members (one that submitted) keeps its place and
+  // name: the file counts it, and a save written again counts it too.
+  for (int i = 0; i < d.clanCount && i < CGameMap::kClanSlots; ++i)
+    if (!w.GetClan(i) && w.ClanCount() == i) w.CreateClanRecord(nullptr, 0, nullptr);
   if (!ids.empty()) ApplyClans(w, d, ids);
   // Clans above the stored count are nobody's players.
   for (int i = std::max(d.clanCount, 0); i < CGameMap::kClanSlots; ++i)

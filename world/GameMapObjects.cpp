@@ -367,6 +367,21 @@ CGameObject* CGameMap::CreateObject(int x, int y, int type, int pose, int idFlag
   return o;
 }
 
+bool CGameMap::MoveToId(CGameObject* object, int id) {
+  if (!object) return false;
+  const int own = object->id;
+  const bool spell = own >= kFirstSpellId;
+  const int last = spell ? kLastSpellId : kLastOrdinaryId;
+  if (own > last || id <= own || id > last || (id >= kFirstSpellId) != spell || ids_[size_t(id)] ||
+      ids_[size_t(own)].get() != object)
+    return false;
+  ids_[size_t(id)] = std::move(ids_[size_t(own)]);
+  object->id = uint16_t(id);
+  int& hint = idHint_[spell ? 1 : 0];
+  hint = std::min(hint, own);
+  return true;
+}
+
 CGameObject* CGameMap::MarkObjectRemoved(CGameObject* object) {
   if (!object || object->type == 884 || (object->stateFlags & kObjOffGrid)) return object;
   object->stateFlags |= kObjOffGrid;

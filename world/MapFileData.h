@@ -222,6 +222,13 @@ struct MapSaveExtension {
     int32_t count = 0;
   };
   std::vector<Pillage> pillage;  // by clan index
+  // Clans' goods totals and the joins they counted (the clan record keeps
+  // neither); clans with none are left out.
+  struct ClanTotals {
+    uint8_t clan = 0, joins = 0;
+    std::array<int32_t, 16> totals{};
+  };
+  std::vector<ClanTotals> clanTotals;  // by clan index
   // Spell objects as the spell step left them (their state records keep
   // the direction only), what spells leave on the objects they work on,
   // and the clans' magic settings.

@@ -20,9 +20,11 @@ enum ExtensionTag : uint32_t {
   kStoreTails = 7,
   kUnstamped = 8,
   kContainers = 9,
-  // Work: job flags of units, pillage counters of clans.
+  // Work: job flags of units, pillage counters of clans, clans' goods
+  // totals and joins.
   kJobFlags = 20,
   kPillage = 21,
+  kClanTotals = 22,
 };
 
 bool ReadMembers(platform::ByteReader& r, std::vector<uint16_t>* out, size_t count) {
@@ -102,6 +104,15 @@ bool ReadRecord(uint32_t tag, platform::ByteReader& r, MapSaveExtension& e) {
         p.clan = r.U8();
         p.count = r.I32();
         e.pillage.push_back(p);
+      }
+      break;
+    case kClanTotals:
+      while (r.Ok() && r.Remaining() > 0) {
+        MapSaveExtension::ClanTotals t;
+        t.clan = r.U8();
+        t.joins = r.U8();
+        for (int32_t& n : t.totals) n = r.I32();
+        e.clanTotals.push_back(t);
       }
       break;
     case kSpellSectionTag:
@@ -197,6 +208,14 @@ void WriteExtension(const MapSaveExtension& e, std::vector<uint8_t>* bytes) {
       for (const auto& p : e.pillage) {
         w.U8(p.clan);
         w.I32(p.count);
+      }
+    });
+  if (!e.clanTotals.empty())
+    record(kClanTotals, [&] {
+      for (const auto& t : e.clanTotals) {
+        w.U8(t.clan);
+        w.U8(t.joins);
+        for (int32_t n : t.totals) w.I32(n);
       }
     });
   if (HasSpellSection(e)) record(kSpellSectionTag, [&] { WriteSpellSection(w, e); });

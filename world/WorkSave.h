@@ -1,6 +1,7 @@
 #pragma once
 // What the work orders keep that the map file's records drop: the job
-// flags of units and the clans' pillage counters, in the saved-game block.
+// flags of units, the clans' pillage counters, goods totals and joins, in
+// the saved-game block.
 #include <cstdint>
 #include <functional>
 

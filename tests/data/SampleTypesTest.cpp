@@ -309,9 +309,12 @@ TEST(SampleTypes, WorkDataGivesSourcesSitesAndProduction) {
   EXPECT_EQ(mill.stock->stages.at(0).rawInputs.at(0).amount, 2);
   EXPECT_EQ(mill.stock->stages.at(0).product, 782 + kPlanksItem);
   const auto& nursery = *q.Object(kNursery)->stock;
-  EXPECT_EQ(nursery.stages.at(0).product, 891);
+  // A finished stage delivers the product of the stage it leads to: the
+  // child first, then the end.
   EXPECT_EQ(nursery.stages.at(0).nextStage, 1);
-  EXPECT_EQ(nursery.stages.at(1).product, 782);
+  EXPECT_EQ(nursery.stages.at(1).product, 891);
+  EXPECT_EQ(nursery.stages.at(1).nextStage, 2);
+  EXPECT_EQ(nursery.stages.at(2).product, 782);
   EXPECT_EQ(nursery.actorLists.size(), 2u);
   const auto& kept = q.Object(kStorehouse)->stock->stock;
   for (int good : {kWoodItem, kFoodItem, kStoneItem, kPlanksItem}) {

@@ -127,11 +127,11 @@ TEST_F(SampleScreens, CustomGamesShowTheCampaignMapAndItsNotes) {
   EXPECT_EQ(result, 2);
   EXPECT_EQ(rows, (std::vector<std::string>{"..", "Archives", "Coast.ter", "Esquisse.ter", "Fight.ter",
                                             "FightCoast.ter", "Forest.ter", "Islands.ter", "Level1.ter", "Level2.ter",
-                                            "Prologue.ter", "Season.ter"}));
+                                            "Prologue.ter", "Season.ter", "Work.ter"}));
   ASSERT_GE(notes.size(), 3u);
   EXPECT_EQ(notes[0], "Level1.ter");
   EXPECT_EQ(notes[1].rfind("Carte : ", 0), 0u) << notes[1];
-  ASSERT_EQ(list.games.GetCount(), 12);
+  ASSERT_EQ(list.games.GetCount(), 13);
   const ui::SkinListItem* campaign = list.games.GetItem(10);
   const ui::SkinListItem* plain = list.games.GetItem(2);
   ASSERT_TRUE(campaign && campaign->icon && campaign->icon->IsLoaded());

@@ -95,6 +95,19 @@ TEST_F(ProductionTest, ACreatureProductBringsTheWorkersOwnType) {
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(child->type, kWorkerType);
   EXPECT_EQ(W().GetClan(kPlayer)->People(), people + 1);
+  // Saved and loaded, the newborn keeps the highest id, the ids below it
+  // stay free, and a new object takes the same id in both worlds.
+  const auto path = dir.path() / "Born.sav";
+  ASSERT_EQ(W().SaveMap(path.string().c_str()), 0);
+  CGameMap loaded(64, 64, 0, nullptr, nullptr, 3);
+  ASSERT_EQ(loaded.LoadMap(path.string().c_str()), 0) << loaded.LoadError();
+  for (int id = 0; id <= CGameMap::kLastOrdinaryId; ++id)
+    ASSERT_EQ(loaded.GetObjectById(id) != nullptr, W().GetObjectById(id) != nullptr) << id;
+  EXPECT_EQ(loaded.GetObjectById(CGameMap::kLastOrdinaryId)->type, kWorkerType);
+  const CGameObject* made = loaded.CreateObject(30, 40, kWorkerType, 1, 1);
+  const CGameObject* here = W().CreateObject(30, 40, kWorkerType, 1, 1);
+  ASSERT_TRUE(made && here);
+  EXPECT_EQ(made->id, here->id);
 }
 
 TEST_F(ProductionTest, WithoutAGeneticChildAParentSlotBringsTheWorkersOwnType) {

@@ -3,11 +3,14 @@
 // creature a worked source gives birth to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <vector>
 
+#include "platform/File.h"
 #include "tests/world/WorkSupport.h"
+#include "world/MapFile.h"
 #include "world/WorkSave.h"
 
 namespace worktest {
@@ -126,6 +129,37 @@ TEST_F(WorkOrdersTest, TheSiteCounterTakesOnlyWhatTheStepNeedsAndStaysWithinAByt
   }
 }
 
+// The frame of a site raised by axe strikes (order 9): the builder ends
+// its orders once the site works; a frame step asking for the supply
+// order itself is taken as no order, not stacked each frame.
+TEST_F(WorkOrdersTest, ABuilderRaisingAFrameWithItsAxeIsFreeOnceTheSiteWorks) {
+  CGameObject* site = MakeSite(36, 34);
+  typedb::CycleStep& frame = StoreType().steps[1];
+  frame.item = kAxe;
+  frame.workValue = 12;
+  for (int order : {3, 9}) {
+    SCOPED_TRACE(order);
+    frame.order = static_cast<uint8_t>(order);
+    Stock(site, kWood) = 6;
+    W().SetObjectPose(site, 153);
+    site->secondBar = 0;
+    W().ClearOrders(workers[1]);
+    ASSERT_EQ(W().GiveOrder(3, workers[1], site, -1, -1, 0, 0x8002), 1);
+    size_t longest = 0;
+    const int frames = RunUntil(
+        [&] {
+          size_t n = 0;
+          for (const COrderNode* q = workers[1]->orders; q; q = q->next) ++n;
+          longest = std::max(longest, n);
+          return workers[1]->orders == nullptr;
+        },
+        600);
+    ASSERT_GT(frames, 0) << "the builder kept its orders";
+    EXPECT_LE(longest, 3u);
+    EXPECT_EQ(site->pose, order == 9 ? 155 : 154);
+  }
+}
+
 TEST_F(WorkOrdersTest, ABuilderOnAnEmptyOrForeignSquareDropsTheOrder) {
   CGameObject* site = MakeSite(36, 34);
   CGameObject* foreign = Put(kStoreType, 44, 44, kWeaker);
@@ -225,6 +259,48 @@ TEST_F(WorkOrdersTest, JobFlagsAndPillageComeBackFromASavedGame) {
   EXPECT_EQ(loaded.GetObjectById(workers[0]->id)->motionByte, workers[0]->motionByte);
   EXPECT_EQ(loaded.GetObjectById(workers[1]->id)->motionByte, 0);
   EXPECT_EQ(ClanPillage(*loaded.GetClan(kPlayer)), 7);
+}
+
+// A subdued clan: the receiver's goods totals and joins come back, the
+// emptied clan keeps its place and name; a damaged totals record is refused.
+TEST_F(WorkOrdersTest, ClanTotalsJoinsAndASubduedClanComeBackFromASavedGame) {
+  W().GetClan(kWeaker)->name = "Hares";
+  W().MergeClanInto(kPlayer, kWeaker, 1);
+  CClan* own = W().GetClan(kPlayer);
+  const size_t slot = static_cast<size_t>(Types().GetRawMaterialSlot(kWood));
+  ASSERT_TRUE(own->resourceTotals);
+  (*own->resourceTotals)[slot] = 9;
+  ASSERT_EQ(own->byte4, 1);
+  const auto path = dir.path() / "Subdued.sav";
+  ASSERT_EQ(W().SaveMap(path.string().c_str()), 0);
+  CGameMap loaded(64, 64, 0, nullptr, nullptr, 3);
+  ASSERT_EQ(loaded.LoadMap(path.string().c_str()), 0) << loaded.LoadError();
+  ASSERT_TRUE(loaded.GetClan(kPlayer)->resourceTotals);
+  EXPECT_EQ((*loaded.GetClan(kPlayer)->resourceTotals)[slot], 9);
+  EXPECT_EQ(loaded.GetClan(kPlayer)->byte4, 1);
+  ASSERT_NE(loaded.GetClan(kWeaker), nullptr);
+  EXPECT_EQ(loaded.GetClan(kWeaker)->name, "Hares");
+  EXPECT_EQ(loaded.GetClan(kWeaker)->allMembers.Count(), 0);
+  EXPECT_EQ(loaded.ClanCount(), W().ClanCount());
+
+  // The totals record (tag 22) one byte short.
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(path, bytes));
+  auto u32 = [&](size_t at) {
+    return uint32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+  };
+  const size_t start = u32(352), end = start + u32(356);
+  bool found = false;
+  for (size_t at = start + 4; at + 8 <= end && !found; at += 8 + u32(at + 4))
+    if (u32(at) == 22) {
+      found = true;
+      bytes[at + 4] = uint8_t(bytes[at + 4] - 1);
+    }
+  ASSERT_TRUE(found);
+  MapFileData d;
+  std::string error;
+  EXPECT_NE(ParseMapFile(bytes, "Subdued.sav", &d, &error), kMapFileOk);
+  EXPECT_NE(error.find("saved-game record 22 size"), std::string::npos) << error;
 }
 
 struct NetworkWorkOrdersTest : WorkOrdersTest {

@@ -135,8 +135,11 @@ WskFileData Boat(const SampleSprite& s) {
 WskFileData Object(const SampleSprite& s, const SampleType* t) {
   const int season = Season(s.season), zoom = Zoom(s.zoom);
   switch (s.kind) {
-    case SampleKind::Nursery:
-      return MakeBuildingImage(Building::House, 1, 1, s.frames, season, zoom);
+    case SampleKind::Nursery: {
+      WskFileData f = MakeBuildingImage(Building::House, 1, 1, s.frames, season, zoom);
+      AddDoorway(f.footprint);
+      return f;
+    }
     case SampleKind::Bush: {
       const bool berries = t && Mentions(t->depicts, {"berr"});
       return MakeAnimation(s.frames, false, [&](int f) { return DrawBush(berries, f > 0 ? 1 : 0, season, zoom); });
@@ -152,8 +155,11 @@ WskFileData Object(const SampleSprite& s, const SampleType* t) {
                          : s.kind == SampleKind::Storehouse ? Building::Storehouse
                                                             : Building::Shore;
       // A building raised on a site shows its steps: foundation, frame, finished.
-      if (t && Mentions(t->depicts, {"foundation"})) return MakeBuildingSteps(b, 3, s.frames, season, zoom);
-      return MakeBuildingImage(b, 1, 1, s.frames, season, zoom);
+      WskFileData f = t && Mentions(t->depicts, {"foundation"}) ? MakeBuildingSteps(b, 3, s.frames, season, zoom)
+                                                                : MakeBuildingImage(b, 1, 1, s.frames, season, zoom);
+      // Workers go into workshops to work.
+      if (b == Building::Workshop) AddDoorway(f.footprint);
+      return f;
     }
     case SampleKind::BoatHull:
       // Picture 1 moored at the shore, picture 2 the wreck left on it.

@@ -14,6 +14,13 @@ WskFileData MakeBuildingSteps(Building kind, int steps, int frames, int season, 
   return f;
 }
 
+void AddDoorway(std::optional<WskFootprint>& footprint) {
+  if (!footprint || footprint->width < 2 || footprint->height < 1) return;
+  const size_t front = size_t(footprint->height - 1) * footprint->width;
+  footprint->cells[front] = 2;
+  footprint->cells[front + 1] = 3;
+}
+
 FramePicture DrawBush(bool berries, int state, int season, int zoom) {
   const double s = 1.0 / (1 << zoom);
   const int w = std::max(6, int(32 * s)), h = std::max(6, int(28 * s));

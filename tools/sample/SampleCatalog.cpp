@@ -421,7 +421,11 @@ std::string BuildSampleCreatureCfg() {
     r.aiImportance = uint8_t(importance);
     return r;
   };
-  w.ItemTypes({{1, staff},
+  // Bare hands (item 0) go into the buildings that take people in.
+  ItemKindDef hands;
+  hands.clipping = 1;
+  w.ItemTypes({{0, hands},
+               {1, staff},
                {2, sword},
                {5, bow},
                {kAxeItem, axe},

@@ -104,23 +104,16 @@ bool MakeWorkObject(int id, ObjectTypeDef& o) {
       SetPanel(o, 0, 3, 3, "SCIERIE", "ICO_ATELIER");
       o.orderPanelName = "ORDRES_ATELIER";
       o.sounds = {20, 0, 0, 0, 0, 0, 0, 0};
-      // At work: two sawyers inside, smoke between the loads.
+      // At work: two sawyers inside. The step stays while they work: a
+      // step without the building's picture has no footprint and takes no
+      // one in, which would turn the sawyers out at the door.
       CycleStep work;
       work.frame = 3;
-      work.delay = 20;
-      work.nextOnTimer = 3;
       work.flags |= kStepProduction | kStepPerson;
       work.workValue = 5;
+      work.weaponValue = 16;  // the work of a frame: a roll of 0-16
       work.sound = int16_t(kSawVoice);
       Site(o, 2, work);
-      CycleStep smoke;
-      smoke.frame = 40;  // generic sprite 0: smoke
-      smoke.delay = 10;
-      smoke.nextOnTimer = 2;
-      smoke.workValue = 10;
-      smoke.flags |= kStepProduction;
-      o.steps.push_back(smoke);
-      o.stepCount = uint8_t(o.steps.size());
       o.stock.emplace();
       o.stock->stock = {Stored(kWoodItem), Stored(kPlanksItem)};
       FabricationStage st;
@@ -141,15 +134,20 @@ bool MakeWorkObject(int id, ObjectTypeDef& o) {
       o.orderPanelName = "ORDRES_ATELIER";
       SetSteps(o, {Step(1, 0, 0, 0, 0)});
       o.steps[0].flags |= kStepProduction | kStepPerson;
+      o.steps[0].weaponValue = 64;  // the work of a frame: a roll of 0-64
       o.stock.emplace();
+      // A finished stage delivers the product of the stage it moves to:
+      // the first stage leads to the child, the child's to the end.
+      FabricationStage start;
+      start.nextStage = 1;
       FabricationStage child;
       child.product = int16_t(kItemIdBase + 109);  // 891: a child of the first two workers
       child.workValue = 20;
-      child.nextStage = 1;
+      child.nextStage = 2;
       child.sound = int16_t(kChimeVoice);
       FabricationStage end;
       end.product = int16_t(kItemIdBase);  // 782: production ends
-      o.stock->stages = {child, end};
+      o.stock->stages = {start, child, end};
       o.stock->actorLists = {ActorList{{uint8_t(kWorker)}}, ActorList{{uint8_t(kFighter)}}};
       return true;
     }

@@ -31,6 +31,8 @@ bool WriteSkins(const SampleContext& ctx) {
   ok &= w.Put("MenFond1", Background(kMen, 320, 376, 1));
   ok &= w.Put("MenFond2", Background(kMen, 464, 376, 6));
   ok &= w.Put("StrtFond", Background(kStrt, 800, 600, 2));
+  // The picture of the window shown while a network game loads.
+  ok &= w.Put("WaitPict", Background(kStrt, 512, 360, 7));
   ok &= w.Put("IDlgFond", Background(kIDlg, 320, 240, 3));
   ok &= w.Put("MBFond", Background(kMB, 320, 140, 4));
   const int panelHeights[3] = {480, 600, 768};

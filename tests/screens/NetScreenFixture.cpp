@@ -11,8 +11,13 @@ std::vector<std::pair<int, std::string>> NetStrings() {
       {7, "La partie a refus\xE9 votre venue."},
       {8, "Connexion \xE0 %s..."},
       {9, "%s (%s)"},
+      {11, "Ordinateur"},
+      {15, "La liaison avec l'h\xF4te est perdue."},
+      {22, "Quitter"},
       {23, "OK"},
       {56, "Retour"},
+      {77, "Lancer"},
+      {78, "Message :"},
       {81, "Actualiser"},
       {82, "Rejoindre"},
       {83, "Parties en r\xE9seau"},
@@ -29,7 +34,11 @@ std::vector<std::pair<int, std::string>> NetStrings() {
 }
 
 NetScreenFixture::NetScreenFixture() : netStrings(NetStrings()) {
-  for (const char* icon : {"StrtIc17", "StrtIc04"})
+  archive.Add("StrtSltU", skintest::BoxImage(328, 23, {90, 60, 30}, {250, 230, 170}));
+  archive.Add("StrtBox5", skintest::BoxImage(494, 99, {30, 20, 10}, {250, 230, 170}));
+  archive.Add("StrtMBox", skintest::BoxImage(494, 35, {30, 20, 10}, {250, 230, 170}));
+  archive.Add("StrtCBox", skintest::BoxImage(697, 240, {50, 35, 20}, {250, 230, 170}));
+  for (const char* icon : {"StrtIc17", "StrtIc04", "StrtIc18", "StrtIc19", "StrtIc20", "StrtIc21"})
     archive.Add(icon, skintest::BoxImage(16, 16, {60, 90, 200}, {250, 230, 170}));
 }
 

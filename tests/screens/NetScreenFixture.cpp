@@ -12,6 +12,8 @@ std::vector<std::pair<int, std::string>> NetStrings() {
       {8, "Connexion \xE0 %s..."},
       {9, "%s (%s)"},
       {11, "Ordinateur"},
+      {16, "La partie ne peut pas commencer."},
+      {17, "Carte : %d x %d|Joueurs : %d (%d pr\xE9sents, %d libres)"},
       {15, "La liaison avec l'h\xF4te est perdue."},
       {22, "Quitter"},
       {23, "OK"},
@@ -38,7 +40,10 @@ NetScreenFixture::NetScreenFixture() : netStrings(NetStrings()) {
   archive.Add("StrtBox5", skintest::BoxImage(494, 99, {30, 20, 10}, {250, 230, 170}));
   archive.Add("StrtMBox", skintest::BoxImage(494, 35, {30, 20, 10}, {250, 230, 170}));
   archive.Add("StrtCBox", skintest::BoxImage(697, 240, {50, 35, 20}, {250, 230, 170}));
-  for (const char* icon : {"StrtIc17", "StrtIc04", "StrtIc18", "StrtIc19", "StrtIc20", "StrtIc21"})
+  for (const char* button : {"StrtBt3U", "StrtBt3D"})
+    archive.Add(button, skintest::BoxImage(37, 23, {90, 60, 30}, {250, 230, 170}));
+  for (const char* icon : {"StrtIc17", "StrtIc04", "StrtIc18", "StrtIc19", "StrtIc20", "StrtIc21", "StrtIc22",
+                           "StrtIc23", "StrtIc24", "StrtIc25", "StrtIc26", "StrtIc27"})
     archive.Add(icon, skintest::BoxImage(16, 16, {60, 90, 200}, {250, 230, 170}));
 }
 

@@ -28,7 +28,7 @@ std::vector<std::pair<int, std::string>> NetStrings() {
        "er"},
       {100, "Nom :"},
       {147, "TCP/IP"},
-      {151, "Carte : %u x %u|Joueurs : %u (%u pr\xE9sents, %u libres)|%s"},
+      {151, "Carte : %d x %d|Joueurs : %d (%d pr\xE9sents, %d libres)|%s"},
       {153, "La connexion est impossible."},
   };
   texts.insert(texts.end(), net.begin(), net.end());
@@ -39,7 +39,7 @@ NetScreenFixture::NetScreenFixture() : netStrings(NetStrings()) {
   archive.Add("StrtSltU", skintest::BoxImage(328, 23, {90, 60, 30}, {250, 230, 170}));
   archive.Add("StrtBox5", skintest::BoxImage(494, 99, {30, 20, 10}, {250, 230, 170}));
   archive.Add("StrtMBox", skintest::BoxImage(494, 35, {30, 20, 10}, {250, 230, 170}));
-  archive.Add("StrtCBox", skintest::BoxImage(697, 240, {50, 35, 20}, {250, 230, 170}));
+  archive.Add("StrtCBox", skintest::BoxImage(697, 244, {50, 35, 20}, {250, 230, 170}));
   for (const char* button : {"StrtBt3U", "StrtBt3D"})
     archive.Add(button, skintest::BoxImage(37, 23, {90, 60, 30}, {250, 230, 170}));
   for (const char* icon : {"StrtIc17", "StrtIc04", "StrtIc18", "StrtIc19", "StrtIc20", "StrtIc21", "StrtIc22",

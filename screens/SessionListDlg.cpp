@@ -211,8 +211,10 @@ void CSessionListDlg::ShowSelected() {
   if (refreshing_) return;
   const SessionEntry* e = Selected();
   if (!e) return;
-  const std::string text = data::FormatText(
-      NetText(kStrNotes), {e->mapWidth, e->mapHeight, e->maxPlayers, e->players, e->freeSlots, e->description.c_str()});
+  const std::string text =
+      data::FormatText(NetText(kStrNotes),
+                       {static_cast<int>(e->mapWidth), static_cast<int>(e->mapHeight), static_cast<int>(e->maxPlayers),
+                        static_cast<int>(e->players), static_cast<int>(e->freeSlots), e->description.c_str()});
   notes.SetText(text.c_str(), 1);
 }
 

@@ -31,6 +31,8 @@ bool WriteSkins(const SampleContext& ctx) {
   ok &= w.Put("MenFond1", Background(kMen, 320, 376, 1));
   ok &= w.Put("MenFond2", Background(kMen, 464, 376, 6));
   ok &= w.Put("StrtFond", Background(kStrt, 800, 600, 2));
+  // The picture of the window shown while a network game loads.
+  ok &= w.Put("WaitPict", Background(kStrt, 512, 360, 7));
   ok &= w.Put("IDlgFond", Background(kIDlg, 320, 240, 3));
   ok &= w.Put("MBFond", Background(kMB, 320, 140, 4));
   const int panelHeights[3] = {480, 600, 768};
@@ -43,11 +45,14 @@ bool WriteSkins(const SampleContext& ctx) {
   // The start screens' games list, second list, folder lines at their sizes.
   ok &= w.Put("StrtBox1", Frame(kStrt, 698, 303));
   ok &= w.Put("StrtBox3", Frame(kStrt, 335, 303));
-  ok &= w.Put("StrtBox5", Frame(kStrt, 500, 340));
+  ok &= w.Put("StrtBox5", Frame(kStrt, 494, 99));  // the lobby's chat
   ok &= w.Put("StrtEBox", Frame(kStrt, 698, 35));
   ok &= w.Put("StrtIBox", Frame(kStrt, 698, 35));
-  ok &= w.Put("StrtCBox", Frame(kStrt, 200, 24));
+  ok &= w.Put("StrtCBox", Frame(kStrt, 697, 244));  // around the lobby's rows
   ok &= w.Put("ItfHBox", Frame(kItf, 148, 82));
+  // The network lobbies: a player row and the chat entry.
+  ok &= w.Put("StrtSltU", Frame(kStrt, 328, 23));
+  ok &= w.Put("StrtMBox", Frame(kStrt, 494, 35));
   // Buttons.
   // The game menu's wide buttons, the options' check and radio boxes, the rest.
   ok &= w.States(kMen, "Bt1", 200, 30, "UDH");
@@ -58,6 +63,11 @@ bool WriteSkins(const SampleContext& ctx) {
   ok &= w.States(kStrt, "Bt2", 172, 35, "UDH");
   ok &= w.States(kStrt, "Bt3", 160, 32, "UDH");
   ok &= w.States(kIDlg, "Bt1", 100, 24, "UDH");
+  // Icons of the network screens: a game row, a provider, then the lobby
+  // columns (player kind, closed, kick) in their looks.
+  const char looks[] = "UDHUDHUDHUDH";
+  ok &= w.Put("StrtIc04", Button(kStrt, 16, 16, 'H'));
+  for (int n = 17; n <= 27; ++n) ok &= w.Put("StrtIc" + std::to_string(n), Button(kStrt, 16, 16, looks[n - 17]));
   ok &= w.States(kMB, "Bt1", 80, 24, "UD");
   ok &= w.States(kItf, "Bt1", 32, 23, "UD");
   ok &= w.States(kItf, "Bt2", 32, 25, "UD");

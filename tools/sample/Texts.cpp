@@ -49,9 +49,12 @@ const std::vector<std::pair<int, std::string>> kStrings = {
     {10,
      "La session r\xE9seau est termin\xE9"
      "e."},
+    {11, "Ordinateur"},
     {12, "Veuillez patienter..."},
     {13, "En attente des autres joueurs..."},
     {15, "La liaison avec l'h\xF4te est perdue."},
+    {16, "La partie ne peut pas commencer."},
+    {17, "Carte : %d x %d|Joueurs : %d (pr\xE9sents : %d, places libres : %d)"},
     {19, "Fermer"},
     {20,
      "Page pr\xE9"
@@ -109,6 +112,16 @@ const std::vector<std::pair<int, std::string>> kStrings = {
     {74, "Quitter"},
     {75, "Supprimer"},
     {76, "Jouer"},
+    // The network screens.
+    {77, "Lancer"},
+    {78, "Message :"},
+    {80, "Choix du sc\xE9nario"},
+    {81, "Actualiser"},
+    {82, "Rejoindre"},
+    {83, "Parties en r\xE9seau"},
+    {84,
+     "Cr\xE9"
+     "er une partie"},
     {94,
      "Parties personnalis\xE9"
      "es"},
@@ -123,6 +136,7 @@ const std::vector<std::pair<int, std::string>> kStrings = {
     {143, "Impossible de lancer le programme."},
     {144, "Dossier des parties introuvable."},
     {145, "Carte sans nom"},
+    {147, "TCP/IP"},  // the provider of kind 3 (144 + kind)
     {150, "Le jeu en r\xE9seau n'est pas disponible dans cette version."},
     {151, "Carte : %d x %d|Joueurs : %d sur %d (places libres : %d)|%s"},
     {153, "Impossible d'ouvrir la connexion."},

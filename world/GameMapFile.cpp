@@ -456,7 +456,7 @@ int CGameMap::LoadMap(const char* path) {
   for (int c = 0; c < kClanSlots; ++c) {
     if (!GetClan(c)) continue;
     RecountClanCreatures(c);
-    RecountStockTotals(*this, c);
+    if (!fileState_.totalsFromFile) RecountStockTotals(*this, c);
     Scenario_NotifyEvent(*this, -1, 2, c, 22, GetClan(c)->Animals());
     Scenario_NotifyEvent(*this, -1, 2, c, 24, GetClan(c)->People());
     for (int slot = 0; slot < 16 && types; ++slot)

@@ -303,6 +303,7 @@ void KeepFileState(CGameMap& w, const MapFileData& d) {
   f.scenarioFolder = d.scenarioFolder;
   f.triggers = d.triggers;
   f.triggersFromFile = d.triggers.has_value();
+  f.totalsFromFile = static_cast<bool>(d.extension);
   // A scenario named without trigger bytes is loaded by its name.
   f.scenarioLoadedByName = !d.scenarioName.empty() && !d.triggers;
   f.controllers = d.controllers;

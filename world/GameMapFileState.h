@@ -22,6 +22,9 @@ struct CMapFileState {
   // The trigger bytes as loaded (absent: none); saved back unchanged.
   std::optional<std::vector<uint8_t>> triggers;
   bool triggersFromFile = false;
+  // A saved game carries the clans' goods totals as they ran; a map's are
+  // counted again from its stores.
+  bool totalsFromFile = false;
   bool scenarioLoadedByName = false;
   // The objectives text collected from the scenario, and its description.
   std::string briefing, description;

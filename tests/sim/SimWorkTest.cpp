@@ -96,7 +96,8 @@ TEST_F(SimWork, TheWorkMapRunsAlikeTwiceAndShowsTheWork) {
   EXPECT_GT(watch.carried, watch.struck);
   EXPECT_GT(watch.stored, watch.carried);
   EXPECT_GE(watch.storeWood, 2);
-  EXPECT_EQ(watch.woodTotal, watch.woodTotalAtStart + watch.storeWood);
+  EXPECT_EQ(watch.woodTotal, watch.woodHeld);
+  EXPECT_NE(watch.woodTotal, watch.woodTotalAtStart);
   EXPECT_TRUE(watch.woodCell);
   // Two sawyers inside: two wood make one planks.
   EXPECT_GE(watch.bothInside, 0) << "the sawyers never went in";

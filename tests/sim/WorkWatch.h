@@ -34,7 +34,7 @@ class WorkWatch {
   int64_t merged = -1;         // the weaker clan's people are the player's
   int treeStrikes = 0;         // the tree's counter rose under a tool pose
   int storeWood = 0, sawmillPlanks = 0, sawmillWood = 0;
-  int woodTotal = 0, woodTotalAtStart = -1;
+  int woodTotal = 0, woodTotalAtStart = -1, woodHeld = 0;
   bool woodCell = false;      // the clan's change cell 26 + the wood slot was marked
   std::vector<int> newborns;  // types of units born
   int bornFighters = 0;
@@ -65,6 +65,12 @@ class WorkWatch {
     if (const CClan* c = w.GetClan(kPlayer); c && c->resourceTotals && wood >= 0) {
       woodTotal = (*c->resourceTotals)[size_t(wood)];
       if (woodTotalAtStart < 0) woodTotalAtStart = woodTotal;
+      // What the clan's buildings hold, which the total follows.
+      woodHeld = 0;
+      for (ClanListNode* n = c->buildings.Head(); n; n = n->next)
+        if (n->object)
+          for (const auto& table : n->object->store.counts)
+            if (size_t(wood) < table.size()) woodHeld += table[size_t(wood)];
     }
     if (wood >= 0 && w.ChangeCell(kPlayer, 26 + wood)) woodCell = true;
     sawmillWood = stock(kSawmill, wood);

@@ -69,7 +69,7 @@ bool MakeWorkObject(int id, ObjectTypeDef& o) {
       // One worker: the axe raises it, then it saws planks, smoking between.
       o.size = 3;
       o.globalOrder = kWork;
-      SetPanel(o, 0, 3, 3, "ATELIER", "ICO_ATELIER");
+      SetPanel(o, -1, -1, 3, "ATELIER", "ICO_ATELIER");  // the sawmill serves computer clans
       o.orderPanelName = "ORDRES_ATELIER";
       o.sounds = {20, 0, 0, 0, 0, 0, 0, 0};
       CycleStep work;
@@ -100,7 +100,7 @@ bool MakeWorkObject(int id, ObjectTypeDef& o) {
     case kSawmill: {
       o.size = 3;
       o.globalOrder = kWork;
-      SetPanel(o, 0, 3, 3, "SCIERIE", "ICO_ATELIER");
+      SetPanel(o, 0, 1, 3, "SCIERIE", "ICO_ATELIER");  // planks: goods slot 5
       o.orderPanelName = "ORDRES_ATELIER";
       o.sounds = {20, 0, 0, 0, 0, 0, 0, 0};
       // At work: two sawyers inside, smoke between the loads.
@@ -156,7 +156,7 @@ bool MakeWorkObject(int id, ObjectTypeDef& o) {
       o.size = 3;
       o.stockSize = 50;
       o.flags = 8;
-      SetPanel(o, 0, 4, 4, "ENTREPOT", "ICO_ENTREPOT");
+      SetPanel(o, 0, 5, 4, "ENTREPOT", "ICO_ENTREPOT");
       o.orderPanelName = "ORDRES_ENTREPOT";
       o.steps[0].flags |= kStepProduction;
       o.stock.emplace();

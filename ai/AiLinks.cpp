@@ -38,3 +38,4 @@ void AiLink_SettlementPlan(CAiSettlement*) { CPlayerCtrl::CountStub("Plan"); }
 CAiParams* AiLink_SettlementParams(CAiSettlement*) { return nullptr; }
 CGameObject* AiLink_SettlementStorehouse(CAiSettlement*) { return nullptr; }
 void AiLink_SettlementUnits(const CAiSettlement*, std::vector<CAiUnit*>*) {}
+void AiLink_SettlementWalk(const CAiSettlement*, IStateVisitor&) {}

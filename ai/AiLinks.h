@@ -9,6 +9,7 @@ class CAiParams;
 class CClanAgent;
 class CGameObject;
 class CPlayerCtrl;
+class IStateVisitor;
 class CAiBuilding;
 class CAiGoal;
 class CAiRecord;
@@ -53,3 +54,5 @@ CAiParams* AiLink_SettlementParams(CAiSettlement* settlement);
 CGameObject* AiLink_SettlementStorehouse(CAiSettlement* settlement);
 // The settlement's unit records in its order.
 void AiLink_SettlementUnits(const CAiSettlement* settlement, std::vector<CAiUnit*>* units);
+// The settlement's state for the world hash.
+void AiLink_SettlementWalk(const CAiSettlement* settlement, IStateVisitor& v);

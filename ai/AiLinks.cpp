@@ -29,7 +29,6 @@ void AiLink_SettlementSetAgent(CAiSettlement*, CClanAgent*) {}
 CClanAgent* AiLink_SettlementAgent(const CAiSettlement*) { return nullptr; }
 bool AiLink_SettlementIsEmpty(const CAiSettlement*) { return true; }
 void AiLink_SettlementMarkLost(CAiSettlement*, int) {}
-bool AiLink_SettlementIsLost(const CAiSettlement*) { return false; }
 float AiLink_SettlementWealth(const CAiSettlement*) { return 0.0f; }
 void AiLink_SettlementSumPresence(CAiSettlement*) {}
 int AiLink_SettlementS2Count(const CAiSettlement*) { return 0; }

@@ -44,7 +44,6 @@ void AiLink_SettlementSetAgent(CAiSettlement* settlement, CClanAgent* agent);
 CClanAgent* AiLink_SettlementAgent(const CAiSettlement* settlement);
 bool AiLink_SettlementIsEmpty(const CAiSettlement* settlement);
 void AiLink_SettlementMarkLost(CAiSettlement* settlement, int frame);
-bool AiLink_SettlementIsLost(const CAiSettlement* settlement);
 float AiLink_SettlementWealth(const CAiSettlement* settlement);
 void AiLink_SettlementSumPresence(CAiSettlement* settlement);
 int AiLink_SettlementS2Count(const CAiSettlement* settlement);

@@ -1,6 +1,8 @@
 // Clan controllers: made, recreated and deleted by the clan's kind. A person's
 // clan gets a CPlayerCtrl, a computer clan a CComputerPlayer; in network play
 // every clan gets a CPlayerCtrl and its decisions come from players' orders.
+#include <vector>
+
 #include "ai/AiStream.h"
 #include "ai/PlayerCtrl.h"
 #include "ai/WorldAccess.h"
@@ -113,6 +115,35 @@ int CGameMap::RebuildControllers(int seasonChange) {
   RecreateAllControllers(seasonChange);
   AiStream_FreeAll();
   return 0;
+}
+
+void CGameMap::ReloadControllers() {
+  if (IsNetworkGame()) {
+    RebuildControllers(0);
+    return;
+  }
+  // Files hold sections for the first 16 clans.
+  constexpr int kSections = 16;
+  std::vector<std::vector<uint8_t>> sections(static_cast<size_t>(kSections));
+  int count = 0;
+  for (int j = 0; j < kSections; ++j)
+    if (CClan* clan = GetClan(j); clan && clan->controller) {
+      platform::ByteWriter out(sections[size_t(j)]);
+      clan->controller->WriteToFile(out);
+      ++count;
+    }
+  if (count == 0) {
+    RebuildControllers(0);
+    return;
+  }
+  AiStream_FreeAll();
+  for (int j = 0; j < clanCount_ && j < kClanSlots; ++j) DeleteClanController(j);
+  AiStream_FreeAll();
+  for (int j = 0; j < kSections; ++j)
+    if (!sections[size_t(j)].empty()) LoadClanController(j, sections[size_t(j)].data(), sections[size_t(j)].size());
+  for (int j = 0; j < kClanSlots; ++j)
+    if (CClan* clan = GetClan(j); clan && clan->controller) clan->controller->Update();
+  AiStream_FreeAll();
 }
 
 void CGameMap::RecreateAllControllers(int start) {

@@ -9,6 +9,7 @@
 #include "behaviour/AgentNode.h"
 #include "platform/ByteSpan.h"
 #include "world/GameMap.h"
+#include "world/GameMapFileState.h"
 
 namespace {
 // Terrain mode: bits 0x30 of the flag word's second byte, the water state
@@ -139,6 +140,14 @@ void CGameMap::ReloadControllers() {
   AiStream_FreeAll();
   for (int j = 0; j < clanCount_ && j < kClanSlots; ++j) DeleteClanController(j);
   AiStream_FreeAll();
+  // Kept as a load keeps them: a save before the next frame writes them.
+  CMapFileState& kept = FileState();
+  for (int j = 0; j < kSections; ++j)
+    if (sections[size_t(j)].empty())
+      kept.controllers[size_t(j)].reset();
+    else
+      kept.controllers[size_t(j)] = sections[size_t(j)];
+  kept.controllersFrame = FrameCounter();
   for (int j = 0; j < kSections; ++j)
     if (!sections[size_t(j)].empty()) LoadClanController(j, sections[size_t(j)].data(), sections[size_t(j)].size());
   for (int j = 0; j < kClanSlots; ++j)

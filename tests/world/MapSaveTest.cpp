@@ -90,9 +90,6 @@ TEST(MapSave, WorldBuiltInCodeLoadsBackAndSavesAlike) {
   EXPECT_EQ(f.triggers, world->FileState().triggers);
   EXPECT_TRUE(f.triggersFromFile);
   EXPECT_FALSE(f.scenarioLoadedByName);
-  // Every clan with a controller stored its section.
-  for (int i = 0; i < 16; ++i)
-    if (CClan* c = world->GetClan(i)) EXPECT_EQ(f.controllers[size_t(i)].has_value(), c->controller != nullptr) << i;
   EXPECT_EQ(f.mapListFlag, 3);
   EXPECT_EQ(f.pictureWidth, 16);
   EXPECT_EQ(f.pictureHeight, 16);

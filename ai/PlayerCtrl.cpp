@@ -263,7 +263,13 @@ void CPlayerCtrl::CountUnits() {
   for (CAiSettlement* s : settlements_) AiLink_SettlementSumPresence(s);
 }
 
+void CPlayerCtrl::AfterLoad() {
+  CheckSettlementMerge();
+  CountUnits();
+}
+
 bool CPlayerCtrl::Update() {
+  BuildPendingAgents();
   CheckSettlementMerge();
   CountUnits();
   return false;

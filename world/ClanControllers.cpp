@@ -151,7 +151,7 @@ void CGameMap::ReloadControllers() {
   for (int j = 0; j < kSections; ++j)
     if (!sections[size_t(j)].empty()) LoadClanController(j, sections[size_t(j)].data(), sections[size_t(j)].size());
   for (int j = 0; j < kClanSlots; ++j)
-    if (CClan* clan = GetClan(j); clan && clan->controller) clan->controller->Update();
+    if (CClan* clan = GetClan(j); clan && clan->controller) clan->controller->AfterLoad();
   AiStream_FreeAll();
 }
 

@@ -332,7 +332,7 @@ void ApplyControllers(CGameMap& w, const MapFileData& d) {
     return;
   }
   for (int i = 0; i < CGameMap::kClanSlots; ++i)
-    if (CClan* c = w.GetClan(i); c && c->controller) c->controller->Update();
+    if (CClan* c = w.GetClan(i); c && c->controller) c->controller->AfterLoad();
   AiStream_FreeAll();
 }
 

@@ -79,8 +79,3 @@ void CComputerPlayer::AddUnit(CAiUnit* unit) {
   delete unit;
 }
 void CComputerPlayer::AttachObject(CAgentNode*) { Count("ComputerAttachObject"); }
-
-bool CAiSettlement::IsNearCentre(int, int) const {
-  CPlayerCtrl::CountStub("IsNearCentre");
-  return false;
-}

@@ -64,13 +64,6 @@ class CComputerPlayer : public CPlayerCtrl {
   void AttachObject(CAgentNode* node) override;
 };
 
-// A computer player's settlement; planned with computer players.
-class CAiSettlement {
- public:
-  // Closer than 64 to the centre and inside the area; none until built.
-  bool IsNearCentre(int x, int y) const;
-};
-
 // The computer-player record of a unit.
 class CAiUnit {
  public:

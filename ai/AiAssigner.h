@@ -44,6 +44,6 @@ class CAiAssigner {
   void AddDemands();
 
   CAiSettlement* settlement_;
-  std::list<CAiGoal*> goals_;  // owned; highest claim first
+  std::list<CAiGoal*> goals_;   // owned; highest claim first
   std::list<CAiUnit*>* units_;  // the settlement's
 };

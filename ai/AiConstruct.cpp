@@ -131,8 +131,7 @@ bool CAiConstructionPlanner::Eligible(const CConstructGoal* goal) const {
   const CAiSettlement& s = *settlement_;
   const int32_t t = goal->GetBuildingType();
   return (s.CategoryMask() & goal->Mask()) != 0 && goal->BaseWeight() * goal->Priority() > 0.0f &&
-         s.GetWantedBuildings(t) > s.GetBuildingCount(t) && s.layoutFree && s.IsBuildingAllowed() &&
-         Buildable(goal);
+         s.GetWantedBuildings(t) > s.GetBuildingCount(t) && s.layoutFree && s.IsBuildingAllowed() && Buildable(goal);
 }
 
 void CAiConstructionPlanner::TakeUnfinished(CConstructGoal*& slot) {

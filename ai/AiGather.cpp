@@ -90,9 +90,9 @@ void CAiGoodsBalance::Balance(int32_t c) {
 int32_t CAiGatherPlanner::FoodAmount(int32_t a, uint32_t* mask) const {
   const CAiSettlement& s = *settlement_;
   const uint32_t has = s.CategoryMask();
-  constexpr uint32_t kHerders = 0xAA;           // 1, 3, 5, 7
-  constexpr uint32_t kFishers = 0x500;          // 8, 10
-  constexpr uint32_t kFarmers = 0x19680A;       // 1, 3, 11, 13, 14, 16, 19, 20
+  constexpr uint32_t kHerders = 0xAA;      // 1, 3, 5, 7
+  constexpr uint32_t kFishers = 0x500;     // 8, 10
+  constexpr uint32_t kFarmers = 0x19680A;  // 1, 3, 11, 13, 14, 16, 19, 20
   int32_t b = 0;
   uint32_t m = 0;
   if (s.AreaReady(2) != 0 && (has & kHerders)) {

@@ -147,8 +147,7 @@ void CAiSettlement::PlanEconomy() {
   ComputeNeeds(k, a, b, c, d, e);
   ComputeCategoryWants(a, b, c, d, e);
 
-  if (femaleCount_ > 16 && femaleCount_ > 2 * int32_t(buildings_.size()) && femaleCount_ > s2Count_)
-    surplusFemales = 1;
+  if (femaleCount_ > 16 && femaleCount_ > 2 * int32_t(buildings_.size()) && femaleCount_ > s2Count_) surplusFemales = 1;
   // The goods balance reports afresh each turn.
   demand1_.amount.fill(0);
   demand1_.value.fill(0.0f);
@@ -254,8 +253,7 @@ int32_t CAiSettlement::ChooseRace(int32_t k) {
     q = {ms[2], ms[6], ms[9], ms[12], ms[15], 1000.0f, 1000.0f};
   } else {
     constexpr int32_t kPairs[kRaces][2] = {{1, 3}, {5, 7}, {8, 10}, {11, 13}, {14, 16}, {17, 18}, {19, 20}};
-    for (size_t v = 0; v < size_t(kRaces); ++v)
-      q[v] = std::max(ms[size_t(kPairs[v][0])], ms[size_t(kPairs[v][1])]);
+    for (size_t v = 0; v < size_t(kRaces); ++v) q[v] = std::max(ms[size_t(kPairs[v][0])], ms[size_t(kPairs[v][1])]);
   }
   std::array<float, kRaces> p{};
   float sum = 0.0f;

@@ -12,9 +12,7 @@ CWorkshopGoal::CWorkshopGoal(int32_t index, CAiSettlement* settlement)
   wanted_ = 0;
 }
 
-void CWorkshopGoal::OnFinishedBuilding() {
-  SetMask(AiTable_WorkerMask(building_->race, building_->aiType));
-}
+void CWorkshopGoal::OnFinishedBuilding() { SetMask(AiTable_WorkerMask(building_->race, building_->aiType)); }
 
 float CWorkshopGoal::LaterBaseWeight() const { return 4.5f * building_->weightB; }
 
@@ -74,8 +72,7 @@ void CAiWorkshopPlanner::PlanSlot(int32_t i) {
   const int32_t built = s.GetBuildingCount(i - 4);
   const int32_t creatures = s.CreatureCount();
   const bool wantMore = n < s.GetWantedBuildings(kind) && r > 0 && waiting == 0 && (workers >= ready || n < built) &&
-                        n < creatures / 64 + 1 &&
-                        (i > 8 || s.CountRawBuildings() < creatures / 16 + 2 || n < built);
+                        n < creatures / 64 + 1 && (i > 8 || s.CountRawBuildings() < creatures / 16 + 2 || n < built);
   if (!wantMore) return;
   auto* goal = new CWorkshopGoal(j, settlement_);
   goal->SetPriority(s.StockFactor(i, int32_t(k)));

@@ -491,9 +491,7 @@ int CWorldAccess::GetSeasonCount(int season) const {
 int CWorldAccess::GetGridShift() const { return world_ ? world_->CoarseGridShift() : 0; }
 int CWorldAccess::GetMapWidth() const { return world_ ? world_->GetMapWidth() : 0; }
 int CWorldAccess::GetMapHeight() const { return world_ ? world_->GetMapHeight() : 0; }
-int CWorldAccess::GetZoneOfPoint(int x, int y) const {
-  return world_ ? Zone_GetZoneOfCell(world_->Zones(), x, y) : -1;
-}
+int CWorldAccess::GetZoneOfPoint(int x, int y) const { return world_ ? Zone_GetZoneOfCell(world_->Zones(), x, y) : -1; }
 
 int CWorldAccess::GetZoneLink(int zone1, int zone2) const {
   if (!world_) return -1;

@@ -4,6 +4,7 @@
 #include "ai/PlayerCtrl.h"
 #include "ai/WorldAccess.h"
 #include "behaviour/AgentNode.h"
+#include "platform/ByteSpan.h"
 #include "world/GameMap.h"
 
 namespace {
@@ -69,7 +70,7 @@ void CGameMap::CreateClanController(int index, int start) {
   }
 }
 
-int CGameMap::LoadClanController(int index, void* file) {
+int CGameMap::LoadClanController(int index, const void* file, size_t size) {
   CClan* clan = GetClan(index);
   if (!clan) return 0;
   ForEach(clan->allMembers, [](CGameObject* o) {
@@ -77,7 +78,10 @@ int CGameMap::LoadClanController(int index, void* file) {
   });
   if (IsNetworkGame()) return 0;
   clan->controller = MakeController(this, clan, index, !IsPlayerKind(clan->kind));
-  clan->controller->ReadSection(file);
+  // The section was checked whole when the file was read.
+  const auto* bytes = static_cast<const uint8_t*>(file);
+  platform::ByteReader in(bytes, size);
+  clan->controller->ReadFromFile(in, nullptr);
   HandMembers(this, clan, false);
   return 1;
 }

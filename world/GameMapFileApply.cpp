@@ -323,7 +323,7 @@ void ApplyControllers(CGameMap& w, const MapFileData& d) {
   if (!w.IsNetworkGame())
     for (size_t i = 0; i < d.controllers.size() && i < size_t(CGameMap::kClanSlots); ++i)
       if (d.controllers[i] && !d.controllers[i]->empty() && w.GetClan(int(i)))
-        read += w.LoadClanController(int(i), const_cast<uint8_t*>(d.controllers[i]->data()));
+        read += w.LoadClanController(int(i), d.controllers[i]->data(), d.controllers[i]->size());
   if (read == 0) {
     w.RebuildControllers(0);
     return;

@@ -31,8 +31,11 @@ class Records {
     u->race = AiTable_RaceOfCategory(category);
     return u;
   }
-  CAiBuilding* Building(int race, int aiType, int x = 0, int y = 0) {
-    return new CAiBuilding(Object(x, y)->mailbox.get(), race, aiType);
+  // Finished unless told otherwise (with no world none is asked).
+  CAiBuilding* Building(int race, int aiType, int x = 0, int y = 0, bool finished = true) {
+    auto* b = new CAiBuilding(Object(x, y)->mailbox.get(), race, aiType);
+    b->constructionStep = finished ? 0 : 1;
+    return b;
   }
 
  private:

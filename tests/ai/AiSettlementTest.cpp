@@ -31,7 +31,9 @@ TEST_F(AiSettlementTest, CentreFollowsBuildingsThenHomeThenUnits) {
       {"nothing", {-1, -1}, {}, {}, {40, 40}, {40, 40}, 20},
       {"a home point", {12, 30}, {}, {{90, 90}}, {12, 30}, {12, 30}, 20},
       {"one unit", {-1, -1}, {}, {{7, 9}}, {7, 9}, {-1, -1}, 20},
-      {"units: the one nearest the mean", {-1, -1}, {}, {{0, 0}, {30, 30}, {12, 12}}, {12, 12}, {12, 12}, 20},
+      // The mean (10, 10) lies 15.5 from the first unit, 14.1 from the
+      // second; a third would find the home set and leave the centre.
+      {"a second unit: the one nearest the mean", {-1, -1}, {}, {{21, 21}, {0, 0}, {9, 9}}, {0, 0}, {0, 0}, 20},
       {"one building", {-1, -1}, {{50, 60}}, {{1, 1}}, {50, 60}, {50, 60}, 20},
       // Both buildings lie 14 from the mean (20, 20): the first wins; the
       // radius reaches the other, 28 away, plus 20.

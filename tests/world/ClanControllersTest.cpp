@@ -153,15 +153,15 @@ TEST_F(ControllerTest, NetworkGameGivesEveryClanAPlayerControllerWithoutMembers)
   EXPECT_EQ(CPlayerCtrl::StubCalls("AddUnit") + CPlayerCtrl::StubCalls("ComputerAddUnit"), 0);
   // Loading a saved game's controller in network play: mailboxes, no controller.
   net.DeleteClanController(0);
-  EXPECT_EQ(net.LoadClanController(0, nullptr), 0);
+  EXPECT_EQ(net.LoadClanController(0, nullptr, 0), 0);
   EXPECT_EQ(net.GetClan(0)->controller, nullptr);
   EXPECT_NE(net.GetClan(0)->creatures.Head()->object->mailbox, nullptr);
 }
 
 TEST_F(ControllerTest, LoadingReadsTheSectionAndHandsMembersOver) {
   Populate(*world, 0, 2);
-  EXPECT_EQ(world->LoadClanController(0, nullptr), 1);
+  EXPECT_EQ(world->LoadClanController(0, nullptr, 0), 1);
   EXPECT_EQ(CPlayerCtrl::StubCalls("ComputerReadSection"), 1);
   EXPECT_EQ(CPlayerCtrl::StubCalls("ComputerAddUnit"), 2);
-  EXPECT_EQ(world->LoadClanController(9, nullptr), 0);
+  EXPECT_EQ(world->LoadClanController(9, nullptr, 0), 0);
 }

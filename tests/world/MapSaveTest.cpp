@@ -79,7 +79,7 @@ TEST(MapSave, WorldBuiltInCodeLoadsBackAndSavesAlike) {
   CGameMap loaded(32, 32, 0, nullptr, nullptr, 3);
   ASSERT_EQ(loaded.LoadMap(first.string().c_str()), kMapFileOk) << loaded.LoadError();
   // Loading read the one stored controller section; no other clan has one.
-  world->LoadClanController(1, nullptr);
+  world->LoadClanController(1, nullptr, 0);
   EXPECT_EQ(loaded.ComputeStateHash(), world->ComputeStateHash());
   const auto second = install.Root() / "Again.ter";
   ASSERT_EQ(loaded.SaveMap(second.string().c_str()), kMapFileOk);

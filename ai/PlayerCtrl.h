@@ -172,4 +172,3 @@ class CComputerPlayer : public CPlayerCtrl {
   std::vector<int32_t> pendingUnitIds;
   std::vector<int32_t> lostSettlementIds;
 };
-

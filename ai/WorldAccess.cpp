@@ -1,5 +1,6 @@
 #include "ai/WorldAccess.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -118,8 +119,11 @@ int CWorldAccess::GetPoseStep(const CGameObject* object) const {
   const CTypeTable* types = Types();
   if (IsPlaced(object->type) && types) {
     if (const typedb::ObjectTypeDef* def = types->Object(object->type)) {
+      // A building whose working cycle has moved on to a later production
+      // pose is as finished as in the first: computer players read 0 as
+      // built and would send builders to a working building.
       for (size_t i = 0; i < def->steps.size(); ++i)
-        if (def->steps[i].flags & 2) return object->pose - (typedb::kStepBase + int(i));
+        if (def->steps[i].flags & 2) return std::min(object->pose - (typedb::kStepBase + int(i)), 0);
     }
   }
   return object->pose;

@@ -9,6 +9,7 @@ class CAiParams;
 class CClanAgent;
 class CGameObject;
 class CPlayerCtrl;
+class IStateVisitor;
 class CAiBuilding;
 class CAiGoal;
 class CAiRecord;
@@ -43,7 +44,6 @@ void AiLink_SettlementSetAgent(CAiSettlement* settlement, CClanAgent* agent);
 CClanAgent* AiLink_SettlementAgent(const CAiSettlement* settlement);
 bool AiLink_SettlementIsEmpty(const CAiSettlement* settlement);
 void AiLink_SettlementMarkLost(CAiSettlement* settlement, int frame);
-bool AiLink_SettlementIsLost(const CAiSettlement* settlement);
 float AiLink_SettlementWealth(const CAiSettlement* settlement);
 void AiLink_SettlementSumPresence(CAiSettlement* settlement);
 int AiLink_SettlementS2Count(const CAiSettlement* settlement);
@@ -53,3 +53,5 @@ CAiParams* AiLink_SettlementParams(CAiSettlement* settlement);
 CGameObject* AiLink_SettlementStorehouse(CAiSettlement* settlement);
 // The settlement's unit records in its order.
 void AiLink_SettlementUnits(const CAiSettlement* settlement, std::vector<CAiUnit*>* units);
+// The settlement's state for the world hash.
+void AiLink_SettlementWalk(const CAiSettlement* settlement, IStateVisitor& v);

@@ -70,7 +70,7 @@ void CAiParams::Update() {
   if (controller)
     for (CAiSettlement* s : controller->GetSettlementList()) {
       CAiParams* p = AiLink_SettlementParams(s);
-      if (!p || AiLink_SettlementIsLost(s)) continue;
+      if (!p || controller->IsLost(s)) continue;
       p->tick = tick;
       for (size_t i = 0; i < 5; ++i) {
         areaTotalSummary[i] += p->areaTotalSummary[i];

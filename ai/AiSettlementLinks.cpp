@@ -91,8 +91,6 @@ void AiLink_SettlementMarkLost(CAiSettlement* settlement, int frame) {
   settlement->controllerFlag = 0;
 }
 
-bool AiLink_SettlementIsLost(const CAiSettlement* settlement) { return settlement && settlement->lost; }
-
 float AiLink_SettlementWealth(const CAiSettlement* settlement) { return settlement ? settlement->GetWealth() : 0.0f; }
 
 void AiLink_SettlementSumPresence(CAiSettlement* settlement) {
@@ -119,4 +117,8 @@ CGameObject* AiLink_SettlementStorehouse(CAiSettlement* settlement) {
 void AiLink_SettlementUnits(const CAiSettlement* settlement, std::vector<CAiUnit*>* units) {
   if (!settlement) return;
   units->assign(settlement->Units().begin(), settlement->Units().end());
+}
+
+void AiLink_SettlementWalk(const CAiSettlement* settlement, IStateVisitor& v) {
+  if (settlement) settlement->WalkState(v);
 }

@@ -133,6 +133,7 @@ bool CComputerPlayer::Update() {
       continue;
     }
     it = settlements_.erase(it);
+    std::erase(lost_, s);
     if (army) {
       AiLink_SettlementSetAgent(s, nullptr);
       RemoveAgent(army);
@@ -151,7 +152,7 @@ bool CComputerPlayer::Update() {
     AiLater_TargetClan(this, attackClan);
   }
   for (CAiSettlement* s : settlements_)
-    if (AiLink_SettlementIsLost(s)) AiLater_SendHelp(this, s);
+    if (IsLost(s)) AiLater_SendHelp(this, s);
   if (!settlements_.empty()) params_->Update();
   if ((tickCounter + 10) % 31 == 0) {
     if (expeditionMode) {

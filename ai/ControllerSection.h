@@ -16,3 +16,9 @@ inline constexpr int32_t kComputerSectionVersion = 1;
 // what is damaged, when a length or count does not fit the bytes. A section
 // of another version is not damaged: its controller skips it.
 bool ControllerSection_Check(const uint8_t* data, size_t size, std::string* why);
+
+namespace platform {
+class ByteReader;
+}  // namespace platform
+// The computer player's own record, walked the same way.
+bool OwnRecord_Check(platform::ByteReader& in, std::string* error);

@@ -1,5 +1,6 @@
 #include "ai/PlayerCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -111,7 +112,12 @@ void CPlayerCtrl::RemoveAgent(CClanAgent* agent) {
 
 void CPlayerCtrl::RemoveTransport(CAiBuilding* record) { transports_.remove(record); }
 
+bool CPlayerCtrl::IsLost(const CAiSettlement* settlement) const {
+  return std::find(lost_.begin(), lost_.end(), settlement) != lost_.end();
+}
+
 void CPlayerCtrl::RemoveSettlement(CAiSettlement* settlement) {
+  std::erase(lost_, settlement);
   settlements_.remove(settlement);
   cursor_ = settlements_.begin();
 }
@@ -159,7 +165,10 @@ void CPlayerCtrl::FileUnit(CAiUnit* unit, bool lostIfNew) {
   }
   if (!home) {
     home = CreateSettlement(-1, -1);
-    if (home && lostIfNew) AiLink_SettlementMarkLost(home, world_ ? world_->GetFrameCount() : 0);
+    if (home && lostIfNew) {
+      lost_.push_back(home);
+      AiLink_SettlementMarkLost(home, world_ ? world_->GetFrameCount() : 0);
+    }
   }
   if (home) AiLink_SettlementAddUnit(home, unit);
 }
@@ -228,7 +237,7 @@ void CPlayerCtrl::CheckSettlementMerge() {
     AiLink_SettlementTakeAll(first, &buildings, &units);
     AiLink_SettlementTakeAll(second, &buildings, &units);
     for (CAiSettlement* s : {first, second}) {
-      settlements_.remove(s);
+      RemoveSettlement(s);
       if (CClanAgent* a = AiLink_SettlementAgent(s)) {
         AiLink_SettlementSetAgent(s, nullptr);
         RemoveAgent(a);

@@ -89,6 +89,8 @@ class CPlayerCtrl {
   void RemoveTransport(CAiBuilding* record);
   void RemoveSettlement(CAiSettlement* settlement);
   bool IsRecordFinished(CAiRecord* record) const;
+  // A settlement founded once the player was running (it asks for help).
+  bool IsLost(const CAiSettlement* settlement) const;
   void GiveAgentTree(CAiUnit* unit, CAiSettlement* settlement);
   void CheckSettlementMerge();
   CAiBuilding* MakeBuildingRecord(CAgentNode* mailbox);
@@ -127,6 +129,7 @@ class CPlayerCtrl {
   std::list<CClanAgent*> restoredAgents_;  // owned
   std::list<CAiSettlement*> settlements_;  // owned
   std::list<CAiSettlement*>::iterator cursor_;
+  std::vector<CAiSettlement*> lost_;  // settlements founded after the start
   bool keepsNoAgents_ = false;
 };
 

@@ -1,6 +1,7 @@
 // Clan controllers: made, recreated and deleted by the clan's kind. A person's
 // clan gets a CPlayerCtrl, a computer clan a CComputerPlayer; in network play
 // every clan gets a CPlayerCtrl and its decisions come from players' orders.
+#include "ai/AiStream.h"
 #include "ai/PlayerCtrl.h"
 #include "ai/WorldAccess.h"
 #include "behaviour/AgentNode.h"
@@ -106,7 +107,14 @@ void CGameMap::RecreateClanController(int index, int start) {
 }
 
 // Computer players keep their state across the recreation through their
-// state streams (saved on deletion, loaded on creation), which come with them.
+// state streams (saved on deletion, loaded on creation).
+int CGameMap::RebuildControllers(int seasonChange) {
+  AiStream_FreeAll();
+  RecreateAllControllers(seasonChange);
+  AiStream_FreeAll();
+  return 0;
+}
+
 void CGameMap::RecreateAllControllers(int start) {
   for (int j = 0; j < clanCount_ && j < kClanSlots; ++j) DeleteClanController(j);
   for (int j = 0; j < clanCount_ && j < kClanSlots; ++j) RecreateClanController(j, start);

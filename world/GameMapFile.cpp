@@ -7,9 +7,12 @@
 #include <bit>
 #include <map>
 
+#include "ai/PlayerCtrl.h"
 #include "data/Pose.h"
 #include "data/TypeTable.h"
+#include "platform/ByteSpan.h"
 #include "platform/Log.h"
+#include "world/Clan.h"
 #include "world/GameMap.h"
 #include "world/MapFile.h"
 #include "world/Minimap.h"
@@ -232,7 +235,18 @@ void FillFileState(CGameMap& w, MapFileData* d) {
   d->scenarioName = f.scenarioName;
   d->scenarioFolder = f.scenarioFolder;
   d->triggers = f.triggers;
-  d->controllers = f.controllers;
+  // Each controller writes its own section from its state now.
+  for (size_t i = 0; i < d->controllers.size(); ++i) {
+    CClan* clan = w.GetClan(int(i));
+    if (!clan || !clan->controller) {
+      d->controllers[i].reset();
+      continue;
+    }
+    std::vector<uint8_t> bytes;
+    platform::ByteWriter out(bytes);
+    clan->controller->WriteToFile(out);
+    d->controllers[i] = std::move(bytes);
+  }
 }
 
 void FillClans(CGameMap& w, MapFileData* out, MapSaveExtension* ext) {

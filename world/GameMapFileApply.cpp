@@ -5,6 +5,7 @@
 #include <bit>
 #include <map>
 
+#include "ai/AiStream.h"
 #include "ai/PlayerCtrl.h"
 #include "data/ArchiveSet.h"
 #include "platform/Settings.h"
@@ -320,6 +321,7 @@ void KeepFileState(CGameMap& w, const MapFileData& d) {
 // any (and every network game) makes them all anew by the kind rule.
 void ApplyControllers(CGameMap& w, const MapFileData& d) {
   int read = 0;
+  if (!w.IsNetworkGame()) AiStream_FreeAll();
   if (!w.IsNetworkGame())
     for (size_t i = 0; i < d.controllers.size() && i < size_t(CGameMap::kClanSlots); ++i)
       if (d.controllers[i] && !d.controllers[i]->empty() && w.GetClan(int(i)))
@@ -330,6 +332,7 @@ void ApplyControllers(CGameMap& w, const MapFileData& d) {
   }
   for (int i = 0; i < CGameMap::kClanSlots; ++i)
     if (CClan* c = w.GetClan(i); c && c->controller) c->controller->Update();
+  AiStream_FreeAll();
 }
 
 }  // namespace

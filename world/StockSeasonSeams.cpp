@@ -1,6 +1,6 @@
 // Where scenario binding and the season change reach work built elsewhere:
-// the scenario code's trigger block and text collector, the computer
-// players' streams. Each counts its calls.
+// the scenario code's trigger block and text collector. Each counts its
+// calls.
 #include <memory>
 
 #include "world/GameMap.h"
@@ -31,10 +31,3 @@ std::string CGameMap::SeamCollectScenarioTexts(int clan) {
   if (text.size() > 8191) text.resize(8191);
   return text;
 }
-
-void CGameMap::SeamRebuildControllers() {
-  CountStubCall("CreateAllControllers");
-  CreateAllControllers(1);
-}
-
-void CGameMap::SeamFreeAiStreams() { CountStubCall("AiStream_FreeAll"); }

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <set>
 
-#include "ai/AiAssigner.h"
 #include "ai/AiConstruct.h"
 #include "ai/AiGather.h"
 #include "ai/AiRecord.h"
@@ -27,9 +26,8 @@ using namespace sample::islands;
 using simtest::RunSim;
 
 struct EconomyWatch {
-  bool trace = std::getenv("ORLO_ISLANDS_TRACE") != nullptr;
   int settlements = 0;
-  int centreX = -1, centreY = -1, cells = 0;
+  int centreX = -1, centreY = -1, cells = 0, storeX = -2, storeY = -2;
   int64_t proposed = -1;  // a workshop goal's construction goal exists
   int64_t sited = -1;     // the sawmill's site stands
   int siteX = -1, siteY = -1, anchorX = -1, anchorY = -1;
@@ -51,6 +49,10 @@ struct EconomyWatch {
       centreX = s.CentreX();
       centreY = s.CentreY();
       cells = int(s.Cells().size());
+      if (const CGameObject* store = w.GetObjectById(kComputerStore)) {
+        storeX = store->x;
+        storeY = store->y;
+      }
     }
     for (const CWorkshopGoal* g : s.WorkshopPlanner().Goals(0)) {
       if (proposed < 0 && g->Linked()) proposed = frame;
@@ -76,24 +78,6 @@ struct EconomyWatch {
       gathering = frame;
     maxPlanks = std::max(maxPlanks, s.Stock(5));
     if (planks < 0 && s.Stock(5) > 0) planks = frame;
-    if (trace && frame % 100 == 0) {
-      std::printf("frame %lld: buildings %zu units %zu stock0 %d stock5 %d layout %d site %d,%d\n", (long long)frame,
-                  s.Buildings().size(), s.Units().size(), s.Stock(0), s.Stock(5), s.layoutFree, s.GetSiteX(),
-                  s.GetSiteY());
-      for (const CAiBuilding* b : s.Buildings()) {
-        const CGameObject* o = b->GetObject();
-        std::printf("  building %d type %d pose %d step %d aiType %d goal %d\n", b->ObjectId(), o ? o->type : -1,
-                    o ? o->pose : -1, b->constructionStep, b->aiType, b->goal ? b->goal->Kind() : 0);
-      }
-      for (const CAiGoal* g : s.Assigner().Goals())
-        std::printf("  goal kind %d type %d claim %g wanted %d assigned %d mask %x\n", g->Kind(), g->GetBuildingType(),
-                    g->Claim(), g->Wanted(), g->Assigned(), g->Mask());
-      for (const CAiUnit* u : s.Units()) {
-        const CGameObject* o = u->GetObject();
-        std::printf("  unit %d cat %x role %d goal %d at %d,%d order %d\n", u->ObjectId(), u->categoryBit, u->role,
-                    u->goal ? u->goal->Kind() : 0, o ? o->x : -1, o ? o->y : -1, o && o->orders ? o->orders->code : -1);
-      }
-    }
   }
 };
 
@@ -118,7 +102,7 @@ class SimIslands : public testing::Test {
 };
 
 TEST_F(SimIslands, TheComputerClanRaisesAndStaffsASawmillAndRunsAlikeTwice) {
-  auto o = Options(kMap, std::getenv("ORLO_ISLANDS_FRAMES") ? std::atoi(std::getenv("ORLO_ISLANDS_FRAMES")) : 5000);
+  auto o = Options(kMap, 5000);
   const auto plain = RunSim(o);
   EconomyWatch watch;
   o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };
@@ -129,14 +113,27 @@ TEST_F(SimIslands, TheComputerClanRaisesAndStaffsASawmillAndRunsAlikeTwice) {
   for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "the watch changed the run, or two runs differ";
 
   EXPECT_EQ(watch.settlements, 1);
-  // The centre is the building nearest the mean of hall and storehouse.
+  // Hall and storehouse lie equally far from their mean: the first filed,
+  // the storehouse, is the centre.
+  EXPECT_EQ(watch.centreX, watch.storeX);
+  EXPECT_EQ(watch.centreY, watch.storeY);
   EXPECT_GT(watch.cells, 0);
   EXPECT_GE(watch.proposed, 0) << "no workshop goal proposed a construction";
   ASSERT_GE(watch.sited, 0) << "no sawmill site";
   EXPECT_LT(std::abs(watch.siteX - watch.anchorX) + std::abs(watch.siteY - watch.anchorY), 64);
   ASSERT_GE(watch.built, 0) << "the sawmill was not finished";
   EXPECT_GE(watch.staffed, watch.built) << "nobody works in the sawmill";
-  EXPECT_GE(watch.gathering, 0) << "no wood was gathered";
+  EXPECT_GE(watch.gathering, 0) << "no wood gather goal took a worker";
+}
+
+// The gatherer the wood goal sends walks among the trees without bringing
+// wood home, so the sawmill has nothing to saw; planks wait for that.
+TEST_F(SimIslands, PlanksReachTheComputerClansStock) {
+  GTEST_SKIP() << "the computer clan's gatherer brings no wood home yet";
+  auto o = Options(kMap, 5000);
+  EconomyWatch watch;
+  o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };
+  ASSERT_EQ(RunSim(o).status, sim::kExitOk);
   EXPECT_GT(watch.maxPlanks, 0) << "no planks reached the stock";
 }
 

@@ -7,7 +7,9 @@
 namespace sample::islands {
 
 inline constexpr const char* kMap = "Islands.ter";
+// The seasons twin is a test map: it lies in Tests\, out of the games list.
 inline constexpr const char* kSeasonMap = "islands-season.ter";
+inline constexpr const char* kTestFolder = "Tests";
 inline constexpr const char* kOrders = "islands.ord";
 inline constexpr int kSeed = 5;
 inline constexpr int kSeasonFrames = 3000;

@@ -235,8 +235,9 @@ std::string FirstDifference(const CGameMap& a, const CGameMap& b) {
 
 // Builds, saves and reads back one map; the loaded world must hash as the
 // built one.
-bool WriteMap(const SampleContext& ctx, const char* name, bool (*build)(CGameMap&)) {
-  const auto path = ctx.root / "Custom" / name;
+bool WriteMap(const SampleContext& ctx, const char* name, bool (*build)(CGameMap&), const char* folder = "Custom") {
+  std::filesystem::create_directories(ctx.root / folder);
+  const auto path = ctx.root / folder / name;
   auto world = std::make_unique<CGameMap>(4 * kTiles, 4 * kTiles, 0, nullptr, nullptr, 1);
   if (!world->CanStart()) {
     std::fprintf(stderr, "sample maps: %s: the world cannot start: %s\n", name, world->TileTypesError().c_str());
@@ -287,7 +288,8 @@ bool WriteMaps(const SampleContext& ctx) {
     return false;
   }
   return WriteMap(ctx, islands::kMap, BuildIslands) && WriteMap(ctx, "Coast.ter", BuildCoast) &&
-         WriteMap(ctx, "Forest.ter", BuildForest) && WriteMap(ctx, islands::kSeasonMap, BuildIslandsSeason);
+         WriteMap(ctx, "Forest.ter", BuildForest) &&
+         WriteMap(ctx, islands::kSeasonMap, BuildIslandsSeason, islands::kTestFolder);
 }
 
 const SampleStepRegistrar kMaps("maps", kOrderMaps, WriteMaps);

@@ -22,7 +22,9 @@ float CAiParams::PercentFactor(int percent) {
 
 int32_t CAiParams::ScaleByDeadline(int32_t value, int32_t deadline, int32_t elapsed) {
   if (deadline <= 0 || deadline > elapsed) return value;
-  return int32_t(float(value) * float(elapsed) / float(deadline) + 0.9999999f);
+  // Rounded up: in single precision the added 0.9999999 would lift an exact
+  // quotient to the next integer.
+  return int32_t(double(value) * double(elapsed) / double(deadline) + 0.9999999);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "ai/AiRecord.h"
 
 #include "ai/AiLinks.h"
+#include "ai/AiTables.h"
 #include "ai/PlayerCtrl.h"
 #include "ai/WorldAccess.h"
 #include "behaviour/AgentMsg.h"
@@ -171,3 +172,50 @@ bool CAiBuilding::IsFinished() {
 }
 
 bool CAiBuilding::IsUnfinished() { return !IsFinished(); }
+
+void CAiBuilding::UpdateNeeds() {
+  if (!settlement_ || !controller_) return;
+  CWorldAccess* world = controller_->WorldAccess();
+  for (int s = 0; s < kAiSlots; ++s) {
+    const int held = world->GetResourceStock(GetObject(), s);
+    stock[size_t(s)] = held > 0 ? held : 0;
+  }
+  if (!IsFinished()) {
+    for (SlotPair& p : slots) p.need = 1.01f;
+    return;
+  }
+  if (aiType == 5) {
+    for (SlotPair& p : slots) p.need = 1.0f;
+    return;
+  }
+  if (IsTransport()) return;
+  ApplyCosts();
+}
+
+void CAiBuilding::ApplyCosts() {
+  const int r0 = AiTable_CostOf(race, aiType, 0), a0 = AiTable_CostOf(race, aiType, 1);
+  const int r1 = AiTable_CostOf(race, aiType, 2), a1 = AiTable_CostOf(race, aiType, 3);
+  if (level > 0 && weightA > 0.0f) {
+    if (r0 < 0) {
+      weightB = 0.0f;
+      return;
+    }
+    // Need falls from 1.1 at a stock of cost + 1 to 0 at the required stock.
+    auto need = [&](int r, int a) {
+      int32_t& req = required[size_t(r)];
+      req = level > 2 ? 2 * a + 1 : a * level + 1;
+      const int held = stock[size_t(r)];
+      float f = 1.1f;
+      if (held > a + 1) f = 1.1f - float(held - a - 1) * 1.1f / float(req - a);
+      slots[size_t(r)].need = f > 0.0f ? f : 0.0f;
+      return held >= a;
+    };
+    stockEnough = need(r0, a0);
+    if (r1 >= 0) stockEnough = need(r1, a1) && stockEnough;
+    weightB = 1.1f;
+  } else {
+    if (r0 >= 0) required[size_t(r0)] = 0;
+    if (r1 >= 0) required[size_t(r1)] = 0;
+    weightB = 0.0f;
+  }
+}

@@ -104,6 +104,9 @@ class CAiBuilding : public CAiRecord {
   bool IsFinished();  // asks the world for the construction step
   bool IsUnfinished();
   void UpdateNeeds();
+  // Step 4 of UpdateNeeds: required stock and need factors from the costs of
+  // the record's race and AI type.
+  void ApplyCosts();
   bool IsTransport() const { return aiType == 9 || aiType == 10; }
 
   int32_t race = 0;

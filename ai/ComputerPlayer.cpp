@@ -121,7 +121,13 @@ void CComputerPlayer::RunGoals() {
   for (CClanAgent* a : agents) a->Tick();
 }
 
+void CComputerPlayer::AfterLoad() {
+  CheckSettlementMerge();
+  CountUnits();
+}
+
 bool CComputerPlayer::Update() {
+  BuildPendingAgents();
   commandFinished = 0;
   running = 1;
   RunGoals();

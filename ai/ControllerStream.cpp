@@ -12,9 +12,13 @@
 void CPlayerCtrl::WriteStream(std::vector<uint8_t>& bytes) const {
   platform::ByteWriter out(bytes);
   params_->WriteImage(out);
-  out.I32(int32_t(agents_.size()));
+  // Records not built yet go back as they came.
+  out.I32(int32_t(agents_.size() + pendingAgents_.size()));
+  for (const auto& bytes : pendingAgents_) out.Bytes(bytes.data(), bytes.size());
   for (const CClanAgent* a : agents_) AgentState_WriteClan(*a, out);
-  if (clanAgent_)
+  if (!pendingOwnTree_.empty())
+    out.Bytes(pendingOwnTree_.data(), pendingOwnTree_.size());
+  else if (clanAgent_)
     AgentState_WriteClan(*clanAgent_, out);
   else
     AgentState_WriteClan(CClanAgent(world_, 0), out);
@@ -34,13 +38,17 @@ bool CPlayerCtrl::ReadStream(platform::ByteReader& in, std::string* error) {
   if (!params_->ReadImage(in)) return fail("parameter block cut short");
   const int32_t count = in.I32();
   if (!in.Ok() || count < 0 || size_t(count) > in.Remaining()) return fail("agent count");
-  for (int32_t i = 0; i < count; ++i) {
-    auto* agent = new CClanAgent(world_, 2);
-    agent->SetController(this);
-    restoredAgents_.push_back(agent);
-    if (!AgentState_ReadClan(*agent, in, error)) return false;
-  }
-  if (clanAgent_ && !AgentState_ReadClan(*clanAgent_, in, error)) return false;
+  // Each record is checked and kept whole; the trees are built later.
+  auto record = [&](std::vector<uint8_t>* out) {
+    const size_t start = in.Pos();
+    if (!AgentState_SkipClan(in, error)) return false;
+    out->assign(in.Data() + start, in.Data() + in.Pos());
+    return true;
+  };
+  pendingAgents_.assign(size_t(count), {});
+  for (auto& bytes : pendingAgents_)
+    if (!record(&bytes)) return false;
+  if (!record(&pendingOwnTree_)) return false;
   const int32_t length = in.I32();
   if (length != -1) {
     if (length < 0 || size_t(length) > in.Remaining()) return fail("own record length");
@@ -48,6 +56,22 @@ bool CPlayerCtrl::ReadStream(platform::ByteReader& in, std::string* error) {
     sideBuffer_ = std::make_unique<std::vector<uint8_t>>(bytes.begin(), bytes.end());
   }
   return in.Ok() || fail("stream cut short");
+}
+
+void CPlayerCtrl::BuildPendingAgents() {
+  for (const auto& bytes : pendingAgents_) {
+    auto* agent = new CClanAgent(world_, 2);
+    agent->SetController(this);
+    restoredAgents_.push_back(agent);
+    platform::ByteReader in(bytes.data(), bytes.size());
+    AgentState_ReadClan(*agent, in, nullptr);  // checked when read
+  }
+  pendingAgents_.clear();
+  if (!pendingOwnTree_.empty() && clanAgent_) {
+    platform::ByteReader in(pendingOwnTree_.data(), pendingOwnTree_.size());
+    AgentState_ReadClan(*clanAgent_, in, nullptr);
+  }
+  pendingOwnTree_.clear();
 }
 
 void CPlayerCtrl::SaveState() {

@@ -62,6 +62,8 @@ void WalkController(IStateVisitor& v, const CPlayerCtrl& c) {
   v.BeginList("agents");
   for (const CClanAgent* a : c.Agents()) WalkAgentTree(v, *a);
   for (const CClanAgent* a : c.RestoredAgents()) WalkAgentTree(v, *a);
+  for (const auto& bytes : c.PendingAgents()) v.Bytes("pending", bytes);
+  v.Bytes("pendingOwn", c.PendingOwnTree());
   v.EndList();
   if (const auto* cp = dynamic_cast<const CComputerPlayer*>(&c)) {
     v.I32("ticks", cp->tickCounter);

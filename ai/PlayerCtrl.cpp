@@ -23,11 +23,12 @@ std::map<std::string, int>& Calls() {
   return calls;
 }
 
-// The 31-bit peek the clan block's aggression draws on; a machine-local
-// value would split peers, so only the synced generator is asked.
+// The 31-bit value the clan block's aggression takes: a peek of the synced
+// generator, which peers share; it leaves the world's sequence as it was, so
+// making controllers (at load, at a season change) draws nothing.
 uint32_t PeekRandom(CWorldAccess* world) {
   CGameMap* w = world ? world->World() : nullptr;
-  return w ? uint32_t(w->SyncRandom(0)) : 0u;
+  return w ? w->Random().Peek() : 0u;
 }
 }  // namespace
 
@@ -262,7 +263,13 @@ void CPlayerCtrl::CountUnits() {
   for (CAiSettlement* s : settlements_) AiLink_SettlementSumPresence(s);
 }
 
+void CPlayerCtrl::AfterLoad() {
+  CheckSettlementMerge();
+  CountUnits();
+}
+
 bool CPlayerCtrl::Update() {
+  BuildPendingAgents();
   CheckSettlementMerge();
   CountUnits();
   return false;

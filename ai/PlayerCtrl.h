@@ -47,7 +47,11 @@ class CPlayerCtrl {
   // Slot 4: the section at the reader. False (with `error` set) when its
   // bytes are damaged; the controller then holds no half-read state.
   virtual bool ReadFromFile(platform::ByteReader& in, std::string* error);
-  virtual bool Update();      // slot 5
+  virtual bool Update();  // slot 5
+  // The step right after controllers were read from a file: the restoring
+  // part of slot 5 only, so that the loaded world is still the saved one
+  // (orders to units wait for the first frame).
+  virtual void AfterLoad();
   virtual void CountUnits();  // slot 6
   // Slot 8: whether a unit of the clan may take a target or source found at
   // the point. A person's clan takes every point.
@@ -114,9 +118,22 @@ class CPlayerCtrl {
   void WriteStream(std::vector<uint8_t>& out) const;
   // Reads a stream; false when it is damaged (nothing is kept then).
   bool ReadStream(platform::ByteReader& in, std::string* error);
+  // Builds the agent trees a stream carried: settlement agents join the
+  // restored list, the clan agent takes its own. Their orders reach units,
+  // so this waits for the first frame after a load.
+  void BuildPendingAgents();
   // The computer player's own record while it is saved or loaded.
   std::unique_ptr<std::vector<uint8_t>> sideBuffer_;
+  // Clan records read but not built yet: the settlement agents', then the
+  // clan agent's own (empty: none).
+  std::vector<std::vector<uint8_t>> pendingAgents_;
+  std::vector<uint8_t> pendingOwnTree_;
 
+ public:
+  const std::vector<std::vector<uint8_t>>& PendingAgents() const { return pendingAgents_; }
+  const std::vector<uint8_t>& PendingOwnTree() const { return pendingOwnTree_; }
+
+ protected:
   CWorldAccess* world_;
   CClan* clan_;
   int clanIndex_;
@@ -151,6 +168,7 @@ class CComputerPlayer : public CPlayerCtrl {
   CGameObject* GetStorehouseOf(CAgentNode* node) override;
   int SectionVersion() const override { return 1; }
   bool IsComputer() const override { return true; }
+  void AfterLoad() override;
   void RunGoals();  // slot 16
   void FinishRestore();
 

@@ -1,12 +1,15 @@
 // Clan controllers: made, recreated and deleted by the clan's kind. A person's
 // clan gets a CPlayerCtrl, a computer clan a CComputerPlayer; in network play
 // every clan gets a CPlayerCtrl and its decisions come from players' orders.
+#include <vector>
+
 #include "ai/AiStream.h"
 #include "ai/PlayerCtrl.h"
 #include "ai/WorldAccess.h"
 #include "behaviour/AgentNode.h"
 #include "platform/ByteSpan.h"
 #include "world/GameMap.h"
+#include "world/GameMapFileState.h"
 
 namespace {
 // Terrain mode: bits 0x30 of the flag word's second byte, the water state
@@ -113,6 +116,43 @@ int CGameMap::RebuildControllers(int seasonChange) {
   RecreateAllControllers(seasonChange);
   AiStream_FreeAll();
   return 0;
+}
+
+void CGameMap::ReloadControllers() {
+  if (IsNetworkGame()) {
+    RebuildControllers(0);
+    return;
+  }
+  // Files hold sections for the first 16 clans.
+  constexpr int kSections = 16;
+  std::vector<std::vector<uint8_t>> sections(static_cast<size_t>(kSections));
+  int count = 0;
+  for (int j = 0; j < kSections; ++j)
+    if (CClan* clan = GetClan(j); clan && clan->controller) {
+      platform::ByteWriter out(sections[size_t(j)]);
+      clan->controller->WriteToFile(out);
+      ++count;
+    }
+  if (count == 0) {
+    RebuildControllers(0);
+    return;
+  }
+  AiStream_FreeAll();
+  for (int j = 0; j < clanCount_ && j < kClanSlots; ++j) DeleteClanController(j);
+  AiStream_FreeAll();
+  // Kept as a load keeps them: a save before the next frame writes them.
+  CMapFileState& kept = FileState();
+  for (int j = 0; j < kSections; ++j)
+    if (sections[size_t(j)].empty())
+      kept.controllers[size_t(j)].reset();
+    else
+      kept.controllers[size_t(j)] = sections[size_t(j)];
+  kept.controllersFrame = FrameCounter();
+  for (int j = 0; j < kSections; ++j)
+    if (!sections[size_t(j)].empty()) LoadClanController(j, sections[size_t(j)].data(), sections[size_t(j)].size());
+  for (int j = 0; j < kClanSlots; ++j)
+    if (CClan* clan = GetClan(j); clan && clan->controller) clan->controller->AfterLoad();
+  AiStream_FreeAll();
 }
 
 void CGameMap::RecreateAllControllers(int start) {

@@ -235,6 +235,10 @@ void FillFileState(CGameMap& w, MapFileData* d) {
   d->scenarioName = f.scenarioName;
   d->scenarioFolder = f.scenarioFolder;
   d->triggers = f.triggers;
+  if (f.controllersFrame == w.FrameCounter()) {
+    d->controllers = f.controllers;
+    return;
+  }
   // Each controller writes its own section from its state now.
   for (size_t i = 0; i < d->controllers.size(); ++i) {
     CClan* clan = w.GetClan(int(i));

@@ -311,6 +311,7 @@ void KeepFileState(CGameMap& w, const MapFileData& d) {
   // A scenario named without trigger bytes is loaded by its name.
   f.scenarioLoadedByName = !d.scenarioName.empty() && !d.triggers;
   f.controllers = d.controllers;
+  f.controllersFrame = w.FrameCounter();
   for (size_t s = 0; s < 2; ++s)
     if (d.zones[s]) f.seasonZones[s] = RecordOf(*d.zones[s]);
   // Saved games of ours carry the season-begun counters; maps keep them 0.
@@ -331,7 +332,7 @@ void ApplyControllers(CGameMap& w, const MapFileData& d) {
     return;
   }
   for (int i = 0; i < CGameMap::kClanSlots; ++i)
-    if (CClan* c = w.GetClan(i); c && c->controller) c->controller->Update();
+    if (CClan* c = w.GetClan(i); c && c->controller) c->controller->AfterLoad();
   AiStream_FreeAll();
 }
 
@@ -382,6 +383,9 @@ int ApplyMapFileData(CGameMap& w, const MapFileData& d, std::string* error) {
   if (d.extension) ApplyExtension(w, *d.extension, ids);
   w.ResetVision();
   ApplyControllers(w, d);
+  // Making controllers draws (their parameter blocks); a saved game goes on
+  // from the generator it was saved with.
+  if (d.extension) w.Random().Seed(d.extension->generator);
   return kMapFileOk;
 }
 

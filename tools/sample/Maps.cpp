@@ -265,7 +265,7 @@ bool WriteMap(const SampleContext& ctx, const char* name, bool (*build)(CGameMap
     std::fprintf(stderr, "sample maps: %s does not read back: %s\n", path.c_str(), loaded.LoadError().c_str());
     return false;
   }
-  world->RebuildControllers(0);  // loading makes every clan its controller
+  world->ReloadControllers();  // loading makes every clan its controller from its section
   if (loaded.ComputeStateHash() != world->ComputeStateHash()) {
     std::fprintf(stderr, "sample maps: %s reads back as another world (%s)\n", path.c_str(),
                  FirstDifference(*world, loaded).c_str());

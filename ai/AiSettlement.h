@@ -6,6 +6,7 @@
 // settlement per frame.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -27,7 +28,7 @@ class CAiSpecialPlanner;
 class CAiUnit;
 class CAiWorkshopPlanner;
 class CClanAgent;
-class CComputerPlayer;
+class CPlayerCtrl;
 class CConstructGoal;
 class CWorldAccess;
 class IStateVisitor;
@@ -111,13 +112,18 @@ class CAiSettlement {
   CClanAgent* GetArmyAgent() const;
   CAiGoal* GetArmyWatchGoal() const;
   CAiAssigner& Assigner() const { return *assigner_; }
+  CAiGoodsBalance& GoodsBalance() const { return *balance_; }
   CAiGatherPlanner& GatherPlanner() const { return *gather_; }
   CAiWorkshopPlanner& WorkshopPlanner() const { return *workshop_; }
   CAiConstructionPlanner& ConstructionPlanner() const { return *construction_; }
   CAiParams& Params() const { return *params_; }
   CWorldAccess* World() const { return world_; }
-  CComputerPlayer* Controller() const { return controller_; }
-  void SetController(CComputerPlayer* c) { controller_ = c; }
+  CPlayerCtrl* Controller() const { return controller_; }
+  void SetController(CPlayerCtrl* c) { controller_ = c; }
+  // The area holds the point's object-grid cell.
+  bool Contains(int32_t x, int32_t y) const;
+  // Takes every record out, buildings and units in their order.
+  void TakeAll(std::vector<CAiBuilding*>* buildings, std::vector<CAiUnit*>* units);
   void ClearCells() { cells_.clear(); }
   void ForgetThreat(CAgentNode* mailbox);
   void WatchGroup(CAgentNode* group, float weight);
@@ -190,6 +196,9 @@ class CAiSettlement {
   uint8_t expeditionSent = 0;
   uint8_t siteBlocked = 0;
   uint8_t unitLost = 0;
+  // A settlement units found after the controller started: it asks for help.
+  uint8_t lost = 0;
+  int32_t creationFrame = 0;
   float specialWeight = 0.0f;
   int32_t specialAiType = 12;
   uint32_t specialMask = 0x40;
@@ -254,7 +263,7 @@ class CAiSettlement {
   float livestockFactor_ = 0.0f;
   int32_t creatureCount_ = 0, creatureTarget_ = 0;
   float creatureFactor_ = 0.0f;
-  CComputerPlayer* controller_ = nullptr;
+  CPlayerCtrl* controller_ = nullptr;
   int32_t armyWanted_ = 0, armyAssigned_ = 0;
   std::array<int32_t, kCategories> workingByCategory_{};
   std::array<int32_t, 8> areaReady_{}, areaTotal_{};

@@ -274,8 +274,3 @@ bool CPlayerCtrl::Update() {
   CountUnits();
   return false;
 }
-
-bool CAiSettlement::IsNearCentre(int, int) const {
-  CPlayerCtrl::CountStub("IsNearCentre");
-  return false;
-}

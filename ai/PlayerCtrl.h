@@ -193,10 +193,3 @@ class CComputerPlayer : public CPlayerCtrl {
   std::vector<int32_t> pendingUnitIds;
   std::vector<int32_t> lostSettlementIds;
 };
-
-// A computer player's settlement; planned with computer players.
-class CAiSettlement {
- public:
-  // Closer than 64 to the centre and inside the area; none until built.
-  bool IsNearCentre(int x, int y) const;
-};

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "ai/ControllerWalk.h"
-#include "ai/ControllerWalk.h"
 #include "ai/PlayerCtrl.h"
 #include "behaviour/AgentNode.h"
 #include "behaviour/ClanAgent.h"

@@ -296,11 +296,12 @@ TEST(SampleTypes, WorkDataGivesSourcesSitesAndProduction) {
   const int winter = q.GetSeasonStep(kBush, 1);
   ASSERT_GE(winter, 153);
   EXPECT_TRUE(q.Object(kBush)->steps.at(size_t(winter - 153)).flags & typedb::kStepDead);
-  // The sawmill: foundation waits for wood, the frame is raised with the axe.
+  // The sawmill: foundation waits for wood, the frame is raised with the axe
+  // (a builder is sent to work it, order 9).
   const auto& mill = *q.Object(kSawmill);
   EXPECT_EQ(mill.steps.at(0).item, kWoodItem);
   EXPECT_EQ(mill.steps.at(1).item, kAxeItem);
-  EXPECT_EQ(mill.steps.at(1).order, 3);
+  EXPECT_EQ(mill.steps.at(1).order, 9);
   EXPECT_TRUE(q.StepProduces(kSawmill, kSawmillAtWork));
   ASSERT_TRUE(mill.stock);
   EXPECT_EQ(mill.stock->actorLists.size(), 2u);

@@ -10,7 +10,7 @@ namespace {
 using namespace ids;
 
 // Order codes of cycle steps.
-constexpr uint8_t kBuild = 3, kWork = 9, kUnload = 12, kGather = 13;
+constexpr uint8_t kWork = 9, kUnload = 12, kGather = 13;
 
 void SetPanel(ObjectTypeDef& o, int8_t race, int8_t aiType, uint8_t infoId, const char* text, const char* icon) {
   o.race = race;
@@ -54,7 +54,9 @@ void ToolSource(ObjectTypeDef& o, int16_t tool, int16_t good, uint8_t strikes, u
 // A site: the foundation waits for wood, the frame is raised with an axe,
 // then the building stands.
 void Site(ObjectTypeDef& o, uint8_t wood, CycleStep finished) {
-  CycleStep frame = Step(2, kAxeItem, kBuild, 12, 2);
+  // The builder is sent to work the frame with its axe: a build order here
+  // would only send it back to building, step after step.
+  CycleStep frame = Step(2, kAxeItem, kWork, 12, 2);
   frame.sound = int16_t(kHammerVoice);
   SetSteps(o, {Step(1, kWoodItem, 0, wood, 1), frame, finished});
 }

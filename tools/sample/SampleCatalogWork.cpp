@@ -51,8 +51,9 @@ void ToolSource(ObjectTypeDef& o, int16_t tool, int16_t good, uint8_t strikes, u
                Step(3, good, kUnload, uint8_t(strikes + 2 * loads), 3), Dead(4)});
 }
 
-// A site: the foundation waits for wood, the frame is raised with an axe,
-// then the building stands.
+// A site: the foundation waits for wood, the frame is raised by axe strikes
+// (the builder's supply order gives the step's work order), then the
+// building stands.
 void Site(ObjectTypeDef& o, uint8_t wood, CycleStep finished) {
   // The builder is sent to work the frame with its axe: a build order here
   // would only send it back to building, step after step.

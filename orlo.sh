@@ -84,8 +84,8 @@ run_fuzzers() {
   build-test/bin/vx6_fuzz_seeds "$fuzz/corpus" || die "fuzzer seeds failed"
   build-test/bin/reader_fuzz_seeds "$fuzz/seeds" || die "reader fuzzer seeds failed"
   local runs=("vx6_decode 60 $fuzz/corpus")
-  for target in vaultix wsk tga typetable config sound mapfile; do
-    mkdir -p "$fuzz/corpus-$target"
+  for target in vaultix wsk tga typetable config sound mapfile net_frames net_messages net_session; do
+    mkdir -p "$fuzz/corpus-$target" "$fuzz/seeds/$target"
     runs+=("$target 10 $fuzz/corpus-$target $fuzz/seeds/$target")
   done
   local pids=() failed=0 run

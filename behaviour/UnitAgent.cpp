@@ -9,6 +9,8 @@
 #include "behaviour/AgentNode.h"
 #include "behaviour/OrderMsg.h"
 #include "behaviour/UnitAgentSeams.h"
+#include "data/TypeTable.h"
+#include "data/TypeTableRecords.h"
 #include "world/GameMap.h"
 #include "world/GameObject.h"
 #include "world/StateWalk.h"
@@ -17,12 +19,21 @@ using namespace unitseam;
 
 namespace {
 CGameObject* ObjectOf(CAgentNode* node) { return node ? node->Owner() : nullptr; }
+
+// The slot the unit fights with: 2 for a throwing weapon in hand (or shown,
+// when it holds nothing), 1 for anything else. An item's code says nothing
+// of its kind: a sword may well have code 2.
+int GearStance(const CGameObject* o) {
+  const CTypeTable* types = TypeTable_Instance();
+  if (!o || !types || o->type > 59) return 1;
+  const int item = o->carriedItem > 0 ? o->carriedItem : o->shownGear;
+  return item > 0 && types->GetItemCategory(item) == typedb::kArmeJet ? 2 : 1;
+}
 }  // namespace
 
 CUnitAgent::CUnitAgent(CGameObject* object) {
   InitWithNode(object ? object->mailbox.get() : nullptr);
-  // Gear slots 0 and 1 fight in stance 1, the others in stance 2.
-  CAgent::SetState(object && object->carriedItem >= 2 ? 2 : 1);
+  CAgent::SetState(GearStance(object));
 }
 
 CUnitAgent::CUnitAgent(CAgentNode* node) {

@@ -180,7 +180,8 @@ int CUnitAgent::PickSpellFor() {
   if (!spells || !clan || spells->DefenceList().empty()) return -1;
   SpellClanState state;
   state.mana = clan->mana;
-  state.spellLevel = clan->spellLevel;
+  // The spells its magic has unlocked: ranks up to that count qualify.
+  state.spellLevel = static_cast<int8_t>(clan->flags[0]);
   const int id = spells->PickSpellFor(state, 0, map->SyncRandom(1));
   return id == 0xFFFF ? -1 : id;
 }

@@ -42,6 +42,11 @@ uint32_t ManualClock::NowMs() const {
 void ManualClock::SleepMs(uint32_t ms) {
   ManualClockState& s = *impl_->state;
   std::unique_lock<std::mutex> lock(s.mutex);
+  if (s.driver == std::this_thread::get_id()) {
+    lock.unlock();
+    Advance(ms);
+    return;
+  }
   const uint64_t until = s.elapsed + ms;
   ++s.sleepers;
   s.changed.notify_all();
@@ -53,6 +58,11 @@ void ManualClock::WaitForSleepers(size_t count) {
   ManualClockState& s = *impl_->state;
   std::unique_lock<std::mutex> lock(s.mutex);
   s.changed.wait(lock, [&] { return s.sleepers >= count; });
+}
+
+void ManualClock::SetDriverThread() {
+  std::lock_guard<std::mutex> lock(impl_->state->mutex);
+  impl_->state->driver = std::this_thread::get_id();
 }
 
 void ManualClock::Set(uint32_t ms) {

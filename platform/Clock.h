@@ -45,6 +45,9 @@ class ManualClock final : public Clock {
   // Blocks until at least `count` threads are inside SleepMs, so a test can
   // advance past a sleeper's deadline without racing it.
   void WaitForSleepers(size_t count);
+  // The calling thread drives this clock: its own sleeps advance the clock
+  // instead of waiting for another thread to (a headless program's only thread).
+  void SetDriverThread();
 
   struct Impl;
 

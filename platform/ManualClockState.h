@@ -31,6 +31,7 @@ struct ManualClockState {
   size_t sleepers = 0;                                    // threads inside SleepMs
   std::vector<std::shared_ptr<ManualTimerEntry>> timers;  // creation order: ties fire in it
   std::recursive_mutex advancing;                         // one Advance at a time
+  std::thread::id driver;                                 // whose sleeps advance the clock
 };
 
 struct ManualClock::Impl {

@@ -2,31 +2,20 @@
 
 namespace {
 
-InGameMenusStandInCalls g_calls;
-
-class CStandInMenus final : public IInGameMenus {
+class CGameMenus final : public IInGameMenus {
  public:
-  int RunDialog(CInterfaceWnd&, int type, int single) override {
-    ++g_calls.count;
-    g_calls.lastType = type;
-    g_calls.lastSingle = single;
-    return 0;
-  }
+  int RunDialog(CInterfaceWnd& panel, int type, int single) override { return RunInGameMenus(panel, type, single); }
 };
 
-CStandInMenus g_standIn;
+CGameMenus g_game;
 IInGameMenus* g_installed = nullptr;
 
 }  // namespace
 
-IInGameMenus& InGameMenus() { return g_installed ? *g_installed : g_standIn; }
+IInGameMenus& InGameMenus() { return g_installed ? *g_installed : g_game; }
 
 IInGameMenus* SetInGameMenus(IInGameMenus* menus) {
   IInGameMenus* previous = g_installed;
   g_installed = menus;
   return previous;
 }
-
-const InGameMenusStandInCalls& InGameMenusStandIn() { return g_calls; }
-
-void ResetInGameMenusStandIn() { g_calls = {}; }

@@ -1,9 +1,12 @@
 #pragma once
 // The in-game menus (game menu, options, help text, save, load, mission
-// texts, quit question) as the interface panel runs them. The menus come
-// later: until they are installed a stand-in answers 0 and counts its calls.
+// texts, quit question) as the interface panel runs them: the runner of
+// InterfaceWndMenus.cpp, which tests may replace with menus of their own.
+
+#include <string>
 
 class CInterfaceWnd;
+struct CGameOptions;
 
 class IInGameMenus {
  public:
@@ -13,17 +16,15 @@ class IInGameMenus {
   virtual int RunDialog(CInterfaceWnd& panel, int type, int single) = 0;
 };
 
-// The installed menus, else the stand-in.
+// The installed menus, else the game's runner.
 IInGameMenus& InGameMenus();
-// Installs `menus` (null: the stand-in); returns the previous one. The
+// Installs `menus` (null: the game's runner); returns the previous one. The
 // caller keeps it alive.
 IInGameMenus* SetInGameMenus(IInGameMenus* menus);
 
-// Calls the stand-in received, and the last type and single flag.
-struct InGameMenusStandInCalls {
-  int count = 0;
-  int lastType = -1;
-  int lastSingle = -1;
-};
-const InGameMenusStandInCalls& InGameMenusStandIn();
-void ResetInGameMenusStandIn();
+// The game's runner (InterfaceWndMenus.cpp).
+int RunInGameMenus(CInterfaceWnd& panel, int type, int single);
+// The options block and the path that the runner's requests point to; they
+// outlive the runner, since requests 9 and 2 may be posted.
+const CGameOptions& InGameMenusOptionsBlock();
+const std::string& InGameMenusPath();

@@ -9,7 +9,8 @@
 //
 // Files: InterfaceWndCreate.cpp (creation, lists, painting, tooltips),
 // InterfaceWndPages.cpp (selection, pages, sub-pages, keys),
-// InterfaceWndCommands.cpp (button handlers, menus, quit question),
+// InterfaceWndCommands.cpp (button handlers, quit question),
+// InterfaceWndMenus.cpp (the in-game menu runner),
 // InterfaceWndWindows.cpp (owned windows, minimap and information panel).
 
 #include <array>
@@ -149,6 +150,7 @@ class CInterfaceWnd : public ui::CSkinWindow, public IInterfacePanel, public ui:
   void SetNoMoreMenus() override { blocked_ = 1; }
   bool IsBlocked() const { return blocked_ != 0; }
   bool IsNetworkGame() const { return network_ != 0; }
+  CGameMap* World() const { return world_; }
   // The map view area, where menus centre.
   platform::Rect MapViewRect() const;
 

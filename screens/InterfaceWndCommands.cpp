@@ -6,9 +6,15 @@
 #include "screens/InterfaceWnd.h"
 #include "shell/GameWnd.h"
 #include "shell/ShellGlobals.h"
+#include "ui/SkinEdit.h"
 #include "ui/SkinMessageBox.h"
 
 namespace {
+// Whether `id` names the edit window beside a text entry field.
+bool IsEditOf(ui::CSkinCtrl* c, int id) {
+  auto* field = dynamic_cast<ui::CSkinEdit*>(c);
+  return field && field->IsEditId(id);
+}
 constexpr int kQuitString = 1;
 constexpr int kGameMenu = 16;
 constexpr int kPauseRequest = 3, kResumeRequest = 4, kPageRequest = 5, kEndLevelRequest = 10, kQuitRequest = 18;
@@ -54,7 +60,7 @@ void CInterfaceWnd::OnCommand(int id, int code) {
   if (code == ui::bn::kClicked) RouteGroups(id);
   if (code == ui::en::kUpdate) {
     for (ui::CSkinCtrl* c : controls_)
-      if (c->GetTypeCode() == ui::skintype::kEdit && (c->Id() == id || c->FindChild(id))) {
+      if (c->GetTypeCode() == ui::skintype::kEdit && (c->Id() == id || c->FindChild(id) || IsEditOf(c, id))) {
         c->Draw(1);
         break;
       }

@@ -8,6 +8,7 @@
 #include <string>
 
 class CAmbientSound;
+class CCdAudio;
 class CDisplayDevice;
 class CSpellTable;
 class CGameWnd;
@@ -32,6 +33,7 @@ struct ShellContext {
   CSoundManager* sound = nullptr;
   CAmbientSound* ambient = nullptr;
   CVoicePlayer* voices = nullptr;
+  CCdAudio* cd = nullptr;  // the in-game music (closed when no track exists)
   CGameWnd* mainWindow = nullptr;
   // GUI-script references copied at loading: path references 0-11 (empty
   // when missing) and value references 8-12 (9 and 10 upper-cased).

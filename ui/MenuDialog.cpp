@@ -6,9 +6,18 @@
 #include "platform/ProcessContext.h"
 #include "platform/window/WindowSystem.h"
 #include "ui/SkinButton.h"
+#include "ui/SkinEdit.h"
 #include "ui/WaitCursor.h"
 
 namespace ui {
+
+namespace {
+// Whether `id` names the edit window beside a text entry field.
+bool IsEditOf(CSkinCtrl* c, int id) {
+  auto* field = dynamic_cast<CSkinEdit*>(c);
+  return field && field->IsEditId(id);
+}
+}  // namespace
 
 void SetScenarioTextReader(ScenarioTextReader reader) { platform::EditHooks().scenarioText = std::move(reader); }
 
@@ -170,9 +179,9 @@ void CMenuDialog::OnCommand(int id, int code) {
   }
   if (code == en::kUpdate) {
     // Edit fields redraw themselves when their text changes; the sender is
-    // the field or the edit window inside it.
+    // the field or its edit window.
     for (CSkinCtrl* c : controls_)
-      if (c->GetTypeCode() == skintype::kEdit && (c->Id() == id || c->FindChild(id))) {
+      if (c->GetTypeCode() == skintype::kEdit && (c->Id() == id || c->FindChild(id) || IsEditOf(c, id))) {
         c->Draw(1);
         break;
       }

@@ -93,7 +93,6 @@ struct CClan {
   CGameObject* home = nullptr;
   CGameObject* nextHome = nullptr;
   int32_t mana = 100;
-  int8_t spellLevel = 0;  // rank of the strongest spell the clan may cast
   int16_t manaRate = 1;
   // The magic kinds the clan's caster draws on (sea, forest, mountain,
   // marsh) and the general one of casters without the magic capability.
@@ -102,7 +101,7 @@ struct CClan {
   uint8_t spellCount = 0;
   uint8_t counterRank = 0;  // the strongest spell rank its caster counters
   std::array<int16_t, 6> counters{1, 0, 0, 0, 0, 0};
-  std::array<uint8_t, 2> flags{};
+  std::array<uint8_t, 2> flags{};  // magic and anti-magic spells unlocked (signed counts)
   int32_t gold = 0;
   std::array<uint8_t, 2> counts{};
   // Unit counts: people (fighters, statistic 24) and their limit, animals

@@ -130,7 +130,8 @@ int CGameMap::ActOnTarget(CGameObject* p, CGameObject* r) {
       if (spells && clan) {
         SpellClanState state;
         state.mana = clan->mana;
-        state.spellLevel = clan->spellLevel;
+        // The spells its magic has unlocked: ranks up to that count qualify.
+        state.spellLevel = static_cast<int8_t>(clan->flags[0]);
         spell = spells->PickSpellFor(state, 0, SyncRandom(0));
         if (spell == 0xFFFF) spell = -1;
       }

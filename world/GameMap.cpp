@@ -16,8 +16,22 @@
 #include "data/TypeTable.h"
 #include "gfx/WskImage.h"
 #include "world/OccupancyGrid.h"
+#include "world/OrderNode.h"
 
 namespace {
+// An order naming an object deleted outright (not through the dying pass,
+// which forgets it first) keeps its last position instead, as a target
+// that died does.
+void ForgetInOrders(COrderNode* head, const CGameObject* gone) {
+  for (COrderNode* n = head; n; n = n->next) {
+    if (CGroupOrderData* g = n->group) {
+      if (g->source == gone) g->sourceX = gone->x, g->sourceY = gone->y, g->source = nullptr;
+      if (g->destination == gone) g->destinationX = gone->x, g->destinationY = gone->y, g->destination = nullptr;
+    } else if (n->target == gone) {
+      n->x = gone->x, n->y = gone->y, n->target = nullptr;
+    }
+  }
+}
 // The type table made by the world when the shell has none (tests, tools):
 // made once per program run and kept for later maps.
 std::unique_ptr<CTypeTable>& OwnTypeTable() {
@@ -316,6 +330,8 @@ void CGameMap::DeleteObject(CGameObject* object, int takeOff) {
     if (!o || o == object) return;
     if (o->linked == object) o->linked = nullptr;
     if (o->container == object) o->container = nullptr;
+    ForgetInOrders(o->orders, object);
+    ForgetInOrders(o->pendingOrders, object);
   };
   for (const auto& o : ids_) unlink(o.get());
   for (const auto& o : unnumbered_) unlink(o.get());

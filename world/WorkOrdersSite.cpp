@@ -103,7 +103,9 @@ int CGameMap::SupplySiteStepOrder(CGameObject* unit, COrderNode* head, CGameObje
     StepAsideFrom(unit, site);
     return 0;
   }
-  if (!order) {
+  // A step naming this supply order itself would put a new one in front
+  // every frame, without end: it counts as a step without an order.
+  if (!order || order == head->code) {
     PopOrder(unit);
     return 1;
   }

@@ -39,6 +39,8 @@ uint64_t AudioDevice::FramesMixed() const { return core_->FramesMixed(); }
 
 void AudioDevice::SetOutputObserver(OutputObserver observer) { core_->SetObserver(std::move(observer)); }
 
+void AudioDevice::SetLevelSource(LevelSource source) { core_->SetLevelSource(source); }
+
 void SetAudioBackend(AudioBackend backend) { g_backend = backend; }
 AudioBackend GetAudioBackend() { return g_backend; }
 

@@ -42,6 +42,10 @@ class AudioDevice {
 
   static constexpr uint32_t kMaxBufferBytes = 64u << 20;
 
+  // The level applied after mixing (the wave-out level unless told otherwise).
+  using LevelSource = bool (*)(uint16_t* left, uint16_t* right);
+  void SetLevelSource(LevelSource source);
+
  protected:
   AudioDevice(const PcmFormat& output, uint32_t leadFrames);
   std::shared_ptr<MixerCore> core_;

@@ -163,7 +163,8 @@ void MixerCore::MixVoice(Voice& v, int32_t* acc, uint32_t frames, DueCallbacks& 
 
 void MixerCore::Mix(int16_t* out, uint32_t frames, DueCallbacks& due) {
   uint16_t wl = 0xFFFF, wr = 0xFFFF;
-  GetWaveOutVolume(&wl, &wr);
+  const LevelSource level = level_.load();
+  (level ? level : &GetWaveOutVolume)(&wl, &wr);
   const int64_t ml = wl == 0xFFFF ? 65536 : wl, mr = wr == 0xFFFF ? 65536 : wr;
   std::lock_guard<std::mutex> lock(mutex);
   acc_.assign(size_t(frames) * 2, 0);

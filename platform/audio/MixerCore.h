@@ -71,6 +71,9 @@ class MixerCore {
   // Called by a backend with what it mixed, on the mixing thread.
   void Observe(const int16_t* frames, uint32_t count);
 
+  using LevelSource = bool (*)(uint16_t* left, uint16_t* right);
+  void SetLevelSource(LevelSource source) { level_ = source; }
+
   std::mutex mutex;
 
   // Under `mutex`: stop a voice and collect its stop notifications.
@@ -80,6 +83,7 @@ class MixerCore {
   void MixVoice(Voice& v, int32_t* acc, uint32_t frames, DueCallbacks& due);
 
   PcmFormat output_;
+  std::atomic<LevelSource> level_{nullptr};  // null: the wave-out level
   uint32_t leadFrames_;
   std::vector<std::shared_ptr<Voice>> voices_;  // kept in creation order
   std::vector<int32_t> acc_;

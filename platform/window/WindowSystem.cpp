@@ -112,10 +112,19 @@ bool WindowSystem::IsAlive(const Window* w) const {
   return alive_.count(w) != 0;
 }
 
+namespace {
+// The top-level window a window belongs to (itself for a top-level one).
+const Window* TopOf(const Window* w) {
+  while (w && w->Parent()) w = w->Parent();
+  return w;
+}
+}  // namespace
+
 bool WindowSystem::IsTopMost(const Window& w) {
-  // An owned window shares its owner's layer.
-  for (const Window* o = &w; o; o = o->owner_)
-    if (o->style_ & ws::kTopMost) return true;
+  // An owned window shares its owner's layer; a popup owned by a child
+  // window shares the layer of that child's top-level window.
+  for (const Window* o = &w; o; o = TopOf(o)->owner_)
+    if (TopOf(o)->style_ & ws::kTopMost) return true;
   return false;
 }
 
@@ -131,7 +140,7 @@ void WindowSystem::RaiseInOrder(Window& w) {
   if (!IsTopMost(w)) pos = std::find_if(list.begin(), list.end(), [](Window* o) { return IsTopMost(*o); });
   list.insert(pos, &w);
   for (Window* owned : std::vector<Window*>(topLevels_))
-    if (owned->owner_ == &w) RaiseInOrder(*owned);
+    if (owned->owner_ && TopOf(owned->owner_) == &w) RaiseInOrder(*owned);
 }
 
 Window* WindowSystem::WindowFromPoint(Point screen) {

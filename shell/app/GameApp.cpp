@@ -4,6 +4,7 @@
 
 #include "data/MessageBoxes.h"
 #include "gfx/DisplayDevice.h"
+#include "net/PlayLink.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
@@ -94,7 +95,8 @@ bool CGameApp::PumpMessage() {
   }
   lastPassMessages_ = 0;
   platform::Message m;
-  // Network play polls its session before each message; no session yet.
+  // Network play: the session's link receives first, modal loops included.
+  NetPlay_Poll();
   while (ws->Peek(m)) {
     ++lastPassMessages_;
     if (m.id == platform::msg::kQuit && !m.window) {

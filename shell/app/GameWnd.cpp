@@ -10,22 +10,21 @@
 #include "data/TypeTable.h"
 #include "data/TypeTableSound.h"
 #include "gfx/DisplayDevice.h"
+#include "media/CdAudio.h"
+#include "media/Music.h"
 #include "platform/window/WindowSystem.h"
 #include "shell/IdleTasks.h"
 #include "shell/InterfacePanel.h"
 #include "shell/ShellGlobals.h"
 #include "shell/app/Accelerators.h"
 #include "shell/app/ShellSounds.h"
+#include "shell/game/GameMusic.h"
 #include "world/GameMap.h"
 
 using platform::LParam;
 using platform::LResult;
 using platform::WParam;
 namespace msg = platform::msg;
-
-namespace {
-constexpr uint32_t kMciNotify = 0x3B9;  // CD audio comes later: nothing to do
-}  // namespace
 
 CGameWnd::CGameWnd() = default;
 
@@ -77,7 +76,12 @@ LResult CGameWnd::OnMessage(uint32_t message, WParam wParam, LParam lParam) {
       if (OnCommand(id)) return 0;
       break;
     }
-    case kMciNotify:
+    case kMciNotifyMessage:
+      GameMusic_OnMciNotify(static_cast<int>(wParam));
+      return 0;
+    case kZicErrorMessage:
+      GameMusic_OnError();
+      return 0;
     case gamemsg::kNetEvent:  // network play comes later
       return 0;
     default:
@@ -122,6 +126,9 @@ void CGameWnd::DestroyResources() {
   access_.reset();
   interface_.reset();
   typedb::SetAmbientSoundSink(nullptr);
+  // The music never outlives the device it streams into.
+  Zic_Shutdown();
+  Shell().cd = nullptr;
   sounds_.reset();
   Shell().sound = nullptr;
   Shell().ambient = nullptr;

@@ -225,6 +225,7 @@ bool CGameWnd::Create() {
     // The device decides.
     state_->options.stereo = sounds_->ManagerStereo();
   }
+  shell.cd = sounds_->MakeCd(this, state_->options.music);
 
   CopyGuiReferences();
   InstallScreenHooks();

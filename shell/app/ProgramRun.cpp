@@ -120,6 +120,8 @@ int RunProgram(const std::vector<std::string>& argv, std::ostream& out, std::ost
   platform::MessageBoxBackend screenBox;
   if (args.headless) {
     context.clock = &clock;
+    // A sleep on this thread (the music's fade) moves the clock it drives.
+    clock.SetDriverThread();
     context.audio = platform::AudioBackend::Null;
   } else {
     screenBox = platform::CreateSdlMessageBoxBackend();

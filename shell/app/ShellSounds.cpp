@@ -2,9 +2,11 @@
 #include "shell/app/ShellSounds.h"
 
 #include "media/AmbientSound.h"
+#include "media/CdAudio.h"
 #include "media/SoundManager.h"
 #include "media/SoundSet.h"
 #include "media/VoicePlayer.h"
+#include "platform/Clock.h"
 #include "shell/GameOptions.h"
 
 CShellSounds::CShellSounds(platform::Window* window) : manager_(std::make_unique<CSoundManager>()) {
@@ -16,7 +18,20 @@ CShellSounds::CShellSounds(platform::Window* window) : manager_(std::make_unique
   Sound_Register(ambient_.get(), voices_.get());
 }
 
-CShellSounds::~CShellSounds() { Sound_Register(nullptr, nullptr); }
+CShellSounds::~CShellSounds() {
+  cd_.reset();
+  Sound_Register(nullptr, nullptr);
+}
+
+CCdAudio* CShellSounds::MakeCd(platform::Window* window, int music) {
+  cd_ = std::make_unique<CCdAudio>();
+  // Tracks are picked from the CD's own generator: nothing here steers the world.
+  cd_->SeedRandom(platform::TickCount() ^ 0x5EEDC0DEu);
+  cd_->Open(window);
+  cd_->SetVolume(OptionVolume(music));
+  cd_->Stop();
+  return cd_.get();
+}
 
 typedb::IAmbientSoundSink* CShellSounds::AmbientSink() const { return sink_.get(); }
 

@@ -7,6 +7,7 @@
 
 class CAmbientSound;
 class CAmbientSoundSink;
+class CCdAudio;
 class CSoundManager;
 class CVoicePlayer;
 namespace platform {
@@ -27,6 +28,9 @@ class CShellSounds {
   CSoundManager* Manager() const { return manager_.get(); }
   CAmbientSound* Ambient() const { return ambient_.get(); }
   CVoicePlayer* Voices() const { return voices_.get(); }
+  CCdAudio* Cd() const { return cd_.get(); }
+  // Makes the CD audio, opened on `window`, at volume `music` (0-255), stopped.
+  CCdAudio* MakeCd(platform::Window* window, int music);
   // The ambience as the type database's sink (null without one).
   typedb::IAmbientSoundSink* AmbientSink() const;
 
@@ -40,4 +44,5 @@ class CShellSounds {
   std::unique_ptr<CAmbientSound> ambient_;
   std::unique_ptr<CAmbientSoundSink> sink_;
   std::unique_ptr<CVoicePlayer> voices_;
+  std::unique_ptr<CCdAudio> cd_;
 };

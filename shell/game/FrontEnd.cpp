@@ -19,6 +19,7 @@
 #include "shell/GameWnd.h"
 #include "shell/ShellGlobals.h"
 #include "shell/game/FrontEndSeams.h"
+#include "shell/game/GameMusic.h"
 #include "ui/GuiScript.h"
 #include "ui/SkinCtrl.h"
 #include "ui/SkinMessageBox.h"
@@ -87,12 +88,8 @@ void CGameWnd::OnFrontEnd() {
   }
   bool network = false;
   if (!RunFrontEnd(network)) return;
-  if (shell.sound) {
-    Zic_FadeOut(1);
-    Zic_Stop();
-    Zic_Shutdown();
-  }
-  FrontEnd_StopCd();
+  GameMusic_StopFrontEnd();
+  GameMusic_StopCd();
   if (network) FrontEndNet_ShowWait(*this);
   StartMap(mapPath_);
   if (!world_) return;
@@ -141,13 +138,9 @@ bool CGameWnd::RunFrontEnd(bool& network) {
   script.Load(installFolder_);
   // The simulation always draws from the synchronised generator: switching
   // it off for the menus and on for a network game changes nothing here.
-  if (shell.sound) {
-    Zic_Init(*this);
-    Zic_Start(1);
-  }
-  const auto stopMusic = [&] {
-    if (shell.sound) Zic_Stop();
-  };
+  GameMusic_StartFrontEnd(*this);
+  // Before a game, a video, help, an extra program or the end.
+  const auto stopMusic = [] { GameMusic_StopFrontEnd(); };
 
   FrontEndNetChoices choices;
   int current = state::kMainMenu;
@@ -190,10 +183,7 @@ bool CGameWnd::RunFrontEnd(bool& network) {
             const bool played = FrontEnd_PlayVideo(*this, 1);
             if (ws) ws->ShowPointer(true);
             if (!played) return false;
-            if (shell.sound) {
-              Zic_Init(*this);
-              Zic_Start(1);
-            }
+            GameMusic_StartFrontEnd(*this);
             break;
           }
           case ui::kIdCancel:
@@ -233,7 +223,11 @@ bool CGameWnd::RunFrontEnd(bool& network) {
         RunExtraProgram();
         return false;
       case state::kDocument:
-        if (ScriptRef(script, 5)) FrontEnd_RunHelp(*this, script, true);
+        if (ScriptRef(script, 5)) {
+          stopMusic();
+          FrontEnd_RunHelp(*this, script, true);
+          GameMusic_StartFrontEnd(*this);
+        }
         current = state::kMainMenu;
         break;
       case state::kCredits:
@@ -241,7 +235,9 @@ bool CGameWnd::RunFrontEnd(bool& network) {
         current = state::kMainMenu;
         break;
       case state::kHelp:
+        stopMusic();
         FrontEnd_RunHelp(*this, script, false);
+        GameMusic_StartFrontEnd(*this);
         current = state::kMainMenu;
         break;
       case 3:

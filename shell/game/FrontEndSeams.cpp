@@ -34,13 +34,6 @@ bool FrontEnd_PlayVideo(CGameWnd&, int) {
   Count("FrontEnd_PlayVideo");
   return true;
 }
-void FrontEnd_StopCd() { Count("FrontEnd_StopCd"); }
-
-void Zic_Init(CGameWnd&) { Count("Zic_Init"); }
-void Zic_Start(int) { Count("Zic_Start"); }
-void Zic_FadeOut(int) { Count("Zic_FadeOut"); }
-void Zic_Stop() { Count("Zic_Stop"); }
-void Zic_Shutdown() { Count("Zic_Shutdown"); }
 
 int FrontEnd_StubCalls(std::string_view name) {
   const auto it = Calls().find(name);

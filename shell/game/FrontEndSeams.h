@@ -1,7 +1,7 @@
 #pragma once
 // What the front end asks of modules that come later: network play (its
 // screens, the session and the wait window), the credits, the help pages,
-// the videos, the CD and the front-end music. Until each module exists its
+// the videos. Until each module exists its
 // calls are counted stand-ins that change nothing; FrontEnd_StubCalls tells
 // tests how often one ran.
 
@@ -36,14 +36,6 @@ void FrontEnd_RunCredits(CGameWnd& window, const std::string& text);
 void FrontEnd_RunHelp(CGameWnd& window, const ui::CGuiScript& script, bool second);
 // A full-screen video; false when it reports a display failure.
 bool FrontEnd_PlayVideo(CGameWnd& window, int number);
-void FrontEnd_StopCd();
-
-// The front-end music (window: where the player's notifications go).
-void Zic_Init(CGameWnd& window);
-void Zic_Start(int track);
-void Zic_FadeOut(int seconds);
-void Zic_Stop();
-void Zic_Shutdown();
 
 // Calls of the stand-in `name` since the last reset.
 int FrontEnd_StubCalls(std::string_view name);

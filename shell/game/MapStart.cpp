@@ -15,6 +15,7 @@
 #include "shell/IdleTasks.h"
 #include "shell/InterfacePanel.h"
 #include "shell/ShellGlobals.h"
+#include "shell/game/GameMusic.h"
 #include "shell/game/InputSeams.h"
 #include "shell/game/SystemTime.h"
 #include "shell/game/WorldSound.h"
@@ -123,6 +124,8 @@ void CGameWnd::StartMap(std::string path) {
   worldSound_ = GameSound_MakeWorldSound(SystemTimeSeed() ^ 0x5EEDu);
   world_->SetSound(worldSound_.get());
   ambienceTerrain_ = GameSound_MakeAmbienceTerrain(*world_);
+  // The map's music; each track's end plays another (OnMciNotify).
+  GameMusic_PlayRandomTrack();
 
   world_->FindLocalPlayerClan();
   world_->zoomLevel = ClampZoom(*world_, state_->zoom);
@@ -186,12 +189,14 @@ void CGameWnd::ShowVictory() {
   GameSound_Mute();
   if (interface_) interface_->SetNoMoreMenus();
   ClearPrimary();
+  GameMusic_StopCd();
   PlayVideo(4);
 }
 
 void CGameWnd::ShowDefeat() {
   if (interface_) interface_->SetNoMoreMenus();
   GameSound_Mute();
+  GameMusic_StopCd();
   ClearPrimary();
   PlayVideo(5);
 }

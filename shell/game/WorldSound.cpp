@@ -5,6 +5,7 @@
 #include "media/SoundManager.h"
 #include "media/VoicePlayer.h"
 #include "shell/ShellGlobals.h"
+#include "shell/game/GameMusic.h"
 #include "world/EventRing.h"
 #include "world/GameMap.h"
 #include "world/WorldSeams.h"
@@ -59,13 +60,14 @@ void GameSound_ApplyOptions(const CGameOptions& options, bool master) {
   }
   if (shell.ambient) shell.ambient->SetVolume(OptionVolume(options.ambiance));
   if (shell.voices) shell.voices->SetVolume(OptionVolume(options.soundFx));
-  // The music volume comes with the music.
+  GameMusic_SetCdVolume(options.music);
 }
 
 void GameSound_Mute() {
   const ShellContext& shell = Shell();
   if (shell.ambient) shell.ambient->SetVolume(0);
   if (shell.voices) shell.voices->SetVolume(0);
+  GameMusic_SetCdVolume(0);
 }
 
 void GameSound_UpdateListener(CGameMap& world) {

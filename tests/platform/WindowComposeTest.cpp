@@ -76,6 +76,22 @@ TEST_F(WindowComposeTest, OwnedPopupsStayAboveTheirOwnerAndGoWithIt) {
   EXPECT_EQ(FramePixel(15, 15), P(kBlue));
 }
 
+// A popup owned by a child window (a menu over a panel of the game's
+// top-most window) lives in the layer of that child's top-level window.
+TEST_F(WindowComposeTest, APopupOwnedByAChildStaysAboveItsTopLevelWindow) {
+  Window main, panel, menu;
+  ASSERT_TRUE(main.Create(nullptr, {0, 0, 64, 48}, ws::kPopup | ws::kVisible | ws::kTopMost));
+  ASSERT_TRUE(panel.Create(&main, {0, 0, 16, 48}, ws::kChild | ws::kVisible));
+  ASSERT_TRUE(menu.Create(&panel, {20, 10, 40, 30}, ws::kPopup | ws::kVisible));
+  EXPECT_EQ(menu.Owner(), &panel);
+  Paint(main, kRed);
+  Paint(menu, kGreen);
+  EXPECT_EQ(FramePixel(25, 15), P(kGreen));
+  main.BringToTop();
+  EXPECT_EQ(FramePixel(25, 15), P(kGreen));
+  EXPECT_EQ(screen.system().TopLevels().back(), &menu);
+}
+
 TEST_F(WindowComposeTest, ChildrenAreCutToTheirParentAndMoveWithIt) {
   Window top, child;
   ASSERT_TRUE(top.Create(nullptr, {0, 0, 30, 30}, ws::kPopup | ws::kVisible));

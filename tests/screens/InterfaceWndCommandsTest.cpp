@@ -93,10 +93,14 @@ TEST(InterfaceWndCommands, ASpellButtonPutsItsIconOnTheCastButton) {
 
 // Menus that answer as told and keep their calls.
 struct FakeMenus : IInGameMenus {
+  FakeMenus() : previous(SetInGameMenus(this)) {}
+  ~FakeMenus() override { SetInGameMenus(previous); }
   int answer = 0;
-  std::vector<int> types;
-  int RunDialog(CInterfaceWnd&, int type, int) override {
+  std::vector<int> types, singles;
+  IInGameMenus* previous;
+  int RunDialog(CInterfaceWnd&, int type, int single) override {
     types.push_back(type);
+    singles.push_back(single);
     return answer;
   }
 };
@@ -104,21 +108,17 @@ struct FakeMenus : IInGameMenus {
 TEST(InterfaceWndCommands, TheGameMenuButtonRunsTheMenusAndEndsTheLevelOnYes) {
   PanelFixture f;
   CInterfaceWnd& panel = f.MakePanel();
-  ResetInGameMenusStandIn();
+  FakeMenus menus;
   panel.OnCommand(CInterfaceWnd::kMenuButton, 0);
-  EXPECT_EQ(InGameMenusStandIn().count, 1);
-  EXPECT_EQ(InGameMenusStandIn().lastType, 16);
-  EXPECT_EQ(InGameMenusStandIn().lastSingle, 0);
+  EXPECT_EQ(menus.types, (std::vector<int>{16}));
+  EXPECT_EQ(menus.singles, (std::vector<int>{0}));
   f.screen.Pump();
   EXPECT_TRUE(f.parent.requests.empty());
 
-  FakeMenus menus;
   menus.answer = 1;
-  IInGameMenus* previous = SetInGameMenus(&menus);
   panel.OnMenuButton();
   f.screen.Pump();
-  SetInGameMenus(previous);
-  EXPECT_EQ(menus.types, (std::vector<int>{16}));
+  EXPECT_EQ(menus.types, (std::vector<int>{16, 16}));
   EXPECT_EQ(Codes(f.parent), (std::vector<int>{10}));
 }
 
@@ -128,13 +128,13 @@ TEST(InterfaceWndCommands, ABlockedPanelIgnoresItsButtons) {
   CInterfaceWnd& panel = f.MakePanel();
   f.Select({worker});
   panel.SetNoMoreMenus();
-  ResetInGameMenusStandIn();
+  FakeMenus menus;
   f.parent.Clear();
   for (int id : {CInterfaceWnd::kMenuButton, CInterfaceWnd::kFirstTab + 1, kOrderButton(0),
                  kOrderButton(CInterfaceWnd::kBuildOrder), CInterfaceWnd::kFirstBuilding, CInterfaceWnd::kFirstSpell})
     panel.OnCommand(id, 0);
   f.screen.Pump();
-  EXPECT_EQ(InGameMenusStandIn().count, 0);
+  EXPECT_TRUE(menus.types.empty());
   EXPECT_TRUE(f.parent.requests.empty());
   EXPECT_TRUE(f.parent.commands.empty());
   EXPECT_FALSE(panel.BuildingPageOpen());

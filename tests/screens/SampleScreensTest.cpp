@@ -125,12 +125,13 @@ TEST_F(SampleScreens, CustomGamesShowTheCampaignMapAndItsNotes) {
                                                 },
                                                 [&] { screen_.video().PressKey(platform::vk::kEscape); }});
   EXPECT_EQ(result, 2);
-  EXPECT_EQ(rows, (std::vector<std::string>{"..", "Archives", "Coast.ter", "Esquisse.ter", "Fight.ter",
-                                            "FightCoast.ter", "Forest.ter", "Islands.ter", "Prologue.ter"}));
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{"..", "Archives", "Coast.ter", "Esquisse.ter", "Fight.ter", "FightCoast.ter",
+                                      "Forest.ter", "Islands.ter", "Prologue.ter", "Season.ter"}));
   ASSERT_GE(notes.size(), 3u);
   EXPECT_EQ(notes[0], "Prologue.ter");
   EXPECT_EQ(notes[1].rfind("Carte : ", 0), 0u) << notes[1];
-  ASSERT_EQ(list.games.GetCount(), 9);
+  ASSERT_EQ(list.games.GetCount(), 10);
   const ui::SkinListItem* campaign = list.games.GetItem(8);
   const ui::SkinListItem* plain = list.games.GetItem(2);
   ASSERT_TRUE(campaign && campaign->icon && campaign->icon->IsLoaded());

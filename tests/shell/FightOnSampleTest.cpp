@@ -68,13 +68,22 @@ std::set<std::string> Playing(ShellHarness& h) {
 }
 
 TEST(FightOnSample, TheAttackOffScreenIsToldHeardAndFound) {
-  // Since workers and production joined the frame step, the far fight's
-  // message is no longer the last one the ring holds within 400 frames.
-  GTEST_SKIP() << "the far fight's message is not the ring's last one; to be looked into";
   ShellHarness h(OnMap(kFightMap));
   ASSERT_TRUE(shelltest::StartOnMap(h));
   h.Move(20, 20);
   CGameMap& world = *h.World();
+  // Every duellist is on screen: the blows of one off screen would be told
+  // too, every frame, and crowd the far fight's message out of the ring.
+  const platform::Rect clip = world.ClipRect();
+  for (const int* ids : {kOurWarriors, kTheirWarriors})
+    for (int i = 0; i < 3; ++i) {
+      const CGameObject* o = world.GetObjectById(ids[i]);
+      ASSERT_NE(o, nullptr);
+      int sx = 0, sy = 0;
+      world.CellToScreen(o->x, o->y, &sx, &sy, 0, 0, 0);
+      EXPECT_TRUE(sx >= clip.left && sx <= clip.right && sy >= clip.top && sy <= clip.bottom)
+          << "duellist " << ids[i] << " is off screen at " << sx << "," << sy;
+    }
   const std::string told(data::InterfaceMsgTable().GetGeneralText(0));
   ASSERT_FALSE(told.empty()) << "the sample set names the attack message";
   ASSERT_NE(h.Context().voices, nullptr);

@@ -3,6 +3,7 @@
 // the program from the main menu, and a custom map chosen and started.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +48,16 @@ std::string External(int number) {
   return text;
 }
 
+// The front-end music's starts and stops, read from the log: it stops for
+// the help, the second document and the intro and starts again after them.
+constexpr const char* kMusicStarted = "front-end music 1 started";
+constexpr const char* kMusicStopped = "front-end music stopped";
+
+int Calls(const ShellHarness& h, std::string_view name) {
+  if (name != kMusicStarted && name != kMusicStopped) return FrontEnd_StubCalls(name);
+  return int(std::count(h.LogLines().begin(), h.LogLines().end(), std::string(name)));
+}
+
 TEST(FrontEndOnSample, EachChoiceLeadsToItsScreenAndTheMainMenuEndsTheProgram) {
   struct Step {
     int screen;
@@ -62,7 +73,7 @@ TEST(FrontEndOnSample, EachChoiceLeadsToItsScreenAndTheMainMenuEndsTheProgram) {
     std::vector<std::pair<const char*, int>> stubs;
   };
   const Case cases[] = {
-      {"escape on the main menu", nullptr, {{kMain, escape}}, 0, {{"Zic_Start", 1}, {"Zic_Stop", 1}}},
+      {"escape on the main menu", nullptr, {{kMain, escape}}, 0, {{kMusicStarted, 1}, {kMusicStopped, 1}}},
       {"cancel on the main menu", nullptr, {{kMain, click(kBack)}}, 0, {}},
       {"solo, back, leave", nullptr, {{kMain, click(mainmenu::kSolo)}, {kSolo, click(kBack)}, {kMain, escape}}, 0, {}},
       {"solo, custom list, back twice",
@@ -109,7 +120,7 @@ TEST(FrontEndOnSample, EachChoiceLeadsToItsScreenAndTheMainMenuEndsTheProgram) {
         {"FrontEnd_RunHelp", 1},
         {"FrontEnd_RunHelp(second)", 1},
         {"FrontEnd_PlayVideo", 1},
-        {"Zic_Start", 2}}},
+        {kMusicStarted, 4}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,7 +144,7 @@ TEST(FrontEndOnSample, EachChoiceLeadsToItsScreenAndTheMainMenuEndsTheProgram) {
       EXPECT_FALSE(boxText.empty());
       EXPECT_EQ(driver.BoxText(), boxText);
     }
-    for (const auto& [name, calls] : c.stubs) EXPECT_EQ(FrontEnd_StubCalls(name), calls) << name;
+    for (const auto& [name, calls] : c.stubs) EXPECT_EQ(Calls(h, name), calls) << name;
   }
 }
 

@@ -55,6 +55,20 @@ struct PanelScope {
   InterfacePanelFactory previous;
 };
 
+// Menus that only count what the panel asks of them.
+struct CountingMenus : IInGameMenus {
+  CountingMenus() : previous(SetInGameMenus(this)) {}
+  ~CountingMenus() override { SetInGameMenus(previous); }
+  int RunDialog(CInterfaceWnd&, int type, int) override {
+    ++count;
+    lastType = type;
+    return 0;
+  }
+  int count = 0;
+  int lastType = -1;
+  IInGameMenus* previous;
+};
+
 // The first creature of a clan (or of any clan but `notClan`) with a mailbox.
 CGameObject* Creature(CGameMap& world, int clan, int notClan = -1) {
   for (int id = 0; id <= CGameMap::kLastOrdinaryId; ++id) {
@@ -174,7 +188,7 @@ TEST(GameRequestOnSample, ANewResolutionRebuildsTheScreenThePanelAndShowsTheMenu
     ASSERT_NE(minimap, nullptr);
     h.State()->anchorX = 10;
     CBarePanel::ResetCalls();
-    ResetInGameMenusStandIn();
+    CountingMenus menus;
     CGameOptions o = h.State()->options;
     o.resolution = 0;
     h.Window()->OnRequest(9, reinterpret_cast<intptr_t>(&o));
@@ -188,8 +202,8 @@ TEST(GameRequestOnSample, ANewResolutionRebuildsTheScreenThePanelAndShowsTheMenu
       auto* panel = dynamic_cast<CInterfaceWnd*>(h.Window()->Interface());
       ASSERT_NE(panel, nullptr);
       EXPECT_TRUE(panel->IsCreated()) << "on its 640 x 480 background";
-      EXPECT_EQ(InGameMenusStandIn().count, 1) << "the game menu shows again";
-      EXPECT_EQ(InGameMenusStandIn().lastType, 16);
+      EXPECT_EQ(menus.count, 1) << "the game menu shows again";
+      EXPECT_EQ(menus.lastType, 16);
     } else {
       EXPECT_EQ(CBarePanel::Calls("OnMenuButton"), 1) << "the in-game menu shows again";
     }

@@ -34,6 +34,8 @@ ShellHarness::ShellHarness(HarnessOptions options) : options_(std::move(options)
   // The SDL screen waits for its vertical blank on the clock: it keeps the
   // system clock (a manual one would never move while it waits).
   context.clock = options_.sdl ? nullptr : &clock_;
+  // The game's own sleeps (the music's fade) move the clock it drives.
+  clock_.SetDriverThread();
   context.audio = platform::AudioBackend::Null;
   context.logSink = [this](platform::LogLevel, std::string_view text) { log_.emplace_back(text); };
   context.messageBox = [this](const platform::MessageBoxRequest& box) {

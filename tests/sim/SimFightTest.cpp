@@ -116,11 +116,10 @@ TEST_F(SimFight, TheFightMapShowsBlowsDeathsRenownAndArrowsAndRunsAlikeTwice) {
   for (const auto& m : watch.renownMoves) EXPECT_FLOAT_EQ(m.moved, m.expected);
 }
 
-// Parries, counters and the mage's mana need a fight map whose duels last
-// and whose mage stands by a foe it can reach; the present map's duels end
-// before a parry shows and its mage never casts.
+// Warriors that stand and watch parry the blows they see coming and strike
+// back; the mage, within sight of a foe, casts on it and its clan's mana
+// comes back from the wood beside it.
 TEST_F(SimFight, TheFightMapShowsParriesCountersAndTheMagesMana) {
-  GTEST_SKIP() << "the fight map is not yet tuned for parries, counters and the mage's spells";
   auto o = Options(kFightMap, kFightOrders, kFightSeed, 900);
   FightWatch watch;
   watch.arrowType = sample::ids::kArrow;

@@ -231,5 +231,46 @@ MAX_MANA: 100
   W().SetSpellTable(nullptr);
 }
 
+TEST_F(FightActTest, AClansCasterPicksOnlyTheSpellsItsMagicHasUnlocked) {
+  testsupport::TempDir dir;
+  const auto path = dir.path() / "ScriptMagie.cfg";
+  // The one defence spell is second in power (rank 1).
+  ASSERT_TRUE(platform::WriteWholeFile(path, R"(CREATION_DES_CREATURES
+TYPE: PROJECTILE_001 NOM: A RACINE: - MANA: 0
+TYPE: PROJECTILE_002 NOM: B RACINE: - MANA: 0
+LISTE_DES_SORTS_PAR_ORDRE_DE_PUISSANCE: BEGIN_LISTE_SORT PROJECTILE_001 PROJECTILE_002 AUTO_DEFENSE END_LISTE_SORT
+MAX_MANA: 100
+)"));
+  CSpellTable spells(path);
+  W().SetSpellTable(&spells);
+  auto casts = [&](int unlocked) {
+    W().GetClan(0)->flags[0] = static_cast<uint8_t>(unlocked);
+    int n = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+      CGameObject* mage = Place(kMageType, kArenaX, kArenaY, 0);
+      CGameObject* foe = Place(F::kWarriorType, kArenaX + 3, kArenaY, F::kEnemyClan);
+      W().GetClan(0)->special = mage;
+      mage->carriedItem = 1;  // its staff
+      mage->linked = foe;
+      mage->pose = static_cast<uint16_t>(1 + W().DirectionToObject(mage, foe));
+      mage->animFrame = static_cast<uint16_t>(CGameMap::GetPoseFrameCount(mage->type, mage->pose));
+      Script(seed);
+      W().ActOnTarget(mage, foe);
+      if (mage->orders && mage->orders->code == 35) {
+        ++n;
+        EXPECT_EQ(mage->chosenSpell, 702);
+      }
+      W().GetClan(0)->special = nullptr;
+      W().DeleteObject(mage, 1);
+      W().DeleteObject(foe, 1);
+    }
+    return n;
+  };
+  EXPECT_EQ(casts(0), 0);
+  EXPECT_GT(casts(1), 0);
+  W().GetClan(0)->flags[0] = 0;
+  W().SetSpellTable(nullptr);
+}
+
 }  // namespace
 }  // namespace fight

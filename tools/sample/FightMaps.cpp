@@ -33,6 +33,7 @@ constexpr int kTiles = 64;
 constexpr int kOrderFightMaps = kOrderPack + 60;
 constexpr int kStand = 153;
 constexpr int kStaff = 1;  // the mage's magic item
+constexpr int kAttackOrder = 5;
 constexpr uint8_t kWornLife = 24;
 // Tile word bits: explored (15) and a sight count of 1 (11-14).
 constexpr uint32_t kExploredAndSeen = 0x8000 | 0x0800;
@@ -114,18 +115,17 @@ bool BuildFight(CGameMap& w) {
     for (CGameObject* o : {ours[i], theirs[i]})
       if (o) o->life = kWornLife;
   }
-  CGameObject* archers[2] = {};
-  for (int i = 0; i < 2; ++i)
-    archers[i] = p.Put(kArchers[i], ids::kArcher, kMeleeX - 14, kMeleeY + 2 + 8 * i, kPlayer, 2);
+  for (int i = 0; i < 2; ++i) p.Put(kArchers[i], ids::kArcher, kMeleeX - 14, kMeleeY + 2 + 8 * i, kPlayer, 2);
   if (CGameObject* mage = p.Put(kMage, ids::kCaster, kMeleeX - 10, kMeleeY + 20, kPlayer, 2)) {
     mage->carriedItem = kStaff;
     if (CClan* c = w.GetClan(kPlayer)) c->special = mage;
   }
   CGameObject* lone = p.Put(kLoneWarrior, ids::kFighter, kFarX, kFarY, kPlayer, 6);
   for (int i = 0; i < 2; ++i) Link(p.Put(kRaiders[i], ids::kFighter, kFarX + 6, kFarY - 4 + 8 * i, kFoe, 6), lone);
-  CGameObject* foeArcher = p.Put(kFoeArcher, ids::kArcher, kMeleeX + 6, kMeleeY - 24, kFoe, 5);
-  for (CGameObject* a : archers) Link(a, foeArcher);
-  Link(w.GetObjectById(kMage), foeArcher);
+  // The foe's archer waits for the player's archers: the orders file sends
+  // them on it. The mage stands within sight of the third duel.
+  p.Put(kFoeArcher, ids::kArcher, kMeleeX + 6, kMeleeY - 24, kFoe, 5);
+  Link(w.GetObjectById(kMage), theirs[2]);
   for (const auto& [tx, ty] : {std::pair{8, 24}, {9, 27}, {7, 31}, {10, 35}, {12, 22}}) p.Decor(TreeType(), tx, ty);
   SetUpClans(w);
   return p.Ok();
@@ -215,7 +215,10 @@ std::string Order(int frame, int object, int code, int target, int x = -1, int y
 }
 
 std::string FightOrders() {
-  std::string text = "# frame object code target x y: the player's archers walk to the far fight\n";
+  std::string text =
+      "# frame object code target x y: the player's archers attack the foe's archer, then walk\n"
+      "# to the far fight\n";
+  for (int i = 0; i < 2; ++i) text += Order(kArchersAttack, kArchers[i], kAttackOrder, kFoeArcher);
   for (int i = 0; i < 2; ++i) text += Order(kArchersLeave, kArchers[i], 1, -1, kFarX - 8, kFarY - 4 + 8 * i);
   return text;
 }
@@ -232,7 +235,7 @@ bool WriteFightMaps(const SampleContext& ctx) {
     std::fprintf(stderr, "sample maps: the install in %s cannot be used\n", ctx.root.c_str());
     return false;
   }
-  return WriteFightMap(ctx, kFightMap, BuildFight, kMeleeX, kMeleeY) && WriteOrders(ctx, kFightOrders, FightOrders()) &&
+  return WriteFightMap(ctx, kFightMap, BuildFight, kViewX, kViewY) && WriteOrders(ctx, kFightOrders, FightOrders()) &&
          WriteFightMap(ctx, kCoastMap, BuildCoast, 130, 120) && WriteOrders(ctx, kCoastOrders, CoastOrders());
 }
 

@@ -17,11 +17,11 @@ inline constexpr int kFightSeed = 7, kCoastSeed = 11;
 inline constexpr int kPlayer = 0, kFoe = 1;
 
 // Fight.ter: three duels, warrior against warrior, each linked to the
-// other in the map; the player's two archers linked to the foe's archer
-// and the mage (the player's clan's caster, holding its staff) to the
-// same archer; far off, two foes linked to a lone warrior of the
-// player's. The orders file sends the player's archers on to the far fight
-// once theirs is over.
+// other in the map; the mage (the player's clan's caster, holding its
+// staff) linked to the foe of the third duel, within its sight; far off,
+// two foes linked to a lone warrior of the player's. The orders file has
+// the player's two archers attack the foe's archer (a player's attack
+// order, carried out by their agents), then sends them on to the far fight.
 inline constexpr int kOurWarriors[3] = {0, 1, 2};
 inline constexpr int kTheirWarriors[3] = {3, 4, 5};
 inline constexpr int kArchers[2] = {6, 7};
@@ -30,12 +30,18 @@ inline constexpr int kLoneWarrior = 9;
 inline constexpr int kRaiders[2] = {10, 11};
 // The foe's archer, away from the melee: the player's archers shoot at it.
 inline constexpr int kFoeArcher = 12;
-// The melee's place (map units): the view opens on it.
+// The melee's place (map units): the first duel; the others stand 8 and 16
+// further south.
 inline constexpr int kMeleeX = 90, kMeleeY = 90;
+// The view opens on the middle of the three duels, all of them on screen:
+// a duellist off screen would be told as an attack every frame it strikes,
+// and those messages would crowd out the far fight's.
+inline constexpr int kViewX = kMeleeX + 3, kViewY = kMeleeY + 8;
 // The fight off screen.
 inline constexpr int kFarX = 210, kFarY = 210;
-// When the orders file sends the archers there.
-inline constexpr int kArchersLeave = 600;
+// When the orders file sends the archers on the foe's archer, and on to
+// the far fight.
+inline constexpr int kArchersAttack = 1, kArchersLeave = 600;
 
 // FightCoast.ter: the player's longship near the shore with its crew A, B
 // and C, the foe's archers and warriors on the beach linked to it; the

@@ -110,11 +110,13 @@ CreatureTypeDef MakeCreature(int id) {
   c.price = kPrice[id];
   // Duels: a defender parries when the blow it sees coming is on its parry
   // frame (before the blow lands on frame 10); it strikes back while a roll
-  // of the attacker's strike stays under its stand test value; a counter adds
-  // up to its counter bonus; a blow of at least the blow value staggers it,
-  // and a second one while it staggers fells it for the finishing blow.
+  // of its own strike stays under its stand test value, else it stands and
+  // watches (so a warrior's low value makes it wait for blows to parry); a
+  // counter adds up to its counter bonus; a blow of at least the blow value
+  // staggers it, and a second one while it staggers fells it for the
+  // finishing blow.
   static const uint8_t kParry[6] = {0, 7, 6, 8, 0, 6};
-  static const uint8_t kStandTest[6] = {0, 8, 30, 10, 20, 12};
+  static const uint8_t kStandTest[6] = {0, 8, 2, 10, 20, 12};
   static const uint8_t kCounter[6] = {0, 5, 20, 5, 10, 8};
   static const uint8_t kBlow[6] = {0, 4, 6, 5, 6, 5};
   c.parry = kParry[id];

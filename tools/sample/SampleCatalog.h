@@ -142,6 +142,15 @@ struct SampleSound {
 std::vector<SampleSprite> ListSampleSprites(const CTypeTable& types);
 std::vector<SampleSound> ListSampleSounds(const CTypeTable& types);
 
+// Music: the front-end play list and its tracks in archive 0 ("_N" + the
+// sound folder + "MUSIC01.ksa"...), and the in-game CD tracks of the install
+// folder (track 1 is the disc's data track: it has no file).
+inline constexpr const char* kSampleMusicPlayList = "System\\MUSIC.cfg";
+inline constexpr const char* kSampleMusicPlayListText = "1 2 3 x2";
+inline constexpr const char* kSampleMusicTracks[] = {"_NSONS\\MUSIC01.ksa", "_NSONS\\MUSIC02.ksa",
+                                                     "_NSONS\\MUSIC03.ksa"};
+inline constexpr const char* kSampleCdTracks[] = {"Audio\\Track02.ksa", "Audio\\Track03.ksa", "Audio\\Track04.ksa"};
+
 // The sample System\Creature.cfg text.
 std::string BuildSampleCreatureCfg();
 

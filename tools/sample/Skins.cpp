@@ -27,15 +27,19 @@ bool WriteSkins(const SampleContext& ctx) {
   SkinWriter w(ctx.archive0, *script.FindPath(0));
   bool ok = true;
   // Backgrounds.
-  ok &= w.Put("MenFond1", Background(kMen, 400, 300, 1));
+  // The in-game menus at their sizes: the small menus, then save and load.
+  ok &= w.Put("MenFond1", Background(kMen, 320, 376, 1));
+  ok &= w.Put("MenFond2", Background(kMen, 464, 376, 6));
   ok &= w.Put("StrtFond", Background(kStrt, 800, 600, 2));
   ok &= w.Put("IDlgFond", Background(kIDlg, 320, 240, 3));
   ok &= w.Put("MBFond", Background(kMB, 320, 140, 4));
   const int panelHeights[3] = {480, 600, 768};
   for (int r = 0; r < 3; ++r) ok &= w.Put("ItfFond" + std::to_string(r), Background(kItf, 160, panelHeights[r], 5));
   // Frames.
-  ok &= w.Put("MenBox2", Frame(kMen, 200, 120));
-  ok &= w.Put("MenBox3", Frame(kMen, 300, 200));
+  // The menus' text lists, saved-games list, folder line and name field.
+  ok &= w.Put("MenBox1", Frame(kMen, 292, 264));
+  ok &= w.Put("MenBox2", Frame(kMen, 432, 227));
+  ok &= w.Put("MenBox3", Frame(kMen, 432, 30));
   // The start screens' games list, second list, folder lines at their sizes.
   ok &= w.Put("StrtBox1", Frame(kStrt, 698, 303));
   ok &= w.Put("StrtBox3", Frame(kStrt, 335, 303));
@@ -45,7 +49,10 @@ bool WriteSkins(const SampleContext& ctx) {
   ok &= w.Put("StrtCBox", Frame(kStrt, 200, 24));
   ok &= w.Put("ItfHBox", Frame(kItf, 148, 82));
   // Buttons.
-  for (int n = 1; n <= 6; ++n) ok &= w.States(kMen, "Bt" + std::to_string(n), 120, 28, "UDH");
+  // The game menu's wide buttons, the options' check and radio boxes, the rest.
+  ok &= w.States(kMen, "Bt1", 200, 30, "UDH");
+  ok &= w.States(kMen, "Bt2", 18, 18, "UDH");
+  for (int n = 3; n <= 6; ++n) ok &= w.States(kMen, "Bt" + std::to_string(n), 120, 28, "UDH");
   // Start screens: the large and the small text button, and a third one.
   ok &= w.States(kStrt, "Bt1", 416, 46, "UDH");
   ok &= w.States(kStrt, "Bt2", 172, 35, "UDH");

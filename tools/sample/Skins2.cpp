@@ -91,6 +91,19 @@ Canvas File() {
   return c;
 }
 
+// A map sheet: parchment with a coast; a campaign's first map carries a flag.
+Canvas MapSheet(bool flag) {
+  Canvas c(16, 16);
+  c.Rect(1, 3, 14, 13, {225, 205, 150});
+  c.Polygon({{2, 9}, {6, 6}, {9, 8}, {13, 5}, {13, 12}, {2, 12}}, {70, 130, 190});
+  if (flag) {
+    c.Rect(4, 1, 4, 8, {60, 40, 20});
+    c.Polygon({{5, 1}, {9, 2}, {5, 4}}, {200, 40, 40});
+  }
+  c.Outline({20, 20, 20});
+  return c;
+}
+
 // A drive: a box with a light; the colour tells the kind.
 Canvas Drive(Rgb body, bool disc) {
   Canvas c(16, 16);
@@ -140,7 +153,7 @@ bool WriteScrollSkins(const SampleContext& ctx) {
   // Interface panel and menus: tracks, thumbs, arrows of both directions.
   ok &= w.Put("ItfSldV", Track(kItf, 15, 132, true));
   ok &= w.Put("ItfSldH", Track(kItf, 132, 15, false));
-  ok &= w.Put("MenSld1", Track(kMen, 200, 16, false));
+  ok &= w.Put("MenSld1", Track(kMen, 296, 16, false));  // the options' sliders
   for (char st : {'U', 'D'}) {
     const std::string s(1, st);
     ok &= w.Put("ItfThbV" + s, Thumb(kItf, 12, 16, true, st));
@@ -166,6 +179,17 @@ bool WriteScrollSkins(const SampleContext& ctx) {
   ok &= w.Put("StrtIc15", Drive({190, 130, 80}, false));
   ok &= w.Put("StrtIc16", Drive({160, 110, 180}, false));
   ok &= w.Put("StrtIc03", Drive({200, 200, 210}, true));
+  // The map rows' icons, named by the script's references 11 and 12 (other
+  // maps, and the first map of a campaign).
+  for (const int ref : {11, 12}) {
+    int kind = 0, number = 0;
+    std::string name;
+    if (!script.FindRef(ref, kind, name, number) || name.empty()) {
+      std::fprintf(stderr, "skins: INTERF.CFG gives no map icon (reference %d)\n", ref);
+      return false;
+    }
+    ok &= w.Put(name, ref == 11 ? MapSheet(false) : MapSheet(true));
+  }
   // Message box: tile and frame.
   constexpr int kTile = 32;
   ok &= w.Put("MBTil1", Tile(kMB, kTile));

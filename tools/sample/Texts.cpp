@@ -33,7 +33,8 @@ constexpr int kSampleCreatureCount = 4;
 // Numbered interface texts used so far ('|' is a new line; %-conversions are
 // filled by the game through its safe formatter).
 const std::vector<std::pair<int, std::string>> kStrings = {
-    {0, "Orlo"},
+    // The save menu's question before a saved game is replaced.
+    {0, "La partie %s existe d\xE9j\xE0. La remplacer ?"},
     {1, "Voulez-vous vraiment quitter la partie ?"},
     {2, "Supprimer la partie %s ?"},
     {3, "Annuler"},
@@ -57,13 +58,42 @@ const std::vector<std::pair<int, std::string>> kStrings = {
      "c\xE9"
      "dente"},
     {21, "Page suivante"},
+    // The in-game menus' buttons and captions.
+    {22, "Annuler"},
+    {23, "OK"},
+    {24,
+     "R\xE9"
+     "essayer"},
+    {25, "Oui"},
+    {26, "Non"},
     {28, "%s|Carte : %d x %d|Joueurs : %d|%s"},
     {29, "%s|Impossible de lire cette carte."},
     {41, "Abandonner"},
     {42, "Abandonner le sort"},
     {44, "Proposer la paix"},
     // The start screens' buttons and titles.
+    {46, "Options"},
+    {47, "Effets sonores"},
+    {48, "Musique"},
+    {49, "640 x 480"},
+    {50, "800 x 600"},
+    {51, "1024 x 768"},
+    {52, "Ambiance"},
+    {53,
+     "St\xE9"
+     "r\xE9o"},
+    {54, "Vitesse du jeu"},
+    {55,
+     "Vitesse de d\xE9"
+     "filement"},
+    {56, "Retour"},
+    {57, "Objectifs de la mission"},
+    {58, "Sauvegarder la partie"},
+    {59, "Charger une partie"},
     {60, "Aide"},
+    {61, "Quitter la partie"},
+    {62, "Retour au jeu"},
+    {63, "Aide du jeu"},
     {66, "Campagne"},
     {67,
      "Parties personnalis\xE9"
@@ -84,6 +114,9 @@ const std::vector<std::pair<int, std::string>> kStrings = {
      "es"},
     {95, "Retour"},
     {96, "Autres parties"},
+    {100, "Nom :"},
+    {101, "Charger une partie"},
+    {138, "Sauvegarder"},
     {121, "Le monde"},
     {141, "Aucun lecteur de documents n'est install\xE9."},
     {142, "Impossible d'ouvrir le document."},

@@ -1,0 +1,38 @@
+#pragma once
+// The help-text menu: the panel's help document in a rich-text list, and
+// Cancel. Ends with 2.
+
+#include "screens/GameMenu.h"
+#include "ui/SkinListVariants.h"
+
+namespace screens {
+
+namespace helptext {
+constexpr int kList = 1155;
+constexpr int kLineStep = 16;
+}  // namespace helptext
+
+class CHelpTextList : public ui::CSkinRichList {
+ public:
+  // The list's look; the document (may be null: an empty list) is shown.
+  int Setup(ui::SkinBackBuffer* buffer, const ui::CRichText* document);
+};
+
+class CHelpTextDlg : public CInGameMenuDlg {
+ public:
+  // The document is the panel's; it outlives the menu.
+  CHelpTextDlg(platform::Window* panel, const ui::CRichText* document);
+  int OnInitDialog() override;
+  CHelpTextList& List() { return list_; }
+
+ protected:
+  bool OnControlCommand(int id, int code) override;
+
+ private:
+  const ui::CRichText* document_;
+  ui::CSkinLabel title_;
+  ui::CSkinTextButton cancel_;
+  CHelpTextList list_;
+};
+
+}  // namespace screens

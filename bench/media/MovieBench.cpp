@@ -58,14 +58,12 @@ std::filesystem::path Saved(const char* name, const std::vector<uint8_t>& bytes)
 const std::filesystem::path& SampleIntro() {
   static const std::filesystem::path path = [] {
     const sample::SampleVideo& row = sample::kSampleVideos[1];
-    sample::video::Fonts fonts;
-    fonts.title = platform::Font::Create({"Times New Roman", -72, platform::kFontWeightBold, false});
-    fonts.caption = platform::Font::Create({"Arial", -52, platform::kFontWeightBold, false});
-    movie::CMovieFileWriter w(640, 480);
+    const sample::video::Fonts fonts = sample::video::VideoFonts();
+    sample::video::BlockFlattener flat;
+    std::vector<uint8_t> bytes;
     std::string error;
-    w.SetSound(sample::video::VideoSound(row.file, row.channels, row.pictures / 15.0), error);
-    for (int k = 0; k < row.pictures; ++k) w.AddPicture(sample::video::VideoPicture(row.file, k, fonts).Pixels());
-    return Saved("orlo-bench-intro.zqs", w.Finish());
+    sample::video::BuildVideo(row, fonts, flat, bytes, error);
+    return Saved("orlo-bench-intro.zqs", bytes);
   }();
   return path;
 }

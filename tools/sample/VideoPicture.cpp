@@ -53,6 +53,13 @@ void Picture::Title(const platform::Font& font, const std::string& text, int cx,
   platform::DrawTextLine(view, view.Bounds(), font, {cx - size.width / 2, y}, text, style);
 }
 
+Fonts VideoFonts() {
+  Fonts f;
+  f.title = platform::Font::Create({"Times New Roman", -72, platform::kFontWeightBold, false});
+  f.caption = platform::Font::Create({"Arial", -52, platform::kFontWeightBold, false});
+  return f;
+}
+
 Colour Picture::At(int x, int y) const {
   int r = 0, g = 0, b = 0;
   platform::UnpackPixel(platform::PixelFormat::Rgb565, px_[size_t(y) * w_ + x], r, g, b);

@@ -4,12 +4,14 @@
 // keeps flat blocks best), and short synthesised soundtracks.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "media/SoundFiles.h"
 #include "platform/text/Font.h"
+#include "tools/sample/SampleCatalog.h"
 
 namespace sample::video {
 
@@ -43,10 +45,28 @@ struct Fonts {
   std::shared_ptr<platform::Font> caption;  // smaller
 };
 
+// The titles' fonts; null members when the font files cannot be loaded.
+Fonts VideoFonts();
+
 // Picture k of the video with that file name ("ZQS\INTRO.ZQS").
 Picture VideoPicture(const std::string& file, int k, const Fonts& fonts);
 // Its soundtrack, `seconds` long, at 22050 Hz with `channels`.
 PcmSound VideoSound(const std::string& file, int channels, double seconds);
+// Turns each 8 x 8 block into the flat colour the video encoder would give
+// it, so a block that does not change is kept by the next picture, and the
+// colour search runs once per colour for all the videos, not per picture.
+class BlockFlattener {
+ public:
+  std::vector<uint16_t> Flatten(std::vector<uint16_t> pixels, int width, int height);
+
+ private:
+  std::map<uint16_t, uint16_t> flat_;
+};
+
+// The whole movie file of a catalog row; false with a reason.
+bool BuildVideo(const SampleVideo& row, const Fonts& fonts, BlockFlattener& flat, std::vector<uint8_t>& out,
+                std::string& error);
+
 // The still shown after a season video (its file: "HIVER.WSK", "ETE.WSK").
 Picture Still(const std::string& name, const Fonts& fonts);
 

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "tools/movie/MovieFileWriter.h"
+#include "platform/File.h"
 #include "tools/sample/ArtCanvas.h"
 #include "tools/sample/SampleCatalog.h"
 #include "tools/sample/SampleStep.h"
@@ -21,21 +22,18 @@ std::filesystem::path Under(const std::filesystem::path& root, std::string membe
   return root / member;
 }
 
-bool WriteVideo(const SampleContext& ctx, const SampleVideo& row, const video::Fonts& fonts) {
-  movie::CMovieFileWriter writer(kSampleVideoWidth, kSampleVideoHeight, 16, kSampleVideoFps);
-  if (row.channels) {
-    const PcmSound sound = video::VideoSound(row.file, row.channels, double(row.pictures) / kSampleVideoFps);
-    std::string error;
-    if (sound.channels != row.channels || !writer.SetSound(sound, error)) {
-      std::fprintf(stderr, "videos: %s: soundtrack refused: %s\n", row.file, error.c_str());
-      return false;
-    }
+bool WriteVideo(const SampleContext& ctx, const SampleVideo& row, const video::Fonts& fonts,
+                video::BlockFlattener& flat) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!video::BuildVideo(row, fonts, flat, bytes, error)) {
+    std::fprintf(stderr, "videos: %s: %s\n", row.file, error.c_str());
+    return false;
   }
-  for (int k = 0; k < row.pictures; ++k) writer.AddPicture(video::VideoPicture(row.file, k, fonts).Pixels());
   const auto path = Under(ctx.root, row.file);
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  if (!writer.Write(path.string())) {
+  if (!platform::WriteWholeFile(path, bytes)) {
     std::fprintf(stderr, "videos: cannot write %s\n", path.c_str());
     return false;
   }
@@ -56,9 +54,7 @@ bool WriteStill(const SampleContext& ctx, const std::string& member, const std::
 }
 
 bool WriteVideos(const SampleContext& ctx) {
-  video::Fonts fonts;
-  fonts.title = platform::Font::Create({"Times New Roman", -72, platform::kFontWeightBold, false});
-  fonts.caption = platform::Font::Create({"Arial", -52, platform::kFontWeightBold, false});
+  const video::Fonts fonts = video::VideoFonts();
   if (!fonts.title || !fonts.caption) {
     std::fprintf(stderr, "videos: the title fonts cannot be loaded\n");
     return false;
@@ -70,8 +66,9 @@ bool WriteVideos(const SampleContext& ctx) {
     return false;
   }
   int videos = 0, stills = 0;
+  video::BlockFlattener flat;
   for (const SampleVideo& row : kSampleVideos) {
-    if (!WriteVideo(ctx, row, fonts)) return false;
+    if (!WriteVideo(ctx, row, fonts, flat)) return false;
     ++videos;
     if (row.still) {
       if (!WriteStill(ctx, *script.FindPath(0) + row.still, row.still, fonts)) return false;

@@ -88,16 +88,17 @@ int Frames(const std::string& file, const std::string& prefix) {
 }
 
 int Play(const std::string& file) {
-  int index = 0;
+  bool first = true;
   uint32_t start = 0;
   movie::MovieCounts counts;
   const int code = Run(
       file, true,
       [&](movie::CMoviePlayer& player, int slot) {
         const uint32_t now = platform::TickCount();
-        if (index == 0) start = now;
-        std::printf("picture %d at %u ms, slot %d, %d x %d\n", index++, now - start, slot, player.Width(),
-                    player.Height());
+        if (first) start = now, first = false;
+        // Numbered in the movie: a dropped picture leaves its number out.
+        std::printf("picture %d at %u ms, slot %d, %d x %d\n", player.Counts().decoded - 1, now - start, slot,
+                    player.Width(), player.Height());
         return true;
       },
       &counts);

@@ -1,5 +1,7 @@
 // Damaged movies through the stepped player: each plays what it can and
 // ends once, in bounded steps and memory, with no sound it cannot decode.
+#include <thread>
+
 #include "media/Adpcm.h"
 #include "tests/media/MoviePlayerFixture.h"
 
@@ -52,7 +54,13 @@ std::vector<uint8_t> Join(const std::vector<uint8_t>& like, const Groups& groups
   return out;
 }
 
-class MoviePlayerFaultsTest : public MoviePlayerTestBase {};
+class MoviePlayerFaultsTest : public MoviePlayerTestBase {
+ protected:
+  int Ended() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return Ends();
+  }
+};
 
 TEST_F(MoviePlayerFaultsTest, DamagedMoviesPlayWhatTheyCanAndEndOnce) {
   const auto silent = moviefixture::Make(6);
@@ -99,23 +107,37 @@ TEST_F(MoviePlayerFaultsTest, DamagedMoviesPlayWhatTheyCanAndEndOnce) {
     cases.push_back({"first sound chunk under 32 code bytes", Join(stereo, g, 7), 0});
   }
 
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    posts_.clear();
-    // A silent movie turns the player's sound off: each case starts afresh.
-    const MovieSettings defaults;
-    player_.SetSettings(&defaults);
-    moviefixture::CaptureAudio audio;
-    auto host = Host(&audio);
-    ASSERT_EQ(player_.OpenFile(Save(c.bytes), &host), 0);
-    RunToEnd();
-    EXPECT_EQ(int(Pictures().size()), c.pictures);
-    EXPECT_EQ(Ends(), 1);
-    // Nothing was sized from a size the data cannot hold.
-    auto& queue = const_cast<CMovieQueue&>(player_.PictureQueue());
-    for (int i = 0; i < queue.Count(); ++i) EXPECT_LT(queue.Entry(i).data.size(), size_t{1} << 20);
-    if (c.pictures == 0 && c.bytes[6]) EXPECT_TRUE(audio.written.empty());
-    player_.Close();
+  for (bool threaded : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.what << (threaded ? ", threaded" : ", stepped"));
+      posts_.clear();
+      // A silent movie turns the player's sound off: each case starts afresh.
+      MovieSettings s;
+      s.threaded = threaded;
+      s.dropLate = 0;  // the threads' clock moves with the test
+      player_.SetSettings(&s);
+      moviefixture::CaptureAudio audio;
+      auto host = Host(&audio);
+      ASSERT_EQ(player_.OpenFile(Save(c.bytes), &host), 0);
+      if (threaded) {
+        for (int guard = 0; guard < 100000 && Ended() == 0; ++guard) {
+          clock_.Advance(2);
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+      } else {
+        RunToEnd();
+      }
+      player_.Stop();  // joins the threads; the queues stay for a look
+      EXPECT_EQ(int(Pictures().size()), c.pictures);
+      EXPECT_EQ(Ends(), 1);
+      // Nothing was sized from a size the data cannot hold.
+      auto& queue = const_cast<CMovieQueue&>(player_.PictureQueue());
+      ASSERT_TRUE(queue.Allocated());
+      for (int i = 0; i < queue.Count(); ++i) EXPECT_LT(queue.Entry(i).data.size(), size_t{1} << 20);
+      player_.Close();
+      EXPECT_EQ(Ends(), 1);
+      if (c.pictures == 0 && c.bytes[6]) EXPECT_TRUE(audio.written.empty());
+    }
   }
 }
 

@@ -179,27 +179,7 @@ bool WriteFightMap(const SampleContext& ctx, const char* name, bool (*build)(CGa
   });
   world->CreateSurfaces(640, 480);
   world->CentreViewOn(viewX, viewY);
-  if (const int saved = world->SaveMap(path.string().c_str()); saved != kMapFileOk) {
-    std::fprintf(stderr, "sample maps: cannot save %s (%d)\n", path.c_str(), saved);
-    return false;
-  }
-  MapFileData data;
-  std::string error;
-  if (ReadMapFile(path, &data, &error) != kMapFileOk) {
-    std::fprintf(stderr, "sample maps: %s\n", error.c_str());
-    return false;
-  }
-  data.extension.reset();
-  if (WriteMapFile(path, data, &error) != kMapFileOk) {
-    std::fprintf(stderr, "sample maps: %s\n", error.c_str());
-    return false;
-  }
-  CGameMap loaded(path.string().c_str(), 0, nullptr, nullptr);
-  if (!loaded.LoadError().empty()) {
-    std::fprintf(stderr, "sample maps: %s does not read back: %s\n", path.c_str(), loaded.LoadError().c_str());
-    return false;
-  }
-  return true;
+  return SaveBuiltMap(*world, path);
 }
 
 bool WriteOrders(const SampleContext& ctx, const char* name, const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 // The sample install made current while the sample maps are built in code.
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +12,8 @@
 #include "data/Pose.h"
 #include "data/TypeTable.h"
 #include "tools/sample/SampleCatalog.h"
+#include "world/GameMap.h"
+#include "world/MapFile.h"
 
 namespace sample {
 
@@ -46,5 +49,31 @@ class InstallScope {
   CTypeTable* previousTypes_ = nullptr;
   bool ok_ = false;
 };
+
+// Saves a world built in code as a map: the save's extension, which makes a
+// file a saved game, is left out, and the file must read back.
+inline bool SaveBuiltMap(CGameMap& world, const std::filesystem::path& path) {
+  if (const int saved = world.SaveMap(path.string().c_str()); saved != kMapFileOk) {
+    std::fprintf(stderr, "sample maps: cannot save %s (%d)\n", path.c_str(), saved);
+    return false;
+  }
+  MapFileData data;
+  std::string error;
+  if (ReadMapFile(path, &data, &error) != kMapFileOk) {
+    std::fprintf(stderr, "sample maps: %s\n", error.c_str());
+    return false;
+  }
+  data.extension.reset();
+  if (WriteMapFile(path, data, &error) != kMapFileOk) {
+    std::fprintf(stderr, "sample maps: %s\n", error.c_str());
+    return false;
+  }
+  CGameMap loaded(path.string().c_str(), 0, nullptr, nullptr);
+  if (!loaded.LoadError().empty()) {
+    std::fprintf(stderr, "sample maps: %s does not read back: %s\n", path.c_str(), loaded.LoadError().c_str());
+    return false;
+  }
+  return true;
+}
 
 }  // namespace sample

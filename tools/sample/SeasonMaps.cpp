@@ -95,27 +95,7 @@ bool WriteSeasonMap(const SampleContext& ctx) {
   CountMagicLayer(*world, [](int, int) { return int(kMagicNone); });
   world->CreateSurfaces(640, 480);
   world->CentreViewOn(kBoatX, kBoatY);
-  if (const int saved = world->SaveMap(path.string().c_str()); saved != kMapFileOk) {
-    std::fprintf(stderr, "sample maps: cannot save %s (%d)\n", path.c_str(), saved);
-    return false;
-  }
-  MapFileData data;
-  std::string error;
-  if (ReadMapFile(path, &data, &error) != kMapFileOk) {
-    std::fprintf(stderr, "sample maps: %s\n", error.c_str());
-    return false;
-  }
-  data.extension.reset();
-  if (WriteMapFile(path, data, &error) != kMapFileOk) {
-    std::fprintf(stderr, "sample maps: %s\n", error.c_str());
-    return false;
-  }
-  CGameMap loaded(path.string().c_str(), 0, nullptr, nullptr);
-  if (!loaded.LoadError().empty()) {
-    std::fprintf(stderr, "sample maps: %s does not read back: %s\n", path.c_str(), loaded.LoadError().c_str());
-    return false;
-  }
-  return true;
+  return SaveBuiltMap(*world, path);
 }
 
 const SampleStepRegistrar kSeasonMaps("season map", kOrderSeasonMaps, WriteSeasonMap);

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/window/WindowSystem.h"
 #include "shell/GameWnd.h"
 #include "shell/IdleTasks.h"
@@ -215,11 +216,13 @@ void CGameWnd::PlaySeasonVideo(bool winter) {
   CCdAudio* cd = Shell().cd;
   CSoundManager* sound = Shell().sound;
   if (cd) cd->Pause();
-  const bool levels = cd && sound;
-  const int master = levels ? sound->GetMasterVolume() : 0;
+  // The master level is kept as it is, not as 0-100: a round trip through
+  // that scale would lower it a step for every season.
+  uint16_t left = 0, right = 0;
+  const bool levels = cd && sound && platform::GetWaveOutVolume(&left, &right);
   if (levels) sound->SetMasterVolume(cd->GetVolume());
   PlayVideoHidingPointer(*this, winter ? video::kWinter : video::kSummer);
-  if (levels) sound->SetMasterVolume(master);
+  if (levels) platform::SetWaveOutVolume(left, right);
   if (cd) cd->Resume();
   if (world_) world_->ScrollAndRedraw(0, 0, 0);
 }

@@ -69,7 +69,8 @@ class VideoOnSample : public ::testing::Test {
       const char* name;
       int channels;
     };
-    for (const Movie& m : {Movie{"ZELT.ZQS", 0}, Movie{"INTRO.ZQS", 2}, Movie{"HIVER.ZQS", 1}, Movie{"PERDU.ZQS", 0}})
+    for (const Movie& m : {Movie{"ZELT.ZQS", 0}, Movie{"INTRO.ZQS", 2}, Movie{"HIVER.ZQS", 1}, Movie{"ETE.ZQS", 1},
+                           Movie{"PERDU.ZQS", 0}})
       ASSERT_TRUE(platform::WriteWholeFile(zqs / m.name, moviefixture::Make(kPictures, kHeight, m.channels)));
     g_previousReader = CWskImage::GetMemberReader();
     CWskImage::SetMemberReader(&ReadWithStill);
@@ -190,6 +191,21 @@ TEST_F(VideoOnSample, SeasonVideoPausesTheCdShowsTheStillAndHoldsIt) {
     EXPECT_TRUE(sound->GetDevice()->IsCreated());
     EXPECT_EQ(h.System().CurrentMode().width, 800);
   }
+}
+
+TEST_F(VideoOnSample, TheSeasonKeyPlaysTheSeasonsVideoAndHoldsItsStill) {
+  ShellHarness h(Options(false));
+  ASSERT_TRUE(shelltest::StartOnMap(h));
+  h.Context().noVideo = false;
+  const uint32_t start = h.Clock().NowMs();
+  h.Key('S', {true, true, true});
+  ASSERT_TRUE(h.PumpUntil([&] { return !Played(h).empty(); }, 200));
+  const auto played = Played(h);
+  EXPECT_TRUE(played[0].first == "HIVER.ZQS" || played[0].first == "ETE.ZQS") << played[0].first;
+  EXPECT_EQ(played[0].second, kPictures);
+  // The pictures' time and the still's three seconds went by in the video's loops.
+  EXPECT_GE(h.Clock().NowMs() - start, 3000u + kPictures * 1000u / 15);
+  EXPECT_NE(h.World(), nullptr);
 }
 
 TEST_F(VideoOnSample, WithoutADeviceTheVideoIsSilentAndNoneIsMadeAfter) {

@@ -15,6 +15,7 @@
 #include "gfx/WskWriter.h"
 #include "media/CdAudio.h"
 #include "media/MovieAudioOut.h"
+#include "media/MoviePlayer.h"
 #include "media/SoundDevice.h"
 #include "media/SoundManager.h"
 #include "platform/AsciiCase.h"
@@ -206,6 +207,39 @@ TEST_F(VideoOnSample, TheSeasonKeyPlaysTheSeasonsVideoAndHoldsItsStill) {
   // The pictures' time and the still's three seconds went by in the video's loops.
   EXPECT_GE(h.Clock().NowMs() - start, 3000u + kPictures * 1000u / 15);
   EXPECT_NE(h.World(), nullptr);
+}
+
+TEST_F(VideoOnSample, OnTheSdlScreenThePlayerRunsOnItsThreads) {
+  HarnessOptions o = Options(false);
+  o.sdl = true;
+  o.resolution = 0;
+  ShellHarness h(o);
+  ASSERT_TRUE(shelltest::StartOnMap(h, 200));
+  h.Context().noVideo = false;
+  h.Context().headless = false;
+  for (bool skip : {false, true}) {
+    SCOPED_TRACE(skip);
+    bool threaded = true, pressed = false;
+    Video_SetPassObserver([&](const VideoPassView& v) {
+      if (!v.playing || !v.player) return;
+      threaded = threaded && v.player->Settings().threaded;
+      platform::Window* focus = h.System().Focus();
+      if (skip && !pressed && v.player->Counts().shown >= 5 && focus) {
+        pressed = true;
+        focus->Post(platform::msg::kKeyDown, platform::vk::kSpace);
+      }
+    });
+    const size_t before = Played(h).size();
+    EXPECT_EQ(h.Window()->PlayVideo(video::kIntro), 1);
+    const auto played = Played(h);
+    ASSERT_EQ(played.size(), before + 1);
+    EXPECT_TRUE(threaded);
+    if (skip)
+      EXPECT_LT(played.back().second, kPictures);
+    else
+      EXPECT_GT(played.back().second, 0);
+    EXPECT_TRUE(h.Context().sound->GetDevice()->IsCreated());
+  }
 }
 
 TEST_F(VideoOnSample, WithoutADeviceTheVideoIsSilentAndNoneIsMadeAfter) {

@@ -71,7 +71,7 @@ class VideoOnSample : public ::testing::Test {
       int channels;
     };
     for (const Movie& m : {Movie{"ZELT.ZQS", 0}, Movie{"INTRO.ZQS", 2}, Movie{"HIVER.ZQS", 1}, Movie{"ETE.ZQS", 1},
-                           Movie{"PERDU.ZQS", 0}})
+                           Movie{"VICTOIRE.ZQS", 0}, Movie{"PERDU.ZQS", 0}})
       ASSERT_TRUE(platform::WriteWholeFile(zqs / m.name, moviefixture::Make(kPictures, kHeight, m.channels)));
     g_previousReader = CWskImage::GetMemberReader();
     CWskImage::SetMemberReader(&ReadWithStill);
@@ -261,6 +261,7 @@ TEST_F(VideoOnSample, AMissingVideoShowsNothingAndGivesTheSoundBack) {
   ShellHarness h(Options(false));
   ASSERT_TRUE(shelltest::StartOnMap(h));
   h.Context().noVideo = false;
+  std::filesystem::remove(install_.path() / "ZQS" / "VICTOIRE.ZQS");
   int passes = 0;
   Video_SetPassObserver([&](const VideoPassView&) { ++passes; });
   EXPECT_EQ(h.Window()->PlayVideo(video::kVictory), 1);
@@ -270,17 +271,44 @@ TEST_F(VideoOnSample, AMissingVideoShowsNothingAndGivesTheSoundBack) {
   EXPECT_EQ(h.System().CurrentMode().width, 800);
 }
 
-TEST_F(VideoOnSample, TheDefeatVideoPlaysOnTheLevelsEndAndTheGameGoesOn) {
-  ShellHarness h(Options(false));
-  ASSERT_TRUE(shelltest::StartOnMap(h));
-  h.Context().noVideo = false;
-  h.Request(10, 2);
-  ASSERT_TRUE(h.PumpUntil([&] { return !Played(h).empty(); }, 50));
-  EXPECT_EQ(Played(h)[0].first, "PERDU.ZQS");
-  EXPECT_EQ(Played(h)[0].second, kPictures);
-  // Not held in a loop: the game comes back to a map of its own.
-  EXPECT_TRUE(h.PumpUntil([&] { return h.World() != nullptr; }, 200));
-  EXPECT_FALSE(h.Quit());
+TEST_F(VideoOnSample, SpaceOrAClickEndsAVideoOnce) {
+  for (bool click : {false, true}) {
+    SCOPED_TRACE(click);
+    ShellHarness h(Options(false));
+    ASSERT_TRUE(shelltest::StartOnMap(h));
+    h.Context().noVideo = false;
+    bool pressed = false;
+    Video_SetPassObserver([&](const VideoPassView& v) {
+      if (pressed || !v.playing || !v.player || v.player->Counts().shown != 8) return;
+      pressed = true;
+      if (click)
+        h.Click(320, 240);
+      else
+        h.Key(platform::vk::kSpace);
+    });
+    EXPECT_EQ(h.Window()->PlayVideo(video::kIntro), 1);
+    const auto played = Played(h);
+    ASSERT_EQ(played.size(), 1u) << "one end, one close";
+    EXPECT_GE(played[0].second, 8);
+    EXPECT_LE(played[0].second, 9);
+    EXPECT_EQ(h.System().TopLevels().size(), 1u);
+  }
+}
+
+TEST_F(VideoOnSample, TheLevelsEndPlaysItsVideoAndTheGameGoesOn) {
+  for (auto [code, name] : {std::pair{2, "PERDU.ZQS"}, {1, "VICTOIRE.ZQS"}}) {
+    SCOPED_TRACE(name);
+    ShellHarness h(Options(false));
+    ASSERT_TRUE(shelltest::StartOnMap(h));
+    h.Context().noVideo = false;
+    h.Request(10, code);
+    ASSERT_TRUE(h.PumpUntil([&] { return !Played(h).empty(); }, 50));
+    EXPECT_EQ(Played(h)[0].first, name);
+    EXPECT_EQ(Played(h)[0].second, kPictures);
+    // Not held in a loop: the game comes back to a map of its own.
+    EXPECT_TRUE(h.PumpUntil([&] { return h.World() != nullptr; }, 200));
+    EXPECT_FALSE(h.Quit());
+  }
 }
 
 TEST_F(VideoOnSample, NoVideoSkipsEveryVideo) {

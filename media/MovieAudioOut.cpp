@@ -65,7 +65,15 @@ CMovieAudioOut::CMovieAudioOut(int parts, uint32_t ringMs, DeviceOpener open)
   if (!open_) open_ = [](const platform::PcmFormat& f) { return platform::OpenAudioDevice(f); };
 }
 
-CMovieAudioOut::~CMovieAudioOut() { Close(); }
+CMovieAudioOut::~CMovieAudioOut() {
+  Close();
+  device_.reset();
+}
+
+bool CMovieAudioOut::Prepare(const platform::PcmFormat& output) {
+  if (!device_) device_ = open_(output);
+  return device_ != nullptr;
+}
 
 bool CMovieAudioOut::Open(int channels, uint32_t rate) {
   Close();
@@ -73,30 +81,21 @@ bool CMovieAudioOut::Open(int channels, uint32_t rate) {
   format.channels = uint16_t(channels);
   format.rate = rate;
   format.bits = 16;
-  if (!format.IsPlayable()) return false;
-  device_ = open_(format);
-  if (!device_) return false;
+  if (!format.IsPlayable() || !Prepare()) return false;
   auto ring = std::make_shared<Ring>();
   const uint32_t align = format.BlockAlign();
   const uint64_t perPart = uint64_t(format.BytesPerSecond()) * ringMs_ / 1000 / uint32_t(parts_);
   ring->part = std::max<uint32_t>(align, uint32_t(perPart / align * align));
   ring->size = ring->part * uint32_t(parts_);
   ring->buffer = device_->CreateBuffer(format, ring->size, true);
-  if (!ring->buffer) {
-    device_.reset();
-    return false;
-  }
+  if (!ring->buffer) return false;
   std::vector<platform::PositionNotify> notifies;
   std::weak_ptr<Ring> weak = ring;
   for (int i = 0; i < parts_; ++i)
     notifies.push_back({uint32_t(i + 1) * ring->part - 1, [weak, i] {
                           if (auto r = weak.lock()) r->OnPartPlayed(i);
                         }});
-  if (!ring->buffer->SetNotifications(std::move(notifies))) {
-    ring->buffer.reset();
-    device_.reset();
-    return false;
-  }
+  if (!ring->buffer->SetNotifications(std::move(notifies))) return false;
   ring_ = std::move(ring);
   return true;
 }
@@ -168,7 +167,6 @@ void CMovieAudioOut::Close() {
   }
   buffer.reset();
   ring_.reset();
-  device_.reset();
 }
 
 }  // namespace movie

@@ -26,11 +26,18 @@ class CMovieAudioOut final : public IMovieAudioOut {
   explicit CMovieAudioOut(int parts = kDefaultParts, uint32_t ringMs = kDefaultRingMs, DeviceOpener open = {});
   ~CMovieAudioOut() override;
 
+  // Opens the device, mixing to `output`; the host calls it on its own
+  // thread before the movie starts (a device opened on a worker thread
+  // would leave that thread's state behind in some backends). Open does it
+  // when the host did not.
+  bool Prepare(const platform::PcmFormat& output = platform::PcmFormat{});
+  // The movie's buffer in its own format (the device mixes it to the output's).
   bool Open(int channels, uint32_t rate) override;
   uint32_t Room() const override;
   void Write(const uint8_t* pcm, uint32_t bytes) override;
   uint32_t Queued() const override;
   void Play(bool on) override;
+  // Releases the movie's buffer; the device stays until this object goes.
   void Close() override;
 
   int Parts() const { return parts_; }

@@ -15,7 +15,8 @@ struct MovieOwnDisplayRun {
   bool stopped = false;  // Esc or a close ended it early
 };
 
-// The window system must exist. Stepped on this thread unless the settings
+// The window system must exist; an output of our own is best prepared on
+// this thread first (CMovieAudioOut::Prepare). Stepped on this thread unless the settings
 // ask for threads; waits sleep on the platform clock. `shown` sees each
 // picture once it is on the screen (the ring slot's number).
 int Movie_PlayOnOwnDisplay(const std::filesystem::path& file, MovieSettings settings, IMovieAudioOut* audio,

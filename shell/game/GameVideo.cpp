@@ -218,6 +218,8 @@ int CGameWnd::PlayMovieFile(const std::string& path, const std::string& image, i
     sound->ReleaseAll();
     settings.soundEnabled = 1;
     audio = std::make_unique<movie::CMovieAudioOut>();
+    // Opened here, on the main thread: the movie's sound starts on a worker.
+    if (!audio->Prepare()) audio.reset();
   }
   int result = 1;
   const uint32_t frames = ReadMovieHeaderValue(path);

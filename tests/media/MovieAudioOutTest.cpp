@@ -16,22 +16,28 @@ using moviefixture::MoviePlayerTestBase;
 
 class MovieAudioOutTest : public MoviePlayerTestBase {
  protected:
-  // The null device with no output level, recording what it mixes.
+  // The null device with no output level, recording what it mixes (stereo).
   CMovieAudioOut::DeviceOpener Recording() {
     return [this](const platform::PcmFormat& f) {
+      EXPECT_EQ(f.channels, 2);
       auto d = platform::OpenNullAudioDevice(f);
       if (!d) return d;
       d->SetLevelSource(+[](uint16_t*, uint16_t*) { return false; });
       d->SetOutputObserver([this](const int16_t* frames, uint32_t count) {
         std::lock_guard<std::mutex> hold(mixLock_);
-        mixed_.insert(mixed_.end(), frames, frames + count * channels_);
+        mixed_.insert(mixed_.end(), frames, frames + count * 2);
       });
       return d;
     };
   }
+  // What was mixed, in the movie's channel count (a mono movie's sound is
+  // on both sides alike: the left one is taken).
   std::vector<int16_t> Mixed() {
     std::lock_guard<std::mutex> hold(mixLock_);
-    return mixed_;
+    if (channels_ == 2) return mixed_;
+    std::vector<int16_t> left;
+    for (size_t i = 0; i < mixed_.size(); i += 2) left.push_back(mixed_[i]);
+    return left;
   }
   // Drops leading silence.
   static std::vector<int16_t> FromFirstSound(const std::vector<int16_t>& s) {
@@ -39,7 +45,7 @@ class MovieAudioOutTest : public MoviePlayerTestBase {
     return {it, s.end()};
   }
 
-  int channels_ = 2;
+  int channels_ = 2;  // the movie's
   std::mutex mixLock_;
   std::vector<int16_t> mixed_;
 };

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "media/MovieAudioOut.h"
 #include "media/MovieDisplay.h"
 #include "media/MovieDisplayPlay.h"
 #include "platform/File.h"
@@ -214,6 +215,32 @@ TEST_F(MovieOwnDisplayTest, RingAlternatesItsDecodeTargets) {
         surfaces == 2 ? std::vector<int>{1, 0, 1, 0, 1, 0, 1} : std::vector<int>{1, 2, 0, 1, 2, 0, 1};
     EXPECT_EQ(slots, want) << surfaces;
   }
+}
+
+// The real screen and sound under SDL's dummy drivers, the player on its
+// threads and the system clock: every picture reaches the screen in order.
+TEST(MovieOwnDisplaySdlTest, ThreadsWithSoundOnTheDummyScreen) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  auto video = platform::CreateSdlVideo();
+  ASSERT_NE(video, nullptr);
+  platform::WindowSystem system(std::move(video));
+  testsupport::TempDir dir;
+  const auto path = dir.path() / "sdl.zqs";
+  ASSERT_TRUE(platform::WriteWholeFile(path, moviefixture::Make(30, 48, 2)));
+  CMovieAudioOut audio;
+  ASSERT_TRUE(audio.Prepare());
+  MovieSettings s;
+  s.threaded = true;
+  s.dropLate = 0;
+  std::vector<int> slots;
+  MovieOwnDisplayRun run;
+  ASSERT_EQ(Movie_PlayOnOwnDisplay(path, s, &audio, &run, [&](int slot) { slots.push_back(slot); }), 0);
+  EXPECT_FALSE(run.stopped);
+  EXPECT_EQ(run.counts.shown, 30);
+  ASSERT_EQ(slots.size(), 30u);
+  for (size_t k = 1; k < slots.size(); ++k) EXPECT_EQ(slots[k], 1 - slots[k - 1]) << k;
+  EXPECT_TRUE(system.TopLevels().empty());
 }
 
 }  // namespace

@@ -257,18 +257,54 @@ TEST_F(VideoOnSample, WithoutADeviceTheVideoIsSilentAndNoneIsMadeAfter) {
   EXPECT_EQ(Played(h)[0].second, kPictures);
 }
 
-TEST_F(VideoOnSample, AMissingVideoShowsNothingAndGivesTheSoundBack) {
+TEST_F(VideoOnSample, AMissingOrDamagedVideoShowsNothingAndGivesTheSoundBack) {
+  const auto file = install_.path() / "ZQS" / "VICTOIRE.ZQS";
+  std::vector<uint8_t> whole;
+  ASSERT_TRUE(platform::ReadWholeFile(file, whole));
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;  // empty: no file
+    bool shows;                  // the player starts and shows what it can
+  };
+  std::vector<uint8_t> badHeader = whole;
+  std::fill(badHeader.begin(), badHeader.begin() + 8, 0xEE);  // no stamp; the frame count stays
+  const Case cases[] = {
+      {"missing", {}, false},
+      {"damaged header", badHeader, false},
+      {"cut in half", std::vector<uint8_t>(whole.begin(), whole.begin() + long(whole.size() / 2)), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    if (!c.bytes.empty()) ASSERT_TRUE(platform::WriteWholeFile(file, c.bytes));
+    ShellHarness h(Options(false));
+    ASSERT_TRUE(shelltest::StartOnMap(h));
+    h.Context().noVideo = false;
+    int playingPasses = 0;
+    Video_SetPassObserver([&](const VideoPassView& v) { playingPasses += v.playing; });
+    EXPECT_EQ(h.Window()->PlayVideo(video::kVictory), 1);
+    EXPECT_EQ(playingPasses > 0, c.shows);
+    if (c.shows) {
+      ASSERT_EQ(Played(h).size(), 1u);
+      EXPECT_LT(Played(h)[0].second, kPictures);
+    } else {
+      EXPECT_TRUE(Played(h).empty());
+    }
+    EXPECT_TRUE(h.Context().sound->GetDevice()->IsCreated());
+    EXPECT_EQ(h.System().CurrentMode().width, 800);
+    EXPECT_EQ(h.System().TopLevels().size(), 1u);
+    Video_SetPassObserver({});
+  }
+}
+
+TEST_F(VideoOnSample, ADisplayThatRefusesTheModeEndsTheGameWithItsMessage) {
   ShellHarness h(Options(false));
   ASSERT_TRUE(shelltest::StartOnMap(h));
   h.Context().noVideo = false;
-  std::filesystem::remove(install_.path() / "ZQS" / "VICTOIRE.ZQS");
-  int passes = 0;
-  Video_SetPassObserver([&](const VideoPassView&) { ++passes; });
-  EXPECT_EQ(h.Window()->PlayVideo(video::kVictory), 1);
-  EXPECT_EQ(passes, 0);
+  h.Video().RefuseModes(true);
+  EXPECT_EQ(h.Window()->PlayVideo(video::kIntro), 0);
+  EXPECT_TRUE(h.Showed("Direct Draw error you probably don't have a good version"));
+  EXPECT_FALSE(h.Window()->IsCreated());
   EXPECT_TRUE(Played(h).empty());
-  EXPECT_TRUE(h.Context().sound->GetDevice()->IsCreated());
-  EXPECT_EQ(h.System().CurrentMode().width, 800);
 }
 
 TEST_F(VideoOnSample, SpaceOrAClickEndsAVideoOnce) {

@@ -9,6 +9,7 @@
 
 #include "media/MovieAudioOut.h"
 #include "media/MovieDisplay.h"
+#include "media/MovieDisplayApi.h"
 #include "media/MovieDisplayPlay.h"
 #include "platform/File.h"
 #include "platform/window/Keys.h"
@@ -124,6 +125,37 @@ TEST(MovieDisplayTest, HostWindowAndModeStayTheHosts) {
   EXPECT_EQ(d.ReleaseSurfaces(), 0);
   EXPECT_TRUE(host.IsCreated());
   EXPECT_EQ(screen.system().CurrentMode().width, 800);
+}
+
+TEST(MovieDisplayTest, PlainFunctionsOnAStandAloneObject) {
+  testsupport::HeadlessScreen screen(platform::Mode565(640, 480));
+  // A null handle is refused by every call.
+  EXPECT_EQ(MovieDisplay_SetSize(nullptr, 640, 48, 16), kMovieNoArgument);
+  EXPECT_EQ(MovieDisplay_CreateWindow(nullptr, nullptr), kMovieNoArgument);
+  EXPECT_EQ(MovieDisplay_Present(nullptr, nullptr, 640), kMovieNoArgument);
+  EXPECT_EQ(MovieDisplay_ReleaseSurfaces(nullptr), kMovieNoArgument);
+  EXPECT_EQ(MovieDisplay_PixelBits(nullptr), 0);
+
+  MovieDisplayHandle* d = MovieDisplay_Create();
+  ASSERT_EQ(MovieDisplay_SetDisplay(d, nullptr), 0);
+  ASSERT_EQ(MovieDisplay_SetSize(d, 320, 40, 16), 0);
+  ASSERT_EQ(MovieDisplay_CreateWindow(d, nullptr), 0);
+  ASSERT_EQ(MovieDisplay_CreateWindowedSurfaces(d), 0);
+  EXPECT_EQ(MovieDisplay_PixelBits(d), 16);
+  // Windowed: a window of the picture's size centred on the screen.
+  ASSERT_EQ(screen.system().TopLevels().size(), 1u);
+  EXPECT_EQ(screen.system().TopLevels()[0]->ScreenRect(), (platform::Rect{160, 220, 480, 260}));
+  const std::vector<uint16_t> picture(640 * 40, 0x07E0);
+  EXPECT_EQ(MovieDisplay_Present(d, picture.data(), 640), 0);
+  EXPECT_EQ(MovieDisplay_Flip(d), 0);
+  {
+    platform::FrameAccess frame = screen.system().LockFrame();
+    EXPECT_EQ(frame.View().Row(230)[200], 0x07E0);
+    EXPECT_EQ(frame.View().Row(210)[200], 0);
+  }
+  EXPECT_EQ(MovieDisplay_ReleaseSurfaces(d), 0);
+  EXPECT_TRUE(screen.system().TopLevels().empty());
+  MovieDisplay_Destroy(d);
 }
 
 class MovieOwnDisplayTest : public ::testing::Test {

@@ -96,9 +96,9 @@ bool RestoreDisplay(CGameWnd& main, int mode) {
   return true;
 }
 
-// Steps 6 to 14: the display at 640 x 480, the video window and its loops,
-// the still and its hold, the display as it was. 0 after a display failure
-// (the main window is then gone).
+// The display at 640 x 480, the video window and its loops, the still and
+// its hold, then the display as it was. 0 after a display failure (the main
+// window is then gone).
 int PlayOnScreen(CGameWnd& main, movie::CMoviePlayer& player, movie::MovieSettings& settings,
                  movie::CMovieAudioOut* audio, const std::string& path, const std::string& image, int holdSeconds) {
   CDisplayDevice* display = Display();
@@ -154,6 +154,10 @@ int PlayOnScreen(CGameWnd& main, movie::CMoviePlayer& player, movie::MovieSettin
   if (platform::WindowSystem* ws = platform::WindowSystem::Current()) ws->Present();
   window.player = nullptr;
   window.Destroy();
+  // A main window closed meanwhile has ended the game: nothing to restore.
+  if (!main.IsCreated()) return 0;
+  // Keys go to the game again.
+  main.SetFocus();
   return RestoreDisplay(main, keptMode) ? 1 : 0;
 }
 

@@ -104,13 +104,15 @@ class VideoOnSample : public ::testing::Test {
 TEST_F(VideoOnSample, StartUpPlaysTheLogoThenTheIntroAndSpaceSkipsToTheNext) {
   ShellHarness h(Options());
   int pressedAt = -1;
-  bool soundAway = true, movieOutput = false, modeDuring = true, pictureSeen = false;
+  bool soundAway = true, movieOutput = false, modeDuring = true, pictureSeen = false, queues = true;
   Video_SetPassObserver([&](const VideoPassView& v) {
     if (!v.playing || !v.player) return;
     CSoundDevice* device = h.Context().sound ? h.Context().sound->GetDevice() : nullptr;
     soundAway = soundAway && device && !device->IsCreated();
     if (v.audio && v.audio->Device()) movieOutput = true;
     modeDuring = modeDuring && h.System().CurrentMode().width == 640 && h.System().CurrentMode().height == 480;
+    // 21 frames: queues of 16 entries.
+    queues = queues && v.player->Settings().pictureQueue == 16 && v.player->Settings().soundQueue == 16;
     // The logo skipped at its tenth picture.
     if (pressedAt < 0 && v.player->Counts().shown == 10) {
       pressedAt = 10;
@@ -134,6 +136,7 @@ TEST_F(VideoOnSample, StartUpPlaysTheLogoThenTheIntroAndSpaceSkipsToTheNext) {
   EXPECT_TRUE(soundAway) << "the game's device is released while a movie plays";
   EXPECT_TRUE(movieOutput) << "the movie plays through its own output";
   EXPECT_TRUE(modeDuring) << "videos play at 640 x 480";
+  EXPECT_TRUE(queues);
   // Afterwards: the options' 800 x 600, the game's sound again, no video window.
   EXPECT_EQ(h.System().CurrentMode().width, 800);
   EXPECT_TRUE(h.Context().sound->GetDevice()->IsCreated());

@@ -62,4 +62,24 @@ TEST(VideoRunOnSample, LogoThenIntroAtStartUpAndNoneWithNoVideo) {
   EXPECT_TRUE(Played(quiet.err).empty()) << quiet.err;
 }
 
+TEST(VideoRunOnSample, TheSampleLogoAndIntroPlayWholeAtStartUp) {
+  testsupport::ScopedConfigDir config;
+  platform::Registry::SetString(platform::kGameKey, "Semaphore", "ORLO_1_00_SINGLE_INSTANCE");
+  platform::Registry::SetDword(platform::kGameKey, "SetupType", 1);
+  platform::Registry::SetString(platform::kAppPathKey, "Path", testsupport::SampleSet().string());
+  const auto run = testsupport::RunTool("Orlo", {"--headless", "--step", "20", "--max-ms", "12000"});
+  EXPECT_EQ(run.status, 2) << "the time limit ends the run in the front end";
+  const auto played = Played(run.err);
+  ASSERT_EQ(played.size(), 2u) << run.err;
+  EXPECT_EQ(played[0].first, "ZELT.ZQS");
+  EXPECT_EQ(played[1].first, "INTRO.ZQS");
+  // Nothing dropped or refused: the headless clock waits for every picture.
+  for (const auto& [name, shown] : played) {
+    EXPECT_GT(shown, 0) << name;
+    const size_t line = run.err.find("movie " + name + ": ");
+    const std::string counts = run.err.substr(line, run.err.find('\n', line) - line);
+    EXPECT_NE(counts.find(" 0 dropped, 0 refused"), std::string::npos) << counts;
+  }
+}
+
 }  // namespace

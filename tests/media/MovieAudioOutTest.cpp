@@ -3,6 +3,8 @@
 // only once played, a pause holds the cursor, a drained output stops and
 // starts again where new sound begins.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -146,6 +148,37 @@ TEST_F(MovieAudioOutTest, NoDeviceMeansASilentMovie) {
   RunToEnd();
   EXPECT_EQ(Pictures().size(), 20u);
   EXPECT_EQ(player_.Settings().soundEnabled, 0);
+}
+
+// The player on its threads and the real clock, the null device mixing on a
+// timer thread of its own: stops at any moment and closes race nothing (the
+// sanitizer build watches).
+TEST(MovieAudioOutThreadTest, StartStopCyclesWithSound) {
+  testsupport::TempDir dir;
+  const auto path = dir.path() / "s.zqs";
+  ASSERT_TRUE(platform::WriteWholeFile(path, moviefixture::Make(12, 48, 2)));
+  for (int cycle = 0; cycle < 12; ++cycle) {
+    CMovieAudioOut out(8, CMovieAudioOut::kDefaultRingMs,
+                       [](const platform::PcmFormat& f) { return platform::OpenNullAudioDevice(f); });
+    ASSERT_TRUE(out.Prepare());
+    CMoviePlayer player;
+    std::atomic<int> ends{0};
+    MovieHost host;
+    host.audio = &out;
+    host.post = [&](int code, intptr_t arg) {
+      if (code == kNotifyPicture) player.ReleaseSlot(int(arg));
+      if (code == kNotifyEnded) ++ends;
+    };
+    MovieSettings s;
+    s.threaded = true;
+    player.SetSettings(&s);
+    ASSERT_EQ(player.OpenFile(path, &host), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(cycle * 15));
+    player.Stop();
+    player.Close();
+    EXPECT_EQ(ends.load(), 1) << cycle;
+    EXPECT_FALSE(out.IsPlaying());
+  }
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ TEST_F(SimFight, TheFightMapShowsBlowsDeathsRenownAndArrowsAndRunsAlikeTwice) {
   EXPECT_EQ(watch.blowsOffFrame, 0);
   EXPECT_EQ(watch.otherHits, 0);
   EXPECT_GT(watch.arrowHits, 0);
-  // The fallen: down (129 + d), then a corpse (89 + d), gone 200 frames on.
+  // The fallen: down (129 + d), then a corpse (89 + d), gone once its frame
+  // counter passes 200; one finished off while down keeps the count it had.
   ASSERT_GE(watch.deaths.size(), 3u);
   int down = 0, shot = 0;
   for (const FightWatch::Death& d : watch.deaths) {
@@ -104,8 +105,8 @@ TEST_F(SimFight, TheFightMapShowsBlowsDeathsRenownAndArrowsAndRunsAlikeTwice) {
     shot += d.shot;
     EXPECT_TRUE(d.lying);
     if (d.gone < 0) continue;
-    EXPECT_GE(d.gone - d.frame, 200);
-    EXPECT_LE(d.gone - d.frame, 210);
+    EXPECT_GE(d.gone - d.frame + d.count, 200);
+    EXPECT_LE(d.gone - d.frame + d.count, 210);
   }
   EXPECT_GT(down, 0);
   EXPECT_GT(shot, 0) << "no arrow killed";
@@ -128,6 +129,8 @@ TEST_F(SimFight, TheFightMapShowsParriesCountersAndTheMagesMana) {
   ASSERT_EQ(RunSim(o).status, sim::kExitOk);
   EXPECT_GT(watch.parries, 0);
   EXPECT_GT(watch.counters, 0);
+  // Two heavy blows fell a warrior; its foe finishes it on frame 20.
+  EXPECT_GT(watch.finishingBlows, 0);
   // The mage's spells: mana spent, then regained.
   EXPECT_GT(watch.spellTypes.size(), 1u) << "arrows and the mage's spell";
   size_t spent = 0;

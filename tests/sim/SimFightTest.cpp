@@ -11,13 +11,11 @@
 #include <map>
 #include <set>
 
-#include "ai/PlayerCtrl.h"
-#include "behaviour/GroupTaskSeams.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "tests/sim/FightWatch.h"
+#include "tests/sim/SampleMapTest.h"
 #include "tests/sim/SimFixture.h"
-#include "tests/support/SampleSet.h"
 #include "tools/sample/FightMaps.h"
 #include "tools/sample/SampleCatalog.h"
 
@@ -27,33 +25,7 @@ using namespace sample::fightmap;
 using simtest::FightWatch;
 using simtest::RunSim;
 
-class SimFight : public testing::Test {
- protected:
-  void SetUp() override {
-    sample_ = testsupport::SampleSet();
-    ASSERT_FALSE(sample_.empty());
-  }
-
-  sim::Options Options(const char* map, const char* orders, uint32_t seed, int64_t frames) const {
-    sim::Options o;
-    o.map = sample_ / "Custom" / map;
-    o.orders = sample_ / "Custom" / orders;
-    o.install = sample_;
-    o.seed = seed;
-    o.seedGiven = true;
-    o.frames = frames;
-    o.hashEvery = 1;
-    return o;
-  }
-
-  static void ResetSeams() {
-    CGameMap::ResetStubCalls();
-    taskseam::ResetStubCalls();
-    CPlayerCtrl::ResetStubCalls();
-  }
-
-  std::filesystem::path sample_;
-};
+using SimFight = simtest::SampleMapTest;
 
 // The frame hooks of later work the fights may reach, each counted; any
 // other counted stand-in is a path the fights were not to take.

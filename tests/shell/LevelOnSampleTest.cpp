@@ -137,8 +137,10 @@ TEST_F(LevelOnSample, VictoryAtTheFordWaitsForTheMessageThenLevel2Starts) {
   EXPECT_EQ((*level1->GetClan(0)->resourceTotals)[0], 1100);
   EXPECT_EQ(level1->NextMapName(), "Level2.ter");
 
-  // The next pass draws it and starts its countdown; the picture a pass later.
+  // The next pass draws it and starts its countdown; the picture a pass
+  // later, over the open sea, where nothing moves under the message.
   const uint32_t shown = h_->Clock().NowMs();
+  level1->CentreViewOn(16, 16);
   ASSERT_TRUE(h_->PumpFrames(2, 100, kStepMs));
   h_->System().Present();
   testsupport::ExpectGoldenPicture(Golden("Level1Message.tga"),

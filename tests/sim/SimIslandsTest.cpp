@@ -129,7 +129,7 @@ TEST_F(SimIslands, TheComputerClanRaisesAndStaffsASawmillAndRunsAlikeTwice) {
 // The gatherer the wood goal sends walks among the trees without bringing
 // wood home, so the sawmill has nothing to saw; planks wait for that.
 TEST_F(SimIslands, PlanksReachTheComputerClansStock) {
-  GTEST_SKIP() << "the computer clan's gatherer brings no wood home yet";
+  GTEST_SKIP() << "the sawmill's workers bring it no wood yet";
   auto o = Options(kMap, 5000);
   EconomyWatch watch;
   o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };

@@ -36,19 +36,13 @@ struct SavedCase {
   int computerClans;  // sections of version 1 expected in the save
 };
 
-const SavedCase kCases[] = {
-    {sample::islands::kMap, sample::islands::kOrders, sample::islands::kSeed, 2500, 1},
-    {sample::fightmap::kFightMap, sample::fightmap::kFightOrders, sample::fightmap::kFightSeed, 300, 1},
-};
-
-class SimSaved : public testing::TestWithParam<SavedCase> {
+class SimSaved : public testing::Test {
  protected:
   void SetUp() override {
     sample_ = testsupport::SampleSet();
     ASSERT_FALSE(sample_.empty());
   }
-  sim::Options Options(const std::filesystem::path& map, int64_t frames) const {
-    const SavedCase& c = GetParam();
+  sim::Options Options(const SavedCase& c, const std::filesystem::path& map, int64_t frames) const {
     sim::Options o;
     o.map = map;
     o.orders = sample_ / "Custom" / c.orders;
@@ -57,14 +51,14 @@ class SimSaved : public testing::TestWithParam<SavedCase> {
     o.hashEvery = 1;
     return o;
   }
+  void LoadsAsSavedAndRunsAlike(const SavedCase& c);
   std::filesystem::path sample_;
   testsupport::TempDir dir_;
 };
 
-TEST_P(SimSaved, LoadsAsSavedAndRunsAlike) {
-  const SavedCase& c = GetParam();
+void SimSaved::LoadsAsSavedAndRunsAlike(const SavedCase& c) {
   const auto saved = dir_.path() / "saved.sav";
-  auto saving = Options(sample_ / "Custom" / c.map, c.savedAt);
+  auto saving = Options(c, sample_ / "Custom" / c.map, c.savedAt);
   saving.seed = c.seed;
   saving.seedGiven = true;
   saving.saves = {{c.savedAt, saved}};
@@ -85,7 +79,7 @@ TEST_P(SimSaved, LoadsAsSavedAndRunsAlike) {
 
   // Each controller, as loaded, writes its section again: the block's image
   // (deadlines the same frames away), agent trees and own record.
-  auto loaded = Options(saved, 0);
+  auto loaded = Options(c, saved, 0);
   int checked = 0;
   bool seen = false;
   loaded.onFrame = [&](CGameMap& world, int64_t) {
@@ -118,7 +112,7 @@ TEST_P(SimSaved, LoadsAsSavedAndRunsAlike) {
   EXPECT_EQ(checked, sections);
 
   // Saved again at once after loading: the same bytes.
-  auto resave = Options(saved, 0);
+  auto resave = Options(c, saved, 0);
   resave.saves = {{c.savedAt, dir_.path() / "again.sav"}};
   ASSERT_EQ(RunSim(resave).status, sim::kExitOk);
   std::vector<uint8_t> was, written;
@@ -127,16 +121,20 @@ TEST_P(SimSaved, LoadsAsSavedAndRunsAlike) {
   EXPECT_EQ(simtest::FirstDifference(was, written), -1) << simtest::DescribeDifference(was, written);
 
   // Two runs from the save print the same lines.
-  const auto a = RunSim(Options(saved, 400));
+  const auto a = RunSim(Options(c, saved, 400));
   ASSERT_EQ(a.status, sim::kExitOk) << a.err;
   EXPECT_EQ(simtest::Lines(a.out).front().rfind("frame " + std::to_string(c.savedAt) + " hash ", 0), 0u);
-  EXPECT_EQ(RunSim(Options(saved, 400)).out, a.out);
+  EXPECT_EQ(RunSim(Options(c, saved, 400)).out, a.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleMaps, SimSaved, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<SavedCase>& info) {
-                           std::string name = info.param.map;
-                           return name.substr(0, name.find('.'));
-                         });
+TEST_F(SimSaved, IslandsAt2500) {
+  LoadsAsSavedAndRunsAlike({sample::islands::kMap, sample::islands::kOrders, sample::islands::kSeed, 2500, 1});
+}
+
+// Saved while the blows fall: the agent trees go through the sections.
+TEST_F(SimSaved, FightMidway) {
+  LoadsAsSavedAndRunsAlike(
+      {sample::fightmap::kFightMap, sample::fightmap::kFightOrders, sample::fightmap::kFightSeed, 300, 1});
+}
 
 }  // namespace

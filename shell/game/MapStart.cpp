@@ -123,7 +123,8 @@ void CGameWnd::StartMap(std::string path) {
   SetViewRect(0, 0, shell.screenWidth, shell.screenHeight);
 
   // Single player: a seed from the system time. Network play: the session's.
-  if (!world_->IsNetworkGame()) world_->Random().Seed(SystemTimeSeed());
+  // A saved game goes on with the generator it was saved with.
+  if (!world_->IsNetworkGame() && !world_->FileState().savedGame) world_->Random().Seed(SystemTimeSeed());
 
   // The world's voices: picks from a generator of their own, seeded per map.
   worldSound_ = GameSound_MakeWorldSound(SystemTimeSeed() ^ 0x5EEDu);

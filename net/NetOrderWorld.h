@@ -14,16 +14,17 @@ class CGameMap;
 class INetOrderWorld {
  public:
   virtual ~INetOrderWorld() = default;
-  // The order's type when it was carried out, 0 when refused.
+  // An order, or an answered request, of the batch: the type carried out,
+  // 0 when refused.
   virtual int ExecuteNetOrder(CGameMap& world, const COrderPacket& order) = 0;
-  // Host: 1 accepted, 0 refused.
+  // Host: 1 accepted, 0 refused; the world only tests, the answer is
+  // applied when its batch runs.
   virtual int CheckRequest(CGameMap& world, const COrderPacket& request) = 0;
-  virtual void ApplyRequestResult(CGameMap& world, const COrderPacket& answer) = 0;
   // A path message: frame, index, path block.
   virtual void ApplyNetPathEvent(CGameMap& world, std::span<const uint8_t> message) = 0;
 };
 
-// The world's own operations.
+// The world's own operations (world/NetOrders.h).
 INetOrderWorld& WorldNetOrders();
 
 // Raw-material slot of an item for the packet (-1: no raw material).

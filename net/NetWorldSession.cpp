@@ -1,5 +1,7 @@
 #include "net/NetWorldSession.h"
 
+#include <algorithm>
+
 #include "platform/Log.h"
 #include "world/GameMap.h"
 #include "world/GameObject.h"
@@ -83,26 +85,21 @@ void CNetWorldSession::ExecuteFrameOrders(CGameMap& world, int32_t) {
   // The batch's order is the host's, the same on every peer: orders and
   // answers interleaved as they were collected, then the paths.
   const FrameBatch& batch = session_.Batch();
-  for (const COrderPacket& p : batch.orders) {
-    if (p.IsAnswer())
-      orders_.ApplyRequestResult(world, p);
-    else if (!orders_.ExecuteNetOrder(world, p))
-      ++refused_;
-  }
+  for (const COrderPacket& p : batch.orders)
+    if (!orders_.ExecuteNetOrder(world, p)) ++refused_;
   for (const auto& path : batch.paths) orders_.ApplyNetPathEvent(world, path);
 }
 
 void CNetWorldSession::StartWorld(CGameMap& world) const {
   // The start seed travels with the start message: every peer begins alike.
   world.Random().Seed(session_.Seed());
-  SetClanKinds(world, session_);
+  SetClanKinds(world, *this);
 }
 
-void CNetWorldSession::SetClanKinds(CGameMap& world, const CGameSession& session) {
-  const auto& rows = session.Rows();
-  for (size_t r = 0; r < rows.size() && r < 32; ++r)
-    if (CClan* clan = world.GetClan(static_cast<int>(r)))
-      clan->kind = static_cast<uint8_t>(rows[r].ComputerPlayed() ? kKindComputer : kKindHuman);
+void CNetWorldSession::SetClanKinds(CGameMap& world, const IWorldSession& session) {
+  for (int j = 0; j < std::min(world.ClanCount(), 32); ++j)
+    if (CClan* clan = world.GetClan(j))
+      clan->kind = static_cast<uint8_t>((session.PlayerFlags(j) & 0x5u) != 0 ? kKindComputer : kKindHuman);
 }
 
 intptr_t CNetWorldSession::AnswerRequest(CGameMap& world, const CSessionEvent& event) {

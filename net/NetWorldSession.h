@@ -12,6 +12,11 @@
 #include "net/NetOrderWorld.h"
 #include "world/WorldSeams.h"
 
+// Every machine hashes its world after the frames f with (f + 1) a multiple
+// of this, and the host compares the clients' hashes of those frames: a
+// difference shows within a few frames, at a small cost.
+inline constexpr uint32_t kHashCheckEvery = 4;
+
 class CNetWorldSession final : public IWorldSession, public INetOrderCheck {
  public:
   explicit CNetWorldSession(CGameSession& session, INetOrderWorld* orders = nullptr);
@@ -22,6 +27,7 @@ class CNetWorldSession final : public IWorldSession, public INetOrderCheck {
   // The world whose objects the host's sender checks look up.
   void SetWorld(CGameMap* world) { world_ = world; }
   CGameSession& Session() { return session_; }
+  const CGameSession& Session() const { return session_; }
 
   // IWorldSession. A clan without a row (animals, a map clan past the rows)
   // reads as computer-played: the host alone sends its orders.
@@ -42,7 +48,8 @@ class CNetWorldSession final : public IWorldSession, public INetOrderCheck {
   // clan with a row gets the controller kind of its row, alike everywhere
   // (5 a human's row, 3 a computer's).
   void StartWorld(CGameMap& world) const;
-  static void SetClanKinds(CGameMap& world, const CGameSession& session);
+  // Clans without a row read as the computer's.
+  static void SetClanKinds(CGameMap& world, const IWorldSession& session);
 
   // The tick's lockstep step for frame `frame` (the session's numbering):
   // 0 when it may run; its batch is then handed to the world at the start of

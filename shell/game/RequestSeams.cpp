@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/game/NetPlay.h"
 #include "world/GameMap.h"
 
 namespace {
@@ -29,9 +30,13 @@ int Market_MoveStock(CGameMap&, int kind, int product, int, CGameObject*) {
   return Count("Market_MoveStock", kind, product), 0;
 }
 
-void Session_ValidateTransaction(int, int, int, CGameObject*) { Count("Session_ValidateTransaction"); }
+void Session_ValidateTransaction(int kind, int product, int clan, CGameObject* building) {
+  if (CNetPlay* net = NetPlay_Current()) net->World().ValidateTransaction(kind, product, clan, building);
+}
 
-void Session_ValidateStockMove(int, int, int, CGameObject*) { Count("Session_ValidateStockMove"); }
+void Session_ValidateStockMove(int kind, int product, int clan, CGameObject* building) {
+  if (CNetPlay* net = NetPlay_Current()) net->World().ValidateStockMove(kind, product, clan, building);
+}
 
 void Session_RequestAlliance(CGameWnd&, int row) { Count("Session_RequestAlliance", row, 0); }
 

@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kTcpIp = 3;
 constexpr uint32_t kLobbyWaitMs = 60000;
-constexpr int64_t kCheckEvery = 10;
+constexpr uint32_t kConnectWaitMs = 10000;
 
 platform::net::AppId ApplicationId() {
   platform::net::AppId app{};
@@ -252,12 +252,17 @@ int NetGame::Host(const std::filesystem::path& map) {
 }
 
 int NetGame::Join(std::filesystem::path* map) {
-  if (!session_.JoinAddress(net_.hostAddress, net_.port)) {
+  // A host started at the same moment may not listen yet: it is asked
+  // again for a while; a refusal is final.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectWaitMs);
+  while (!session_.JoinAddress(net_.hostAddress, net_.port)) {
     const auto refusal = session_.Link()->LastRefusal();
     if (refusal != platform::net::JoinRefusal::None)
       return Fail(kExitRefused, std::string("join refused: ") + platform::net::JoinRefusalText(refusal));
-    return Fail(kExitFailed, "cannot join " + net_.hostAddress + ":" + std::to_string(net_.port) + ": " +
-                                 session_.Link()->LastError());
+    if (std::chrono::steady_clock::now() > until)
+      return Fail(kExitFailed, "cannot join " + net_.hostAddress + ":" + std::to_string(net_.port) + ": " +
+                                   session_.Link()->LastError());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   lobby_.SetRowCount(kMaxLobbyRows);
   if (const int code = WaitFor([&] { return session_.IsJoined() && !launch_.empty(); }, net_.joinWaitMs + kLobbyWaitMs,
@@ -307,14 +312,15 @@ int NetGame::Before(CGameMap&, int64_t frame) {
 void NetGame::After(CGameMap& loaded, int64_t frame) {
   // The test's spoiled generator: this machine's world leaves the others'.
   if (net_.desyncAt >= 0 && frame >= net_.desyncAt) loaded.Random().Draw();
-  // Every machine hashes after the same frames: those whose hash the run
-  // prints next, and every tenth, so a difference shows within a few frames.
-  // The host compares only the frames it recorded.
+  // Every machine hashes after the frames the host compares, and here also
+  // before the frames whose hash the run prints.
   const int64_t next = frame + 1;
-  hashed_ = next % options_.hashEvery == 0 || next % kCheckEvery == 0;
+  hashed_ = next % options_.hashEvery == 0 || next % kHashCheckEvery == 0;
   if (!hashed_) return;
   lastHash_ = loaded.ComputeStateHash();
-  if (session_.IsHost()) session_.RecordFrameHash(static_cast<uint32_t>(frame), lastHash_);
+  // Only the frames every peer hashes, whatever it prints, are compared.
+  if (session_.IsHost() && next % kHashCheckEvery == 0)
+    session_.RecordFrameHash(static_cast<uint32_t>(frame), lastHash_);
 }
 
 }  // namespace

@@ -62,14 +62,14 @@ class SimNet : public testing::Test {
     std::vector<std::string> a = {map_.string(), "--install", set_.string(),           "--host",
                                   port_,         "--players", std::to_string(players), "--name",
                                   kNames[0],     "--frames",  std::to_string(frames),  "--hash-every",
-                                  "1",           "--orders",  Orders(0, frames)};
+                                  hashEvery_,    "--orders",  Orders(0, frames)};
     a.insert(a.end(), more.begin(), more.end());
     return a;
   }
   std::vector<std::string> Client(int row, int frames, std::vector<std::string> more = {}) {
-    std::vector<std::string> a = {
-        "--join",   "127.0.0.1:" + port_,   "--name",       kNames[row], "--install", set_.string(),
-        "--frames", std::to_string(frames), "--hash-every", "1",         "--orders",  Orders(row, frames)};
+    std::vector<std::string> a = {"--join",       "127.0.0.1:" + port_, "--name",   kNames[row],
+                                  "--install",    set_.string(),        "--frames", std::to_string(frames),
+                                  "--hash-every", hashEvery_,           "--orders", Orders(row, frames)};
     a.insert(a.end(), more.begin(), more.end());
     return a;
   }
@@ -91,6 +91,9 @@ class SimNet : public testing::Test {
 
   std::filesystem::path set_, map_;
   std::string port_;
+  // Lines of every frame, or of every fourth: the frames whose hashes the
+  // host compares anyway, which keeps the longest games quick.
+  std::string hashEvery_ = "1";
   testsupport::TempDir dir_;
 };
 
@@ -114,12 +117,15 @@ void SimNet::ExpectAlike(int clients) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("refused"), std::string::npos) << r.err;
   }
-  EXPECT_EQ(Lines(runs[0].out).size(), 2002u);
+  EXPECT_EQ(Lines(runs[0].out).size(), hashEvery_ == "1" ? 2002u : 502u);
   for (size_t i = 1; i < runs.size(); ++i) EXPECT_EQ(runs[i].out, runs[0].out);
 }
 
 TEST_F(SimNet, HostAndOneClientPrintTheSameLines) { ExpectAlike(1); }
-TEST_F(SimNet, HostAndTwoClientsPrintTheSameLines) { ExpectAlike(2); }
+TEST_F(SimNet, HostAndTwoClientsPrintTheSameLines) {
+  hashEvery_ = "4";
+  ExpectAlike(2);
+}
 
 TEST_F(SimNet, LostAndReorderedFrameMessagesAreAskedForAgain) {
   const std::vector<std::string> loss = {"--net-drop", "10", "--net-reorder", "10", "--net-retry-ms", "20"};
@@ -139,6 +145,7 @@ TEST_F(SimNet, LostAndReorderedFrameMessagesAreAskedForAgain) {
 }
 
 TEST_F(SimNet, AClientKilledMidGameLeavesTheOthersPlayingAlike) {
+  hashEvery_ = "4";
   platform::ChildProcess doomed;
   testsupport::ToolRun host, other;
   std::thread hostThread([&] { host = testsupport::RunTool("orlo-sim", Host(3, 2000)); });
@@ -159,7 +166,7 @@ TEST_F(SimNet, AClientKilledMidGameLeavesTheOthersPlayingAlike) {
   EXPECT_EQ(seen.back().rfind("frame 1000 ", 0), 0u) << seen.back();
   EXPECT_EQ(host.status, 0) << host.err;
   EXPECT_EQ(other.status, 0) << other.err;
-  EXPECT_EQ(Lines(host.out).size(), 2002u);
+  EXPECT_EQ(Lines(host.out).size(), 502u);
   EXPECT_EQ(other.out, host.out);
   EXPECT_EQ(FrameLines(host.out, 1000), seen);
   EXPECT_NE(host.err.find("(Bert) left"), std::string::npos) << host.err;

@@ -12,11 +12,6 @@ namespace {
 
 CNetPlay* current = nullptr;
 
-platform::net::AppId ApplicationId() {
-  platform::net::AppId app{};
-  Net_ReadApplicationGuid(&app);
-  return app;
-}
 
 uint16_t PortSetting(std::string_view name, uint16_t fallback) {
   const auto text = platform::Registry::GetString(platform::kGameKey, name);
@@ -42,7 +37,7 @@ GameSessionSettings NetPlay_ReadSettings() {
 CNetPlay* NetPlay_Current() { return current; }
 
 CNetPlay::CNetPlay(CGameWnd& window)
-    : window_(window), session_(ApplicationId(), NetPlay_ReadSettings()), world_(session_) {
+    : window_(window), session_(Net_ApplicationId(), NetPlay_ReadSettings()), world_(session_) {
   current = this;
 }
 

@@ -31,14 +31,6 @@ constexpr int kTcpIp = 3;
 constexpr uint32_t kLobbyWaitMs = 60000;
 constexpr uint32_t kConnectWaitMs = 10000;
 
-platform::net::AppId ApplicationId() {
-  platform::net::AppId app{};
-  if (Net_ReadApplicationGuid(&app)) return app;
-  // No registered install: runners still find one another.
-  const char text[] = "orlo-sim network";
-  for (size_t i = 0; i < app.size(); ++i) app[i] = static_cast<uint8_t>(text[i]);
-  return app;
-}
 
 // The session and its timers run on the wall clock while the world keeps
 // the run's own clock, which moves one tick a frame on every machine alike.
@@ -60,7 +52,7 @@ class NetGame final : public FrameGate, public INetEventTarget {
       : options_(options),
         net_(options.net),
         err_(err),
-        session_(ApplicationId(), Settings(options)),
+        session_(Net_ApplicationId(), Settings(options)),
         world_(session_) {}
   ~NetGame() override {
     WallClock wall;

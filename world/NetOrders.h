@@ -57,5 +57,5 @@ enum class NetOrderFault {
 
 // Path block layout: a 16-byte head, then n + 1 path bytes.
 inline constexpr size_t kNetPathHead = 16;
-// The longest path a peer may send: more steps than any search makes.
-inline constexpr int kNetPathMaxSteps = 4096;
+// The longest path a peer may send: its index is a signed 16-bit value.
+inline constexpr int kNetPathMaxSteps = 0x7FFE;

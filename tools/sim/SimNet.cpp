@@ -31,7 +31,6 @@ constexpr int kTcpIp = 3;
 constexpr uint32_t kLobbyWaitMs = 60000;
 constexpr uint32_t kConnectWaitMs = 10000;
 
-
 // The session and its timers run on the wall clock while the world keeps
 // the run's own clock, which moves one tick a frame on every machine alike.
 class WallClock {

@@ -73,6 +73,8 @@ int ParseNetOption(const std::vector<std::string>& args, size_t* i, Options* o, 
 std::string CheckNetOptions(const Options& o, bool haveMap) {
   const NetOptions& n = o.net;
   const bool netOnly = n.dropPercent || n.reorderPercent || n.retryMs != 200 || n.desyncAt >= 0 || !n.name.empty();
+  if (n.role != NetOptions::Role::None && o.netPackets)
+    return "--net-packets runs orders in one process; a network game sends them to the host";
   switch (n.role) {
     case NetOptions::Role::None:
       return netOnly ? "the network options need --host or --join" : "";

@@ -12,7 +12,6 @@ namespace {
 
 CNetPlay* current = nullptr;
 
-
 uint16_t PortSetting(std::string_view name, uint16_t fallback) {
   const auto text = platform::Registry::GetString(platform::kGameKey, name);
   unsigned value = 0;

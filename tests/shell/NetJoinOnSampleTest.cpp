@@ -138,11 +138,11 @@ TEST(NetJoinOnSample, TheGameJoinsABareHostAndALostHostBringsBackTheMainMenu) {
           {screens::connection::kTemplate, drawn,
            [&](ui::CMenuDialog& d) {
              // The game's searches and joins wait for answers: the host in
-          // this process answers while they wait.
-          h.Window()->Net()->Session().Link()->SetIdleHook([&] {
-            if (host) host->Pump();
-          });
-          dynamic_cast<screens::CConnectionDlg&>(d).providers.SetCurSel(0, 1);
+             // this process answers while they wait.
+             h.Window()->Net()->Session().Link()->SetIdleHook([&] {
+               if (host) host->Pump();
+             });
+             dynamic_cast<screens::CConnectionDlg&>(d).providers.SetCurSel(0, 1);
              ClickCentre(h, *d.FindChild(screens::connection::kOk));
            }},
           {screens::sessionlist::kTemplate,

@@ -41,9 +41,15 @@ void Session_ValidateStockMove(int kind, int product, int clan, CGameObject* bui
   if (CNetPlay* net = NetPlay_Current()) net->World().ValidateStockMove(kind, product, clan, building);
 }
 
-void Session_RequestAlliance(CGameWnd&, int row) { Count("Session_RequestAlliance", row, 0); }
+void Session_RequestAlliance(CGameWnd&, int row) {
+  Count("Session_RequestAlliance", row, 0);
+  if (CNetPlay* net = NetPlay_Current()) net->Session().RequestAlliance(row);
+}
 
-void Session_SetAllianceValue(CGameWnd&, int row, int value) { Count("Session_SetAllianceValue", row, value); }
+void Session_SetAllianceValue(CGameWnd&, int row, int value) {
+  Count("Session_SetAllianceValue", row, value);
+  if (CNetPlay* net = NetPlay_Current()) net->Session().SetAllianceValue(row, value);
+}
 
 HelpRunner& Runner() {
   static HelpRunner runner;

@@ -1,82 +1,195 @@
 #pragma once
-// Clan controllers. Declared with the virtual slots the world uses; each slot
-// counts its calls until computer players are built.
+// Clan controllers. A person's clan gets a CPlayerCtrl, which files the
+// clan's objects into settlements for the behaviour layer and gives attacked
+// units an agent; a computer clan gets a CComputerPlayer, which plays it.
+// The world reaches them through the virtual slots below, in slot order.
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "ai/AiParams.h"
+#include "ai/AiRecord.h"
+
+class CAgent;
+class CAgentNode;
+class CAiGoal;
+class CAiSettlement;
 class CClanAgent;
 class CWorldAccess;
 struct CClan;
-class CAgentNode;
-class CAiUnit;
+
+namespace platform {
+class ByteReader;
+class ByteWriter;
+}  // namespace platform
+
+// Ids a saved goal or expedition named, kept until the first goal run after
+// a load hands the clan's objects back to them.
+struct CAiSavedIds {
+  std::vector<int32_t> ids;
+};
 
 class CPlayerCtrl {
  public:
-  // Takes the access object, made for this controller alone.
+  // Takes the access object, made for this controller alone; loads the
+  // state the clan's stream holds.
   CPlayerCtrl(CWorldAccess* world, CClan* clan, int clanIndex);
-  virtual ~CPlayerCtrl();  // slot 0: saves its state stream first
+  virtual ~CPlayerCtrl();  // slot 0: saves its state into the stream first
   CPlayerCtrl(const CPlayerCtrl&) = delete;
   CPlayerCtrl& operator=(const CPlayerCtrl&) = delete;
 
-  virtual int ReadSection(void* file);  // slot 4
-  virtual void Update();                // slot 5
+  virtual void SaveState();                             // slot 1
+  virtual void LoadState();                             // slot 2
+  virtual void WriteToFile(platform::ByteWriter& out);  // slot 3
+  // Slot 4: the section at the reader. False (with `error` set) when its
+  // bytes are damaged; the controller then holds no half-read state.
+  virtual bool ReadFromFile(platform::ByteReader& in, std::string* error);
+  virtual bool Update();  // slot 5
+  // The step right after controllers were read from a file: the restoring
+  // part of slot 5 only, so that the loaded world is still the saved one
+  // (orders to units wait for the first frame).
+  virtual void AfterLoad();
+  virtual void CountUnits();  // slot 6
   // Slot 8: whether a unit of the clan may take a target or source found at
   // the point. A person's clan takes every point.
   virtual bool MayUseSourceAt(CAgentNode* unit, int x, int y);
   // Slot 9, for an attacked unit: one without an agent gets a unit agent in
   // a new group under the clan agent, so that it fights back.
   virtual void AdoptObject(CAiUnit* unit, CAgentNode* attacker);
-  virtual void AddUnit(CAiUnit* unit);          // slot 10: takes the record
-  virtual void AttachObject(CAgentNode* node);  // slot 11
+  virtual void AddUnit(CAiUnit* unit);                                   // slot 10: the mailbox owns the record
+  virtual void AttachObject(CAgentNode* node);                           // slot 11: PlaceBuilding
+  CAiSettlement* CreateSettlement(int x, int y);                         // slot 12
+  CAiSettlement* FindSettlementAt(int x, int y) const;                   // slot 13
+  virtual void OnTransportAttacked(CAiBuilding*, CAgentNode*) {}         // slot 14
+  virtual CGameObject* GetStorehouseOf(CAgentNode*) { return nullptr; }  // slot 15
+  // The saved version word of a section: 2 plain, 1 computer player.
+  virtual int SectionVersion() const { return 2; }
+  virtual bool IsComputer() const { return false; }
 
   int ClanIndex() const { return clanIndex_; }
+  int GetStreamIndex() const { return clanIndex_; }
+  CClan* Clan() const { return clan_; }
   CWorldAccess* WorldAccess() const { return world_; }
-  // The top agent of the clan's behaviour tree (owned), made with the
-  // controller's world access in mode 0.
+  CAiParams& Params() { return *params_; }
+  const CAiParams& Params() const { return *params_; }
+  float GetRenown() const;
+  float GetRelation(int clan) const;
+  float GetPower() const { return 1.0f; }
+  // The top agent of the clan's behaviour tree (owned).
   CClanAgent* GetClanAgent() const { return clanAgent_; }
   // Takes a clan agent made elsewhere, deleting the held one.
   void SetClanAgent(CClanAgent* agent);
 
-  // Calls of the stubbed slots, by name.
+  const std::list<CAiSettlement*>& GetSettlementList() const { return settlements_; }
+  const std::list<CAiUnit*>& Units() const { return units_; }
+  const std::list<CAiBuilding*>& Transports() const { return transports_; }
+  const std::list<CClanAgent*>& Agents() const { return agents_; }
+  const std::list<CClanAgent*>& RestoredAgents() const { return restoredAgents_; }
+  void RemoveUnit(CAiUnit* unit);
+  void RemoveAgent(CClanAgent* agent);
+  void RemoveTransport(CAiBuilding* record);
+  void RemoveSettlement(CAiSettlement* settlement);
+  bool IsRecordFinished(CAiRecord* record) const;
+  // A settlement founded once the player was running (it asks for help).
+  bool IsLost(const CAiSettlement* settlement) const;
+  void GiveAgentTree(CAiUnit* unit, CAiSettlement* settlement);
+  void CheckSettlementMerge();
+  CAiBuilding* MakeBuildingRecord(CAgentNode* mailbox);
+  // Files a unit record (list, then settlement) as the base slot 10 does.
+  void FileUnit(CAiUnit* unit, bool lostIfNew);
+
+  int combatants = 0;
+  float ratingSum = 0.0f;
+  int surplusSum = 0;
+  int savedVersion = 0;
+  float renownHigh = 0, renownLow = 0, relationHigh = 0, relationLow = 0;
+
+  // Calls of the seams, by name.
   static int StubCalls(const std::string& name);
   static void ResetStubCalls();
   static void CountStub(const char* name) { Count(name); }
 
  protected:
   static void Count(const char* name);
+  // Writes the stream (parameter block, agents, own record, -1 -1).
+  void WriteStream(std::vector<uint8_t>& out) const;
+  // Reads a stream; false when it is damaged (nothing is kept then).
+  bool ReadStream(platform::ByteReader& in, std::string* error);
+  // Builds the agent trees a stream carried: settlement agents join the
+  // restored list, the clan agent takes its own. Their orders reach units,
+  // so this waits for the first frame after a load.
+  void BuildPendingAgents();
+  // The computer player's own record while it is saved or loaded.
+  std::unique_ptr<std::vector<uint8_t>> sideBuffer_;
+  // Clan records read but not built yet: the settlement agents', then the
+  // clan agent's own (empty: none).
+  std::vector<std::vector<uint8_t>> pendingAgents_;
+  std::vector<uint8_t> pendingOwnTree_;
+
+ public:
+  const std::vector<std::vector<uint8_t>>& PendingAgents() const { return pendingAgents_; }
+  const std::vector<uint8_t>& PendingOwnTree() const { return pendingOwnTree_; }
+
+ protected:
   CWorldAccess* world_;
   CClan* clan_;
   int clanIndex_;
   CClanAgent* clanAgent_ = nullptr;  // owned
+  std::unique_ptr<CAiParams> params_;
+  std::list<CAiUnit*> units_;           // not owned (the mailboxes own them)
+  std::list<CAiBuilding*> transports_;  // not owned
+  std::list<CAiBuilding*> placedQueue_;
+  std::list<CClanAgent*> agents_;          // owned
+  std::list<CClanAgent*> restoredAgents_;  // owned
+  std::list<CAiSettlement*> settlements_;  // owned
+  std::list<CAiSettlement*>::iterator cursor_;
+  std::vector<CAiSettlement*> lost_;  // settlements founded after the start
+  bool keepsNoAgents_ = false;
 };
 
 class CComputerPlayer : public CPlayerCtrl {
  public:
   CComputerPlayer(CWorldAccess* world, CClan* clan, int clanIndex);
   ~CComputerPlayer() override;
-  int ReadSection(void* file) override;
-  void Update() override;
-  bool MayUseSourceAt(CAgentNode* unit, int x, int y) override;
-  void AdoptObject(CAiUnit* unit, CAgentNode* attacker) override;
+  void SaveState() override;  // SaveOwnState
+  void LoadState() override;  // LoadOwnState
+  void WriteToFile(platform::ByteWriter& out) override;
+  bool ReadFromFile(platform::ByteReader& in, std::string* error) override;
+  bool Update() override;
+  void CountUnits() override;                                      // CountForces
+  bool MayUseSourceAt(CAgentNode* unit, int x, int y) override;    // IsNearSettlement
+  void AdoptObject(CAiUnit* unit, CAgentNode* attacker) override;  // DefendUnit
   void AddUnit(CAiUnit* unit) override;
   void AttachObject(CAgentNode* node) override;
-};
+  void OnTransportAttacked(CAiBuilding* record, CAgentNode* attacker) override;
+  CGameObject* GetStorehouseOf(CAgentNode* node) override;
+  int SectionVersion() const override { return 1; }
+  bool IsComputer() const override { return true; }
+  void AfterLoad() override;
+  void RunGoals();  // slot 16
+  void FinishRestore();
 
-// A computer player's settlement; planned with computer players.
-class CAiSettlement {
- public:
-  // Closer than 64 to the centre and inside the area; none until built.
-  bool IsNearCentre(int x, int y) const;
-};
+  // The own record into / out of the side buffer.
+  void WriteOwnRecord(std::vector<uint8_t>& out) const;
+  bool ReadOwnRecord(platform::ByteReader& in, std::string* error);
 
-// The computer-player record of a unit.
-class CAiUnit {
- public:
-  explicit CAiUnit(CAgentNode* mailbox) : mailbox_(mailbox) {}
-  CAgentNode* Mailbox() const { return mailbox_; }
-
- private:
-  CAgentNode* mailbox_;
+  CAiUnit* leader = nullptr;
+  int leaderMainKind = 0;
+  int tickCounter = 0;
+  int planCount = 0;
+  int expeditionModeWord = 1;
+  int sourceX = 0, sourceY = 0, targetX = 0, targetY = 0;
+  int expeditionSize = 0;
+  int targetClan = 0;
+  uint8_t expeditionMode = 0, launched = 0, commandFinished = 0;
+  uint8_t restoring = 0, running = 0;
+  uint8_t rallyPending = 0, attackPending = 0;
+  int rallyX = 0, rallyY = 0, attackClan = 0;
+  // What the last own record read named: kept until FinishRestore.
+  CAiSavedIds savedTransports;
+  std::vector<int32_t> pendingUnitIds;
+  std::vector<int32_t> lostSettlementIds;
 };

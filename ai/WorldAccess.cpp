@@ -1,14 +1,17 @@
 #include "ai/WorldAccess.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
 
+#include "ai/AiSettlement.h"
 #include "ai/PlayerCtrl.h"
 #include "behaviour/AgentNode.h"
 #include "data/TypeTable.h"
 #include "world/GameMap.h"
 #include "world/OccupancyGrid.h"
+#include "world/Zones.h"
 
 namespace {
 constexpr int kOrigin = 0x8000;                 // a player's order: sent in a network game
@@ -116,8 +119,11 @@ int CWorldAccess::GetPoseStep(const CGameObject* object) const {
   const CTypeTable* types = Types();
   if (IsPlaced(object->type) && types) {
     if (const typedb::ObjectTypeDef* def = types->Object(object->type)) {
+      // A building whose working cycle has moved on to a later production
+      // pose is as finished as in the first: computer players read 0 as
+      // built and would send builders to a working building.
       for (size_t i = 0; i < def->steps.size(); ++i)
-        if (def->steps[i].flags & 2) return object->pose - (typedb::kStepBase + int(i));
+        if (def->steps[i].flags & 2) return std::min(object->pose - (typedb::kStepBase + int(i)), 0);
     }
   }
   return object->pose;
@@ -437,7 +443,9 @@ CAgentNode* CWorldAccess::CreateBuilding(int px, int py, int zone, int buildingT
   const bool hull = w.IsBoatHullType(buildingType);
   bool stays = false;
   if (IsPlainBuilding(buildingType) && !hull) {
-    stays = w.ValidateBuildingPlacement(o) != 0 && settlement && settlement->IsNearCentre(px, py);
+    // The settlement judges where the site came to stand, not the point
+    // asked for: placing may move it rings away.
+    stays = w.ValidateBuildingPlacement(o) != 0 && settlement && settlement->IsNearCentre(o->x, o->y);
     if (stays) {
       o->clan = uint8_t(owner);
       o->life = 1;
@@ -487,6 +495,20 @@ int CWorldAccess::GetSeasonCount(int season) const {
 int CWorldAccess::GetGridShift() const { return world_ ? world_->CoarseGridShift() : 0; }
 int CWorldAccess::GetMapWidth() const { return world_ ? world_->GetMapWidth() : 0; }
 int CWorldAccess::GetMapHeight() const { return world_ ? world_->GetMapHeight() : 0; }
+int CWorldAccess::GetZoneOfPoint(int x, int y) const { return world_ ? Zone_GetZoneOfCell(world_->Zones(), x, y) : -1; }
+
+int CWorldAccess::GetZoneLink(int zone1, int zone2) const {
+  if (!world_) return -1;
+  std::vector<int32_t> seas;
+  return Zone_GetZoneLink(world_->Zones(), zone1, zone2, &seas);
+}
+
+int CWorldAccess::CountTargetsInSquare(int category, int x, int y, int halfSize, int zone, int mode) const {
+  return world_ ? world_->CountTargetsInSquare(category, x, y, halfSize, zone, mode) : 0;
+}
+
+int CWorldAccess::PeekRandom() const { return world_ ? world_->SyncRandom(0) : 0; }
+
 COccupancyGrid* CWorldAccess::GetCoarseGrid() const { return world_ ? world_->CoarseGrid() : nullptr; }
 
 int CWorldAccess::GetTypeEntry(int buildingType, int16_t* table) const {

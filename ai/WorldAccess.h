@@ -111,6 +111,14 @@ class CWorldAccess : public CGameObject {
   int GetGridShift() const;
   int GetMapWidth() const;
   int GetMapHeight() const;
+  // The connectivity zone of a point (map units); -1 without a world.
+  int GetZoneOfPoint(int x, int y) const;
+  // How two zones link (-1 none, 0 same land zone, 1 over sea, 2 shore).
+  int GetZoneLink(int zone1, int zone2) const;
+  // Targets of an object category in a square of a zone; 0 without a world.
+  int CountTargetsInSquare(int category, int x, int y, int halfSize, int zone, int mode) const;
+  // The synced random number without advancing it; 0 without a world.
+  int PeekRandom() const;
   COccupancyGrid* GetCoarseGrid() const;
   // `table` takes 78 amounts; 0 when the type has no stock, else 1.
   int GetTypeEntry(int type, int16_t* table) const;

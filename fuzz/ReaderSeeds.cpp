@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ai/AiStream.h"
+#include "ai/PlayerCtrl.h"
 #include "ai/ScenarioPool.h"
 #include "data/CreatureCfgWriter.h"
 #include "data/GeneticTable.h"
@@ -254,6 +256,22 @@ void MapFiles() {
   Save("mapfile", "bare.ter", bytes);
 }
 
+// Sections as our controllers write them: a plain one and a computer
+// player's with its own record, both without a world.
+void ControllerSections() {
+  CPlayerCtrl plain(nullptr, nullptr, 2);
+  CComputerPlayer computer(nullptr, nullptr, 3);
+  computer.Params().SetBuildingQuota(20, 4, 3, 5);
+  computer.Params().SetRatio(2, 70);
+  for (CPlayerCtrl* c : {static_cast<CPlayerCtrl*>(&plain), static_cast<CPlayerCtrl*>(&computer)}) {
+    std::vector<uint8_t> bytes;
+    platform::ByteWriter out(bytes);
+    c->WriteToFile(out);
+    Save("controller_section", c->IsComputer() ? "computer" : "plain", bytes);
+  }
+  AiStream_FreeAll();
+}
+
 }  // namespace
 
 // Scenario blocks from the writer's text forms: every command type, zones,
@@ -316,6 +334,7 @@ int main(int argc, char** argv) {
   Movies();
   MapFiles();
   Scenarios();
+  ControllerSections();
   if (!g_ok) std::fputs("reader_fuzz_seeds: a writer failed\n", stderr);
   return g_ok ? 0 : 1;
 }

@@ -1,10 +1,15 @@
 // Clan controllers: made, recreated and deleted by the clan's kind. A person's
 // clan gets a CPlayerCtrl, a computer clan a CComputerPlayer; in network play
 // every clan gets a CPlayerCtrl and its decisions come from players' orders.
+#include <vector>
+
+#include "ai/AiStream.h"
 #include "ai/PlayerCtrl.h"
 #include "ai/WorldAccess.h"
 #include "behaviour/AgentNode.h"
+#include "platform/ByteSpan.h"
 #include "world/GameMap.h"
+#include "world/GameMapFileState.h"
 
 namespace {
 // Terrain mode: bits 0x30 of the flag word's second byte, the water state
@@ -69,7 +74,7 @@ void CGameMap::CreateClanController(int index, int start) {
   }
 }
 
-int CGameMap::LoadClanController(int index, void* file) {
+int CGameMap::LoadClanController(int index, const void* file, size_t size) {
   CClan* clan = GetClan(index);
   if (!clan) return 0;
   ForEach(clan->allMembers, [](CGameObject* o) {
@@ -77,7 +82,10 @@ int CGameMap::LoadClanController(int index, void* file) {
   });
   if (IsNetworkGame()) return 0;
   clan->controller = MakeController(this, clan, index, !IsPlayerKind(clan->kind));
-  clan->controller->ReadSection(file);
+  // The section was checked whole when the file was read.
+  const auto* bytes = static_cast<const uint8_t*>(file);
+  platform::ByteReader in(bytes, size);
+  clan->controller->ReadFromFile(in, nullptr);
   HandMembers(this, clan, false);
   return 1;
 }
@@ -102,7 +110,51 @@ void CGameMap::RecreateClanController(int index, int start) {
 }
 
 // Computer players keep their state across the recreation through their
-// state streams (saved on deletion, loaded on creation), which come with them.
+// state streams (saved on deletion, loaded on creation).
+int CGameMap::RebuildControllers(int seasonChange) {
+  AiStream_FreeAll();
+  RecreateAllControllers(seasonChange);
+  AiStream_FreeAll();
+  return 0;
+}
+
+void CGameMap::ReloadControllers() {
+  if (IsNetworkGame()) {
+    RebuildControllers(0);
+    return;
+  }
+  // Files hold sections for the first 16 clans.
+  constexpr int kSections = 16;
+  std::vector<std::vector<uint8_t>> sections(static_cast<size_t>(kSections));
+  int count = 0;
+  for (int j = 0; j < kSections; ++j)
+    if (CClan* clan = GetClan(j); clan && clan->controller) {
+      platform::ByteWriter out(sections[size_t(j)]);
+      clan->controller->WriteToFile(out);
+      ++count;
+    }
+  if (count == 0) {
+    RebuildControllers(0);
+    return;
+  }
+  AiStream_FreeAll();
+  for (int j = 0; j < clanCount_ && j < kClanSlots; ++j) DeleteClanController(j);
+  AiStream_FreeAll();
+  // Kept as a load keeps them: a save before the next frame writes them.
+  CMapFileState& kept = FileState();
+  for (int j = 0; j < kSections; ++j)
+    if (sections[size_t(j)].empty())
+      kept.controllers[size_t(j)].reset();
+    else
+      kept.controllers[size_t(j)] = sections[size_t(j)];
+  kept.controllersFrame = FrameCounter();
+  for (int j = 0; j < kSections; ++j)
+    if (!sections[size_t(j)].empty()) LoadClanController(j, sections[size_t(j)].data(), sections[size_t(j)].size());
+  for (int j = 0; j < kClanSlots; ++j)
+    if (CClan* clan = GetClan(j); clan && clan->controller) clan->controller->AfterLoad();
+  AiStream_FreeAll();
+}
+
 void CGameMap::RecreateAllControllers(int start) {
   for (int j = 0; j < clanCount_ && j < kClanSlots; ++j) DeleteClanController(j);
   for (int j = 0; j < clanCount_ && j < kClanSlots; ++j) RecreateClanController(j, start);

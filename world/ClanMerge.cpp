@@ -3,6 +3,7 @@
 // the receiver, and the donor is left empty.
 #include <vector>
 
+#include "ai/AiStream.h"
 #include "ai/Scenario.h"
 #include "behaviour/AgentNode.h"
 #include "behaviour/OrderMsg.h"
@@ -104,5 +105,5 @@ void CGameMap::MergeClanInto(int r, int d, int countJoin) {
   MarkChange(r, 24);
   Scenario_NotifyEvent(*this, -1, 2, r, 24, receiver->People());
   Scenario_NotifyEvent(*this, -1, 2, r, 22, receiver->Animals());
-  SeamFreeAiStreams();
+  AiStream_FreeAll();
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ai/AiStream.h"
 #include "ai/PlayerCtrl.h"
 #include "behaviour/AgentNode.h"
 #include "data/ArchiveSet.h"
@@ -93,6 +94,7 @@ void CGameMap::InitWorld() {
   quadtreeRoots_.fill(nullptr);
   // A new world runs no triggers of the last map until its own are bound.
   FreeTriggerBlock();
+  AiStream_FreeAll();
   flags_[0] = 0;
   localClan_ = 0;
   localBit_ = 0;
@@ -417,6 +419,7 @@ void CGameMap::FreeWorld() {
   for (int c = 0; c < 255; ++c)
     if (clans_[c]) clans_[c]->controller.reset();
   for (auto& c : clans_) c.reset();
+  AiStream_FreeAll();
   clanCount_ = 0;
   // 7. Footprint entries of multi-cell objects, cell by cell.
   for (CMapObject*& head : objectGrid_) {

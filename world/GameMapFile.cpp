@@ -7,9 +7,12 @@
 #include <bit>
 #include <map>
 
+#include "ai/PlayerCtrl.h"
 #include "data/Pose.h"
 #include "data/TypeTable.h"
+#include "platform/ByteSpan.h"
 #include "platform/Log.h"
+#include "world/Clan.h"
 #include "world/GameMap.h"
 #include "world/MapFile.h"
 #include "world/Minimap.h"
@@ -236,7 +239,22 @@ void FillFileState(CGameMap& w, MapFileData* d) {
   // counters, timer, variables); unbound bytes go back as they came.
   const std::vector<uint8_t>* live = w.BoundTriggerBlock();
   d->triggers = live ? std::optional<std::vector<uint8_t>>(*live) : f.triggers;
-  d->controllers = f.controllers;
+  if (f.controllersFrame == w.FrameCounter()) {
+    d->controllers = f.controllers;
+    return;
+  }
+  // Each controller writes its own section from its state now.
+  for (size_t i = 0; i < d->controllers.size(); ++i) {
+    CClan* clan = w.GetClan(int(i));
+    if (!clan || !clan->controller) {
+      d->controllers[i].reset();
+      continue;
+    }
+    std::vector<uint8_t> bytes;
+    platform::ByteWriter out(bytes);
+    clan->controller->WriteToFile(out);
+    d->controllers[i] = std::move(bytes);
+  }
 }
 
 void FillClans(CGameMap& w, MapFileData* out, MapSaveExtension* ext) {

@@ -5,6 +5,7 @@
 #include <bit>
 #include <map>
 
+#include "ai/AiStream.h"
 #include "ai/PlayerCtrl.h"
 #include "data/ArchiveSet.h"
 #include "platform/Settings.h"
@@ -307,6 +308,7 @@ void KeepFileState(CGameMap& w, const MapFileData& d) {
   // A scenario named without trigger bytes is loaded by its name.
   f.scenarioLoadedByName = !d.scenarioName.empty() && !d.triggers;
   f.controllers = d.controllers;
+  f.controllersFrame = w.FrameCounter();
   for (size_t s = 0; s < 2; ++s)
     if (d.zones[s]) f.seasonZones[s] = RecordOf(*d.zones[s]);
   // Saved games of ours carry the season-begun counters; maps keep them 0.
@@ -317,16 +319,18 @@ void KeepFileState(CGameMap& w, const MapFileData& d) {
 // any (and every network game) makes them all anew by the kind rule.
 void ApplyControllers(CGameMap& w, const MapFileData& d) {
   int read = 0;
+  if (!w.IsNetworkGame()) AiStream_FreeAll();
   if (!w.IsNetworkGame())
     for (size_t i = 0; i < d.controllers.size() && i < size_t(CGameMap::kClanSlots); ++i)
       if (d.controllers[i] && !d.controllers[i]->empty() && w.GetClan(int(i)))
-        read += w.LoadClanController(int(i), const_cast<uint8_t*>(d.controllers[i]->data()));
+        read += w.LoadClanController(int(i), d.controllers[i]->data(), d.controllers[i]->size());
   if (read == 0) {
     w.RebuildControllers(0);
     return;
   }
   for (int i = 0; i < CGameMap::kClanSlots; ++i)
-    if (CClan* c = w.GetClan(i); c && c->controller) c->controller->Update();
+    if (CClan* c = w.GetClan(i); c && c->controller) c->controller->AfterLoad();
+  AiStream_FreeAll();
 }
 
 }  // namespace
@@ -380,6 +384,9 @@ int ApplyMapFileData(CGameMap& w, const MapFileData& d, std::string* error) {
   if (d.extension) ApplyExtension(w, *d.extension, ids);
   w.ResetVision();
   ApplyControllers(w, d);
+  // Making controllers draws (their parameter blocks); a saved game goes on
+  // from the generator it was saved with.
+  if (d.extension) w.Random().Seed(d.extension->generator);
   return kMapFileOk;
 }
 

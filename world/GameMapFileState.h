@@ -29,8 +29,11 @@ struct CMapFileState {
   // The objectives text collected from the scenario, and its description.
   std::string briefing, description;
 
-  // Controller sections of clans 0..15, as read.
+  // Controller sections of clans 0..15, as read, and the frame they were
+  // read at: a save before the next frame writes them back unchanged (the
+  // first controller step after a load is part of restoring, not play).
   std::array<std::optional<std::vector<uint8_t>>, 16> controllers;
+  std::optional<int32_t> controllersFrame;
 
   // Zone tables of season 0 and season 1; a season without them keeps the
   // tables in use when it begins.

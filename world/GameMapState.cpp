@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/ControllerWalk.h"
 #include "ai/PlayerCtrl.h"
 #include "behaviour/AgentNode.h"
 #include "behaviour/ClanAgent.h"
@@ -289,6 +290,7 @@ void CGameMap::WalkState(IStateVisitor& v) const {
     }
     v.EndList();
   }
+  WalkControllerStates(v, *this);
   // Objects by id, then those without an id in creation order.
   v.BeginList("objects");
   for (const auto& o : ids_)

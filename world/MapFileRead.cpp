@@ -2,6 +2,7 @@
 // checked against the file length and the grid sizes before it is taken.
 #include <cstring>
 
+#include "ai/ControllerSection.h"
 #include "platform/File.h"
 #include "world/MapFile.h"
 #include "world/MapFileContext.h"
@@ -181,6 +182,11 @@ bool ReadControllers(ReadContext& c, MapFileData* out) {
     if (stored > 0) return c.Fail("controller section size");
     if (!c.Block(offset, -stored, "controller section")) return false;
     out->controllers[i].emplace(c.bytes.Data() + offset, c.bytes.Data() + offset - stored);
+    // Checked whole now, so a damaged one refuses the file before any of it
+    // reaches the world.
+    std::string why;
+    if (!ControllerSection_Check(out->controllers[i]->data(), out->controllers[i]->size(), &why))
+      return c.Fail("controller section of clan " + std::to_string(i) + ": " + why);
   }
   return true;
 }

@@ -1,6 +1,7 @@
 // The season clock: a countdown in frames, and the change of season that
 // swaps the graphics, the zone tables and the quadtrees, gives seasonal
 // objects their season's step and moves boats out of the ice.
+#include "ai/AiStream.h"
 #include "data/Footprint.h"
 #include "data/TypeTable.h"
 #include "world/GameMap.h"
@@ -68,8 +69,8 @@ void CGameMap::ApplySeasonChange() {
   }
   // A season whose set still follows the world keeps it; else it is built.
   EnsureQuadTrees();
-  SeamRebuildControllers();
-  SeamFreeAiStreams();
+  RebuildControllers(1);
+  AiStream_FreeAll();
 }
 
 void CGameMap::RefitBoatAfterSeasonChange(CGameObject* boat) {

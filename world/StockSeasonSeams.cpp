@@ -1,6 +1,5 @@
-// Where scenario binding and the season change reach other modules: the
-// world's scenario (its block and texts) and the computer players' streams.
-// Each counts its calls.
+// Where scenario binding reaches the world's scenario (its block and
+// texts). Each counts its calls.
 #include "ai/Scenario.h"
 #include "world/GameMap.h"
 
@@ -22,10 +21,3 @@ std::string CGameMap::SeamCollectScenarioTexts(int clan) {
   if (text.size() > 8191) text.resize(8191);
   return text;
 }
-
-void CGameMap::SeamRebuildControllers() {
-  CountStubCall("CreateAllControllers");
-  CreateAllControllers(1);
-}
-
-void CGameMap::SeamFreeAiStreams() { CountStubCall("AiStream_FreeAll"); }

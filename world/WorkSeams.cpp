@@ -1,8 +1,9 @@
-// What the work orders ask of computer players before they exist: counted,
-// with the answers a clan without parameters gives.
+// The store a computer player names for a unit's load (its slot 15).
+#include "ai/PlayerCtrl.h"
 #include "world/GameMap.h"
 
-CGameObject* CGameMap::WorkControllerStore(CGameObject*) {
-  CountStubCall("ControllerStore");
-  return nullptr;
+CGameObject* CGameMap::WorkControllerStore(CGameObject* unit) {
+  CClan* clan = unit ? GetClan(unit->clan) : nullptr;
+  if (!clan || !clan->controller || !unit->mailbox) return nullptr;
+  return clan->controller->GetStorehouseOf(unit->mailbox.get());
 }

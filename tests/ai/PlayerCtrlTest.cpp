@@ -78,14 +78,16 @@ TEST_F(PlayerCtrlTest, AttackedUnitIsAdoptedOnceIntoANewGroup) {
   EXPECT_EQ(unit->mailbox->Agent(), nullptr);
 }
 
-TEST_F(PlayerCtrlTest, ComputerPlayerSlotsStayCounted) {
+TEST_F(PlayerCtrlTest, ComputerPlayerDefendsByThePlainAdoptionAndKeepsToItsSettlements) {
   world->GetClan(0)->kind = 2;
   world->CreateClanController(0);
   CPlayerCtrl* computer = world->GetClan(0)->controller.get();
   CAiUnit record(unit->mailbox.get());
+  // Without a settlement no point is near one.
+  EXPECT_FALSE(computer->MayUseSourceAt(unit->mailbox.get(), 1, 1));
+  EXPECT_FALSE(computer->MayUseSourceAt(nullptr, 1, 1));
+  // Defence goals come later: the counted fallback adopts the unit.
   computer->AdoptObject(&record, nullptr);
-  computer->MayUseSourceAt(unit->mailbox.get(), 1, 1);
   EXPECT_EQ(CPlayerCtrl::StubCalls("DefendUnit"), 1);
-  EXPECT_EQ(CPlayerCtrl::StubCalls("IsNearSettlement"), 1);
-  EXPECT_EQ(unit->mailbox->Agent(), nullptr);
+  EXPECT_NE(unit->mailbox->Agent(), nullptr);
 }

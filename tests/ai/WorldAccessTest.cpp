@@ -379,13 +379,16 @@ TEST_F(WorldAccessTest, ObjectQueriesReadTheTypeDatabase) {
   }
   EXPECT_EQ(access->GetWeaponKind(building), 0);
 
-  // A building's step: its pose counted from the first step marked 2.
+  // A building's step: its pose counted from the first step marked 2; the
+  // poses of its working cycle after that one read as finished too.
   auto* def = const_cast<typedb::ObjectTypeDef*>(install.Types().Object(WorldInstall::kBuilding));
   EXPECT_EQ(access->GetPoseStep(building), building->pose) << "no marked step";
   def->steps.resize(3);
   def->steps[1].flags = 2;
+  building->pose = 153;
+  EXPECT_EQ(access->GetPoseStep(building), -1) << "under construction";
   building->pose = 155;
-  EXPECT_EQ(access->GetPoseStep(building), 1);
+  EXPECT_EQ(access->GetPoseStep(building), 0) << "a later production pose";
   building->pose = 154;
   EXPECT_EQ(access->GetPoseStep(building), 0) << "finished";
   EXPECT_EQ(access->GetPoseStep(unit), unit->pose);

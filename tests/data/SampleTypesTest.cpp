@@ -96,7 +96,7 @@ TEST(SampleTypes, ReadWithoutWarningAndAnswerEveryBand) {
                       {"kind", 4, 4},
                       {"ai", 3, 17},
                       {"ai", 5, 2},
-                      {"ai", 1, 0},
+                      {"ai", 1, 3},
                       {"itemcat", 5, 5},
                       {"price", 3, 90},
                       {"finish", 2, 2},
@@ -138,7 +138,7 @@ TEST(SampleTypes, ReadWithoutWarningAndAnswerEveryBand) {
                       {"delay", 552, 600},
                       {"delay", 553, 800},
                       {"flags", 554, 1},
-                      {"raceai", 1, 112},
+                      {"raceai", 7, 112},
                       {"itemcat", 2, 4},
                       {"itemprice", 2, 29},
                       {"slot", 64, 1},
@@ -296,8 +296,8 @@ TEST(SampleTypes, WorkDataGivesSourcesSitesAndProduction) {
   const int winter = q.GetSeasonStep(kBush, 1);
   ASSERT_GE(winter, 153);
   EXPECT_TRUE(q.Object(kBush)->steps.at(size_t(winter - 153)).flags & typedb::kStepDead);
-  // The sawmill: foundation waits for wood, the frame is raised by axe
-  // strikes (the exploit order, which the builder's supply order gives).
+  // The sawmill: foundation waits for wood, the frame is raised with the axe
+  // (a builder is sent to work it, order 9).
   const auto& mill = *q.Object(kSawmill);
   EXPECT_EQ(mill.steps.at(0).item, kWoodItem);
   EXPECT_EQ(mill.steps.at(1).item, kAxeItem);

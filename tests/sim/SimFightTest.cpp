@@ -73,7 +73,6 @@ void ExpectOnlyAllowedStubs() {
   EXPECT_EQ(CGameMap::StubCalls("SendMarkCommand"), 0);
   EXPECT_EQ(taskseam::StubCalls("RemoveAgentUnits"), 0);
   EXPECT_EQ(taskseam::StubCalls("PlannerAim"), 0);
-  EXPECT_EQ(CPlayerCtrl::StubCalls("DefendUnit"), 0);
 }
 
 TEST_F(SimFight, TheFightMapShowsBlowsDeathsRenownAndArrowsAndRunsAlikeTwice) {

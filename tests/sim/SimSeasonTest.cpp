@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AiStream.h"
 #include "platform/File.h"
 #include "tests/sim/SaveDifference.h"
 #include "tests/sim/SimFixture.h"
@@ -137,11 +138,10 @@ TEST_F(SimSeason, TheFirstWinterFreezesTheBayMoorsTheBoatTakesTheBushesAndIsShow
   EXPECT_EQ(watch.bushesDyingBefore, 0);
   EXPECT_EQ(watch.bushesGone, kSeasonLength);
   EXPECT_EQ(watch.treesInWinter, 4);
-  // Each change rebuilds the clans' controllers and frees the computer
-  // players' streams (their issue builds them); the rest are the frame's
-  // own hooks of later work. Nothing else unbuilt is on the way.
-  EXPECT_EQ(reached["CreateAllControllers"], 4);
-  EXPECT_EQ(reached["AiStream_FreeAll"], 4);
+  // Each change rebuilds the clans' controllers through their streams and
+  // frees the streams after; the rest are the frame's own hooks of later
+  // work. Nothing else unbuilt is on the way.
+  for (int i = 0; i < kAiStreams; ++i) EXPECT_EQ(AiStream_Buffer(i), nullptr) << i;
   const std::set<std::string> allowed = {"AiStream_FreeAll", "CreateAllControllers", "IsSeaAnimal", "MiniMap.MarkShape",
                                          "UpdateAnimals"};
   for (const auto& [name, calls] : reached) EXPECT_TRUE(allowed.count(name)) << "the seasons reach " << name;

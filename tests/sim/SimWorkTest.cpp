@@ -83,8 +83,6 @@ TEST_F(SimWork, TheWorkMapRunsAlikeTwiceAndShowsTheWork) {
   for (const std::string& name :
        std::set<std::string>(CGameMap::StubSequence().begin(), CGameMap::StubSequence().end()))
     EXPECT_TRUE(kAllowedStubs.count(name)) << "the work map reached " << name;
-  // The store the woodcutter's carrying asks the controller for first.
-  EXPECT_GT(CGameMap::StubCalls("ControllerStore"), 0);
   for (const char* seam : {"Net.SpawnCommand", "Net.ReleaseCommand", "CreateAllControllers", "StoreReserve",
                            "ReserveLimit", "Scenario_BindBlock", "Scenario_CollectTexts"})
     EXPECT_EQ(CGameMap::StubCalls(seam), 0) << seam;

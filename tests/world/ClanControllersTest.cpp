@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ai/AiRecord.h"
 #include "ai/PlayerCtrl.h"
 #include "behaviour/AgentNode.h"
 #include "tests/world/WorldFixture.h"
@@ -44,6 +45,12 @@ int CountAiming(CGameMap& world, int clan, const CGameObject* target) {
 }
 
 bool IsComputer(const CPlayerCtrl* c) { return dynamic_cast<const CComputerPlayer*>(c) != nullptr; }
+
+// The record the controller gave the clan's first building.
+const CAiBuilding* BuildingRecord(const CGameMap& w, int clan) {
+  const ClanListNode* n = w.GetClan(clan)->buildings.Head();
+  return n && n->object->mailbox ? AiBuildingOf(n->object->mailbox.get()) : nullptr;
+}
 }  // namespace
 
 class ControllerTest : public WorldTest {
@@ -69,10 +76,8 @@ TEST_F(ControllerTest, KindPicksTheControllerAndMembersAreHandedOver) {
     ASSERT_NE(ctrl, nullptr) << c.kind;
     EXPECT_EQ(IsComputer(ctrl), c.computer) << c.kind;
     EXPECT_EQ(ctrl->ClanIndex(), 0);
-    const char* unit = c.computer ? "ComputerAddUnit" : "AddUnit";
-    const char* object = c.computer ? "ComputerAttachObject" : "AttachObject";
-    EXPECT_EQ(CPlayerCtrl::StubCalls(unit), 2) << c.kind;
-    EXPECT_EQ(CPlayerCtrl::StubCalls(object), 1) << c.kind;
+    EXPECT_EQ(ctrl->Units().size(), 2u) << c.kind;
+    EXPECT_NE(BuildingRecord(w, 0), nullptr) << c.kind;
   }
 }
 
@@ -110,8 +115,8 @@ TEST_F(ControllerTest, DeadAndSwimmingCreaturesAreNotHandedOver) {
     const CGameObject* target = AimAtADyingTarget(w, 0);
     w.CreateClanController(0, 1);
     SCOPED_TRACE(c.flags);
-    EXPECT_EQ(CPlayerCtrl::StubCalls("AddUnit"), c.handedOver);
-    EXPECT_EQ(CPlayerCtrl::StubCalls("AttachObject"), 1);
+    EXPECT_EQ(w.GetClan(0)->controller->Units().size(), size_t(c.handedOver));
+    EXPECT_NE(BuildingRecord(w, 0), nullptr);
     // Only a creature handed over forgets its dead target.
     EXPECT_EQ(CountAiming(w, 0, target), 2 - c.handedOver);
   }
@@ -140,8 +145,8 @@ TEST_F(ControllerTest, RecreateAllKeepsOneControllerPerClan) {
   world->RecreateAllControllers(1);
   EXPECT_FALSE(IsComputer(world->GetClan(0)->controller.get()));
   EXPECT_TRUE(IsComputer(world->GetClan(1)->controller.get()));
-  EXPECT_EQ(CPlayerCtrl::StubCalls("AddUnit"), 4);
-  EXPECT_EQ(CPlayerCtrl::StubCalls("ComputerAddUnit"), 4);
+  EXPECT_EQ(world->GetClan(0)->controller->Units().size(), 2u);
+  EXPECT_EQ(world->GetClan(1)->controller->Units().size(), 2u);
 }
 
 TEST_F(ControllerTest, NetworkGameGivesEveryClanAPlayerControllerWithoutMembers) {
@@ -150,18 +155,18 @@ TEST_F(ControllerTest, NetworkGameGivesEveryClanAPlayerControllerWithoutMembers)
   Populate(net, 0, 3);
   net.CreateClanController(0, 0);
   EXPECT_FALSE(IsComputer(net.GetClan(0)->controller.get()));
-  EXPECT_EQ(CPlayerCtrl::StubCalls("AddUnit") + CPlayerCtrl::StubCalls("ComputerAddUnit"), 0);
+  EXPECT_TRUE(net.GetClan(0)->controller->Units().empty());
   // Loading a saved game's controller in network play: mailboxes, no controller.
   net.DeleteClanController(0);
-  EXPECT_EQ(net.LoadClanController(0, nullptr), 0);
+  EXPECT_EQ(net.LoadClanController(0, nullptr, 0), 0);
   EXPECT_EQ(net.GetClan(0)->controller, nullptr);
   EXPECT_NE(net.GetClan(0)->creatures.Head()->object->mailbox, nullptr);
 }
 
 TEST_F(ControllerTest, LoadingReadsTheSectionAndHandsMembersOver) {
   Populate(*world, 0, 2);
-  EXPECT_EQ(world->LoadClanController(0, nullptr), 1);
-  EXPECT_EQ(CPlayerCtrl::StubCalls("ComputerReadSection"), 1);
-  EXPECT_EQ(CPlayerCtrl::StubCalls("ComputerAddUnit"), 2);
-  EXPECT_EQ(world->LoadClanController(9, nullptr), 0);
+  EXPECT_EQ(world->LoadClanController(0, nullptr, 0), 1);
+  ASSERT_TRUE(IsComputer(world->GetClan(0)->controller.get()));
+  EXPECT_EQ(world->GetClan(0)->controller->Units().size(), 2u);
+  EXPECT_EQ(world->LoadClanController(9, nullptr, 0), 0);
 }

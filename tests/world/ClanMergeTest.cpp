@@ -2,6 +2,7 @@
 // the receiver and the donor is left with nothing.
 #include <gtest/gtest.h>
 
+#include "ai/AiStream.h"
 #include "tests/world/StockSupport.h"
 
 using stocktest::kId;
@@ -28,7 +29,9 @@ TEST_F(ClanMergeTest, TheDonorsMembersStockAndStatisticsPassToTheReceiver) {
   const int people = r->People();
   Scenario_ResetStubCalls();
 
+  AiStream_Alloc(5);  // a merge frees the computer players' streams
   world->MergeClanInto(0, 1, 1);
+  EXPECT_EQ(AiStream_Buffer(5), nullptr);
   EXPECT_EQ(walker->clan, 0);
   EXPECT_EQ(store->clan, 0);
   EXPECT_TRUE(r->creatures.Contains(walker) && r->allMembers.Contains(walker));
@@ -49,7 +52,6 @@ TEST_F(ClanMergeTest, TheDonorsMembersStockAndStatisticsPassToTheReceiver) {
   const auto& e = Scenario_StubEvents();
   EXPECT_NE(std::find(e.begin(), e.end(), std::array<int, 5>{0, 7, 1, 0, 1}), e.end());
   EXPECT_NE(std::find(e.begin(), e.end(), std::array<int, 5>{-1, 2, 0, 26, 7}), e.end());
-  EXPECT_EQ(CGameMap::StubCalls("AiStream_FreeAll"), 1);
 
   // Clan 1 is empty now; a second merge still counts the join.
   world->MergeClanInto(0, 1, 1);

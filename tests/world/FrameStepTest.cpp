@@ -65,11 +65,10 @@ TEST_F(FrameStepTest, RunFrameMakesOneFramesWorldCallsInOrder) {
   EXPECT_EQ(o->x, 9);
   // The walker's cell test asks whether it is a sea animal: that is the
   // member update, before the wild animals.
-  const std::vector<std::string> expected = {"CreateAllControllers", "AiStream_FreeAll", "IsSeaAnimal",
-                                             "UpdateAnimals"};
+  const std::vector<std::string> expected = {"IsSeaAnimal", "UpdateAnimals"};
   const std::vector<std::string> calls = Only(CGameMap::StubSequence(), {expected.begin(), expected.end()});
-  const auto start = std::find(calls.begin(), calls.end(), "CreateAllControllers");
-  EXPECT_EQ(std::vector<std::string>(start, calls.end()), expected);
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()), expected);
 }
 
 TEST_F(FrameStepTest, TheScenarioHearsTheTimerEverySixteenthFrame) {
@@ -127,11 +126,12 @@ TEST_F(FrameStepTest, TheHomeViewBitNeedsALocalClan) {
 TEST_F(FrameStepTest, EachClanWithMembersRunsItsControllerOnce) {
   Build(OpenMap());
   PlaceWalker(*world, WorldInstall::kWalker[0][0], 8, 8, 1);
+  world->GetClan(0)->kind = 3;  // a computer player counts its updates
   world->CreateClanController(0, 0);
-  CPlayerCtrl::ResetStubCalls();
-  CGameMap::ResetStubCalls();
   world->UpdateClanMembers();
-  EXPECT_EQ(CPlayerCtrl::StubCalls("Update") + CPlayerCtrl::StubCalls("ComputerUpdate"), 1);
+  auto* player = dynamic_cast<CComputerPlayer*>(world->GetClan(0)->controller.get());
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->tickCounter, 1);
 }
 
 TEST_F(FrameStepTest, AnimateObjectStepsThePoseFrame) {

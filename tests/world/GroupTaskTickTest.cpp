@@ -3,6 +3,7 @@
 // their point, and the clan's idle report.
 #include <gtest/gtest.h>
 
+#include "ai/AiSettlement.h"
 #include "ai/PlayerCtrl.h"
 #include "behaviour/AgentMessages.h"
 #include "behaviour/Formation.h"
@@ -20,7 +21,7 @@ class GroupTaskTickTest : public TaskTree {
     clan->SetPlayerAi(&planner);
     clan->SetTarget(x, y);
   }
-  CAiSettlement planner;
+  CAiSettlement planner{nullptr, nullptr, 0, -1, -1};
 };
 
 TEST_F(GroupTaskTickTest, AttackingGroupsTakeTheStanceTheTargetCallsForFewInStanceFirst) {

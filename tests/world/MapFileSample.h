@@ -175,7 +175,8 @@ inline MapFileData SampleMap() {
   d.triggers = std::vector<uint8_t>{1, 2, 3, 4, 5};
   d.hasClanNames = true;
   d.clanNames = {"Rouges", "Bleus"};
-  d.controllers[1] = std::vector<uint8_t>{9, 8, 7};
+  // A section of a version no controller reads: sound, and skipped.
+  d.controllers[1] = std::vector<uint8_t>{9, 8, 7, 0, 0, 0, 0, 0};
   MapSaveExtension& e = d.extension.emplace();
   e.frameCounter = 72500;
   e.generator = 0x12345678;

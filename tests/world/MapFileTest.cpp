@@ -171,7 +171,7 @@ TEST(MapFile, RoundTripIsByteIdentical) {
   EXPECT_EQ(back.scenarioFolder, "Iles");
   EXPECT_EQ(back.clanNames[1], "Bleus");
   EXPECT_EQ(*back.triggers, (std::vector<uint8_t>{1, 2, 3, 4, 5}));
-  EXPECT_EQ(*back.controllers[1], (std::vector<uint8_t>{9, 8, 7}));
+  EXPECT_EQ(*back.controllers[1], (std::vector<uint8_t>{9, 8, 7, 0, 0, 0, 0, 0}));
   EXPECT_FALSE(back.controllers[0]);
   EXPECT_EQ((*back.market)[79].stock, 279);
   ASSERT_TRUE(back.zones[1]);
@@ -187,7 +187,7 @@ TEST(MapFile, RoundTripIsByteIdentical) {
 TEST(MapFile, ControllerSectionSizesAreNegative) {
   const std::vector<uint8_t> f = Bytes(SampleMap());
   platform::ByteReader r(f.data(), f.size());
-  EXPECT_EQ(r.I32At(216 + 4), -3);
+  EXPECT_EQ(r.I32At(216 + 4), -8);
   EXPECT_EQ(r.I32At(216), 0);
   EXPECT_EQ(r.I32At(56), 940);
 }

@@ -56,7 +56,7 @@ TEST(MapFileWorld, SavedWorldLoadsBackAndSavesAlike) {
   ASSERT_EQ(second.size(), first.size());
   const auto diff = std::mismatch(first.begin(), first.end(), second.begin());
   EXPECT_TRUE(diff.first == first.end()) << "first different byte at " << (diff.first - first.begin());
-  world->RebuildControllers(0);  // loading makes every clan its controller
+  world->ReloadControllers();  // loading makes every clan its controller from its section
   EXPECT_EQ(loaded.ComputeStateHash(), world->ComputeStateHash()) << FirstDifference(*world, loaded);
 }
 
@@ -108,7 +108,7 @@ TEST(MapFileWorld, RicherWorldKeepsItsHash) {
   ASSERT_EQ(ParseMapFile(saved, "rich.ter", &read, &error), kMapFileOk) << error;
   CGameMap loaded(32, 32, 0, nullptr, nullptr, 7);
   ASSERT_EQ(ApplyMapFileData(loaded, read, &error), kMapFileOk) << error;
-  world->RebuildControllers(0);  // loading makes every clan its controller
+  world->ReloadControllers();  // loading makes every clan its controller from its section
   EXPECT_EQ(loaded.ComputeStateHash(), world->ComputeStateHash()) << FirstDifference(*world, loaded);
   EXPECT_EQ(Save(loaded), saved);
   EXPECT_EQ(loaded.GetObjectById(0)->orders->code, 3);
@@ -195,7 +195,7 @@ TEST(MapFileWorld, LoadAndSaveByPath) {
   ASSERT_EQ(SaveMapFile(*world, path, std::vector<uint8_t>(768), {16, 6}, &error), kMapFileOk) << error;
   CGameMap loaded(32, 32, 0, nullptr, nullptr, 7);
   ASSERT_EQ(LoadMapFile(loaded, path, &error), kMapFileOk) << error;
-  world->RebuildControllers(0);  // loading makes every clan its controller
+  world->ReloadControllers();  // loading makes every clan its controller from its section
   EXPECT_EQ(loaded.ComputeStateHash(), world->ComputeStateHash());
   // The file constructor loads through LoadMap.
   CGameMap opened(path.string().c_str(), 0, nullptr, nullptr);

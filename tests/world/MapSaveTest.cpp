@@ -60,7 +60,6 @@ std::unique_ptr<CGameMap> RichWorld() {
   f.scenarioName = "Conquete";
   f.scenarioFolder = "Campagne";
   f.triggers = std::vector<uint8_t>{1, 2, 3, 4, 5, 0, 250};
-  f.controllers[1] = std::vector<uint8_t>{9, 8, 7};
   f.mapListFlag = 3;
   world->zoomLevel = 1;
   world->SetViewFields({4, 6, 20, 24, 1, -1});
@@ -78,8 +77,8 @@ TEST(MapSave, WorldBuiltInCodeLoadsBackAndSavesAlike) {
 
   CGameMap loaded(32, 32, 0, nullptr, nullptr, 3);
   ASSERT_EQ(loaded.LoadMap(first.string().c_str()), kMapFileOk) << loaded.LoadError();
-  // Loading read the one stored controller section; no other clan has one.
-  world->LoadClanController(1, nullptr);
+  // Loading read the controllers' sections.
+  world->ReloadControllers();
   EXPECT_EQ(loaded.ComputeStateHash(), world->ComputeStateHash());
   const auto second = install.Root() / "Again.ter";
   ASSERT_EQ(loaded.SaveMap(second.string().c_str()), kMapFileOk);
@@ -91,7 +90,6 @@ TEST(MapSave, WorldBuiltInCodeLoadsBackAndSavesAlike) {
   EXPECT_EQ(f.triggers, world->FileState().triggers);
   EXPECT_TRUE(f.triggersFromFile);
   EXPECT_FALSE(f.scenarioLoadedByName);
-  EXPECT_EQ(f.controllers[1], world->FileState().controllers[1]);
   EXPECT_EQ(f.mapListFlag, 3);
   EXPECT_EQ(f.pictureWidth, 16);
   EXPECT_EQ(f.pictureHeight, 16);
@@ -120,7 +118,7 @@ TEST(MapSave, MapWithoutObjectsKeepsItsHashAndGetsNoClans) {
   EXPECT_EQ(read.clanCount, 0);
   CGameMap loaded(32, 32, 0, nullptr, nullptr, 3);
   ASSERT_EQ(loaded.LoadMap(path.string().c_str()), kMapFileOk) << loaded.LoadError();
-  world->RebuildControllers(0);  // loading makes every clan its controller
+  world->ReloadControllers();  // loading makes every clan its controller from its section
   EXPECT_EQ(loaded.ComputeStateHash(), world->ComputeStateHash());
   EXPECT_EQ(loaded.ClanCount(), 0);
 }

@@ -41,10 +41,11 @@ struct Voices : IWorldSound {
 // and what this module leaves to fights (the idle group's enemy search, the
 // approach and reach tests answer "none"; the move marker is recorded).
 const std::set<std::string> kAllowed = {
-    "ExpireMessages",     "RefreshWaves",      "RegenerateMana",      "StepSeasonClock",  "StepSpells",
-    "UpdateAnimals",      "IsSeaAnimal",       "MiniMap.MarkShape",   "RunIdleBehaviour", "CollectObjects",
-    "IsInReach",          "FindApproachPoint", "GetApproachCell",     "CastSpell",        "CanCastSpell",
-    "FindFreeCellAround", "OccupyFootprint",   "RestorePreviousPose", "DetachPassengers"};
+    "ExpireMessages", "RefreshWaves", "RegenerateMana", "StepSeasonClock", "StepSpells", "UpdateAnimals", "IsSeaAnimal",
+    "MiniMap.MarkShape", "RunIdleBehaviour", "CollectObjects", "IsInReach", "FindApproachPoint", "GetApproachCell",
+    "CastSpell", "CanCastSpell", "FindFreeCellAround", "OccupyFootprint", "RestorePreviousPose", "DetachPassengers",
+    // Attacked units of the computer clan strike back now, so one may die.
+    "UpdateTerrainMode"};
 
 class OrdersDemoTest : public ::testing::Test {
  protected:

@@ -2,6 +2,7 @@
 // kill moves, counts and tells.
 #include <gtest/gtest.h>
 
+#include "ai/AiStream.h"
 #include "tests/world/FightSupport.h"
 
 namespace fight {
@@ -81,6 +82,7 @@ TEST_F(RenownTest, AClanThatLosesItsLastFighterWhileItOwnsBuildingsIsMerged) {
   const int buildings = pc->buildings.Count();
   ASSERT_GT(buildings, 0);
   pc->People() = 1;
+  AiStream_Alloc(5);
   W().TransferRenown(O(F::kEnemy), O(F::kFighters[0]));
   EXPECT_EQ(pc->People(), 0);
   // Its buildings pass to the killer's clan; a kill counts no join.
@@ -88,7 +90,7 @@ TEST_F(RenownTest, AClanThatLosesItsLastFighterWhileItOwnsBuildingsIsMerged) {
   EXPECT_EQ(pc->buildings.Count(), 0);
   EXPECT_EQ(ec->buildings.Count(), buildings);
   EXPECT_EQ(ec->byte4, 0);
-  EXPECT_EQ(CGameMap::StubCalls("AiStream_FreeAll"), 1);
+  EXPECT_EQ(AiStream_Buffer(5), nullptr) << "the merge freed the streams";
 }
 
 }  // namespace

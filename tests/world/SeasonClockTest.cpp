@@ -2,10 +2,13 @@
 // seasonal steps and objects that die with their season.
 #include <gtest/gtest.h>
 
+#include "ai/AiStream.h"
+#include "ai/PlayerCtrl.h"
 #include "data/TypeTable.h"
 #include "data/TypeTableRecords.h"
 #include "tests/support/TerrainPicture.h"
 #include "tests/world/WorldFixture.h"
+#include "world/Clan.h"
 #include "world/MapFile.h"
 #include "world/TileTypes.h"
 
@@ -78,15 +81,21 @@ TEST_F(SeasonClockTest, ASeasonIsAnnouncedOnlyTheFirstTimeItBegins) {
   EXPECT_EQ(world->SeasonClock()[2], 3);
   EXPECT_TRUE(Notice(50));
   world->ClearChangeCell(0, 51);
+  world->CreateAllControllers(0);
+  // A mark outside the streams: a rebuilt controller does not carry it.
+  for (int i = 0; i < 4; ++i)
+    if (CClan* c = world->GetClan(i); c && c->controller) c->controller->savedVersion = 77;
+  AiStream_Alloc(5);
   for (int i = 0; i < 3; ++i) world->StepSeasonClock();
   EXPECT_EQ(world->GetSeason(), 1);
   EXPECT_FALSE(Notice(51)) << "winter begins for the second time";
   EXPECT_EQ(world->MapCounters(), (std::array<int32_t, 2>{1, 2}));
   // Each season keeps its quadtrees while they follow the world.
   EXPECT_TRUE(world->IsQuadSetFresh(0) && world->IsQuadSetFresh(1));
-  // Each change rebuilt the controllers and freed the computer players' streams.
-  EXPECT_EQ(CGameMap::StubCalls("CreateAllControllers"), 3);
-  EXPECT_EQ(CGameMap::StubCalls("AiStream_FreeAll"), 3);
+  // The change rebuilt the controllers and freed the computer players' streams.
+  for (int i = 0; i < 4; ++i)
+    if (CClan* c = world->GetClan(i); c && c->controller) EXPECT_EQ(c->controller->savedVersion, 0) << i;
+  EXPECT_EQ(AiStream_Buffer(5), nullptr);
 }
 
 TEST_F(SeasonClockTest, NetworkPlayShowsNoNoticeAndAnUnsetClockNeverRuns) {

@@ -117,6 +117,7 @@ TEST_F(SpellSaveTest, ASaveMidSpellGoesOnAsTheGameThatWasNeverSaved) {
   const auto first = Saved("MidSpell.ter");
   ASSERT_EQ(world->SaveMap(first.string().c_str()), kMapFileOk);
   auto loaded = Load(first);
+  world->ReloadControllers();  // the controllers a load gives, on both
   EXPECT_EQ(loaded->ComputeStateHash(), world->ComputeStateHash());
   // Saved again at once: the same bytes.
   const auto second = Saved("Again.ter");

@@ -3,7 +3,9 @@
 // which way to face.
 #include <gtest/gtest.h>
 
+#include "ai/AiRecord.h"
 #include "ai/Scenario.h"
+#include "behaviour/AgentNode.h"
 #include "data/TypeTableRecords.h"
 #include "tests/support/ResourceWorld.h"
 #include "world/GameMap.h"
@@ -76,10 +78,15 @@ TEST_F(UnitSearchTest, StockedStoreHoldsTheItemAndAComputerClanKeepsItsReserve) 
   EXPECT_EQ(world->FindStockedStore(3.0e7f, 8, 8, 0, kWoodId, nearer), stocked);
   EXPECT_EQ(world->FindStockedStore(3.0e7f, 100, 8, 0, kWoodId, nullptr), nullptr) << "another zone";
   EXPECT_EQ(world->FindStockedStore(3.0e7f, 8, 8, 0, kStoneId, nullptr), nullptr) << "none in stock";
-  EXPECT_EQ(CGameMap::StubCalls("StoreReserve"), 0) << "a player's clan keeps no reserve";
+  // A computer clan takes only from a store whose record keeps less back
+  // than the limit; without a record it keeps everything (3.0e7).
   world->GetClan(0)->kind = 3;
-  EXPECT_EQ(world->FindStockedStore(3.0e7f, 8, 8, 0, kWoodId, nullptr), nearer);
-  EXPECT_EQ(CGameMap::StubCalls("StoreReserve"), 2);
+  EXPECT_EQ(world->FindStockedStore(3.0e7f, 8, 8, 0, kWoodId, nullptr), nullptr);
+  if (!nearer->mailbox) nearer->mailbox = std::make_unique<CAgentNode>(nearer);
+  auto* record = new CAiBuilding(nearer->mailbox.get(), 0, 5);  // the mailbox owns it
+  EXPECT_EQ(world->FindStockedStore(3.0e7f, 8, 8, 0, kWoodId, nullptr), nearer) << "need factors 0";
+  for (int slot = 0; slot < kAiSlots; ++slot) record->SetSlotNeed(slot, 1.0f);
+  EXPECT_EQ(world->FindStockedStore(0.5f, 8, 8, 0, kWoodId, nullptr), nullptr) << "reserve 1.0 above 0.5";
 }
 
 TEST_F(UnitSearchTest, ResourceSourceOfAnItem) {

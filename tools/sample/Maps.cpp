@@ -13,6 +13,8 @@
 #include "data/Footprint.h"
 #include "data/Pose.h"
 #include "data/TypeTable.h"
+#include "platform/File.h"
+#include "tools/sample/IslandsMap.h"
 #include "tools/sample/MapInstallScope.h"
 #include "tools/sample/MapTerrain.h"
 #include "tools/sample/SampleCatalog.h"
@@ -118,9 +120,30 @@ bool BuildIslands(CGameMap& w) {
   p.Put(kRocks, 50, 41, 0);
   p.Put(kWood, 25, 19, 0);
   p.Put(kStone, 48, 39, 0);
+  // The computer clan's surroundings: a wood south of its household, rocks
+  // to the north, and open heath west of its hall to build on.
+  for (const auto& [tx, ty] : {std::pair{44, 49}, {46, 49}, {48, 48}, {50, 46}, {51, 44}})
+    p.Put(tx % 2 ? kOak : kFir, tx, ty, 0);
+  p.Put(kRocks, 44, 36, 0);
   NameClan(w, 0, 0, "Ravens");
   NameClan(w, 1, 3, "Wolves");
   return p.Ok();
+}
+
+// The same islands with short seasons, for season changes under way.
+bool BuildIslandsSeason(CGameMap& w) {
+  if (!BuildIslands(w)) return false;
+  w.SeasonClock() = {islands::kSeasonFrames, islands::kSeasonFrames, islands::kSeasonFrames};
+  return true;
+}
+
+// The player's workers fell trees while the computer clan builds.
+std::string IslandsOrders() {
+  std::string text = "# frame object code target x y: clan 0's workers fell trees\n";
+  for (const islands::Felling& f : islands::kFelling)
+    text += std::to_string(f.frame) + " " + std::to_string(f.worker) + " " + std::to_string(islands::kWorkCode) + " " +
+            std::to_string(f.tree) + " -1 -1\n";
+  return text;
 }
 
 // Land in the west with a marsh, a beach, then coastal and deep sea.
@@ -241,8 +264,9 @@ std::string FirstDifference(const CGameMap& a, const CGameMap& b) {
 
 // Builds, saves and reads back one map; the loaded world must hash as the
 // built one.
-bool WriteMap(const SampleContext& ctx, const char* name, bool (*build)(CGameMap&)) {
-  const auto path = ctx.root / "Custom" / name;
+bool WriteMap(const SampleContext& ctx, const char* name, bool (*build)(CGameMap&), const char* folder = "Custom") {
+  std::filesystem::create_directories(ctx.root / folder);
+  const auto path = ctx.root / folder / name;
   auto world = std::make_unique<CGameMap>(4 * kTiles, 4 * kTiles, 0, nullptr, nullptr, 1);
   if (!world->CanStart()) {
     std::fprintf(stderr, "sample maps: %s: the world cannot start: %s\n", name, world->TileTypesError().c_str());
@@ -270,7 +294,7 @@ bool WriteMap(const SampleContext& ctx, const char* name, bool (*build)(CGameMap
     std::fprintf(stderr, "sample maps: %s does not read back: %s\n", path.c_str(), loaded.LoadError().c_str());
     return false;
   }
-  world->RebuildControllers(0);  // loading makes every clan its controller
+  world->ReloadControllers();  // loading makes every clan its controller from its section
   if (loaded.ComputeStateHash() != world->ComputeStateHash()) {
     std::fprintf(stderr, "sample maps: %s reads back as another world (%s)\n", path.c_str(),
                  FirstDifference(*world, loaded).c_str());
@@ -286,8 +310,16 @@ bool WriteMaps(const SampleContext& ctx) {
     std::fprintf(stderr, "sample maps: the install in %s cannot be used\n", ctx.root.c_str());
     return false;
   }
-  return WriteMap(ctx, "Islands.ter", BuildIslands) && WriteMap(ctx, "Coast.ter", BuildCoast) &&
-         WriteMap(ctx, "Forest.ter", BuildForest) && WriteMap(ctx, "Wyke.ter", BuildWyke);
+  const auto orders = ctx.root / "Custom" / islands::kOrders;
+  const std::string text = IslandsOrders();
+  if (!platform::WriteWholeFile(orders, text.data(), text.size())) {
+    std::fprintf(stderr, "sample maps: cannot write %s\n", orders.c_str());
+    return false;
+  }
+  return WriteMap(ctx, islands::kMap, BuildIslands) && WriteMap(ctx, "Coast.ter", BuildCoast) &&
+         WriteMap(ctx, "Forest.ter", BuildForest) &&
+         WriteMap(ctx, islands::kSeasonMap, BuildIslandsSeason, islands::kTestFolder) &&
+         WriteMap(ctx, "Wyke.ter", BuildWyke);
 }
 
 const SampleStepRegistrar kMaps("maps", kOrderMaps, WriteMaps);

@@ -101,9 +101,10 @@ CreatureTypeDef MakeCreature(int id) {
   static const uint8_t kSpeed[6] = {0, 1, 2, 1, 3, 2};
   static const uint8_t kArmour[6] = {0, 1, 5, 2, 2, 2};
   static const int16_t kPrice[6] = {0, 30, 60, 90, 0, 70};
-  // IA: puts each creature in its linked category: workers none (0),
-  // fighters 1, archers 2, casters the spell group (17-25); the wolf none.
-  static const uint8_t kAi[6] = {0, 0, 1, 17, 3, 2};
+  // IA: puts each creature in its linked category: workers 3 (a race-0
+  // worker for computer clans, linked to no group), fighters 1, archers 2,
+  // casters the spell group (17-25); the wolf none.
+  static const uint8_t kAi[6] = {0, 3, 1, 17, 3, 2};
   c.speed = kSpeed[id];
   c.armour = kArmour[id];
   c.price = kPrice[id];
@@ -190,14 +191,14 @@ ObjectTypeDef MakeObject(int id) {
     case 109:
       o.housing = 5;
       o.globalOrder = 3;  // a damaged house asks to be built up again
-      SetPanel(o, 0, 2, 2, "MAISON", "ICO_MAISON");
+      SetPanel(o, 0, 0, 2, "MAISON", "ICO_MAISON");
       o.orderPanelName = "ORDRES_MAISON";
       break;
     case 112:
       o.size = 4;
       o.flags = 1 | 2;
       o.housing = 10;
-      SetPanel(o, 40, 1, 1, "HALLE", "ICO_HALLE");  // race 40: any race
+      SetPanel(o, 40, 7, 1, "HALLE", "ICO_HALLE");  // race 40: any race
       o.orderPanelName = "ORDRES_HALLE";
       o.sounds = {23, 0, 0, 0, 0, 0, 0, 0};
       break;
@@ -231,7 +232,7 @@ ObjectTypeDef MakeObject(int id) {
     case 246:
       o.size = 3;
       o.magicTerrain = 1;
-      SetPanel(o, 0, 5, 6, "PORT");
+      SetPanel(o, -1, -1, 6, "PORT");  // untagged: computer clans build none
       o.orderPanelName = "ORDRES_PORT";
       // Built with an axe, then in use.
       o.steps.assign(2, CycleStep{});
@@ -315,8 +316,9 @@ BoatTypeDef MakeBoat() {
   b.sounds = {30, 31, 0, 0, 0, 0, 0, 0};
   b.orderSounds.assign(kOrderSoundSlots, {});
   b.orderSounds[1] = {32, 0, 0, 0, 0, 0, 0, 0};
-  b.race = 0;
-  b.aiType = 6;
+  // Untagged: a computer clan takes it for a transport.
+  b.race = -1;
+  b.aiType = -1;
   return b;
 }
 

@@ -55,6 +55,8 @@ void ToolSource(ObjectTypeDef& o, int16_t tool, int16_t good, uint8_t strikes, u
 // (the builder's supply order gives the step's work order), then the
 // building stands.
 void Site(ObjectTypeDef& o, uint8_t wood, CycleStep finished) {
+  // The builder is sent to work the frame with its axe: a build order here
+  // would only send it back to building, step after step.
   CycleStep frame = Step(2, kAxeItem, kWork, 12, 2);
   frame.sound = int16_t(kHammerVoice);
   SetSteps(o, {Step(1, kWoodItem, 0, wood, 1), frame, finished});
@@ -70,7 +72,7 @@ bool MakeWorkObject(int id, ObjectTypeDef& o) {
       // One worker: the axe raises it, then it saws planks, smoking between.
       o.size = 3;
       o.globalOrder = kWork;
-      SetPanel(o, 0, 3, 3, "ATELIER", "ICO_ATELIER");
+      SetPanel(o, -1, -1, 3, "ATELIER", "ICO_ATELIER");  // the sawmill serves computer clans
       o.orderPanelName = "ORDRES_ATELIER";
       o.sounds = {20, 0, 0, 0, 0, 0, 0, 0};
       CycleStep work;
@@ -101,7 +103,7 @@ bool MakeWorkObject(int id, ObjectTypeDef& o) {
     case kSawmill: {
       o.size = 3;
       o.globalOrder = kWork;
-      SetPanel(o, 0, 3, 3, "SCIERIE", "ICO_ATELIER");
+      SetPanel(o, 0, 1, 3, "SCIERIE", "ICO_ATELIER");  // planks: goods slot 5
       o.orderPanelName = "ORDRES_ATELIER";
       o.sounds = {20, 0, 0, 0, 0, 0, 0, 0};
       // At work: two sawyers inside. The step stays while they work: a
@@ -155,7 +157,7 @@ bool MakeWorkObject(int id, ObjectTypeDef& o) {
       o.size = 3;
       o.stockSize = 50;
       o.flags = 8;
-      SetPanel(o, 0, 4, 4, "ENTREPOT", "ICO_ENTREPOT");
+      SetPanel(o, 0, 5, 4, "ENTREPOT", "ICO_ENTREPOT");
       o.orderPanelName = "ORDRES_ENTREPOT";
       o.steps[0].flags |= kStepProduction;
       o.stock.emplace();

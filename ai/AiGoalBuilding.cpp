@@ -1,0 +1,113 @@
+#include "ai/AiGoalBuilding.h"
+
+#include "ai/AiConstruct.h"
+#include "ai/AiRecord.h"
+#include "ai/AiSettlement.h"
+#include "ai/AiTables.h"
+#include "world/StateWalk.h"
+
+CAiBuildingGoal::CAiBuildingGoal(CAiSettlement* settlement, int32_t kind, int32_t aiType, int32_t role,
+                                 int32_t capacity)
+    : CAiGoal(settlement, kind), aiType_(aiType), role_(role), capacity_(capacity) {}
+
+CAiBuildingGoal::~CAiBuildingGoal() {
+  if (building_ && building_->goal == this) building_->goal = nullptr;
+  DropLinked();
+}
+
+CConstructGoal* CAiBuildingGoal::LinkedConstruction() const { return static_cast<CConstructGoal*>(linked_); }
+
+// A proposal goes with the goal that made it.
+void CAiBuildingGoal::DropLinked() {
+  if (CConstructGoal* linked = LinkedConstruction()) {
+    linked_ = nullptr;
+    linked->SetOwner(nullptr);
+    linked->Discard();
+  }
+}
+
+int32_t CAiBuildingGoal::GetX() const { return building_ ? building_->GetX() : 0; }
+int32_t CAiBuildingGoal::GetY() const { return building_ ? building_->GetY() : 0; }
+
+float CAiBuildingGoal::LaterBaseWeight() const { return building_->weightB; }
+
+bool CAiBuildingGoal::IsReady() {
+  if (building_ && building_->IsFinished()) return true;
+  SetWanted(0);
+  return false;
+}
+
+void CAiBuildingGoal::FindOrPropose() {
+  CAiSettlement& s = *settlement_;
+  if (!building_) building_ = s.FindFreeBuildingOfKind(aiType_);
+  if (!building_ && !linked_) {
+    auto* goal = new CConstructGoal(aiType_, settlement_);
+    goal->SetOwner(this);
+    linked_ = goal;
+    SetMask(0);
+    s.ProposeConstruction(goal);
+  } else if (!building_) {
+    linked_->SetPairs(priority_ * baseWeight_, 1.0f);
+  }
+  if (building_ && !building_->IsFinished() && !linked_) {
+    auto* goal = new CConstructGoal(aiType_, settlement_);
+    goal->SetOwner(this);
+    linked_ = goal;
+    goal->AttachBuilding(building_);
+    goal->SetPairs(priority_ * baseWeight_, 1.0f);
+    SetMask(0);
+    s.RegisterGoal(goal);
+  }
+}
+
+void CAiBuildingGoal::OnFinished() {
+  OnFinishedBuilding();
+  if (linked_) {
+    linked_ = nullptr;  // the construction goal goes by itself once done
+    return;
+  }
+  if (building_->goal) {
+    building_->level = workerValue_;
+    building_->SetValue(priority_);
+    SetPairs(priority_, LaterBaseWeight());
+  } else {
+    SetPairs(priority_ * baseWeight_, 1.0f);
+    building_->level = workerValue_;
+    building_->SetValue(priority_);
+    SetMask(AiTable_WorkerMask(building_->race, building_->aiType));
+    if (!working_.empty()) {
+      working_.front()->SetRole(role_);
+      Order(working_.front(), 19, building_->GetObject());
+    }
+  }
+  building_->goal = this;
+}
+
+void CAiBuildingGoal::Update() {
+  if (!settlement_) return;
+  FindOrPropose();
+  if (!building_) return;
+  if (building_->IsFinished()) {
+    OnFinished();
+  } else {
+    building_->level = 0;
+    if (linked_) {
+      linked_->SetPairs(priority_ * baseWeight_, 1.0f);
+      building_->goal = linked_;
+    }
+  }
+  Dispatch(role_, 19, building_->GetObject());
+}
+
+void CAiBuildingGoal::DetachBuilding(CAiBuilding* record) {
+  if (record) record->goal = nullptr;
+  building_ = nullptr;
+  DropLinked();
+}
+
+void CAiBuildingGoal::WalkOwnState(IStateVisitor& v) const {
+  v.I32("aiType", aiType_);
+  v.I32("workerValue", workerValue_);
+  v.I32("capacity", capacity_);
+  v.I32("building", building_ ? building_->ObjectId() : -1);
+}

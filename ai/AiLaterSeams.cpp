@@ -1,0 +1,16 @@
+#include "ai/AiLaterSeams.h"
+
+#include "ai/PlayerCtrl.h"
+
+void AiLater_RallyTo(CComputerPlayer*, int, int) { CPlayerCtrl::CountStub("RallyTo"); }
+void AiLater_TargetClan(CComputerPlayer*, int) { CPlayerCtrl::CountStub("TargetClan"); }
+void AiLater_SendHelp(CComputerPlayer*, CAiSettlement*) { CPlayerCtrl::CountStub("SendHelp"); }
+void AiLater_LaunchExpedition(CComputerPlayer*, CAiSettlement*) { CPlayerCtrl::CountStub("LaunchExpedition"); }
+void AiLater_ChooseAndAttack(CComputerPlayer*) { CPlayerCtrl::CountStub("ChooseTargets"); }
+void AiLater_BalanceForces(CComputerPlayer*) { CPlayerCtrl::CountStub("BalanceForces"); }
+void AiLater_DefendUnit(CComputerPlayer* player, CAiUnit* unit, CAgentNode* attacker) {
+  CPlayerCtrl::CountStub("DefendUnit");
+  player->CPlayerCtrl::AdoptObject(unit, attacker);
+}
+void AiLater_UpdateMilitaryGoals(CComputerPlayer*) { CPlayerCtrl::CountStub("UpdateMilitaryGoals"); }
+void AiLater_FinishMilitaryRestore(CComputerPlayer*) { CPlayerCtrl::CountStub("FinishMilitaryRestore"); }

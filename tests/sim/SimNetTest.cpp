@@ -214,6 +214,7 @@ TEST_F(SimNet, AClientWhoseWorldDiffersStopsTheHostWithinAFewFrames) {
   EXPECT_GE(frame, 300);
   EXPECT_LT(frame, 304);
   EXPECT_NE(runs[0].err.find(": player 2 (Bert) differs", at), std::string::npos) << runs[0].err;
+  EXPECT_EQ(Lines(runs[0].err).size(), 1u) << runs[0].err;
   const auto lines = Lines(runs[0].out);
   ASSERT_FALSE(lines.empty());
   EXPECT_LE(std::stoi(lines.back().substr(6)), 320) << lines.back();

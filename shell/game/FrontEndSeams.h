@@ -1,9 +1,9 @@
 #pragma once
 // What the front end asks of other modules: network play (its screens,
 // the session and the wait window; shell/game/NetFrontEnd.cpp), and of
-// modules that come later: the credits, the help pages, the videos. Until each module exists its
-// calls are counted stand-ins that change nothing; FrontEnd_StubCalls tells
-// tests how often one ran.
+// modules that come later: the credits, the help pages. Until each of those
+// exists its calls are counted stand-ins that change nothing;
+// FrontEnd_StubCalls tells tests how often one ran.
 
 #include <string>
 #include <string_view>
@@ -35,8 +35,6 @@ void FrontEndNet_BeginGame(CGameWnd& window);
 void FrontEnd_RunCredits(CGameWnd& window, const std::string& text);
 // The help viewer: the help pages (second = false) or the second document.
 void FrontEnd_RunHelp(CGameWnd& window, const ui::CGuiScript& script, bool second);
-// A full-screen video; false when it reports a display failure.
-bool FrontEnd_PlayVideo(CGameWnd& window, int number);
 
 // Calls of the stand-in `name` since the last reset.
 int FrontEnd_StubCalls(std::string_view name);

@@ -7,6 +7,7 @@
 #include "tests/sim/SimFixture.h"
 #include "tests/support/SampleSet.h"
 #include "tools/sample/FightMaps.h"
+#include "tools/sample/IslandsMap.h"
 #include "tools/sample/WorkMaps.h"
 
 namespace {
@@ -75,6 +76,12 @@ TEST(SimNetPackets, TheWorkMapRunsAlikeFromPackets) {
 TEST(SimNetPackets, TheFightMapRunsAlikeFromPackets) {
   using namespace sample::fightmap;
   ExpectAlike({kFightMap, kFightOrders, kFightSeed, 700});
+}
+
+// Islands: the computer clan works beside the player's felling orders.
+TEST(SimNetPackets, TheIslandsMapRunsAlikeFromPackets) {
+  using namespace sample::islands;
+  ExpectAlike({kMap, kOrders, kSeed, 1300});
 }
 
 }  // namespace

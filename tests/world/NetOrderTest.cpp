@@ -192,3 +192,41 @@ TEST_F(NetOrderTest, APathBlockIsTakenOnlyWhenWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Packets of any shape, with ids of the world's objects more often than not:
+// whatever runs, nothing breaks (the sanitizers watch).
+TEST_F(NetOrderTest, AnyPacketIsSafeToRun) {
+  uint32_t s = 12345;
+  auto next = [&] {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return s;
+  };
+  int ran = 0;
+  for (int i = 0; i < 3000; ++i) {
+    COrderPacket p;
+    for (uint32_t& w : p.words) w = next();
+    const uint32_t r = next();
+    // Mostly known codes with an acting object and no raw item.
+    if (r & 1) p.words[0] = (p.words[0] & 0xFFDF0000u) | 0x00020000u | (1 + next() % 80);
+    if (r & 2) p.words[1] = (p.words[1] & 0xFFFF0000u) | (next() % 8);
+    if (r & 4) p.words[2] = (r & 8) ? next() % 8 : (next() % 64) << 16 | next() % 64;
+    if (r & 16) p.words[3] = (r & 32) ? next() % 8 : (next() % 64) << 16 | next() % 64;
+    if (world->ExecuteNetOrder(p)) ++ran;
+    std::vector<uint8_t> block(16 + next() % 40);
+    for (uint8_t& b : block) b = uint8_t(next());
+    block[0] = 1;
+    block[1] = 0;
+    block[3] = 0;
+    block[4] = uint8_t(next() % 8);
+    block[5] = 0;
+    world->ApplyNetPath(block.data(), block.size());
+    if (i % 100 == 0) world->RunFrame();
+  }
+  EXPECT_GT(ran, 100) << "enough packets got through to run something";
+}
+
+}  // namespace

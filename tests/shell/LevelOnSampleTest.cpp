@@ -151,18 +151,18 @@ TEST_F(LevelOnSample, VictoryAtTheFordWaitsForTheMessageThenLevel2Starts) {
   ASSERT_TRUE(h_->PumpUntil([&] { return h_->Clock().NowMs() - shown >= 9800; }, 2000, kStepMs));
   EXPECT_EQ(MapName(), "Level1.ter") << "the level ended under the message";
   EXPECT_TRUE(level1->IsScenarioMessageShown());
-  EXPECT_FALSE(h_->Showed("video 4 skipped"));
+  EXPECT_FALSE(h_->Showed("video VICTOIRE.ZQS"));
   // The Gulls joined the Ravens at the fifth timer report.
   EXPECT_GE(level1->Scenario().Timer(), 5);
   EXPECT_EQ(level1->GetClan(kGulls)->allMembers.Count(), 0);
   EXPECT_EQ(gullsHouse->clan, 0);
 
-  // The message goes; the victory (video skipped) and Level2 follow.
+  // The message goes; the victory video and Level2 follow.
   ASSERT_TRUE(h_->PumpUntil([&] { return MapName() != "Level1.ter"; }, 100, kStepMs)) << "no next map";
   const uint32_t ended = h_->Clock().NowMs() - shown;
   EXPECT_GE(ended, 10000u);
   EXPECT_LT(ended, 10000u + 1000u);
-  EXPECT_TRUE(h_->Showed("video 4 skipped"));
+  EXPECT_TRUE(h_->Showed("video VICTOIRE.ZQS"));
   ASSERT_NE(h_->World(), nullptr);
   EXPECT_EQ(MapName(), "Level2.ter");
   EXPECT_FALSE(h_->World()->Scenario().IsBound()) << "Level2 names no scenario";

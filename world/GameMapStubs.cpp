@@ -41,14 +41,8 @@ CGameObject* CGameMap::FindSelectedInGroup(CGameObject*) {
   return nullptr;
 }
 
-bool CGameMap::IsSeaAnimal(const CGameObject*) {
-  CountStubCall("IsSeaAnimal");
-  return false;
-}
 
-void CGameMap::InitAnimals() { CountStubCall("InitAnimals"); }
 
-void CGameMap::FreeAnimals() { CountStubCall("FreeAnimals"); }
 
 void CGameMap::UpdateTerrainMode(CGameObject*, int, int, int) { CountStubCall("UpdateTerrainMode"); }
 
@@ -56,12 +50,7 @@ void CGameMap::HideFromPlayerViews(CGameObject*) { CountStubCall("HideFromPlayer
 
 void CGameMap::SendMarkCommand(CGameObject*, int, int) { CountStubCall("SendMarkCommand"); }
 
-void CGameMap::UpdateAnimalPose(CGameObject*) { CountStubCall("UpdateAnimalPose"); }
 
-bool CGameMap::IsSeaMonster(const CGameObject*) {
-  CountStubCall("IsSeaMonster");
-  return false;
-}
 
 int CGameMap::ApplyNetPath(int, int) {
   CountStubCall("ApplyNetPath");
@@ -98,10 +87,6 @@ int CGameMap::CheckTrade() {
   return 0;
 }
 
-int CGameMap::ChooseSeaPose(CGameObject*) {
-  CountStubCall("ChooseSeaPose");
-  return 0;
-}
 
 int CGameMap::ChooseSerpentPose(CGameObject*) {
   CountStubCall("ChooseSerpentPose");
@@ -153,15 +138,7 @@ int CGameMap::GetTradeMargin(int) {
   return 0;
 }
 
-int CGameMap::IsSerpentKind(CGameObject*) {
-  CountStubCall("IsSerpentKind");
-  return 0;
-}
 
-int CGameMap::IsSharkKind(CGameObject*) {
-  CountStubCall("IsSharkKind");
-  return 0;
-}
 
 int CGameMap::MarkGroupMembers(CGameObject*) {
   CountStubCall("MarkGroupMembers");
@@ -193,10 +170,6 @@ int CGameMap::MoveStock(int, int, int, CGameObject*) {
   return 0;
 }
 
-int CGameMap::ReadAnimalConfig() {
-  CountStubCall("ReadAnimalConfig");
-  return 0;
-}
 
 int CGameMap::RegroupWithAgents(CGameObject*) {
   CountStubCall("RegroupWithAgents");
@@ -213,32 +186,12 @@ int CGameMap::SelectAtPoint(CGameObject*) {
   return 0;
 }
 
-int CGameMap::SpawnAnimals(int, int, int, int, int, int, int) {
-  CountStubCall("SpawnAnimals");
-  return 0;
-}
 
-int CGameMap::TerrainMaskAt(int, int, int) {
-  CountStubCall("TerrainMaskAt");
-  return 0;
-}
 
-int CGameMap::TerrainMatch(CGameObject*, int) {
-  CountStubCall("TerrainMatch");
-  return 0;
-}
 
 int CGameMap::TradeAtMarket(int, int, int, CGameObject*) {
   CountStubCall("TradeAtMarket");
   return 0;
 }
 
-int CGameMap::UpdateAnimals(int) {
-  CountStubCall("UpdateAnimals");
-  return 0;
-}
 
-int CGameMap::WriteAnimalConfig() {
-  CountStubCall("WriteAnimalConfig");
-  return 0;
-}

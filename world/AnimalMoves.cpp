@@ -34,8 +34,9 @@ void CGameMap::AnimalWander(CGameObject* o) {
     AnimalSeaStep(o);
     return;
   }
-  if (o->linked) return;
-  const Row& r = *AnimalRowOf(o);
+  const Row* row = AnimalRowOf(o);
+  if (!row || o->linked) return;
+  const Row& r = *row;
   const int s = AnimalSize(o), rot = r[kRotation];
   const int d = Turn(GetObjectDirection(o), SyncRandom(1) % (2 * rot + 1) - rot);
   const int len = SyncRandom(1) % r[kMoveLength] + 1;
@@ -54,7 +55,9 @@ void CGameMap::AnimalWander(CGameObject* o) {
 }
 
 void CGameMap::AnimalJoinHerd(CGameObject* o) {
-  const Row& r = *AnimalRowOf(o);
+  const Row* species = AnimalRowOf(o);
+  if (!species) return;
+  const Row& r = *species;
   const int sx = GetShiftX(), sy = GetShiftY();
   const int reach = (r[kMoveLength] * 2) >> std::max(sx, sy);
   const int column = o->x >> sx, row = o->y >> sy;
@@ -84,7 +87,9 @@ void CGameMap::AnimalJoinHerd(CGameObject* o) {
 }
 
 void CGameMap::AnimalFlee(CGameObject* o, int direction) {
-  const Row& r = *AnimalRowOf(o);
+  const Row* row = AnimalRowOf(o);
+  if (!row) return;
+  const Row& r = *row;
   const int d = Turn(direction & 7, SyncRandom(1) % 5 - 2);
   SetObjectPose(o, GetObjectDirection(o) + 1);
   const int len = r[kMoveLength];

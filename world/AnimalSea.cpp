@@ -50,8 +50,9 @@ bool CGameMap::IsApproachTaken(const CGameObject* serpent, const CGameObject* bo
 }
 
 void CGameMap::AnimalSeaStep(CGameObject* o) {
-  if (!o->path.empty()) return;
-  const Row& r = *AnimalRowOf(o);
+  const Row* row = AnimalRowOf(o);
+  if (!row || !o->path.empty()) return;
+  const Row& r = *row;
   const int s = AnimalSize(o);
   int d = GetObjectDirection(o);
   CGameObject* t = o->linked && o->linked->life != 0 ? o->linked : nullptr;

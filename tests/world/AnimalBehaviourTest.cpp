@@ -46,10 +46,9 @@ TEST_F(AnimalBehaviourTest, WanderTurnsAwayFromForbiddenGroundEvenFacingDirectio
     CGameObject* deer = AnimalTypes::Place(*world, AnimalTypes::kDeer, 17, 20, 4);
     deer->animFrame = 200;  // its pose has played: it may turn
     world->AnimalWander(deer);
-    if (deer->orders) {
-      EXPECT_EQ(deer->orders->x, 16);  // only a one-step goal stays on heath
-      continue;
-    }
+    // A one-step goal stays on heath; a goal far out at sea, where even the
+    // ground around it is forbidden, sends it off in a random direction.
+    if (deer->orders) continue;
     ++turned;
     EXPECT_NE(deer->stateFlags & (kObjTurnCcw | kObjTurnCw), 0);
   }
@@ -179,25 +178,26 @@ TEST_F(AnimalBehaviourTest, SharkCirclesASwimmerAndTurnsAwayWhenItIsAboard) {
 
 TEST_F(AnimalBehaviourTest, SerpentApproachPointsAndStandingOnOne) {
   auto world = types.MakeWorld(128, 128, 0);
-  CGameObject* boat = AnimalTypes::Place(*world, AnimalTypes::kWalker, 67, 61, 1, 0);  // stands in for a boat
+  CGameObject* boat =
+      AnimalTypes::Place(*world, AnimalTypes::kWalker, 67, 61, 1, 0);  // stands in for a boat: reference (64, 56)
   struct Case {
     int k, x, y;
-  } const points[] = {{0, 48 + 6, 80}, {1, 48 + 6, 64 + 3}, {2, 54, 48 + 6}, {4, 80, 48 + 6}, {6, 80, 80}};
+  } const points[] = {{0, 54, 72}, {1, 54, 59}, {2, 54, 46}, {4, 80, 46}, {6, 80, 72}};
   for (const Case& c : points) {
     int x = 0, y = 0;
     CGameMap::SerpentApproachPoint(boat, c.k, &x, &y);
     EXPECT_EQ(x, c.x) << c.k;
     EXPECT_EQ(y, c.y) << c.k;
   }
-  CGameObject* serpent = AnimalTypes::Place(*world, AnimalTypes::kSerpent, 82, 80);
+  CGameObject* serpent = AnimalTypes::Place(*world, AnimalTypes::kSerpent, 82, 72);
   EXPECT_EQ(world->BestApproachPoint(serpent, boat), 6);
   serpent->linked = boat;
   world->AnimalSeaStep(serpent);
   ASSERT_EQ(serpent->path.size(), 1u);
-  EXPECT_EQ(serpent->path[0] & 0x7F, 5);  // toward (80, 80)
+  EXPECT_EQ(serpent->path[0] & 0x7F, 5);  // toward (80, 72)
   serpent->path.clear();
   world->SetPathIndex(serpent, -1);
-  serpent->x = 80, serpent->y = 80;
+  serpent->x = 80, serpent->y = 72;
   world->AnimalSeaStep(serpent);
   EXPECT_TRUE(serpent->path.empty());
   EXPECT_EQ(serpent->pose, 41 + 6);

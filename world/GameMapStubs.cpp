@@ -41,16 +41,11 @@ CGameObject* CGameMap::FindSelectedInGroup(CGameObject*) {
   return nullptr;
 }
 
-
-
-
 void CGameMap::UpdateTerrainMode(CGameObject*, int, int, int) { CountStubCall("UpdateTerrainMode"); }
 
 void CGameMap::HideFromPlayerViews(CGameObject*) { CountStubCall("HideFromPlayerViews"); }
 
 void CGameMap::SendMarkCommand(CGameObject*, int, int) { CountStubCall("SendMarkCommand"); }
-
-
 
 int CGameMap::ApplyNetPath(int, int) {
   CountStubCall("ApplyNetPath");
@@ -86,7 +81,6 @@ int CGameMap::CheckTrade() {
   CountStubCall("CheckTrade");
   return 0;
 }
-
 
 int CGameMap::ChooseSerpentPose(CGameObject*) {
   CountStubCall("ChooseSerpentPose");
@@ -138,8 +132,6 @@ int CGameMap::GetTradeMargin(int) {
   return 0;
 }
 
-
-
 int CGameMap::MarkGroupMembers(CGameObject*) {
   CountStubCall("MarkGroupMembers");
   return 0;
@@ -170,7 +162,6 @@ int CGameMap::MoveStock(int, int, int, CGameObject*) {
   return 0;
 }
 
-
 int CGameMap::RegroupWithAgents(CGameObject*) {
   CountStubCall("RegroupWithAgents");
   return 0;
@@ -186,12 +177,7 @@ int CGameMap::SelectAtPoint(CGameObject*) {
   return 0;
 }
 
-
-
-
 int CGameMap::TradeAtMarket(int, int, int, CGameObject*) {
   CountStubCall("TradeAtMarket");
   return 0;
 }
-
-

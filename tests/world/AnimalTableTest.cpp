@@ -4,6 +4,7 @@
 
 #include "tests/data/BoxRecorder.h"
 #include "tests/world/AnimalWorld.h"
+#include "world/MapFile.h"
 
 using namespace animalcfg;
 using testsupport::AnimalTypes;
@@ -99,6 +100,22 @@ TEST_F(AnimalTableTest, TerrainMaskAndMatch) {
     SCOPED_TRACE(c.mask);
     EXPECT_EQ(world->TerrainMatch(c.animal, c.mask), c.match);
   }
+}
+
+TEST_F(AnimalTableTest, DiveStartsSurviveASaveAndLoad) {
+  auto world = types.MakeWorld(64, 64, 8);
+  CGameObject* shark = AnimalTypes::Place(*world, AnimalTypes::kShark, 40, 20);
+  CGameObject* fish = AnimalTypes::Place(*world, AnimalTypes::kFish, 44, 20);
+  world->SetDiveStart(shark, 72010);
+  const auto path = types.Root() / "Dive.ter";
+  ASSERT_EQ(world->SaveMap(path.string().c_str()), kMapFileOk);
+  CGameMap loaded(64, 64, 0, nullptr, nullptr, 3);
+  CGameObject* stale = AnimalTypes::Place(loaded, AnimalTypes::kShark, 44, 20);
+  loaded.SetDiveStart(stale, 72001);
+  ASSERT_EQ(loaded.LoadMap(path.string().c_str()), kMapFileOk) << loaded.LoadError();
+  EXPECT_EQ(loaded.DiveStart(loaded.GetObjectById(shark->id)), 72010);
+  EXPECT_EQ(loaded.DiveStart(loaded.GetObjectById(fish->id)), 0);
+  EXPECT_EQ(loaded.ComputeStateHash(), world->ComputeStateHash());
 }
 
 }  // namespace

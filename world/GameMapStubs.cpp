@@ -47,38 +47,8 @@ void CGameMap::HideFromPlayerViews(CGameObject*) { CountStubCall("HideFromPlayer
 
 void CGameMap::SendMarkCommand(CGameObject*, int, int) { CountStubCall("SendMarkCommand"); }
 
-int CGameMap::ApplyNetPath(int, int) {
-  CountStubCall("ApplyNetPath");
-  return 0;
-}
-
-int CGameMap::ApplyNetPathEvent() {
-  CountStubCall("ApplyNetPathEvent");
-  return 0;
-}
-
-int CGameMap::ApplyRequestResult(int) {
-  CountStubCall("ApplyRequestResult");
-  return 0;
-}
-
-int CGameMap::ApplyTradeResult() {
-  CountStubCall("ApplyTradeResult");
-  return 0;
-}
-
 int CGameMap::AttachInterface(int) {
   CountStubCall("AttachInterface");
-  return 0;
-}
-
-int CGameMap::CheckRequest(int) {
-  CountStubCall("CheckRequest");
-  return 0;
-}
-
-int CGameMap::CheckTrade() {
-  CountStubCall("CheckTrade");
   return 0;
 }
 
@@ -89,11 +59,6 @@ int CGameMap::ChooseSerpentPose(CGameObject*) {
 
 int CGameMap::CopyMapString(int) {
   CountStubCall("CopyMapString");
-  return 0;
-}
-
-int CGameMap::DecodeNetOrder() {
-  CountStubCall("DecodeNetOrder");
   return 0;
 }
 
@@ -127,38 +92,8 @@ int CGameMap::GetScenarioOnCd() {
   return 0;
 }
 
-int CGameMap::GetTradeMargin(int) {
-  CountStubCall("GetTradeMargin");
-  return 0;
-}
-
 int CGameMap::MarkGroupMembers(CGameObject*) {
   CountStubCall("MarkGroupMembers");
-  return 0;
-}
-
-int CGameMap::MarketBuyItem(CGameObject*, int, int) {
-  CountStubCall("MarketBuyItem");
-  return 0;
-}
-
-int CGameMap::MarketBuyResource(CGameObject*, int, int) {
-  CountStubCall("MarketBuyResource");
-  return 0;
-}
-
-int CGameMap::MarketSellItem(CGameObject*, int, int) {
-  CountStubCall("MarketSellItem");
-  return 0;
-}
-
-int CGameMap::MarketSellResource(CGameObject*, int, int) {
-  CountStubCall("MarketSellResource");
-  return 0;
-}
-
-int CGameMap::MoveStock(int, int, int, CGameObject*) {
-  CountStubCall("MoveStock");
   return 0;
 }
 
@@ -174,10 +109,5 @@ int CGameMap::ReplaceSelectedInList(CGameObject*, int) {
 
 int CGameMap::SelectAtPoint(CGameObject*) {
   CountStubCall("SelectAtPoint");
-  return 0;
-}
-
-int CGameMap::TradeAtMarket(int, int, int, CGameObject*) {
-  CountStubCall("TradeAtMarket");
   return 0;
 }

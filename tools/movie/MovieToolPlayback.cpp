@@ -1,16 +1,22 @@
 // orlo-movie frames and play: the stepped player on the caller's thread.
 // `frames` runs it on a manual clock that jumps to each due time, dropping
 // off, so every picture comes out; `play` runs it at the movie's pace on the
-// real clock and prints what it shows.
+// real clock on a display of its own (or, without a screen, headless)
+// and prints what it shows.
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "media/MovieAudioOut.h"
+#include "media/MovieDisplayPlay.h"
 #include "media/MoviePlayer.h"
 #include "platform/Clock.h"
 #include "platform/video/Bitmap16.h"
 #include "platform/video/Tga.h"
+#include "platform/video/VideoBackend.h"
+#include "platform/window/WindowSystem.h"
 #include "tools/movie/MovieTool.h"
 
 namespace movietool {
@@ -87,7 +93,40 @@ int Frames(const std::string& file, const std::string& prefix) {
   });
 }
 
+namespace {
+
+// With a screen: the movie's own display and sound output, Esc or a close
+// stops it.
+int PlayOnScreen(const std::string& file, std::unique_ptr<platform::VideoBackend> video) {
+  platform::WindowSystem system(std::move(video));
+  movie::CMovieAudioOut audio;
+  audio.Prepare();
+  int width = 0, height = 0;
+  if (int e = movie::CMoviePlayer::ProbeFile(file, nullptr, &width, &height)) return FileError(file, e);
+  movie::MovieSettings settings;
+  settings.fullScreen = 1;
+  settings.dropLate = 1;
+  movie::MovieOwnDisplayRun run;
+  int shown = 0;
+  uint32_t start = 0;
+  const int code = movie::Movie_PlayOnOwnDisplay(file, settings, &audio, &run, [&](int slot) {
+    const uint32_t now = platform::TickCount();
+    if (shown == 0) start = now;
+    std::printf("picture %d at %u ms, slot %d, %d x %d\n", shown++, now - start, slot, width, height);
+  });
+  if (code) return FileError(file, code);
+  std::printf("%s: %d decoded, %d shown, %d dropped, %d refused%s\n", file.c_str(), run.counts.decoded,
+              run.counts.shown, run.counts.dropped, run.counts.refused, run.stopped ? ", stopped" : "");
+  return kExitOk;
+}
+
+}  // namespace
+
 int Play(const std::string& file) {
+  MovieSummary summary;
+  if (int e = CheckMovie(file, summary)) return FileError(file, e);
+  if (auto video = platform::CreateSdlVideo()) return PlayOnScreen(file, std::move(video));
+  // No screen at all: played at its pace, printing what it would show.
   bool first = true;
   uint32_t start = 0;
   movie::MovieCounts counts;

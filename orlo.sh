@@ -84,7 +84,7 @@ run_fuzzers() {
   build-test/bin/vx6_fuzz_seeds "$fuzz/corpus" || die "fuzzer seeds failed"
   build-test/bin/reader_fuzz_seeds "$fuzz/seeds" || die "reader fuzzer seeds failed"
   local runs=("vx6_decode 60 $fuzz/corpus")
-  for target in vaultix wsk tga typetable config sound movie mapfile controller_section net_frames net_messages net_session scenario; do
+  for target in vaultix wsk tga typetable config animalcfg sound movie mapfile controller_section net_frames net_messages net_session scenario; do
     mkdir -p "$fuzz/corpus-$target" "$fuzz/seeds/$target"
     runs+=("$target 10 $fuzz/corpus-$target $fuzz/seeds/$target")
   done

@@ -9,6 +9,7 @@
 #include "ai/AiStream.h"
 #include "ai/PlayerCtrl.h"
 #include "ai/ScenarioPool.h"
+#include "data/AnimalCfg.h"
 #include "data/CreatureCfgWriter.h"
 #include "data/GeneticTable.h"
 #include "data/GeneticTableWriter.h"
@@ -225,6 +226,13 @@ void ConfigTexts() {
   Save("config", "crossings", data::Genetic_Encode(table), 3);
 }
 
+void AnimalTuning() {
+  std::vector<animalcfg::Row> rows;
+  for (int t = 0; t < 3; ++t) rows.push_back(animalcfg::DefaultRow(t));
+  rows[1][animalcfg::kTerrain] = 32 | 64, rows[1][animalcfg::kAttackKind] = 1, rows[2][animalcfg::kGrouping] = 1;
+  Save("animalcfg", "three", Bytes(animalcfg::Write(rows, [](int t) { return "Beast " + std::to_string(t); })));
+}
+
 void Sounds() {
   for (uint16_t channels : {uint16_t(1), uint16_t(2)}) {
     const std::string c = std::to_string(channels);
@@ -330,6 +338,7 @@ int main(int argc, char** argv) {
   Images();
   TypeDatabase();
   ConfigTexts();
+  AnimalTuning();
   Sounds();
   Movies();
   MapFiles();

@@ -74,6 +74,7 @@ CGameMap::CGameMap(int width, int height, int32_t value, platform::Window* owner
   InitWorld();
   BuildBlankMarket();
   AllocObjectGrid();
+  InitAnimals();
   ScatterClouds();
   BuildWaves();
   PathPool_Alloc();

@@ -15,6 +15,7 @@
 #include "ai/Scenario.h"
 #include "data/GeneticTable.h"
 #include "data/TextFormat.h"
+#include "world/AnimalTable.h"
 #include "world/Clan.h"
 #include "world/GameMapFileState.h"
 #include "world/GameObject.h"
@@ -283,6 +284,7 @@ class CGameMap : public CTerrainMap {
   // Every counted call since the last reset, in order.
   static const std::vector<std::string>& StubSequence();
   static void ResetStubCalls();
+#include "world/GameMapAnimals.inc"
 #include "world/GameMapBoats.inc"
 #include "world/GameMapChanges.inc"
 #include "world/GameMapDraw.inc"

@@ -12,6 +12,7 @@
 #include "data/TypeTable.h"
 #include "platform/ByteSpan.h"
 #include "platform/Log.h"
+#include "world/AnimalSave.h"
 #include "world/Clan.h"
 #include "world/GameMap.h"
 #include "world/MapFile.h"
@@ -373,6 +374,7 @@ int FillMapFileData(CGameMap& w, const std::vector<uint8_t>& palette, const std:
   mapfile::FillScenarioSection(w, &ext);
   FillClans(w, &d, &ext);
   WorkSave_Fill(w, &ext);
+  AnimalSave_Fill(w, &ext);
   FillFileState(w, &d);
   auto& market = d.market.emplace();
   for (size_t i = 0; i < market.size(); ++i) market[i] = {w.Market()[i].price, w.Market()[i].stock};

@@ -9,6 +9,7 @@
 #include "ai/PlayerCtrl.h"
 #include "data/ArchiveSet.h"
 #include "platform/Settings.h"
+#include "world/AnimalSave.h"
 #include "world/Clan.h"
 #include "world/GameMap.h"
 #include "world/GameMapFile.h"
@@ -267,6 +268,7 @@ void ApplyExtension(CGameMap& w, const MapSaveExtension& e, const IdMap& ids) {
   for (const auto& k : e.containers)
     if (CGameObject* o = Find(ids, k.id); o && o->type <= 59) o->container = Find(ids, k.containerId);
   WorkSave_Apply(w, e, [&](uint16_t id) { return Find(ids, id); });
+  AnimalSave_Apply(w, e, [&](uint16_t id) { return Find(ids, id); });
   mapfile::ApplySpellSection(w, e, ids);
   mapfile::ApplyScenarioSection(w, e);
   w.Random().Seed(e.generator);

@@ -299,6 +299,7 @@ void CGameMap::WalkState(IStateVisitor& v) const {
     if (o) WalkObject(v, *o);
   v.EndList();
   WalkProduction(v);
+  WalkAnimals(v);
   WalkCells(v);
   if (occupancy_) occupancy_->WalkState(v);
   // The dying list in list order (removal order).

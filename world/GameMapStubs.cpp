@@ -41,35 +41,14 @@ CGameObject* CGameMap::FindSelectedInGroup(CGameObject*) {
   return nullptr;
 }
 
-bool CGameMap::IsSeaAnimal(const CGameObject*) {
-  CountStubCall("IsSeaAnimal");
-  return false;
-}
-
-void CGameMap::InitAnimals() { CountStubCall("InitAnimals"); }
-
-void CGameMap::FreeAnimals() { CountStubCall("FreeAnimals"); }
-
 void CGameMap::UpdateTerrainMode(CGameObject*, int, int, int) { CountStubCall("UpdateTerrainMode"); }
 
 void CGameMap::HideFromPlayerViews(CGameObject*) { CountStubCall("HideFromPlayerViews"); }
 
 void CGameMap::SendMarkCommand(CGameObject*, int, int) { CountStubCall("SendMarkCommand"); }
 
-void CGameMap::UpdateAnimalPose(CGameObject*) { CountStubCall("UpdateAnimalPose"); }
-
-bool CGameMap::IsSeaMonster(const CGameObject*) {
-  CountStubCall("IsSeaMonster");
-  return false;
-}
-
 int CGameMap::AttachInterface(int) {
   CountStubCall("AttachInterface");
-  return 0;
-}
-
-int CGameMap::ChooseSeaPose(CGameObject*) {
-  CountStubCall("ChooseSeaPose");
   return 0;
 }
 
@@ -113,23 +92,8 @@ int CGameMap::GetScenarioOnCd() {
   return 0;
 }
 
-int CGameMap::IsSerpentKind(CGameObject*) {
-  CountStubCall("IsSerpentKind");
-  return 0;
-}
-
-int CGameMap::IsSharkKind(CGameObject*) {
-  CountStubCall("IsSharkKind");
-  return 0;
-}
-
 int CGameMap::MarkGroupMembers(CGameObject*) {
   CountStubCall("MarkGroupMembers");
-  return 0;
-}
-
-int CGameMap::ReadAnimalConfig() {
-  CountStubCall("ReadAnimalConfig");
   return 0;
 }
 
@@ -145,30 +109,5 @@ int CGameMap::ReplaceSelectedInList(CGameObject*, int) {
 
 int CGameMap::SelectAtPoint(CGameObject*) {
   CountStubCall("SelectAtPoint");
-  return 0;
-}
-
-int CGameMap::SpawnAnimals(int, int, int, int, int, int, int) {
-  CountStubCall("SpawnAnimals");
-  return 0;
-}
-
-int CGameMap::TerrainMaskAt(int, int, int) {
-  CountStubCall("TerrainMaskAt");
-  return 0;
-}
-
-int CGameMap::TerrainMatch(CGameObject*, int) {
-  CountStubCall("TerrainMatch");
-  return 0;
-}
-
-int CGameMap::UpdateAnimals(int) {
-  CountStubCall("UpdateAnimals");
-  return 0;
-}
-
-int CGameMap::WriteAnimalConfig() {
-  CountStubCall("WriteAnimalConfig");
   return 0;
 }

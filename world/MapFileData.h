@@ -229,6 +229,12 @@ struct MapSaveExtension {
     std::array<int32_t, 16> totals{};
   };
   std::vector<ClanTotals> clanTotals;  // by clan index
+  // Wild animals: the frame each dive began (0, none, left out).
+  struct DiveStart {
+    uint16_t id = 0;
+    int32_t frame = 0;
+  };
+  std::vector<DiveStart> diveStarts;  // by object id
   // Spell objects as the spell step left them (their state records keep
   // the direction only), what spells leave on the objects they work on,
   // and the clans' magic settings.

@@ -25,6 +25,8 @@ enum ExtensionTag : uint32_t {
   kJobFlags = 20,
   kPillage = 21,
   kClanTotals = 22,
+  // Wild animals: dive starts.
+  kDiveStarts = 47,
 };
 
 bool ReadMembers(platform::ByteReader& r, std::vector<uint16_t>* out, size_t count) {
@@ -88,6 +90,14 @@ bool ReadRecord(uint32_t tag, platform::ByteReader& r, MapSaveExtension& e) {
         k.id = r.U16();
         k.containerId = r.U16();
         e.containers.push_back(k);
+      }
+      break;
+    case kDiveStarts:
+      while (r.Ok() && r.Remaining() > 0) {
+        MapSaveExtension::DiveStart d;
+        d.id = r.U16();
+        d.frame = r.I32();
+        e.diveStarts.push_back(d);
       }
       break;
     case kJobFlags:
@@ -194,6 +204,13 @@ void WriteExtension(const MapSaveExtension& e, std::vector<uint8_t>* bytes) {
       for (const auto& k : e.containers) {
         w.U16(k.id);
         w.U16(k.containerId);
+      }
+    });
+  if (!e.diveStarts.empty())
+    record(kDiveStarts, [&] {
+      for (const auto& d : e.diveStarts) {
+        w.U16(d.id);
+        w.I32(d.frame);
       }
     });
   if (!e.jobFlags.empty())

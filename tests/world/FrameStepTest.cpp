@@ -63,12 +63,10 @@ TEST_F(FrameStepTest, RunFrameMakesOneFramesWorldCallsInOrder) {
   EXPECT_EQ(world->FrameCounter(), before + 1);
   EXPECT_EQ(o->pathRequest, nullptr);
   EXPECT_EQ(o->x, 9);
-  // The walker's cell test asks whether it is a sea animal: that is the
-  // member update, before the wild animals.
-  const std::vector<std::string> expected = {"IsSeaAnimal", "UpdateAnimals"};
-  const std::vector<std::string> calls = Only(CGameMap::StubSequence(), {expected.begin(), expected.end()});
-  ASSERT_GE(calls.size(), 2u);
-  EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()), expected);
+  // The walker's sea-animal test and the wild animals' frame are real now:
+  // neither is a counted stand-in any more.
+  const std::vector<std::string> animals = {"IsSeaAnimal", "UpdateAnimals"};
+  EXPECT_TRUE(Only(CGameMap::StubSequence(), {animals.begin(), animals.end()}).empty());
 }
 
 TEST_F(FrameStepTest, TheScenarioHearsTheTimerEverySixteenthFrame) {

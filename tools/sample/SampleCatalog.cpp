@@ -26,6 +26,10 @@ const std::vector<SampleType>& SampleTypes() {
       {3, "CREATURE_003", SampleKind::Caster, "Druid", "a robed caster with a staff when casting"},
       {4, "CREATURE_004", SampleKind::WildAnimal, "Wolf", "a grey wolf on four legs"},
       {5, "CREATURE_005", SampleKind::Archer, "Archer", "a bowman in a hood, a quiver on the back"},
+      {6, "CREATURE_006", SampleKind::WildAnimal, "Deer", "a brown deer grazing with its herd"},
+      {7, "CREATURE_007", SampleKind::WildAnimal, "Shark", "a grey shark, its fin cutting the sea "},
+      {8, "CREATURE_008", SampleKind::WildAnimal, "Serpent", "a green sea serpent rising in coils"},
+      {9, "CREATURE_009", SampleKind::WildAnimal, "Fish", "a shoal of silver fish in the sea "},
       {60, "BATO_DRAKAR", SampleKind::Boat, "Longship", "a long wooden hull with a dragon prow"},
       {72, "RAME_G", SampleKind::Oar, "RameG", "one pair of left oars in the water"},
       {73, "RAME_G_1", SampleKind::RaisedOar, "RameGL", "left oars raised"},
@@ -72,7 +76,7 @@ const std::vector<SampleType>& SampleTypes() {
   return types;
 }
 
-int SampleCreatureSize(int id) { return id == 4 ? 2 : 1; }
+int SampleCreatureSize(int id) { return id == 4 || id == ids::kSerpent ? 2 : 1; }
 
 namespace {
 
@@ -339,7 +343,9 @@ std::string BuildSampleCreatureCfg() {
   w.Line("// Sample types of the Orlo data set, written by orlo-sample.");
   for (const SampleType& t : SampleTypes()) {
     const int id = t.typeId;
-    if (id >= 1 && id <= 59) {
+    if (IsSampleAnimal(id)) {
+      w.Creature(t.typeName, MakeSampleAnimal(id));
+    } else if (id >= 1 && id <= 59) {
       w.Creature(t.typeName, MakeCreature(id));
     } else if (id == 60) {
       w.Boat(t.typeName, MakeBoat());

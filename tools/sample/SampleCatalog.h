@@ -3,11 +3,15 @@
 // name the type database builds for them. The Creature.cfg step, the art step
 // and the sound step all work from here, so a name can never be missing.
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "data/TypeTableRecords.h"
 
 class CTypeTable;
 
@@ -47,6 +51,9 @@ const char* SampleKindName(SampleKind kind);
 // Ids that maps, orders files and tests name: the one place they are written.
 namespace ids {
 inline constexpr int kWorker = 1, kFighter = 2, kCaster = 3, kWolf = 4, kArcher = 5;
+// Wild animals of clan 132 besides the wolf: a grazing herd, the shark and
+// the sea serpent, a shoal of fish.
+inline constexpr int kDeer = 6, kShark = 7, kSerpent = 8, kFish = 9;
 inline constexpr int kLongship = 60;
 // The longship's hull buildings, one per heading (113 + direction 0-7).
 inline constexpr int kFirstHull = 113, kLastHull = 120;
@@ -169,6 +176,11 @@ inline constexpr SampleVideo kSampleVideos[] = {
 
 // The sample System\Creature.cfg text.
 std::string BuildSampleCreatureCfg();
+// The wild species besides the wolf, and the tuning rows of every wild
+// species (System\Animaux.cfg), in the world's row order.
+bool IsSampleAnimal(int id);
+typedb::CreatureTypeDef MakeSampleAnimal(int id);
+std::vector<std::array<int32_t, 11>> SampleAnimalRows();
 
 // The type database of an install folder written by the Creature.cfg step
 // (which runs with the text files, before the art and sound steps); null

@@ -53,13 +53,7 @@ void CComputerPlayer::AdoptObject(CAiUnit* unit, CAgentNode* attacker) {
 
 void CComputerPlayer::AddUnit(CAiUnit* unit) {
   if (!unit) return;
-  const int c = world_ ? world_->GetCreatureTag(unit->GetObject() ? unit->GetObject()->type : -1) : -1;
-  const int category = c >= 0 && c < 26 ? c : 0;
-  unit->categoryBit = 1u << category;
-  unit->race = AiTable_RaceOfCategory(category);
-  unit->SetController(this);
-  unit->goal = nullptr;
-  unit->SetWeights(0.0f, 1.2f);
+  TakeUnit(unit);
   unit->role = 0;
   unit->timeChanged = 0;
   if (std::find(units_.begin(), units_.end(), unit) == units_.end()) units_.push_back(unit);

@@ -174,8 +174,7 @@ void CPlayerCtrl::FileUnit(CAiUnit* unit, bool lostIfNew) {
   if (home) AiLink_SettlementAddUnit(home, unit);
 }
 
-void CPlayerCtrl::AddUnit(CAiUnit* unit) {
-  if (!unit) return;
+void CPlayerCtrl::TakeUnit(CAiUnit* unit) {
   const int c = world_ ? world_->GetCreatureTag(unit->GetObject() ? unit->GetObject()->type : -1) : -1;
   const int category = c >= 0 && c < 26 ? c : 0;
   unit->categoryBit = 1u << category;
@@ -183,6 +182,11 @@ void CPlayerCtrl::AddUnit(CAiUnit* unit) {
   unit->SetController(this);
   unit->goal = nullptr;
   unit->SetWeights(0.0f, 1.2f);
+}
+
+void CPlayerCtrl::AddUnit(CAiUnit* unit) {
+  if (!unit) return;
+  TakeUnit(unit);
   units_.push_back(unit);
   FileUnit(unit, false);
 }

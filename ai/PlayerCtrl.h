@@ -114,6 +114,9 @@ class CPlayerCtrl {
 
  protected:
   static void Count(const char* name);
+  // A unit's record made this controller's: category and race from its
+  // creature's tag, no goal, the starting weights.
+  void TakeUnit(CAiUnit* unit);
   // Writes the stream (parameter block, agents, own record, -1 -1).
   void WriteStream(std::vector<uint8_t>& out) const;
   // Reads a stream; false when it is damaged (nothing is kept then).

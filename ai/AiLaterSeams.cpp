@@ -6,7 +6,9 @@ void AiLater_RallyTo(CComputerPlayer*, int, int) { CPlayerCtrl::CountStub("Rally
 void AiLater_TargetClan(CComputerPlayer*, int) { CPlayerCtrl::CountStub("TargetClan"); }
 void AiLater_SendHelp(CComputerPlayer*, CAiSettlement*) { CPlayerCtrl::CountStub("SendHelp"); }
 void AiLater_LaunchExpedition(CComputerPlayer*, CAiSettlement*) { CPlayerCtrl::CountStub("LaunchExpedition"); }
-void AiLater_ChooseAndAttack(CComputerPlayer*) { CPlayerCtrl::CountStub("ChooseTargets"); }
+void AiLater_AttackBestTarget(CComputerPlayer* player) {
+  if (!player->targets.empty() && player->targets.front().score > 0.0f) CPlayerCtrl::CountStub("AttackBestTarget");
+}
 void AiLater_BalanceForces(CComputerPlayer*) { CPlayerCtrl::CountStub("BalanceForces"); }
 void AiLater_DefendUnit(CComputerPlayer* player, CAiUnit* unit, CAgentNode* attacker) {
   CPlayerCtrl::CountStub("DefendUnit");

@@ -12,7 +12,8 @@ void AiLater_RallyTo(CComputerPlayer* player, int x, int y);
 void AiLater_TargetClan(CComputerPlayer* player, int clan);
 void AiLater_SendHelp(CComputerPlayer* player, CAiSettlement* settlement);
 void AiLater_LaunchExpedition(CComputerPlayer* player, CAiSettlement* source);
-void AiLater_ChooseAndAttack(CComputerPlayer* player);
+// Counted when the best candidate scores above 0.
+void AiLater_AttackBestTarget(CComputerPlayer* player);
 void AiLater_BalanceForces(CComputerPlayer* player);
 // The defence goals: the attacked unit gets the plain controller's answer.
 void AiLater_DefendUnit(CComputerPlayer* player, CAiUnit* unit, CAgentNode* attacker);

@@ -168,7 +168,8 @@ bool CComputerPlayer::Update() {
         AiLater_LaunchExpedition(this, source);
       }
     } else {
-      AiLater_ChooseAndAttack(this);
+      ChooseTargets();
+      AiLater_AttackBestTarget(this);
     }
   }
   ++tickCounter;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AiMilitary.h"
 #include "ai/AiParams.h"
 #include "ai/AiRecord.h"
 
@@ -172,6 +173,14 @@ class CComputerPlayer : public CPlayerCtrl {
   void RunGoals();  // slot 16
   void FinishRestore();
 
+  // ---- target choice
+  // Rebuilds the candidate list over every other clan with a controller.
+  void ChooseTargets();
+  // The list for one clan only (a scenario's attack order).
+  void ListTargetsOf(int clan);
+  // Best first; equal scores in the order they were listed.
+  std::vector<CAiTarget> targets;
+
   // The own record into / out of the side buffer.
   void WriteOwnRecord(std::vector<uint8_t>& out) const;
   bool ReadOwnRecord(platform::ByteReader& in, std::string* error);
@@ -192,4 +201,9 @@ class CComputerPlayer : public CPlayerCtrl {
   CAiSavedIds savedTransports;
   std::vector<int32_t> pendingUnitIds;
   std::vector<int32_t> lostSettlementIds;
+
+ private:
+  void ResetTargets();
+  void WidenRanges(const CPlayerCtrl& enemy);
+  void AddTargetsOf(const CPlayerCtrl& enemy, bool needBuildings);
 };

@@ -10,9 +10,5 @@ void AiLater_AttackBestTarget(CComputerPlayer* player) {
   if (!player->targets.empty() && player->targets.front().score > 0.0f) CPlayerCtrl::CountStub("AttackBestTarget");
 }
 void AiLater_BalanceForces(CComputerPlayer*) { CPlayerCtrl::CountStub("BalanceForces"); }
-void AiLater_DefendUnit(CComputerPlayer* player, CAiUnit* unit, CAgentNode* attacker) {
-  CPlayerCtrl::CountStub("DefendUnit");
-  player->CPlayerCtrl::AdoptObject(unit, attacker);
-}
 void AiLater_UpdateMilitaryGoals(CComputerPlayer*) { CPlayerCtrl::CountStub("UpdateMilitaryGoals"); }
 void AiLater_FinishMilitaryRestore(CComputerPlayer*) { CPlayerCtrl::CountStub("FinishMilitaryRestore"); }

@@ -15,8 +15,6 @@ void AiLater_LaunchExpedition(CComputerPlayer* player, CAiSettlement* source);
 // Counted when the best candidate scores above 0.
 void AiLater_AttackBestTarget(CComputerPlayer* player);
 void AiLater_BalanceForces(CComputerPlayer* player);
-// The defence goals: the attacked unit gets the plain controller's answer.
-void AiLater_DefendUnit(CComputerPlayer* player, CAiUnit* unit, CAgentNode* attacker);
 // Embark, group-task, expedition and command goals of the update and of
 // FinishRestore: none exist.
 void AiLater_UpdateMilitaryGoals(CComputerPlayer* player);

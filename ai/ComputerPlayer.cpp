@@ -20,6 +20,7 @@ CComputerPlayer::CComputerPlayer(CWorldAccess* world, CClan* clan, int clanIndex
 }
 
 CComputerPlayer::~CComputerPlayer() {
+  EndDefenceGoals();
   CComputerPlayer::SaveState();
   leader = nullptr;
 }
@@ -44,11 +45,6 @@ bool CComputerPlayer::MayUseSourceAt(CAgentNode* unit, int x, int y) {
   AiLink_SettlementCentre(s, &cx, &cy);
   const int reach = AiLink_SettlementRadius(s) + 64;
   return std::abs(x - cx) < reach && std::abs(y - cy) < reach;
-}
-
-void CComputerPlayer::AdoptObject(CAiUnit* unit, CAgentNode* attacker) {
-  if (unit && unit->goal && AiLink_GoalKind(unit->goal) == 11) return;
-  AiLater_DefendUnit(this, unit, attacker);
 }
 
 void CComputerPlayer::AddUnit(CAiUnit* unit) {
@@ -109,6 +105,7 @@ void CComputerPlayer::CountUnits() {
 }
 
 void CComputerPlayer::RunGoals() {
+  UpdateDefenceGoals();
   if (restoring) FinishRestore();
   params_->expeditionClock = expeditionMode ? 0 : params_->expeditionClock + 1;
   CheckSettlementMerge();

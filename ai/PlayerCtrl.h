@@ -16,6 +16,7 @@
 
 class CAgent;
 class CAgentNode;
+class CAgentTickGoal;
 class CAiGoal;
 class CAiSettlement;
 class CClanAgent;
@@ -181,6 +182,12 @@ class CComputerPlayer : public CPlayerCtrl {
   // Best first; equal scores in the order they were listed.
   std::vector<CAiTarget> targets;
 
+  // ---- defence
+  // The defence goal's units are stopped and filed again; the goal goes.
+  void OnDefenceDone(CAgentTickGoal* goal);
+  CAgentTickGoal* FindDefenceGoal(const CAiUnit* unit) const;
+  const std::list<CAgentTickGoal*>& DefenceGoals() const { return defenceGoals_; }
+
   // The own record into / out of the side buffer.
   void WriteOwnRecord(std::vector<uint8_t>& out) const;
   bool ReadOwnRecord(platform::ByteReader& in, std::string* error);
@@ -203,6 +210,9 @@ class CComputerPlayer : public CPlayerCtrl {
   std::vector<int32_t> lostSettlementIds;
 
  private:
+  void UpdateDefenceGoals();
+  void EndDefenceGoals();
+  std::list<CAgentTickGoal*> defenceGoals_;  // owned
   void ResetTargets();
   void WidenRanges(const CPlayerCtrl& enemy);
   void AddTargetsOf(const CPlayerCtrl& enemy, bool needBuildings);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ai/AiArmy.h"
+#include "ai/AiDefence.h"
 #include "ai/AiRecord.h"
 #include "ai/AiSettlement.h"
 #include "ai/PlayerCtrl.h"
@@ -158,6 +159,44 @@ TEST_F(AiArmyTest, TheArmyGoalMovesItsUnitsIntoTheSettlementsAgent) {
   // The record goes with its object; the goal forgets it.
   world->DeleteObject(o, 1);
   EXPECT_TRUE(goal->Handed().empty());
+}
+
+TEST_F(AiArmyTest, AnAttackedWorkerDefendsItselfAndThenGoesHome) {
+  auto* computer = static_cast<CComputerPlayer*>(ctrl);
+  CGameObject* o = Place(WorldInstall::kSmallCreature, kCentre + 2, kCentre, 1);
+  CGameObject* enemy = Place(WorldInstall::kSmallCreature, kCentre + 4, kCentre);
+  auto* unit = new CAiUnit(o->mailbox.get());  // the mailbox owns it
+  computer->AddUnit(unit);
+  ASSERT_EQ(unit->Settlement(), settlement);
+
+  computer->AdoptObject(unit, enemy->mailbox.get());
+  computer->AdoptObject(unit, enemy->mailbox.get());
+  ASSERT_EQ(computer->DefenceGoals().size(), 1u) << "one goal per unit";
+  CAgentTickGoal* goal = computer->FindDefenceGoal(unit);
+  ASSERT_NE(goal, nullptr);
+  EXPECT_EQ(unit->goal, goal);
+  EXPECT_EQ(unit->Settlement(), nullptr);
+  EXPECT_EQ(goal->HomeX(), kCentre);
+  ASSERT_NE(o->mailbox->Agent(), nullptr);
+  EXPECT_EQ(o->mailbox->Agent()->GetRoot(), goal->Agent());
+
+  // A notice before the first update is ignored; after it, the goal ends.
+  goal->OnUnitNotice(unit);
+  computer->RunGoals();
+  ASSERT_EQ(computer->DefenceGoals().size(), 1u);
+  goal->OnUnitNotice(unit);
+  computer->RunGoals();
+  EXPECT_TRUE(computer->DefenceGoals().empty());
+  EXPECT_EQ(unit->goal, nullptr);
+  EXPECT_EQ(o->mailbox->Agent(), nullptr);
+  EXPECT_EQ(unit->Settlement(), settlement) << "filed again";
+
+  // A goal whose unit died ends at its next update.
+  computer->AdoptObject(unit, enemy->mailbox.get());
+  ASSERT_EQ(computer->DefenceGoals().size(), 1u);
+  world->DeleteObject(o, 1);
+  computer->RunGoals();
+  EXPECT_TRUE(computer->DefenceGoals().empty()) << "a goal without its unit ends";
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "ai/AiLaterSeams.h"
 #include "ai/AiLinks.h"
 #include "ai/AiTables.h"
 #include "ai/PlayerCtrl.h"
@@ -22,6 +21,7 @@ CComputerPlayer::CComputerPlayer(CWorldAccess* world, CClan* clan, int clanIndex
 CComputerPlayer::~CComputerPlayer() {
   EndDefenceGoals();
   CComputerPlayer::SaveState();
+  EndMilitaryGoals();
   leader = nullptr;
 }
 
@@ -112,7 +112,7 @@ void CComputerPlayer::RunGoals() {
   CountUnits();
   if (!params_->enabled) return;
   for (CAiSettlement* s : settlements_) AiLink_SettlementRefreshArmy(s);
-  AiLater_UpdateMilitaryGoals(this);
+  UpdateMilitaryGoals();
   // Copied first: a step may end an agent's settlement.
   std::vector<CClanAgent*> agents(agents_.begin(), agents_.end());
   for (CClanAgent* a : agents) a->Tick();
@@ -148,29 +148,29 @@ bool CComputerPlayer::Update() {
   const int count = int(settlements_.size());
   if (rallyPending && planCount > count) {
     rallyPending = 0;
-    AiLater_RallyTo(this, rallyX, rallyY);
+    RallyTo(rallyX, rallyY);
   }
   if (attackPending && planCount > count) {
     attackPending = 0;
-    AiLater_TargetClan(this, attackClan);
+    TargetClan(attackClan);
   }
   for (CAiSettlement* s : settlements_)
-    if (IsLost(s)) AiLater_SendHelp(this, s);
+    if (IsLost(s)) SendHelp(s);
   if (!settlements_.empty()) params_->Update();
   if ((tickCounter + 10) % 31 == 0) {
     if (expeditionMode) {
       CAiSettlement* source = FindSettlementAt(sourceX, sourceY);
       if (source && AiLink_SettlementS2Count(source) * 3 / 4 >= expeditionSize - 1 && !launched) {
         launched = 1;
-        AiLater_LaunchExpedition(this, source);
+        LaunchExpedition(source, AiTable_CategoryMask(4), expeditionSize, 100, targetX, targetY, 1);
       }
     } else {
       ChooseTargets();
-      AiLater_AttackBestTarget(this);
+      AttackBestTarget();
     }
   }
   ++tickCounter;
-  if ((tickCounter + 21) % 101 == 0 && !expeditionMode) AiLater_BalanceForces(this);
+  if ((tickCounter + 21) % 101 == 0 && !expeditionMode) BalanceForces();
   if (settlements_.size() == 1 || cursor_ == settlements_.end()) cursor_ = settlements_.begin();
   if (settlements_.empty()) return false;
   AiLink_SettlementPlan(*cursor_);

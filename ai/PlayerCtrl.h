@@ -17,6 +17,10 @@
 class CAgent;
 class CAgentNode;
 class CAgentTickGoal;
+class CCommandGoal;
+class CEmbarkGoal;
+class CGroupTaskGoal;
+class CZoneExpeditionGoal;
 class CAiGoal;
 class CAiSettlement;
 class CClanAgent;
@@ -182,6 +186,32 @@ class CComputerPlayer : public CPlayerCtrl {
   // Best first; equal scores in the order they were listed.
   std::vector<CAiTarget> targets;
 
+  // ---- expeditions
+  void RallyTo(int x, int y);
+  void TargetClan(int clan);
+  void AttackBestTarget();
+  void PlanExpedition(bool rally, bool force, int x, int y, int priority);
+  void LaunchExpedition(CAiSettlement* settlement, uint32_t mask, int units, int priority, int x, int y, int kind);
+  void SendHelp(CAiSettlement* settlement);
+  void BalanceForces();
+  // The goals' callbacks: each takes the goal's units on and deletes it.
+  void OnExpeditionAssembled(CZoneExpeditionGoal* goal);
+  void OnEmbarkDone(CEmbarkGoal* goal);
+  void OnEmbarkAborted(CEmbarkGoal* goal);
+  void OnGroupTaskDone(CGroupTaskGoal* goal);
+  void OnCommandDone(CCommandGoal* goal);
+  // An expedition goal deleted by its settlement leaves the list.
+  void ForgetExpedition(CZoneExpeditionGoal* goal);
+  std::list<CAiBuilding*> FindTransports(int x, int y, int zone, int aiType) const;
+  CAiBuilding* FindUnfinishedTransport(int x, int y, int zone, int aiType) const;
+  CAiBuilding* FindStorehouse(int x, int y) const;
+  CAiBuilding* FindSourceStorehouse(int x, int y) const;
+  CAiRecord* FindEnemyCapital(int clan, int x, int y) const;
+  const std::list<CZoneExpeditionGoal*>& ExpeditionGoals() const { return expeditionGoals_; }
+  const std::list<CEmbarkGoal*>& EmbarkGoals() const { return embarkGoals_; }
+  const std::list<CGroupTaskGoal*>& GroupTaskGoals() const { return groupTaskGoals_; }
+  CCommandGoal* CommandGoal() const { return commandGoal_; }
+
   // ---- defence
   // The defence goal's units are stopped and filed again; the goal goes.
   void OnDefenceDone(CAgentTickGoal* goal);
@@ -210,6 +240,16 @@ class CComputerPlayer : public CPlayerCtrl {
   std::vector<int32_t> lostSettlementIds;
 
  private:
+  void UpdateMilitaryGoals();
+  void EndMilitaryGoals();
+  bool TouchesZones(const CAiBuilding* record, int zoneA, int zoneB) const;
+  CCommandGoal* EnsureCommandGoal();
+  // Units of a finished march or ferry of kinds 0, 3 and 5.
+  void SettleUnits(const std::list<CAiUnit*>& units, int x, int y);
+  std::list<CEmbarkGoal*> embarkGoals_;              // owned
+  std::list<CGroupTaskGoal*> groupTaskGoals_;        // owned
+  std::list<CZoneExpeditionGoal*> expeditionGoals_;  // owned by their settlements
+  CCommandGoal* commandGoal_ = nullptr;              // owned
   void UpdateDefenceGoals();
   void EndDefenceGoals();
   std::list<CAgentTickGoal*> defenceGoals_;  // owned

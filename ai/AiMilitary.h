@@ -55,6 +55,22 @@ CAiScore AiTarget_Score(const CAiScoreInputs& in);
 // against the enemy controller.
 void AiTarget_Score(CAiTarget& target, CComputerPlayer& own, const CPlayerCtrl& enemy);
 
+// One settlement as the balance of forces sees it: its combatants, its
+// wealth (doubled where the clan's home stands) and its army's wish.
+struct CAiBalanceEntry {
+  int32_t s2 = 0;
+  float wealth = 0.0f;
+  int32_t armyWanted = 0;
+  int32_t x = 0, y = 0;
+};
+struct CAiBalanceMove {
+  size_t from, to;
+  int32_t units;
+};
+// Surplus combatants go where the wealth is; a settlement whose army wants
+// units never gives any. No wealth at all: nothing moves.
+std::vector<CAiBalanceMove> AiBalance_Plan(const std::vector<CAiBalanceEntry>& entries);
+
 // Highest score first; equal scores keep their list order, so every peer
 // ends with the same list.
 void AiTarget_Sort(std::vector<CAiTarget>& targets);

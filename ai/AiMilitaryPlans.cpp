@@ -150,33 +150,41 @@ void CComputerPlayer::BalanceForces() {
     if (moving(g->ExpeditionKind())) return;
   for (const CGroupTaskGoal* g : groupTaskGoals_)
     if (moving(g->ExpeditionKind())) return;
-  struct Side {
-    CAiSettlement* s;
-    int amount;
-  };
   std::vector<CAiSettlement*> active;
-  std::vector<float> wealth;
-  float total = 0.0f;
-  int spare = 0;
+  std::vector<CAiBalanceEntry> entries;
   for (CAiSettlement* s : settlements_) {
     if (IsLost(s)) continue;
-    const float w = s->GetWealth() * (s->FindHomeBuilding() ? 2.0f : 1.0f);
     active.push_back(s);
-    wealth.push_back(w);
-    total += w;
-    spare += std::max(0, S2(s) - 4);
+    const float w = s->GetWealth() * (s->FindHomeBuilding() ? 2.0f : 1.0f);
+    entries.push_back({S2(s), w, s->ArmyWanted(), s->CentreX(), s->CentreY()});
+  }
+  for (const CAiBalanceMove& m : AiBalance_Plan(entries))
+    LaunchExpedition(active[m.from], AiTable_CategoryMask(4), m.units, 100, entries[m.to].x, entries[m.to].y, 5);
+}
+
+std::vector<CAiBalanceMove> AiBalance_Plan(const std::vector<CAiBalanceEntry>& entries) {
+  std::vector<CAiBalanceMove> moves;
+  float total = 0.0f;
+  int spare = 0;
+  for (const CAiBalanceEntry& e : entries) {
+    total += e.wealth;
+    spare += std::max(0, e.s2 - 4);
   }
   // Nothing to share out by: no balancing (rather than a ratio of NaN).
-  if (total == 0.0f) return;
+  if (total == 0.0f) return moves;
   const float ratio = float(spare) / total;
-  if (!std::isfinite(ratio)) return;
+  if (!std::isfinite(ratio)) return moves;
+  struct Side {
+    size_t i;
+    int amount;
+  };
   std::vector<Side> donors, receivers;
-  for (size_t i = 0; i < active.size(); ++i) {
-    const int excess = Truncate(float(std::max(0, S2(active[i]) - 4)) - ratio * wealth[i]);
-    if (excess >= 4 && active[i]->ArmyWanted() <= 0)
-      donors.push_back({active[i], excess});
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const int excess = Truncate(float(std::max(0, entries[i].s2 - 4)) - ratio * entries[i].wealth);
+    if (excess >= 4 && entries[i].armyWanted <= 0)
+      donors.push_back({i, excess});
     else if (excess <= -4)
-      receivers.push_back({active[i], -excess});
+      receivers.push_back({i, -excess});
   }
   while (!receivers.empty() && !donors.empty()) {
     auto r = receivers.begin();
@@ -185,23 +193,24 @@ void CComputerPlayer::BalanceForces() {
     auto d = donors.end();
     int64_t best = 10000000;
     for (auto it = donors.begin(); it != donors.end(); ++it) {
-      const int64_t dist = Distance2(it->s->CentreX(), it->s->CentreY(), r->s->CentreX(), r->s->CentreY());
+      const CAiBalanceEntry &a = entries[it->i], &b = entries[r->i];
+      const int64_t dist = Distance2(a.x, a.y, b.x, b.y);
       if (dist < best) best = dist, d = it;
     }
     if (d == donors.end()) break;  // every donor too far away
-    const int x = r->s->CentreX(), y = r->s->CentreY();
     if (d->amount - 4 >= r->amount) {
-      LaunchExpedition(d->s, AiTable_CategoryMask(4), r->amount, 100, x, y, 5);
+      moves.push_back({d->i, r->i, r->amount});
       d->amount -= r->amount;
       if (d->amount < 4) donors.erase(d);
       receivers.erase(r);
     } else {
-      LaunchExpedition(d->s, AiTable_CategoryMask(4), d->amount, 100, x, y, 5);
+      moves.push_back({d->i, r->i, d->amount});
       r->amount -= d->amount;
       if (r->amount < 4) receivers.erase(r);
       donors.erase(d);
     }
   }
+  return moves;
 }
 
 // ---- finders

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
+#include "ai/AiExpedition.h"
 #include "ai/AiMilitary.h"
 
 namespace {
@@ -114,6 +116,42 @@ TEST(AiTargetScore, EqualScoresKeepTheirListOrder) {
   for (size_t i = 1; i < targets.size(); ++i) {
     ASSERT_GE(targets[i - 1].score, targets[i].score);
     if (targets[i - 1].score == targets[i].score) EXPECT_LT(targets[i - 1].clan, targets[i].clan);
+  }
+}
+
+TEST(AiBalance, SurplusGoesWhereTheWealthIs) {
+  using Moves = std::vector<std::tuple<size_t, size_t, int32_t>>;
+  const struct Case {
+    const char* what;
+    std::vector<CAiBalanceEntry> entries;
+    Moves moves;
+  } cases[] = {
+      {"rich and poor", {{24, 1.0f, 0, 0, 0}, {4, 1.0f, 0, 10, 0}}, {{0, 1, 10}}},
+      {"an army that wants units gives none", {{24, 1.0f, 1, 0, 0}, {4, 1.0f, 0, 10, 0}}, {}},
+      {"no wealth anywhere", {{24, 0.0f, 0, 0, 0}, {0, 0.0f, 0, 10, 0}}, {}},
+      {"wealth summing to nothing", {{24, 5.0f, 0, 0, 0}, {0, -5.0f, 0, 10, 0}}, {}},
+      // A ratio near 2e12: the excesses are held at the int range.
+      {"a huge ratio stays in range", {{2000000, -1.0f, 0, 0, 0}, {0, 1.000001f, 0, 10, 0}}, {{0, 1, 2147483520}}},
+      // Both want 20: the first asks first and the nearer donor serves it.
+      {"the largest need first, the nearest donor",
+       {{4, 2.0f, 0, 0, 0}, {4, 2.0f, 0, 100, 0}, {24, 0.0f, 0, 90, 0}, {24, 0.0f, 0, 5, 0}},
+       {{3, 0, 20}, {2, 1, 20}}},
+  };
+  for (const Case& c : cases) {
+    Moves got;
+    for (const CAiBalanceMove& m : AiBalance_Plan(c.entries)) got.emplace_back(m.from, m.to, m.units);
+    EXPECT_EQ(got, c.moves) << c.what;
+  }
+}
+
+TEST(AiExpeditionCrews, CrewTotalAndTransportCount) {
+  const struct {
+    int units, total, transports;
+  } cases[] = {{1, 2, 1}, {14, 14, 1}, {15, 14, 1}, {16, 16, 2}, {29, 28, 2}};
+  for (const auto& c : cases) {
+    const CAiCrews crews = AiExpedition_Crews(c.units);
+    EXPECT_EQ(crews.total, c.total) << c.units;
+    EXPECT_EQ(crews.transports, c.transports) << c.units;
   }
 }
 

@@ -47,6 +47,11 @@ class CZoneExpeditionGoal : public CAiGoal {
   int32_t ExpeditionKind() const { return kind_; }
   int32_t TargetX() const { return targetX_; }
   int32_t TargetY() const { return targetY_; }
+  int32_t SourceX() const { return sourceX_; }
+  int32_t SourceY() const { return sourceY_; }
+  uint32_t CategoryMask() const { return categoryMask_; }
+  int32_t PriorityValue() const { return priorityValue_; }
+  int32_t UnitCount() const { return unitCount_; }
   int32_t CrewTotal() const { return crewTotal_; }
   int32_t TransportCount() const { return transportCount_; }
   int32_t Counter() const { return counter_; }
@@ -179,6 +184,8 @@ class CCommandGoal : public CAiGoal {
   void AddToAgentTree(CAiUnit* unit);
   void AddUnit(CAiUnit* unit) override;
   void AddTransport(CAiBuilding* record);
+  // A unit a loaded game hands back: listed and in the tree, no order.
+  void RestoreMember(CAiUnit* unit);
   void Update() override;
   void ReleaseUnit(CAiUnit* unit) override;
   void DetachBuilding(CAiBuilding* record) override;

@@ -232,6 +232,14 @@ void CCommandGoal::AddUnit(CAiUnit* unit) {
   AddToAgentTree(unit);
 }
 
+void CCommandGoal::RestoreMember(CAiUnit* unit) {
+  if (!unit) return;
+  working_.push_back(unit);
+  unit->SetGoal(this);
+  unit->SetRole(12);
+  AddToAgentTree(unit);
+}
+
 void CCommandGoal::AddTransport(CAiBuilding* record) {
   if (!record) return;
   transports_.push_back(record);

@@ -59,6 +59,7 @@ void CComputerPlayer::AddUnit(CAiUnit* unit) {
   unit->role = 0;
   unit->timeChanged = 0;
   if (std::find(units_.begin(), units_.end(), unit) == units_.end()) units_.push_back(unit);
+  if (HandToSavedGoal(unit)) return;
   // A unit that acts under an agent tree already is no settlement's.
   if (unit->Mailbox() && unit->Mailbox()->Agent()) return;
   const int id = unit->ObjectId();
@@ -67,7 +68,10 @@ void CComputerPlayer::AddUnit(CAiUnit* unit) {
   FileUnit(unit, lost);
 }
 
-void CComputerPlayer::AttachObject(CAgentNode* node) { CPlayerCtrl::AttachObject(node); }
+void CComputerPlayer::AttachObject(CAgentNode* node) {
+  CPlayerCtrl::AttachObject(node);
+  HandSavedTransport(AiBuildingOf(node));
+}
 
 void CComputerPlayer::OnTransportAttacked(CAiBuilding* record, CAgentNode* attacker) {
   CGameObject* o = record ? record->GetObject() : nullptr;

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "ai/AiMilitary.h"
+#include "ai/AiMilitaryRecord.h"
 #include "ai/AiParams.h"
 #include "ai/AiRecord.h"
 
 class CAgent;
 class CAgentNode;
 class CAgentTickGoal;
+class IStateVisitor;
 class CCommandGoal;
 class CEmbarkGoal;
 class CGroupTaskGoal;
@@ -212,6 +214,18 @@ class CComputerPlayer : public CPlayerCtrl {
   const std::list<CGroupTaskGoal*>& GroupTaskGoals() const { return groupTaskGoals_; }
   CCommandGoal* CommandGoal() const { return commandGoal_; }
 
+  // ---- saved military state
+  void WriteMilitaryGoals(platform::ByteWriter& out) const;
+  void WriteCommandGoal(platform::ByteWriter& out) const;
+  // Makes the saved ferry, march and command goals; their units and
+  // transports come back as the world hands the clan's objects over.
+  void RestoreMilitaryGoals(CAiSavedMilitary saved);
+  bool HandToSavedGoal(CAiUnit* unit);
+  void HandSavedTransport(CAiBuilding* record);
+  // Relaunches saved expeditions and drops ferries stuck ashore.
+  void FinishMilitaryRestore();
+  void WalkMilitaryState(IStateVisitor& v) const;
+
   // ---- defence
   // The defence goal's units are stopped and filed again; the goal goes.
   void OnDefenceDone(CAgentTickGoal* goal);
@@ -249,7 +263,8 @@ class CComputerPlayer : public CPlayerCtrl {
   std::list<CEmbarkGoal*> embarkGoals_;              // owned
   std::list<CGroupTaskGoal*> groupTaskGoals_;        // owned
   std::list<CZoneExpeditionGoal*> expeditionGoals_;  // owned by their settlements
-  CCommandGoal* commandGoal_ = nullptr;              // owned
+  CCommandGoal* commandGoal_ = nullptr;
+  std::unique_ptr<CAiSavedMilitary> savedMilitary_;  // owned
   void UpdateDefenceGoals();
   void EndDefenceGoals();
   std::list<CAgentTickGoal*> defenceGoals_;  // owned

@@ -141,4 +141,23 @@ TEST_F(AiExpeditionTest, ASiegeTheSourceCoversWaitsForTheCheckWithoutLaunching) 
   EXPECT_EQ(computer->targetClan, 3);
 }
 
+TEST_F(AiExpeditionTest, ARebuiltControllerHandsTheUnitsBackToTheSavedMarch) {
+  Assemble(3);
+  ASSERT_EQ(computer->GroupTaskGoals().size(), 1u);
+  computer->RunGoals();
+  // The clan's controller is made again: its stream carries the march.
+  world->CreateClanController(1);
+  auto* again = static_cast<CComputerPlayer*>(world->GetClan(1)->controller.get());
+  ASSERT_EQ(again->GroupTaskGoals().size(), 1u);
+  CGroupTaskGoal* march = again->GroupTaskGoals().front();
+  EXPECT_EQ(march->PointX(), 100);
+  EXPECT_EQ(march->ExpeditionKind(), 3);
+  EXPECT_EQ(march->Working().size(), 3u);
+  EXPECT_EQ(again->restoring, 1);
+  again->RunGoals();
+  EXPECT_EQ(again->restoring, 0);
+  ASSERT_EQ(again->GroupTaskGoals().size(), 1u);
+  for (const CAiUnit* u : march->Working()) EXPECT_EQ(RootOf(u), march->Agent());
+}
+
 }  // namespace

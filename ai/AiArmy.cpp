@@ -49,7 +49,8 @@ CArmyGoal::~CArmyGoal() {
 void CArmyGoal::AttachAgent(CClanAgent* agent) {
   agent_ = agent;
   if (!agent) return;
-  agent->SetPlayerAi(settlement_);
+  // The planner link waits until the agents read the settlement as planner:
+  // their reads are still counted stand-ins.
   agent->SetWorld(settlement_ ? settlement_->World() : nullptr);
   agent->SetMode(2);
 }

@@ -41,6 +41,9 @@ void CComputerPlayer::OnExpeditionAssembled(CZoneExpeditionGoal* goal) {
   if (kind == 2 || goal->Working().empty()) {
     // The goal's deletion frees the units.
     for (CAiBuilding* b : boats) b->goal = nullptr;
+    // An army that never gathered would keep the clan in expedition mode
+    // for good: no command goal will ever end it.
+    if (kind == 1 && !commandGoal_) EndExpedition();
   } else {
     const std::list<CAiUnit*> units = goal->TakeWorking();
     int x = goal->TargetX(), y = goal->TargetY();
@@ -165,6 +168,10 @@ void CComputerPlayer::OnCommandDone(CCommandGoal* goal) {
     RemoveUnit(unit);
     AddUnit(unit);
   }
+  EndExpedition();
+}
+
+void CComputerPlayer::EndExpedition() {
   expeditionModeWord = 0;
   sourceX = sourceY = targetX = targetY = 0;
   expeditionSize = 0;

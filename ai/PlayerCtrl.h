@@ -258,6 +258,7 @@ class CComputerPlayer : public CPlayerCtrl {
   void EndMilitaryGoals();
   bool TouchesZones(const CAiBuilding* record, int zoneA, int zoneB) const;
   CCommandGoal* EnsureCommandGoal();
+  void EndExpedition();
   // Units of a finished march or ferry of kinds 0, 3 and 5.
   void SettleUnits(const std::list<CAiUnit*>& units, int x, int y);
   std::list<CEmbarkGoal*> embarkGoals_;              // owned

@@ -160,4 +160,27 @@ TEST_F(AiExpeditionTest, ARebuiltControllerHandsTheUnitsBackToTheSavedMarch) {
   for (const CAiUnit* u : march->Working()) EXPECT_EQ(RootOf(u), march->Agent());
 }
 
+TEST_F(AiExpeditionTest, AnArmyNotGatheredIn5000FramesIsReleasedAndTheExpeditionEnds) {
+  computer->expeditionMode = 1;
+  const int32_t start = world->FrameCounter();
+  computer->LaunchExpedition(settlement, kAiAllCategories, 3, 100, 100, kCentre, 1);
+  CZoneExpeditionGoal* goal = computer->ExpeditionGoals().front();
+  goal->AddUnit(units[0]);
+  goal->Update();  // on land the unit starts working at once
+  ASSERT_EQ(units[0]->goal, goal);
+  const struct {
+    int32_t elapsed;
+    bool reported;
+  } cases[] = {{4999, false}, {5000, false}, {5001, true}};
+  for (const auto& c : cases) {
+    world->SetFrameCounter(start + c.elapsed);
+    if (!computer->ExpeditionGoals().empty()) computer->ExpeditionGoals().front()->Update();
+    EXPECT_EQ(computer->ExpeditionGoals().empty(), c.reported) << c.elapsed;
+  }
+  EXPECT_EQ(units[0]->goal, nullptr);
+  EXPECT_EQ(units[0]->Settlement(), settlement);
+  EXPECT_EQ(computer->CommandGoal(), nullptr);
+  EXPECT_EQ(computer->expeditionMode, 0) << "no army will ever end it otherwise";
+}
+
 }  // namespace

@@ -165,7 +165,7 @@ bool ApproachCell(CAgent* tree, CGameObject* unit, CGameObject* target, int flag
 }
 bool IsInReach(CAgent* tree, CGameObject* unit, CGameObject* target, int margin) {
   CGameMap* map = Map(tree);
-  return map && unit && target && map->IsInReach(unit, target, -1, margin, 1);
+  return map && unit && target && map->IsInReach(unit, target, margin, 1) == 0;
 }
 bool IsMobileType(int type) {
   const CTypeTable* types = TypeTable_Instance();

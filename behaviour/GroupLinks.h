@@ -80,6 +80,7 @@ CGameObject* ObjectAt(CAgent* tree, int x, int y);
 bool FindApproachPoint(CAgent* tree, CGameObject* unit, CGameObject* target, int& x, int& y);
 // The approach cell (search mode 1, the flag, limit 2); false when none.
 bool ApproachCell(CAgent* tree, CGameObject* unit, CGameObject* target, int flag, int& x, int& y);
+// The fight's reach: the target within `margin` fine units of the unit.
 bool IsInReach(CAgent* tree, CGameObject* unit, CGameObject* target, int margin);
 bool IsMobileType(int type);
 int CarriedItemValue(CAgent* tree, const CGameObject* object);

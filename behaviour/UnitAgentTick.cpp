@@ -221,7 +221,9 @@ void CUnitAgent::EngageTarget() {
     if (dy > 0) --dy;
   }
   CGameMap* map = World(GetWorld());
-  const bool inReach = map && map->IsInReach(object, enemy, -1, 4 * object->sightShape, 1);
+  // The fight's own reach test (0: in reach), as the unit's object sees its
+  // target when it fights: not the work test of a tool on a footprint.
+  const bool inReach = map && map->IsInReach(object, enemy, 4 * object->sightShape, 1) == 0;
   if (!inReach) {
     SetState(Group()->State());
     DropTargetNow();

@@ -75,6 +75,8 @@ int CMovieReader::ReadChunkHead() {
   const uint32_t size = U32(b);
   chunkTag_ = uint16_t(b[4] | b[5] << 8);
   chunkPayload_ = size - 8;
+  // A head that ends the data has no payload in it, whatever its size says.
+  if (readPos_ >= endPos_) chunkPayload_ = 0;
   if (readPos_ < endPos_) {
     if (!Movie_IsSoundTag(chunkTag_) && !Movie_IsPictureTag(chunkTag_)) {
       chunkTag_ = 0;

@@ -40,7 +40,8 @@ StageResult CMoviePlayer::ReaderStep() {
     case Step::Chunk: {
       const int e = reader_.ReadChunkHead();
       if (e == kMovieBadTag) return EndReader(5);
-      if (e != kMovieOk) return EndReader(2);
+      // A head that ends the data: nothing left to read for it.
+      if (e != kMovieOk || reader_.AtEnd()) return EndReader(2);
       step_ = Movie_IsSoundTag(reader_.ChunkTag()) ? Step::Sound : Step::Picture;
       return {StageResult::Worked};
     }

@@ -61,6 +61,10 @@ class CGameWnd : public platform::Window {
   void ShowVictory();
   void ShowDefeat();
   void PlaySeasonVideo(bool winter);
+  // ---- videos (shell/game/GameVideo.cpp)
+  // Video `number` of the table; 0 after a display failure (the window is then gone).
+  int PlayVideo(int number);
+  int PlayMovieFile(const std::string& path, const std::string& image, int holdSeconds, bool dropping);
   void CreateInterface(bool reveal);
   void DestroyInterface();
   void RefreshInterface();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,11 @@ struct ShellContext {
   bool windowed = false;
   // The spell table the window loaded (owned by the window).
   CSpellTable* spells = nullptr;
+  // --no-video: every video returns at once, sound and display untouched.
+  bool noVideo = false;
+  // One pass of a video's loop for the program's driver (the headless clock
+  // and script); false ends the video. Unset: nothing drives it.
+  std::function<bool()> videoPass;
 };
 
 ShellContext& Shell();

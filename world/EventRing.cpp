@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kRingSize = 5;
+constexpr int kRingSize = kEventRingSize;
 constexpr uint32_t kShowMs = 3000;
 constexpr size_t kFormatBuffer = 1024;
 

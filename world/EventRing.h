@@ -11,6 +11,9 @@ class IMessageVoice {
 // Returns the previous one; null: no voices.
 IMessageVoice* EventRing_SetVoice(IMessageVoice* voice);
 
+// The ring keeps the last five messages.
+inline constexpr int kEventRingSize = 5;
+
 // What the ring holds, for tests and the interface: the entry at the read
 // index (kind -1 when empty).
 struct EventRingEntry {

@@ -228,20 +228,7 @@ void CGameMap::BuildBlankMarket() {
   const int resources = types ? types->GetResourceCount() : 0;
   for (int i = 0; i < resources && i < 16; ++i) market_[i].stock = static_cast<uint16_t>(SyncRandom(1) % 200 + 200);
   for (int i = 0; i < 64; ++i) market_[16 + i].stock = static_cast<uint16_t>(SyncRandom(1) % 60 + 5);
-  if (types) {
-    for (int i = 0; i < resources && i < 16; ++i) {
-      const int e = types->GetResourceItem(i);
-      const int stock = market_[i].stock;
-      market_[i].price = stock >= 1024 ? -types->GetItemTradeMargin(e)
-                                       : ((types->GetItemTradeMargin(e) * stock) >> 10) + types->GetItemBuyPrice(e);
-    }
-    for (int i = 0; i < 64; ++i) {
-      const int stock = market_[16 + i].stock;
-      market_[16 + i].price = stock >= 16384
-                                  ? -types->GetCreatureTradeMargin(i)
-                                  : ((types->GetCreatureTradeMargin(i) * stock) >> 14) + types->GetCreatureBuyPrice(i);
-    }
-  }
+  UpdateMarketPrices();
   ComputeMarketTotal();
 }
 

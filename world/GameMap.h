@@ -18,6 +18,7 @@
 #include "world/Clan.h"
 #include "world/GameMapFileState.h"
 #include "world/GameObject.h"
+#include "world/NetOrders.h"
 #include "world/ObjectList.h"
 #include "world/PathFinder.h"
 #include "world/PathRequestList.h"
@@ -303,6 +304,7 @@ class CGameMap : public CTerrainMap {
 #include "world/GameMapWaves.inc"
 #include "world/GameMapWork.inc"
 #include "world/GameMapWorkers.inc"
+#include "world/NetOrders.inc"
 
   // Season clock (lengths of the two seasons and the countdown) and the two
   // counters kept with the map file.

@@ -63,38 +63,8 @@ bool CGameMap::IsSeaMonster(const CGameObject*) {
   return false;
 }
 
-int CGameMap::ApplyNetPath(int, int) {
-  CountStubCall("ApplyNetPath");
-  return 0;
-}
-
-int CGameMap::ApplyNetPathEvent() {
-  CountStubCall("ApplyNetPathEvent");
-  return 0;
-}
-
-int CGameMap::ApplyRequestResult(int) {
-  CountStubCall("ApplyRequestResult");
-  return 0;
-}
-
-int CGameMap::ApplyTradeResult() {
-  CountStubCall("ApplyTradeResult");
-  return 0;
-}
-
 int CGameMap::AttachInterface(int) {
   CountStubCall("AttachInterface");
-  return 0;
-}
-
-int CGameMap::CheckRequest(int) {
-  CountStubCall("CheckRequest");
-  return 0;
-}
-
-int CGameMap::CheckTrade() {
-  CountStubCall("CheckTrade");
   return 0;
 }
 
@@ -110,11 +80,6 @@ int CGameMap::ChooseSerpentPose(CGameObject*) {
 
 int CGameMap::CopyMapString(int) {
   CountStubCall("CopyMapString");
-  return 0;
-}
-
-int CGameMap::DecodeNetOrder() {
-  CountStubCall("DecodeNetOrder");
   return 0;
 }
 
@@ -148,11 +113,6 @@ int CGameMap::GetScenarioOnCd() {
   return 0;
 }
 
-int CGameMap::GetTradeMargin(int) {
-  CountStubCall("GetTradeMargin");
-  return 0;
-}
-
 int CGameMap::IsSerpentKind(CGameObject*) {
   CountStubCall("IsSerpentKind");
   return 0;
@@ -165,31 +125,6 @@ int CGameMap::IsSharkKind(CGameObject*) {
 
 int CGameMap::MarkGroupMembers(CGameObject*) {
   CountStubCall("MarkGroupMembers");
-  return 0;
-}
-
-int CGameMap::MarketBuyItem(CGameObject*, int, int) {
-  CountStubCall("MarketBuyItem");
-  return 0;
-}
-
-int CGameMap::MarketBuyResource(CGameObject*, int, int) {
-  CountStubCall("MarketBuyResource");
-  return 0;
-}
-
-int CGameMap::MarketSellItem(CGameObject*, int, int) {
-  CountStubCall("MarketSellItem");
-  return 0;
-}
-
-int CGameMap::MarketSellResource(CGameObject*, int, int) {
-  CountStubCall("MarketSellResource");
-  return 0;
-}
-
-int CGameMap::MoveStock(int, int, int, CGameObject*) {
-  CountStubCall("MoveStock");
   return 0;
 }
 
@@ -225,11 +160,6 @@ int CGameMap::TerrainMaskAt(int, int, int) {
 
 int CGameMap::TerrainMatch(CGameObject*, int) {
   CountStubCall("TerrainMatch");
-  return 0;
-}
-
-int CGameMap::TradeAtMarket(int, int, int, CGameObject*) {
-  CountStubCall("TradeAtMarket");
   return 0;
 }
 

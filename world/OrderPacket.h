@@ -24,6 +24,10 @@ struct COrderPacket {
   static constexpr int kRequestTransaction = 44;
   static constexpr int kRequestStockMove = 45;
   static constexpr uint8_t kNoSlot = 15;
+  // A unit leaving its building has a command of its own (48-56 are group
+  // orders); it, code 48 and the cast (71) carry Prod itself in byte 6.
+  static constexpr int kSpawnCode = 79;
+  static bool CarriesProd(int type) { return type == 48 || type == 71 || type == kSpawnCode; }
 
   uint32_t words[4] = {0, 0, 0, 0};
 
@@ -95,7 +99,7 @@ inline COrderPacket PackOrder(const OrderArgs& a) {
     if (a.prodSlot >= 0) flags |= COrderPacket::kRawItem;
   }
   // Two commands carry Prod itself when an object acts.
-  if ((a.type == 48 || a.type == 71) && a.obj1 >= 0) slot = static_cast<uint8_t>(a.prod);
+  if (COrderPacket::CarriesProd(a.type) && a.obj1 >= 0) slot = static_cast<uint8_t>(a.prod);
   COrderPacket p;
   p.words[0] =
       (static_cast<uint32_t>(a.tag) & 0xFF) << 24 | uint32_t{flags} << 16 | (static_cast<uint32_t>(a.type) & 0xFFFF);

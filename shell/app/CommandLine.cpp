@@ -4,7 +4,8 @@
 #include <charconv>
 
 const char* CommandLineUsage() {
-  return "usage: Orlo [--install DIR] [--map FILE] [--window] [--headless [--script FILE] [--step MS] [--max-ms MS]]";
+  return "usage: Orlo [--install DIR] [--map FILE] [--window] [--no-video] [--headless [--script FILE] [--step MS] "
+         "[--max-ms MS]]";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, ProgramArgs& out, std::string* error) {
@@ -37,6 +38,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, ProgramArgs& out, st
       if (!value(out.map)) return fail("--map needs a file");
     } else if (a == "--window") {
       out.window = true;
+    } else if (a == "--no-video") {
+      out.noVideo = true;
     } else if (a == "--headless") {
       out.headless = true;
     } else if (a == "--script") {

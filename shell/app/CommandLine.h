@@ -1,6 +1,6 @@
 #pragma once
 // The program's command line:
-//   Orlo [--install DIR] [--map FILE] [--window]
+//   Orlo [--install DIR] [--map FILE] [--window] [--no-video]
 //        [--headless [--script FILE] [--step MS] [--max-ms MS]]
 
 #include <cstdint>
@@ -11,6 +11,7 @@ struct ProgramArgs {
   std::string install;
   std::string map;
   bool window = false;
+  bool noVideo = false;
   bool headless = false;
   std::string script;
   uint32_t stepMs = 10;

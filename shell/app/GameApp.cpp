@@ -2,6 +2,8 @@
 // its data, the start-up tables and the pump pass that drives the game.
 #include "shell/GameApp.h"
 
+#include <algorithm>
+
 #include "data/MessageBoxes.h"
 #include "gfx/DisplayDevice.h"
 #include "net/PlayLink.h"
@@ -28,6 +30,7 @@ CGameApp::~CGameApp() {
   window_.reset();
   if (Shell().display == display_.get()) Shell().display = nullptr;
   display_.reset();
+  Shell().videoPass = nullptr;
   platform::WindowSystem* ws = platform::WindowSystem::Current();
   if (ws) ws->SetPumpPass(nullptr);
 }
@@ -61,6 +64,8 @@ bool CGameApp::InitInstance() {
     return false;
   }
   ws->SetPumpPass([this] { return PumpMessage(); });
+  // A video's loop is always a nested one: its passes count as such.
+  Shell().videoPass = [this] { return !passHook_ || passHook_(std::max(depth_, 1) + 1); };
 
   window_ = std::make_unique<CGameWnd>();
   if (!window_->Create()) return false;

@@ -27,6 +27,7 @@
 #include "shell/InterfacePanel.h"
 #include "shell/ShellGlobals.h"
 #include "shell/app/ShellSounds.h"
+#include "shell/game/GameVideo.h"
 #include "shell/game/WorldSound.h"
 #include "ui/GuiScript.h"
 #include "ui/MenuDialog.h"
@@ -274,7 +275,11 @@ void CGameWnd::SetStartMode(bool videos) {
   ApplyDisplayDepth();
   platform::WindowSystem* ws = platform::WindowSystem::Current();
   if (ws) ws->ShowPointer(false);
-  if (videos) platform::Log(platform::LogLevel::Info, "logo and intro videos skipped");
+  // The maker's logo, then the intro; a display failure has ended the window.
+  if (videos && (!PlayVideo(video::kLogo) || !PlayVideo(video::kIntro))) {
+    if (ws) ws->ShowPointer(true);
+    return;
+  }
   if (ws) ws->ShowPointer(true);
   Pose_FreeFrameTable();
   Pose_BuildFrameTable(types_.get());

@@ -64,32 +64,39 @@ class HeadlessHost final : public IScriptHost {
   std::ostream& err_;
 };
 
-// The clock moves `--step` after each pass, modal loops' passes included,
-// and the script's lines run when their time comes.
-int RunHeadless(CGameApp& app, CHeadlessScript& script, IScriptHost& host, platform::ManualClock& clock,
-                const ProgramArgs& args, std::ostream& err) {
-  bool first = true, timedOut = false, scriptFailed = false;
-  app.SetPassHook([&](int) {
-    if (!first) clock.Advance(args.stepMs);
-    first = false;
+// The clock moves `--step` after each pass, modal loops' and videos' passes
+// included, and the script's lines run when their time comes. Installed
+// before start-up, so the start-up videos run on it too.
+struct HeadlessRun {
+  bool first = true;
+  bool timedOut = false;
+  bool scriptFailed = false;
+};
+
+void DriveHeadless(CGameApp& app, HeadlessRun& run, CHeadlessScript& script, IScriptHost& host,
+                   platform::ManualClock& clock, const ProgramArgs& args, std::ostream& err) {
+  app.SetPassHook([&run, &script, &host, &clock, &args, &err](int) {
+    if (!run.first) clock.Advance(args.stepMs);
+    run.first = false;
     if (clock.NowMs() >= args.maxMs) {
       err << "Orlo: stopped at " << clock.NowMs() << " ms (--max-ms)\n";
-      timedOut = true;
+      run.timedOut = true;
       return false;
     }
     std::string why;
     if (!script.RunDue(clock.NowMs(), host, &why)) {
       err << "Orlo: " << why << "\n";
-      scriptFailed = true;
+      run.scriptFailed = true;
       return false;
     }
     return true;
   });
-  while (app.PumpMessage()) {
-  }
+}
+
+int HeadlessResult(CGameApp& app, const HeadlessRun& run) {
   app.SetPassHook(nullptr);
-  if (timedOut) return 2;
-  if (scriptFailed) return 1;
+  if (run.timedOut) return 2;
+  if (run.scriptFailed) return 1;
   return app.ExitCode();
 }
 
@@ -113,6 +120,7 @@ int RunProgram(const std::vector<std::string>& argv, std::ostream& out, std::ost
   shell.startMap = args.map;
   shell.windowed = args.window;
   shell.headless = args.headless;
+  shell.noVideo = args.noVideo;
 
   std::deque<platform::MbResult> answers;
   platform::ManualClock clock(0);
@@ -153,13 +161,20 @@ int RunProgram(const std::vector<std::string>& argv, std::ostream& out, std::ost
   int code = 0;
   {
     CGameApp app;
+    std::unique_ptr<HeadlessHost> host;
+    HeadlessRun run;
+    if (headless) {
+      host = std::make_unique<HeadlessHost>(*headless, *system, app, answers, out, err);
+      DriveHeadless(app, run, script, *host, clock, args, err);
+    }
     if (!app.InitInstance()) {
-      code = app.ExitCode();
+      code = headless ? HeadlessResult(app, run) : app.ExitCode();
     } else if (!headless) {
       code = app.Run();
     } else {
-      HeadlessHost host(*headless, *system, app, answers, out, err);
-      code = RunHeadless(app, script, host, clock, args, err);
+      while (app.PumpMessage()) {
+      }
+      code = HeadlessResult(app, run);
     }
   }
   system.reset();

@@ -20,6 +20,7 @@
 #include "shell/ShellGlobals.h"
 #include "shell/game/FrontEndSeams.h"
 #include "shell/game/GameMusic.h"
+#include "shell/game/GameVideo.h"
 #include "ui/GuiScript.h"
 #include "ui/SkinCtrl.h"
 #include "ui/SkinMessageBox.h"
@@ -180,7 +181,7 @@ bool CGameWnd::RunFrontEnd(bool& network) {
             stopMusic();
             platform::WindowSystem* ws = platform::WindowSystem::Current();
             if (ws) ws->ShowPointer(false);
-            const bool played = FrontEnd_PlayVideo(*this, 1);
+            const bool played = PlayVideo(video::kIntro) != 0;
             if (ws) ws->ShowPointer(true);
             if (!played) return false;
             GameMusic_StartFrontEnd(*this);

@@ -30,10 +30,6 @@ void FrontEnd_RunCredits(CGameWnd&, const std::string&) { Count("FrontEnd_RunCre
 void FrontEnd_RunHelp(CGameWnd&, const ui::CGuiScript&, bool second) {
   Count(second ? "FrontEnd_RunHelp(second)" : "FrontEnd_RunHelp");
 }
-bool FrontEnd_PlayVideo(CGameWnd&, int) {
-  Count("FrontEnd_PlayVideo");
-  return true;
-}
 
 int FrontEnd_StubCalls(std::string_view name) {
   const auto it = Calls().find(name);

@@ -1,9 +1,8 @@
 #pragma once
 // What the front end asks of modules that come later: network play (its
-// screens, the session and the wait window), the credits, the help pages,
-// the videos. Until each module exists its
-// calls are counted stand-ins that change nothing; FrontEnd_StubCalls tells
-// tests how often one ran.
+// screens, the session and the wait window), the credits, the help pages.
+// Until each module exists its calls are counted stand-ins that change
+// nothing; FrontEnd_StubCalls tells tests how often one ran.
 
 #include <string>
 #include <string_view>
@@ -34,8 +33,6 @@ void FrontEndNet_BeginGame(CGameWnd& window);
 void FrontEnd_RunCredits(CGameWnd& window, const std::string& text);
 // The help viewer: the help pages (second = false) or the second document.
 void FrontEnd_RunHelp(CGameWnd& window, const ui::CGuiScript& script, bool second);
-// A full-screen video; false when it reports a display failure.
-bool FrontEnd_PlayVideo(CGameWnd& window, int number);
 
 // Calls of the stand-in `name` since the last reset.
 int FrontEnd_StubCalls(std::string_view name);

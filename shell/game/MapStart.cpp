@@ -7,15 +7,20 @@
 #include "data/DataFolders.h"
 #include "gfx/Cursor.h"
 #include "gfx/DisplayDevice.h"
+#include "media/CdAudio.h"
+#include "media/SoundManager.h"
 #include "platform/File.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/window/WindowSystem.h"
 #include "shell/GameWnd.h"
 #include "shell/IdleTasks.h"
 #include "shell/InterfacePanel.h"
 #include "shell/ShellGlobals.h"
 #include "shell/game/GameMusic.h"
+#include "shell/game/GameVideo.h"
 #include "shell/game/InputSeams.h"
 #include "shell/game/SystemTime.h"
 #include "shell/game/WorldSound.h"
@@ -180,8 +185,13 @@ void ClearPrimary() {
   display->Primary()->Unlock();
 }
 
-// Videos come with the music and movies; until then the game goes on.
-void PlayVideo(int number) { platform::LogInfo("video " + std::to_string(number) + " skipped"); }
+// A full-screen video without the pointer.
+void PlayVideoHidingPointer(CGameWnd& window, int number) {
+  platform::WindowSystem* ws = platform::WindowSystem::Current();
+  if (ws) ws->ShowPointer(false);
+  window.PlayVideo(number);
+  if (ws) ws->ShowPointer(true);
+}
 
 }  // namespace
 
@@ -190,7 +200,7 @@ void CGameWnd::ShowVictory() {
   if (interface_) interface_->SetNoMoreMenus();
   ClearPrimary();
   GameMusic_StopCd();
-  PlayVideo(4);
+  PlayVideoHidingPointer(*this, video::kVictory);
 }
 
 void CGameWnd::ShowDefeat() {
@@ -198,11 +208,22 @@ void CGameWnd::ShowDefeat() {
   GameSound_Mute();
   GameMusic_StopCd();
   ClearPrimary();
-  PlayVideo(5);
+  PlayVideoHidingPointer(*this, video::kDefeat);
 }
 
 void CGameWnd::PlaySeasonVideo(bool winter) {
-  PlayVideo(winter ? 2 : 3);
+  // The CD waits where it is; the video plays at the CD's volume.
+  CCdAudio* cd = Shell().cd;
+  CSoundManager* sound = Shell().sound;
+  if (cd) cd->Pause();
+  // The master level is kept as it is, not as 0-100: a round trip through
+  // that scale would lower it a step for every season.
+  uint16_t left = 0, right = 0;
+  const bool levels = cd && sound && platform::GetWaveOutVolume(&left, &right);
+  if (levels) sound->SetMasterVolume(cd->GetVolume());
+  PlayVideoHidingPointer(*this, winter ? video::kWinter : video::kSummer);
+  if (levels) platform::SetWaveOutVolume(left, right);
+  if (cd) cd->Resume();
   if (world_) world_->ScrollAndRedraw(0, 0, 0);
 }
 

@@ -21,12 +21,15 @@ void Count(const char* name, int a, int b) {
 
 }  // namespace
 
-int Market_Trade(CGameMap&, int kind, int product, int, CGameObject*) {
-  return Count("Market_Trade", kind, product), 0;
+// Still traced, so tests see which request reached the market.
+int Market_Trade(CGameMap& world, int kind, int product, int clan, CGameObject* building) {
+  Count("Market_Trade", kind, product);
+  return world.TradeAtMarket(kind, product, clan, building);
 }
 
-int Market_MoveStock(CGameMap&, int kind, int product, int, CGameObject*) {
-  return Count("Market_MoveStock", kind, product), 0;
+int Market_MoveStock(CGameMap& world, int kind, int product, int clan, CGameObject* building) {
+  Count("Market_MoveStock", kind, product);
+  return world.MoveStock(kind, product, clan, building);
 }
 
 void Session_ValidateTransaction(int, int, int, CGameObject*) { Count("Session_ValidateTransaction"); }

@@ -13,7 +13,8 @@ class CGameMap;
 class CGameObject;
 class CGameWnd;
 
-// Request 12 in single player: the trade carried out at once.
+// Request 12 in single player: the trade carried out at once (the world's
+// market; the call is still traced).
 int Market_Trade(CGameMap& world, int kind, int product, int clan, CGameObject* building);
 // Request 13 in single player: goods moved between two stores.
 int Market_MoveStock(CGameMap& world, int kind, int product, int clan, CGameObject* building);

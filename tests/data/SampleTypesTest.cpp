@@ -91,8 +91,8 @@ TEST(SampleTypes, ReadWithoutWarningAndAnswerEveryBand) {
                       {"parry", 3, 8},
                       {"parry", 2, 6},
                       {"blow", 4, 6},
-                      {"blow", 2, 6},
-                      {"stun", 1, 20},
+                      {"blow", 2, 2},
+                      {"stun", 2, 30},
                       {"kind", 4, 4},
                       {"ai", 3, 17},
                       {"ai", 5, 2},
@@ -250,6 +250,18 @@ TEST(SampleTypes, FightDataLetsDuelsBoatsAndRemainsHappen) {
     EXPECT_GT(q.GetStandTestValue(id), 0) << id;
   }
   EXPECT_GT(q.GetCounterBonus(kFighter), 0);
+  // Warriors fell one another without a clan's bonus: a plain blow (at most
+  // the sword's value, one under its strike) staggers, and a felled warrior
+  // lies until its foe has ended its blow (frames 10 to 16) and wound up the
+  // finishing blow (frames 1 to 20).
+  EXPECT_LE(q.GetBlowValue(kFighter), q.GetInventoryValue(kFighter, 2));
+  EXPECT_GT(q.GetStunDelay(kFighter), (16 - 10) + (20 - 1));
+  // Warriors fell one another without a clan's bonus: a plain blow (at most
+  // the sword's value, one under its strike) staggers, and a felled warrior
+  // lies until its foe has ended its blow (frames 10 to 16) and wound up the
+  // finishing blow (frames 1 to 20).
+  EXPECT_LE(q.GetBlowValue(kFighter), q.GetInventoryValue(kFighter, 2));
+  EXPECT_GT(q.GetStunDelay(kFighter), (16 - 10) + (20 - 1));
   EXPECT_EQ(q.Creature(kArcher)->projectiles[0], kArrow);
   EXPECT_EQ(q.GetItemCategory(1), 1);  // the caster's staff: its magic item
   EXPECT_EQ(q.Creature(kCaster)->inventory[1], 1);

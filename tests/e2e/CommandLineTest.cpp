@@ -70,7 +70,7 @@ TEST(CommandLine, AnUnregisteredGameShowsItsBoxOnTheErrorStream) {
 
 TEST(CommandLineOnSample, TheTimeLimitEndsWithCodeTwo) {
   RegisteredInstall install;
-  const auto run = RunTool("Orlo", {"--headless", "--max-ms", "300", "--step", "20"});
+  const auto run = RunTool("Orlo", {"--headless", "--no-video", "--max-ms", "300", "--step", "20"});
   EXPECT_EQ(run.status, 2) << run.err;
   EXPECT_NE(run.err.find("--max-ms"), std::string::npos);
 }
@@ -80,7 +80,7 @@ TEST(CommandLineOnSample, AScriptedCloseEndsWithCodeZeroAndWritesTheOptions) {
   testsupport::TempDir dir;
   // The close asks the quit question; its Yes button sits at (264, 261) at 640 x 480.
   const auto script = WriteScript(dir, "0 move 10 10\n100 key Pause\n200 close\n400 click 264 261\n");
-  const auto run = RunTool("Orlo", {"--headless", "--script", script.string(), "--max-ms", "60000"});
+  const auto run = RunTool("Orlo", {"--headless", "--no-video", "--script", script.string(), "--max-ms", "60000"});
   EXPECT_EQ(run.status, 0) << run.err;
   platform::IniFile ini(install.Config() / "Orlo.ini");
   EXPECT_EQ(ini.Keys("CONFIG").size(), 7u);
@@ -92,7 +92,7 @@ TEST(CommandLineOnSample, AShotIsTheScreenOfTheModeTheOptionsChoose) {
   testsupport::TempDir dir;
   const auto shot = dir / "screen.tga";
   const auto script = WriteScript(dir, "100 shot " + shot.string() + "\n110 shot /no/such/folder/x.tga\n");
-  const auto run = RunTool("Orlo", {"--headless", "--script", script.string()});
+  const auto run = RunTool("Orlo", {"--headless", "--no-video", "--script", script.string()});
   EXPECT_EQ(run.status, 1) << "the second picture cannot be written";
   EXPECT_NE(run.err.find(script.string() + ":2: cannot write"), std::string::npos) << run.err;
   platform::RgbImage image;

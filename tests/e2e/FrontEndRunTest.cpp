@@ -32,7 +32,8 @@ TEST(FrontEndRunOnSample, TheMenusLeadToACustomMapThatRuns) {
       "3400 click 344 261\n";
   const auto script = dir / "menus.script";
   ASSERT_TRUE(platform::WriteWholeFile(script, std::vector<uint8_t>(text.begin(), text.end())));
-  const auto run = testsupport::RunTool("Orlo", {"--headless", "--script", script.string(), "--max-ms", "60000"});
+  const auto run =
+      testsupport::RunTool("Orlo", {"--headless", "--no-video", "--script", script.string(), "--max-ms", "60000"});
   EXPECT_EQ(run.status, 0) << run.err;
   unsigned frame = 0, hash = 0;
   ASSERT_EQ(std::sscanf(run.out.c_str(), "frame %u hash %x", &frame, &hash), 2) << run.out << run.err;

@@ -222,3 +222,42 @@ TEST_F(MoviePlayerTest, SettingsFileKeepsEveryField) {
 }
 
 }  // namespace
+
+namespace {
+
+// A soundtrack shorter than 32 pictures: the writer pads the first chunk to
+// 32 pictures of codes, so pictures keep 15 a second, and the header's count
+// ends the sound where the soundtrack ends.
+TEST_F(MoviePlayerTest, ShortSoundtrackTimesAtFifteenThenSilence) {
+  for (int channels : {1, 2}) {
+    SCOPED_TRACE(channels);
+    posts_.clear();
+    const MovieSettings defaults;
+    player_.SetSettings(&defaults);
+    CMovieFileWriter w(640, 48);
+    std::string error;
+    const PcmSound sound = moviefixture::Sine(channels, 22050, 0.4);
+    ASSERT_TRUE(w.SetSound(sound, error)) << error;
+    for (int k = 0; k < 20; ++k) w.AddPicture(moviefixture::Picture(640, 48, k));
+    moviefixture::CaptureAudio audio;
+    auto host = Host(&audio);
+    ASSERT_EQ(player_.OpenFile(Save(w.Finish()), &host), 0);
+    RunToEnd();
+    EXPECT_FLOAT_EQ(player_.Settings().soundFrameRate, 15.0f);
+    ASSERT_EQ(Pictures().size(), 20u);
+    EXPECT_EQ(Pictures()[15].at, uint32_t(player_.StartTime()) + 1000);
+
+    PcmSound want;
+    std::vector<uint8_t> ksa;
+    ASSERT_EQ(BuildKsa(sound, ksa), 0);
+    ASSERT_EQ(ParseKsa(ksa, want), 0);
+    const size_t bytes = want.samples.size() * 2;
+    ASSERT_GE(audio.written.size(), bytes);
+    EXPECT_EQ(std::memcmp(audio.written.data(), want.samples.data(), bytes), 0);
+    EXPECT_TRUE(
+        std::all_of(audio.written.begin() + long(bytes), audio.written.end(), [](uint8_t b) { return b == 0; }));
+    player_.Close();
+  }
+}
+
+}  // namespace

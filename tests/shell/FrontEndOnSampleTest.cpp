@@ -52,9 +52,11 @@ std::string External(int number) {
 // the help, the second document and the intro and starts again after them.
 constexpr const char* kMusicStarted = "front-end music 1 started";
 constexpr const char* kMusicStopped = "front-end music stopped";
+// The intro asked for: at start-up, and again from the main menu.
+constexpr const char* kIntroVideo = "video INTRO.ZQS";
 
 int Calls(const ShellHarness& h, std::string_view name) {
-  if (name != kMusicStarted && name != kMusicStopped) return FrontEnd_StubCalls(name);
+  if (name != kMusicStarted && name != kMusicStopped && name != kIntroVideo) return FrontEnd_StubCalls(name);
   return int(std::count(h.LogLines().begin(), h.LogLines().end(), std::string(name)));
 }
 
@@ -119,7 +121,7 @@ TEST(FrontEndOnSample, EachChoiceLeadsToItsScreenAndTheMainMenuEndsTheProgram) {
        {{"FrontEnd_RunCredits", 1},
         {"FrontEnd_RunHelp", 1},
         {"FrontEnd_RunHelp(second)", 1},
-        {"FrontEnd_PlayVideo", 1},
+        {kIntroVideo, 2},
         {kMusicStarted, 4}}},
   };
   for (const Case& c : cases) {

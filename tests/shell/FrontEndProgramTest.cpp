@@ -78,7 +78,7 @@ TEST(FrontEndProgramOnSample, OnlyAProgramInsideTheInstallRunsAndTheMenuComesBac
     EXPECT_EQ(h.Showed(noProgram), !c.runs);
     if (!c.marker.empty()) EXPECT_EQ(platform::FileExists(c.marker), c.runs);
     // Start-up played the videos; the way back from the program does not.
-    EXPECT_EQ(Count(h.LogLines(), "videos skipped"), 1);
+    EXPECT_EQ(Count(h.LogLines(), "video ZELT.ZQS"), 1);
     fs::remove(install / "Extra" / "ran.txt");
     fs::remove(temp / "outside" / "ran.txt");
   }

@@ -102,8 +102,8 @@ TEST(GameRequestOnSample, WorldCodesEndTheLevelForTheLocalClanOnly) {
   h.Window()->RefreshInterface();
   EXPECT_EQ(h.State()->levelEndCode, 1);
   ASSERT_TRUE(h.Pump(3));
-  EXPECT_EQ(CountLog(h, "video 4 skipped"), 1);
-  EXPECT_EQ(CountLog(h, "video 5 skipped"), 0);
+  EXPECT_EQ(CountLog(h, "video VICTOIRE.ZQS"), 1);
+  EXPECT_EQ(CountLog(h, "video PERDU.ZQS"), 0);
 }
 
 TEST(GameRequestOnSample, FatalEndShowsTheBoxAndTheStandInEnds) {

@@ -130,7 +130,7 @@ TEST(GameTickOnSample, LevelEndIsPostedOnceWithoutCountingItsFrame) {
   EXPECT_EQ(s->frameCounter, frames);
   ASSERT_TRUE(h.Pump(5));
   const auto videos = std::count_if(h.LogLines().begin(), h.LogLines().end(), [](const std::string& l) {
-    return l.find("video 5 skipped") != std::string::npos;
+    return l.find("video PERDU.ZQS") != std::string::npos;
   });
   EXPECT_EQ(videos, 1) << "the defeat is shown once";
   // Back at the front end, whose stand-in starts the map again.

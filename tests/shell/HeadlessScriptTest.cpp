@@ -136,13 +136,14 @@ TEST(HeadlessScript, KeyNames) {
 TEST(CommandLineParse, OptionsAndTheirValues) {
   ProgramArgs a;
   std::string error;
-  ASSERT_TRUE(ParseCommandLine({"--install", "/i", "--map", "m.map", "--window", "--headless", "--script", "s",
-                                "--step", "20", "--max-ms", "900"},
+  ASSERT_TRUE(ParseCommandLine({"--install", "/i", "--map", "m.map", "--window", "--no-video", "--headless", "--script",
+                                "s", "--step", "20", "--max-ms", "900"},
                                a, &error))
       << error;
   EXPECT_EQ(a.install, "/i");
   EXPECT_EQ(a.map, "m.map");
   EXPECT_TRUE(a.window);
+  EXPECT_TRUE(a.noVideo);
   EXPECT_TRUE(a.headless);
   EXPECT_EQ(a.script, "s");
   EXPECT_EQ(a.stepMs, 20u);
@@ -151,6 +152,7 @@ TEST(CommandLineParse, OptionsAndTheirValues) {
   EXPECT_EQ(a.stepMs, 10u);
   EXPECT_EQ(a.maxMs, 600000u);
   EXPECT_FALSE(a.headless);
+  EXPECT_FALSE(a.noVideo);
   EXPECT_FALSE(ParseCommandLine({"--map"}, a, &error));
   EXPECT_FALSE(ParseCommandLine({"--max-ms", "5"}, a, &error));
   EXPECT_FALSE(ParseCommandLine({"--headless", "--step", "-1"}, a, &error));

@@ -121,8 +121,8 @@ TEST(SeasonOnSample, EachSeasonIsShownTheFirstTimeItBegins) {
   ASSERT_TRUE(h.PumpFrames(2));
   EXPECT_EQ(world.MapCounters(), (std::array<int32_t, 2>{1, 2}));
   // The interface took the notices off the change table and showed each once.
-  EXPECT_EQ(CountLines(h, "video 2 skipped"), 1) << "the winter notice";
-  EXPECT_EQ(CountLines(h, "video 3 skipped"), 1) << "the summer notice";
+  EXPECT_EQ(CountLines(h, "video HIVER.ZQS"), 1) << "the winter notice";
+  EXPECT_EQ(CountLines(h, "video ETE.ZQS"), 1) << "the summer notice";
 }
 
 }  // namespace

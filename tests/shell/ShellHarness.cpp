@@ -49,6 +49,7 @@ ShellHarness::ShellHarness(HarnessOptions options) : options_(std::move(options)
   platform::ClearExitRequest();
 
   shell_.headless = true;
+  shell_.noVideo = !options_.videos;
   shell_.startMap = options_.map;
   if (options_.installArg) shell_.installArg = install_.string();
   previousShell_ = SetShellContext(&shell_);

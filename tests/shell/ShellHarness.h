@@ -64,6 +64,8 @@ struct HarnessOptions {
   // The start screens run (off: with no map given, the first custom map
   // starts at once as if it had been given).
   bool frontEnd = false;
+  // The videos play (off: as with --no-video, every video returns at once).
+  bool videos = false;
 };
 
 // Modifier keys held around a scripted click or key.

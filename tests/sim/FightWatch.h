@@ -33,6 +33,8 @@ class FightWatch {
 
   // Creatures lost life in a blow on the blow's frame (10, 20 finishing).
   int blows = 0, blowsOffFrame = 0;
+  // Blows on frame 20 of a finishing pose at a victim lying down.
+  int finishingBlows = 0;
   // Life lost to an arrow flying at the victim, and with neither blow nor
   // arrow (other spells).
   int otherHits = 0, arrowHits = 0;
@@ -46,6 +48,7 @@ class FightWatch {
     int64_t gone = -1;                 // frame removed
     bool struckDown = false;           // by a blow
     bool shot = false;                 // by an arrow
+    int count = 0;                     // its frame counter as it died
   };
   std::vector<Death> deaths;
   // Renown moved on kills: the amount and what the rule gives.
@@ -109,6 +112,11 @@ inline void FightWatch::Step(CGameMap& w, int64_t frame, int watchedClan) {
     if (s.fightClass == 6) ++parries;
     if (s.fightClass == 3 && (!before.count(id) || before[id].fightClass != 3)) ++counters;
   }
+  if (trace)
+    for (const auto& [id, s] : now)
+      if (!before.count(id) || before[id].pose != s.pose)
+        std::printf("%lld: %d pose %d class %d frame %d life %d\n", (long long)frame, id, s.pose, s.fightClass, s.frame,
+                    s.life);
   // What the last frame did.
   for (const auto& [id, b] : before) {
     const auto it = now.find(id);
@@ -120,13 +128,15 @@ inline void FightWatch::Step(CGameMap& w, int64_t frame, int watchedClan) {
     const Seen& s = it->second;
     if (s.life < b.life || (b.life > 0 && s.life == 0)) {
       // A striker linked to the victim, in a blow pose before the frame.
-      bool striker = false, onFrame = false;
+      bool striker = false, onFrame = false, finishing = false;
       for (const auto& [sid, a] : before)
         if (a.linked == id && (a.fightClass == 2 || a.fightClass == 3 || a.fightClass == 5) &&
             std::abs(a.x - b.x) <= kMeleeReach && std::abs(a.y - b.y) <= kMeleeReach) {
           striker = true;
           onFrame = onFrame || a.frame == (a.fightClass == 5 ? 20 : 10);
+          finishing = finishing || (a.fightClass == 5 && a.frame == 20 && b.fightClass == 8);
         }
+      finishingBlows += finishing;
       const bool arrow = arrowsAimed.count(id) > 0;
       if (striker && onFrame)
         ++blows;
@@ -138,13 +148,14 @@ inline void FightWatch::Step(CGameMap& w, int64_t frame, int watchedClan) {
         ++otherHits;
       if (trace)
         std::printf("%lld: %d (clan %d) life %d -> %d %s\n", (long long)frame, id, b.clan, b.life, s.life,
-                    striker && onFrame ? "blow"
-                    : arrow            ? "arrow"
-                    : striker          ? "blow OFF FRAME"
-                                       : "other hit");
+                    finishing            ? "finishing blow"
+                    : striker && onFrame ? "blow"
+                    : arrow              ? "arrow"
+                    : striker            ? "blow OFF FRAME"
+                                         : "other hit");
       if (s.life == 0 && b.life > 0 && !DeathOf(id))
         deaths.push_back({id, b.type, b.clan, CGameMap::GetObjectDirection(w.GetObjectById(id)), frame, false, false,
-                          -1, striker && onFrame, arrow && !(striker && onFrame)});
+                          -1, striker && onFrame, arrow && !(striker && onFrame), s.frame});
     }
     if (Death* d = DeathOf(id)) {
       if (s.pose == 129 + d->direction) d->down = true;

@@ -11,13 +11,11 @@
 #include <map>
 #include <set>
 
-#include "ai/PlayerCtrl.h"
-#include "behaviour/GroupTaskSeams.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "tests/sim/FightWatch.h"
+#include "tests/sim/SampleMapTest.h"
 #include "tests/sim/SimFixture.h"
-#include "tests/support/SampleSet.h"
 #include "tools/sample/FightMaps.h"
 #include "tools/sample/SampleCatalog.h"
 
@@ -27,33 +25,7 @@ using namespace sample::fightmap;
 using simtest::FightWatch;
 using simtest::RunSim;
 
-class SimFight : public testing::Test {
- protected:
-  void SetUp() override {
-    sample_ = testsupport::SampleSet();
-    ASSERT_FALSE(sample_.empty());
-  }
-
-  sim::Options Options(const char* map, const char* orders, uint32_t seed, int64_t frames) const {
-    sim::Options o;
-    o.map = sample_ / "Custom" / map;
-    o.orders = sample_ / "Custom" / orders;
-    o.install = sample_;
-    o.seed = seed;
-    o.seedGiven = true;
-    o.frames = frames;
-    o.hashEvery = 1;
-    return o;
-  }
-
-  static void ResetSeams() {
-    CGameMap::ResetStubCalls();
-    taskseam::ResetStubCalls();
-    CPlayerCtrl::ResetStubCalls();
-  }
-
-  std::filesystem::path sample_;
-};
+using SimFight = simtest::SampleMapTest;
 
 // The frame hooks of later work the fights may reach, each counted; any
 // other counted stand-in is a path the fights were not to take.
@@ -94,7 +66,8 @@ TEST_F(SimFight, TheFightMapShowsBlowsDeathsRenownAndArrowsAndRunsAlikeTwice) {
   EXPECT_EQ(watch.blowsOffFrame, 0);
   EXPECT_EQ(watch.otherHits, 0);
   EXPECT_GT(watch.arrowHits, 0);
-  // The fallen: down (129 + d), then a corpse (89 + d), gone 200 frames on.
+  // The fallen: down (129 + d), then a corpse (89 + d), gone once its frame
+  // counter passes 200; one finished off while down keeps the count it had.
   ASSERT_GE(watch.deaths.size(), 3u);
   int down = 0, shot = 0;
   for (const FightWatch::Death& d : watch.deaths) {
@@ -103,8 +76,8 @@ TEST_F(SimFight, TheFightMapShowsBlowsDeathsRenownAndArrowsAndRunsAlikeTwice) {
     shot += d.shot;
     EXPECT_TRUE(d.lying);
     if (d.gone < 0) continue;
-    EXPECT_GE(d.gone - d.frame, 200);
-    EXPECT_LE(d.gone - d.frame, 210);
+    EXPECT_GE(d.gone - d.frame + d.count, 200);
+    EXPECT_LE(d.gone - d.frame + d.count, 210);
   }
   EXPECT_GT(down, 0);
   EXPECT_GT(shot, 0) << "no arrow killed";
@@ -127,6 +100,8 @@ TEST_F(SimFight, TheFightMapShowsParriesCountersAndTheMagesMana) {
   ASSERT_EQ(RunSim(o).status, sim::kExitOk);
   EXPECT_GT(watch.parries, 0);
   EXPECT_GT(watch.counters, 0);
+  // Two heavy blows fell a warrior; its foe finishes it on frame 20.
+  EXPECT_GT(watch.finishingBlows, 0);
   // The mage's spells: mana spent, then regained.
   EXPECT_GT(watch.spellTypes.size(), 1u) << "arrows and the mage's spell";
   size_t spent = 0;

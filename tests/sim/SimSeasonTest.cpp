@@ -15,9 +15,9 @@
 
 #include "ai/AiStream.h"
 #include "platform/File.h"
+#include "tests/sim/SampleMapTest.h"
 #include "tests/sim/SaveDifference.h"
 #include "tests/sim/SimFixture.h"
-#include "tests/support/SampleSet.h"
 #include "tests/support/TempDir.h"
 #include "tools/sample/SampleCatalog.h"
 #include "tools/sample/SeasonMaps.h"
@@ -74,25 +74,13 @@ struct SeasonWatch {
   }
 };
 
-class SimSeason : public testing::Test {
+class SimSeason : public simtest::SampleMapTest {
  protected:
-  void SetUp() override {
-    sample_ = testsupport::SampleSet();
-    ASSERT_FALSE(sample_.empty());
-  }
-
+  // The seasons map has no orders file.
   sim::Options Options(int64_t frames) const {
-    sim::Options o;
-    o.map = sample_ / "Custom" / kSeasonMap;
-    o.install = sample_;
-    o.seed = kSeasonSeed;
-    o.seedGiven = true;
-    o.frames = frames;
-    o.hashEvery = 1;
-    return o;
+    return SampleMapTest::Options(kSeasonMap, nullptr, kSeasonSeed, frames);
   }
 
-  std::filesystem::path sample_;
   testsupport::TempDir dir_;
 };
 

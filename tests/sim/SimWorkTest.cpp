@@ -10,14 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "ai/PlayerCtrl.h"
-#include "behaviour/GroupTaskSeams.h"
 #include "platform/File.h"
+#include "tests/sim/SampleMapTest.h"
 #include "tests/sim/SaveDifference.h"
 #include "tests/sim/SimFixture.h"
 #include "tests/sim/WorkSnapshot.h"
 #include "tests/sim/WorkWatch.h"
-#include "tests/support/SampleSet.h"
 #include "tests/support/TempDir.h"
 #include "tools/sample/SampleCatalog.h"
 #include "tools/sample/WorkMaps.h"
@@ -31,32 +29,12 @@ using simtest::WorkWatch;
 
 constexpr int64_t kFrames = 700;
 
-class SimWork : public testing::Test {
+class SimWork : public simtest::SampleMapTest {
  protected:
-  void SetUp() override {
-    sample_ = testsupport::SampleSet();
-    ASSERT_FALSE(sample_.empty());
-  }
-
   sim::Options Options(int64_t frames) const {
-    sim::Options o;
-    o.map = sample_ / "Custom" / kWorkMap;
-    o.orders = sample_ / "Custom" / kWorkOrders;
-    o.install = sample_;
-    o.seed = kWorkSeed;
-    o.seedGiven = true;
-    o.frames = frames;
-    o.hashEvery = 1;
-    return o;
+    return SampleMapTest::Options(kWorkMap, kWorkOrders, kWorkSeed, frames);
   }
 
-  static void ResetSeams() {
-    CGameMap::ResetStubCalls();
-    taskseam::ResetStubCalls();
-    CPlayerCtrl::ResetStubCalls();
-  }
-
-  std::filesystem::path sample_;
   testsupport::TempDir temp_;
 };
 

@@ -8,6 +8,7 @@
 #include "behaviour/AgentNode.h"
 #include "data/TypeTable.h"
 #include "tests/world/FightSupport.h"
+#include "world/EventRing.h"
 
 namespace fight {
 namespace {
@@ -81,6 +82,43 @@ TEST_F(CombatHitTest, DeathFellsTheVictimEndsBothLinksAndMovesRenown) {
   EXPECT_GT(W().GetClan(0)->renown, 0.0f);
   EXPECT_EQ(v->stateFlags & kObjDying, 0);  // on land the body stays for its fall
   EXPECT_EQ(FindMade(551), nullptr);
+}
+
+// Every frame of a fight off screen warns its player (the frame's hit may
+// do no damage): the ring holds one warning per fight while it waits or
+// shows, a fight elsewhere gets its own, and once the warning has been shown
+// and retired the fight going on is told again.
+TEST_F(CombatHitTest, AFightOffScreenIsToldOnceWhileItsWarningIsInTheRing) {
+  CGameMap::ResetMessages();
+  CGameObject* v = O(F::kFighters[0]);
+  CGameObject* a = O(F::kEnemy);
+  ASSERT_TRUE(v->mailbox && a->mailbox);
+  a->pose = static_cast<uint16_t>(41 + CGameMap::GetObjectDirection(a));  // striking
+  auto warnings = [] {
+    int n = 0;
+    for (int i = 0; i < kEventRingSize; ++i) n += EventRing_Entry(i).kind == 0;
+    return n;
+  };
+  W().CentreViewOn(a->x, a->y);
+  W().ApplyHit(v, a, 0);
+  EXPECT_EQ(warnings(), 0) << "a fight on screen is seen, not told";
+  W().CentreViewOn(a->x + 120, a->y + 120);
+  for (int frame = 0; frame < 8; ++frame) W().ApplyHit(v, a, 0);
+  EXPECT_EQ(warnings(), 1);
+  EXPECT_EQ(EventRing_Entry(EventRing_ReadIndex()).x, a->x);
+  // The attacker steps about within its fight: still the one warning.
+  a->x = static_cast<int16_t>(a->x + 3);
+  W().ApplyHit(v, a, 0);
+  EXPECT_EQ(warnings(), 1);
+  // Another fight, far from the first.
+  CGameObject* other = O(F::kFighters[1]);
+  a->x = static_cast<int16_t>(a->x + 40);
+  W().ApplyHit(other, a, 0);
+  EXPECT_EQ(warnings(), 2);
+  CGameMap::ResetMessages();
+  W().ApplyHit(v, a, 0);
+  EXPECT_EQ(warnings(), 1) << "told again once its warning has gone";
+  CGameMap::ResetMessages();
 }
 
 TEST_F(CombatHitTest, DrowningLeavesRemainsAndStartsRemoval) {

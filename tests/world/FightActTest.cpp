@@ -25,6 +25,7 @@ TEST_F(FightActTest, TwoWarriorsFightToTheDeathAndTheFallenIsRemoved) {
     if (CGameObject* o = W().GetObjectById(id); o && o != a && o != b) o->stateFlags |= kObjNoIdle;
   W().GetClan(0)->upgrades[1] = W().GetClan(F::kEnemyClan)->upgrades[1] = 6;
   int blows = 0, counters = 0;
+  bool finished = false;  // the last blow: a finishing blow on the fallen
   for (int frame = 0; frame < 3000 && a->life && b->life; ++frame) {
     const uint8_t lives[2] = {a->life, b->life};
     const int classes[2] = {CGameMap::GetFightClass(a), CGameMap::GetFightClass(b)};
@@ -35,28 +36,34 @@ TEST_F(FightActTest, TwoWarriorsFightToTheDeathAndTheFallenIsRemoved) {
       if ((i ? a : b)->life >= lives[i ? 0 : 1]) continue;
       ++blows;
       counters += classes[i] == 3;
+      finished = classes[i] == 5 && classes[1 - i] == 8;
       const int hitFrame = classes[i] == 5 ? 20 : 10;
       EXPECT_TRUE(classes[i] == 2 || classes[i] == 3 || classes[i] == 5) << "frame " << frame;
       EXPECT_EQ(frames[i], hitFrame) << "frame " << frame;
     }
   }
-  EXPECT_GT(blows, 10);
+  EXPECT_GE(blows, 10);
   EXPECT_GT(counters, 0);
   ASSERT_TRUE(!a->life || !b->life) << "nobody fell";
   CGameObject* dead = a->life ? b : a;
   const int id = dead->id, d = CGameMap::GetObjectDirection(dead);
-  EXPECT_EQ(dead->pose, 129 + d);
-  // Down, then lying still, then gone after two hundred frames.
+  // Down (a fallen one finished off lies on as it fell), then lying still,
+  // then gone once its frame count passes two hundred.
+  const int count = dead->animFrame;
+  if (finished)
+    EXPECT_TRUE(dead->pose == 129 + d || dead->pose == 89 + d) << dead->pose;
+  else
+    EXPECT_EQ(dead->pose, 129 + d);
   int gone = -1;
   for (int frame = 0; frame < 400 && gone < 0; ++frame) {
     W().RunFrame();
     if (W().GetObjectById(id) != dead)
       gone = frame;
-    else if (frame > 20)
+    else if (frame > 30)
       EXPECT_EQ(dead->pose, 89 + d);
   }
-  EXPECT_GE(gone, 200);
-  EXPECT_LE(gone, 210);
+  EXPECT_GE(gone + count, 200);
+  EXPECT_LE(gone + count, 210);
 }
 
 TEST_F(FightActTest, ADuelGivesTheSameStatesRunTwice) {

@@ -3,28 +3,20 @@
 // and a type table: a caster holding a magic and an anti-magic item, weak,
 // normal and strong creatures, a raised-dead type 22, a building and an oak
 // that is a source of forest magic; no art), a spell table written from
-// text, and two hostile clans. The type table is the process's while the
-// fixture lives (one at a time: no world install beside it).
+// text, and two hostile clans.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "data/CreatureCfgWriter.h"
-#include "data/DataFolders.h"
-#include "data/Footprint.h"
-#include "data/Pose.h"
 #include "data/SpellTable.h"
-#include "data/TypeTable.h"
-#include "data/TypeTableRecords.h"
 #include "platform/File.h"
-#include "tests/support/TempDir.h"
+#include "tests/world/InstallSupport.h"
 #include "world/GameMap.h"
 #include "world/SpellObject.h"
-#include "world/TileFrameLayout.h"
-#include "world/TileTypeTable.h"
 #include "world/WorldBuilder.h"
 
 namespace spelltest {
@@ -72,31 +64,21 @@ inline std::vector<CGameObject*> SpellObjects(const CGameMap& world, int slot = 
   return out;
 }
 
-class SpellWorld : public ::testing::Test {
+class SpellWorld : public worldtest::OwnInstallTest {
  protected:
   static constexpr int kMage = 1, kWeak = 2, kStrong = 3, kBig = 4, kRaised = 22;
   static constexpr int kBuilding = 106, kTree = 455;
   static constexpr int kPlayer = 0, kEnemy = 1;
 
   void SetUp() override {
-    CGameMap::ResetStubCalls();
-    std::filesystem::create_directories(dir.path() / "System");
-    TileTypeTable_Write((dir.path() / "System" / "IndexTable.bin").string(), TileFrame_StandardTable(0),
-                        TileFrame_StandardTable(1));
-    previousFolder = GetInstallFolder();
-    SetInstallFolder(dir.path().string() + "/");
-    previousTypes = TypeTable_Instance();
+    OpenInstall();
     WriteTypes();
     world = std::make_unique<CGameMap>(64, 64, 0, nullptr, session);
   }
   void TearDown() override {
     world.reset();
     spells.reset();
-    Footprint_Free();
-    Pose_FreeFrameTable();
-    TypeTable_SetInstance(previousTypes);
-    types.reset();
-    SetInstallFolder(previousFolder);
+    CloseInstall();
   }
 
   // Loads the spells (blocks, power list and limits) into the world.
@@ -120,31 +102,19 @@ class SpellWorld : public ::testing::Test {
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) world->StepSpells();
   }
-  const CTypeTable& Types() const { return *types; }
 
   // Set before SetUp for a network game (peeks of the generator then do
   // not draw).
   IWorldSession* session = nullptr;
-  testsupport::TempDir dir;
-  std::string previousFolder;
-  CTypeTable* previousTypes = nullptr;
-  std::unique_ptr<CTypeTable> types;
   std::unique_ptr<CSpellTable> spells;
   std::unique_ptr<CGameMap> world;
 
  private:
+  // A complex creature of the size and creature category.
   static typedb::CreatureTypeDef Creature(const char* name, const char* root, int size, int category) {
-    typedb::CreatureTypeDef c;
-    c.name = name;
-    c.root = root;
-    c.actions.assign(typedb::kActionSlots, typedb::ActionAnimSlot{});
-    c.actions[1] = {"CREA\\", "ST"};
-    c.actions[2] = {"CREA\\", "MV"};
+    typedb::CreatureTypeDef c = OwnInstallTest::Creature(name, root, typedb::kComplexe);
     c.size = uint8_t(size);
-    c.speed = 1;
-    c.kindFlags = uint8_t(typedb::kComplexe << 2);
     c.category = uint8_t(category);
-    c.height = 20;
     return c;
   }
   static typedb::ObjectTypeDef Building() {
@@ -189,15 +159,7 @@ class SpellWorld : public ::testing::Test {
     staff.category = typedb::kMagie;
     amulet.category = typedb::kAmagie;
     w.ItemTypes({{1, staff}, {3, amulet}});
-    static const std::string kEmblems[4] = {"Emb1.wsk", "Emb1s.wsk", "Emb2.wsk", "Emb2s.wsk"};
-    w.Emblems(kEmblems);
-    const auto path = dir.path() / "System" / "Creature.cfg";
-    w.Save(path);
-    types = std::make_unique<CTypeTable>(path);
-    types->Parse();
-    TypeTable_SetInstance(types.get());
-    Footprint_Init(types.get());
-    Pose_BuildFrameTable(types.get());
+    LoadTypes(w);
   }
 };
 

@@ -10,27 +10,16 @@
 //   and a dead stump.
 // The sawmill's production steps: 0 wood 2 -> planks (next 0); 1 nothing
 // (next 2); 2 ends production (782); 3 a child of its workers (891, next 3);
-// 4 the clan's leader (next 4); 5 a goat (a creature product, next 5). The
-// type table is the process's while the fixture lives (one at a time: no
-// other install beside it).
+// 4 the clan's leader (next 4); 5 a goat (a creature product, next 5).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "data/CreatureCfgWriter.h"
-#include "data/DataFolders.h"
-#include "data/Footprint.h"
-#include "data/Pose.h"
-#include "data/TypeTable.h"
-#include "data/TypeTableRecords.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/TerrainPicture.h"
+#include "tests/world/InstallSupport.h"
 #include "world/GameMap.h"
-#include "world/TileFrameLayout.h"
-#include "world/TileTypeTable.h"
 #include "world/WorldBuilder.h"
 
 namespace worktest {
@@ -47,7 +36,7 @@ struct Peers : IWorldSession {
   std::vector<int> sent;
 };
 
-class WorkWorld : public ::testing::Test {
+class WorkWorld : public worldtest::OwnInstallTest {
  protected:
   // Types.
   static constexpr int kWorkerType = 1, kFighterType = 2, kGoatType = 3;
@@ -65,13 +54,7 @@ class WorkWorld : public ::testing::Test {
   static constexpr int kSawmillX = 20, kSawmillY = 20, kStoreX = 36, kStoreY = 20;
 
   void SetUp() override {
-    CGameMap::ResetStubCalls();
-    std::filesystem::create_directories(dir.path() / "System");
-    TileTypeTable_Write((dir.path() / "System" / "IndexTable.bin").string(), TileFrame_StandardTable(0),
-                        TileFrame_StandardTable(1));
-    previousFolder = GetInstallFolder();
-    SetInstallFolder(dir.path().string() + "/");
-    previousTypes = TypeTable_Instance();
+    OpenInstall();
     WriteTypes();
     SetFootprints();
     world = std::make_unique<CGameMap>(64, 64, 0, nullptr, session);
@@ -91,11 +74,7 @@ class WorkWorld : public ::testing::Test {
   }
   void TearDown() override {
     world.reset();
-    Footprint_Free();
-    Pose_FreeFrameTable();
-    TypeTable_SetInstance(previousTypes);
-    types.reset();
-    SetInstallFolder(previousFolder);
+    CloseInstall();
   }
 
   CGameMap& W() { return *world; }
@@ -119,14 +98,9 @@ class WorkWorld : public ::testing::Test {
   int16_t& Stock(CGameObject* building, int item) {
     return building->store.counts[1][static_cast<size_t>(types->GetRawMaterialSlot(item))];
   }
-  const CTypeTable& Types() const { return *types; }
 
   // Set before SetUp for a network game.
   IWorldSession* session = nullptr;
-  testsupport::TempDir dir;
-  std::string previousFolder;
-  CTypeTable* previousTypes = nullptr;
-  std::unique_ptr<CTypeTable> types;
   std::unique_ptr<CGameMap> world;
   CGameObject* sawmill = nullptr;
   CGameObject* store = nullptr;
@@ -136,19 +110,6 @@ class WorkWorld : public ::testing::Test {
   std::vector<CGameObject*> trees;
 
  private:
-  static typedb::CreatureTypeDef Creature(const char* name, const char* root, int kind) {
-    typedb::CreatureTypeDef c;
-    c.name = name;
-    c.root = root;
-    c.actions.assign(typedb::kActionSlots, typedb::ActionAnimSlot{});
-    c.actions[1] = {"CREA\\", "ST"};
-    c.actions[2] = {"CREA\\", "MV"};
-    c.size = 1;
-    c.speed = 1;
-    c.kindFlags = uint8_t(kind << 2);
-    c.height = 20;
-    return c;
-  }
   static typedb::ObjectTypeDef Sawmill() {
     typedb::ObjectTypeDef o;
     o.name = "BATIS\\SCIERIE.WSK";
@@ -233,15 +194,7 @@ class WorkWorld : public ::testing::Test {
     wood.aiParam = 0;
     planks.aiParam = 5;
     w.ItemTypes({{0, none}, {kAxe, axe}, {kWood, wood}, {kPlanks, planks}});
-    static const std::string kEmblems[4] = {"Emb1.wsk", "Emb1s.wsk", "Emb2.wsk", "Emb2s.wsk"};
-    w.Emblems(kEmblems);
-    const auto path = dir.path() / "System" / "Creature.cfg";
-    w.Save(path);
-    types = std::make_unique<CTypeTable>(path);
-    types->Parse();
-    TypeTable_SetInstance(types.get());
-    Footprint_Init(types.get());
-    Pose_BuildFrameTable(types.get());
+    LoadTypes(w);
   }
   // Footprints by hand (no art): 1 covered, 2 the door a worker goes in by,
   // 3 the cell it comes out from.

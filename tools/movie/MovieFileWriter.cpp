@@ -84,9 +84,13 @@ std::vector<uint8_t> CMovieFileWriter::Finish() const {
     if (soundAt < ksa_.size()) {
       const size_t want = i == 0 ? codesPerPicture_ * kSoundLeadPictures : codesPerPicture_;
       const size_t end = std::min(ksa_.size(), soundAt + want);
-      if (i == 0)
-        AppendChunk(out, "AA", ksa_.data(), end);
-      else
+      if (i == 0) {
+        // The first chunk times the pictures: it lasts 32 of them even when
+        // the soundtrack is shorter (the header's count ends the decoding).
+        std::vector<uint8_t> first(ksa_.begin(), ksa_.begin() + long(end));
+        first.resize(std::max(first.size(), codesBegin + want), 0);
+        AppendChunk(out, "AA", first.data(), first.size());
+      } else
         AppendChunk(out, "AA", ksa_.data() + soundAt, end - soundAt);
       soundAt = end;
     }

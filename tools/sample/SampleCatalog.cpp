@@ -114,18 +114,21 @@ CreatureTypeDef MakeCreature(int id) {
   // watches (so a warrior's low value makes it wait for blows to parry); a
   // counter adds up to its counter bonus; a blow of at least the blow value
   // staggers it, and a second one while it staggers fells it for the
-  // finishing blow.
+  // finishing blow. A sword's blow (its value and the +1, against a
+  // warrior's armour) reaches 2 one time in eight; a felled warrior lies 30
+  // frames, long enough for its foe to end its blow and bring the finishing
+  // blow down on frame 20.
   static const uint8_t kParry[6] = {0, 7, 6, 8, 0, 6};
   static const uint8_t kStandTest[6] = {0, 8, 2, 10, 20, 12};
   static const uint8_t kCounter[6] = {0, 5, 20, 5, 10, 8};
-  static const uint8_t kBlow[6] = {0, 4, 6, 5, 6, 5};
+  static const uint8_t kBlow[6] = {0, 4, 2, 5, 6, 5};
   c.parry = kParry[id];
   c.militaryRacial = uint8_t(id == 2 || id == 5 ? 8 : 3);
   c.civilRacial = uint8_t(id == 1 ? 8 : 2);
   c.standTestValue = kStandTest[id];
   c.counterBonus = kCounter[id];
   c.blowValue = kBlow[id];
-  c.stunDelay = 20;
+  c.stunDelay = id == ids::kFighter ? 30 : 20;
   c.ai = kAi[id];
   c.height = 24;
   c.kindFlags = uint8_t((id == 4 ? kSauvageCombatant : kComplexe) << 2);

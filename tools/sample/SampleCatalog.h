@@ -151,6 +151,22 @@ inline constexpr const char* kSampleMusicTracks[] = {"_NSONS\\MUSIC01.ksa", "_NS
                                                      "_NSONS\\MUSIC03.ksa"};
 inline constexpr const char* kSampleCdTracks[] = {"Audio\\Track02.ksa", "Audio\\Track03.ksa", "Audio\\Track04.ksa"};
 
+// Videos of the install folder's "ZQS\", in the order of the game's video
+// numbers, 640 x 480 at 15 pictures a second, and the stills shown after the
+// season videos: engine images named after the skins' bitmap folder, in
+// archive 0.
+inline constexpr int kSampleVideoWidth = 640, kSampleVideoHeight = 480, kSampleVideoFps = 15;
+struct SampleVideo {
+  const char* file;
+  int pictures;
+  int channels;       // soundtrack at 22050 Hz: 0 none, 1 mono, 2 stereo
+  const char* still;  // file name after the bitmap folder, or nullptr
+};
+inline constexpr SampleVideo kSampleVideos[] = {
+    {"ZQS\\ZELT.ZQS", 30, 0, nullptr},  {"ZQS\\INTRO.ZQS", 90, 2, nullptr},    {"ZQS\\HIVER.ZQS", 30, 1, "HIVER.WSK"},
+    {"ZQS\\ETE.ZQS", 30, 1, "ETE.WSK"}, {"ZQS\\VICTOIRE.ZQS", 30, 2, nullptr}, {"ZQS\\PERDU.ZQS", 30, 2, nullptr},
+};
+
 // The sample System\Creature.cfg text.
 std::string BuildSampleCreatureCfg();
 

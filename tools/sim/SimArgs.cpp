@@ -41,7 +41,11 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
       p.kind = ParsedArguments::Kind::Help;
       return p;
     }
-    // Every option takes one value; --save-at and --shot-at take two.
+    if (a == "--net-packets") {
+      o.netPackets = true;
+      continue;
+    }
+    // Every other option takes one value; --save-at and --shot-at take two.
     const size_t wanted = (a == "--save-at" || a == "--shot-at") ? 2 : 1;
     const bool option = a.size() > 1 && a[0] == '-';
     const bool known =

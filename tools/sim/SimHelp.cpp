@@ -14,7 +14,7 @@ const std::vector<ByteRange>& ResaveDifferences() {
 
 std::string UsageText() {
   return "usage: orlo-sim MAP [--install DIR] [--frames N] [--seed S] [--orders FILE] [--hash-every K]\n"
-         "                [--save-at F OUT] [--shot-at F OUT.tga]\n"
+         "                [--save-at F OUT] [--shot-at F OUT.tga] [--net-packets]\n"
          "       orlo-sim --help\n";
 }
 
@@ -34,6 +34,9 @@ std::string HelpText() {
       "                    TARGET -1 for none, '#' starts a comment), given at the start\n"
       "                    of FRAME as a player's right click; for group codes TARGET is\n"
       "                    the source, X the destination id and Y the item (-1 none)\n"
+      "  --net-packets     each order travels as a 16-byte network packet and is carried\n"
+      "                    out from it at the start of its frame (an item that is no raw\n"
+      "                    material does not travel: a warning names the order)\n"
       "  --hash-every K    prints 'frame F hash XXXXXXXX' when F is a multiple of K\n"
       "                    (default 100); the run ends with 'final frame F hash XXXXXXXX'\n"
       "  --save-at F OUT   writes the game to OUT when frame F is about to run (may repeat)\n"

@@ -27,6 +27,9 @@ struct Options {
   std::filesystem::path orders;  // empty: no orders
   int64_t hashEvery = 100;
   std::vector<FrameFile> saves, shots;  // in the order given
+  // Every order of the file travels as a network packet and is carried out
+  // from it, as a frame's batch runs it, instead of being given directly.
+  bool netPackets = false;
 
   // Test hooks, not on the command line.
   // Run with a fake network session: the world sends every player order

@@ -13,6 +13,7 @@
 #include "tools/sim/OrderScript.h"
 #include "tools/sim/SimContext.h"
 #include "tools/sim/SimInstall.h"
+#include "tools/sim/SimPackets.h"
 #include "tools/sim/SimShot.h"
 #include "world/GameMap.h"
 #include "world/MapFile.h"
@@ -36,7 +37,7 @@ std::string HashLine(const char* lead, int64_t frame, uint32_t hash) {
 
 // Gives one order of the file as a player's right click; a warning when the
 // world cannot take it.
-void GiveScriptOrder(CGameMap& world, const ScriptOrder& o, const std::string& file, std::ostream& err) {
+void GiveScriptOrder(CGameMap& world, const ScriptOrder& o, const std::string& file, bool packets, std::ostream& err) {
   const std::string where = "orlo-sim: " + file + ":" + std::to_string(o.line) + ": frame " + std::to_string(o.frame);
   CGameObject* object = world.GetObjectById(o.object);
   if (!object) {
@@ -57,7 +58,10 @@ void GiveScriptOrder(CGameMap& world, const ScriptOrder& o, const std::string& f
       return;
     }
     const int item = o.y < 0 ? 0xFFFF : o.y;
-    given = world.GiveGroupOrder(o.code, object, target, destination, item, 0, 0, kPlayerRouting);
+    if (packets)
+      given = ExecuteAsPacket(world, o.code, object, target, destination, -1, -1, item, where, err);
+    else
+      given = world.GiveGroupOrder(o.code, object, target, destination, item, 0, 0, kPlayerRouting);
   } else if (o.code == kMove && IsBoatType(object->type)) {
     // A boat sent to a point goes through the click's own path: the click
     // finds the shore point it lands at and the water it rows to.
@@ -65,6 +69,8 @@ void GiveScriptOrder(CGameMap& world, const ScriptOrder& o, const std::string& f
     one.PushFront(object);
     one.count = 1;
     given = world.OrderSelection(o.code, &one, target, nullptr, o.x, o.y, 0);
+  } else if (packets) {
+    given = ExecuteAsPacket(world, o.code, object, target, nullptr, o.x, o.y, 0xFFFF, where, err);
   } else {
     given = world.GiveOrder(o.code, object, target, o.x, o.y, 0, kPlayerRouting);
   }
@@ -181,7 +187,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     // The host's frame boundary; the world takes the batch at its frame's start.
     if (options.fakeNetwork) session.CollectFrame();
     for (; nextOrder < orders.size() && orders[nextOrder].frame == frame; ++nextOrder)
-      GiveScriptOrder(*world, orders[nextOrder], ordersName, err);
+      GiveScriptOrder(*world, orders[nextOrder], ordersName, options.netPackets, err);
     world->RunFrame();
     context.Clock().Advance(1);
     // A fatal error in the world (a box shown and the end asked for) ends the run.

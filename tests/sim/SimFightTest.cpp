@@ -90,8 +90,8 @@ TEST_F(SimFight, TheFightMapShowsBlowsDeathsRenownAndArrowsAndRunsAlikeTwice) {
 }
 
 // Warriors that stand and watch parry the blows they see coming and strike
-// back; the mage, within sight of a foe, casts on it and its clan's mana
-// comes back from the wood beside it.
+// back; the mage, within sight of a foe, heals no foe, and its clan's mana
+// grows from the wood beside it.
 TEST_F(SimFight, TheFightMapShowsParriesCountersAndTheMagesMana) {
   auto o = Options(kFightMap, kFightOrders, kFightSeed, 900);
   FightWatch watch;
@@ -102,15 +102,19 @@ TEST_F(SimFight, TheFightMapShowsParriesCountersAndTheMagesMana) {
   EXPECT_GT(watch.counters, 0);
   // Two heavy blows fell a warrior; its foe finishes it on frame 20.
   EXPECT_GT(watch.finishingBlows, 0);
-  // The mage's spells: mana spent, then regained.
-  EXPECT_GT(watch.spellTypes.size(), 1u) << "arrows and the mage's spell";
-  size_t spent = 0;
-  for (size_t i = 1; i < watch.mana.size() && !spent; ++i)
-    if (watch.mana[i] < watch.mana[i - 1]) spent = i;
-  ASSERT_GT(spent, 0u) << "no mana was spent";
-  bool regained = false;
-  for (size_t i = spent + 1; i < watch.mana.size(); ++i) regained = regained || watch.mana[i] > watch.mana[i - 1];
-  EXPECT_TRUE(regained);
+  // The mage's one unlocked spell heals friends only: it is never cast at
+  // the foe the mage stands by (no heal seen, no mana spent), and the wood
+  // beside it brings its clan's mana.
+  EXPECT_EQ(watch.spellTypes.count(sample::ids::kHeal), 0u) << "a heal was cast in the fight";
+  EXPECT_EQ(watch.spellTypes.size(), 1u) << "the arrows only";
+  ASSERT_GT(watch.mana.size(), 1u);
+  bool spent = false, gained = false;
+  for (size_t i = 1; i < watch.mana.size(); ++i) {
+    spent = spent || watch.mana[i] < watch.mana[i - 1];
+    gained = gained || watch.mana[i] > watch.mana[i - 1];
+  }
+  EXPECT_FALSE(spent);
+  EXPECT_TRUE(gained);
 }
 
 // What the coast map shows, frame by frame: the war boat's hits and

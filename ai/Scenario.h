@@ -53,6 +53,9 @@ class CScenario {
   int EvalCondition(size_t at, int subject, int code, int amount) const;
   // Runs the consequences of one fired trigger from offset `at`.
   void RunActions(CGameMap& world, int clan, size_t at);
+  // A saved game's fired victories and defeats marked again for the
+  // interface (they end the level once it is loaded).
+  void MarkFiredLevelEnds(CGameMap& world) const;
 
  private:
   void EvaluateClan(CGameMap& world, int clan, int type, int subject, int code, int amount);

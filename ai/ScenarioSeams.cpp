@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "ai/AiParams.h"
 #include "ai/PlayerCtrl.h"
 #include "ai/Scenario.h"
 
@@ -23,8 +24,60 @@ std::vector<std::array<int, 5>>& Events() {
 }  // namespace
 
 void AiParams_Apply(CPlayerCtrl& controller, const AiSetting& setting) {
-  // Bounded: a long scripted game would otherwise grow it without end.
+  // Kept for tests; bounded: a long scripted game would otherwise grow it
+  // without end.
   if (Settings().size() < 4096) Settings().push_back({controller.ClanIndex(), setting});
+  CAiParams& p = controller.Params();
+  const int a = setting.a, b = setting.b, c = setting.c;
+  switch (setting.type) {
+    case 18:  // selector a, value b, delay c; selectors beyond 25 name nothing
+      if (a >= 0 && a <= 4)
+        p.SetResourceQuota(c, a, b, b);
+      else if (a >= 5 && a <= 10)
+        p.SetResourceQuotaLate(c, a - 5, b, b);
+      else if (a == 11)
+        p.SetCreatureQuota(c, b, b);
+      else if (a == 12)
+        p.SetLivestockQuota(c, b, b);
+      else if (a >= 13 && a <= 25)
+        p.SetBuildingQuota(c, a - 13, b, b);
+      break;
+    case 19:
+      p.MarkPoint(a, b);
+      break;
+    case 20:
+      p.SetRatio(a, b);
+      break;
+    case 22:
+      p.SetEnabled(a != 0);
+      break;
+    case 23:
+      p.SetBuildingAllowed(a != 0);
+      break;
+    case 24:
+      p.OrderAttack(a);
+      break;
+    case 25:
+      p.OrderRally(a, b);
+      break;
+    case 26:
+      p.SetSpecialEnabled(a != 0);
+      break;
+    case 27:
+      p.SetSpecialSwitch(a == 255 ? -1 : a);
+      break;
+    case 28:  // target clan a (255 all), switch b, percentage c
+      if (a == 255) {
+        p.SetAllClansEnabled(b != 0);
+        p.SetAllClanWeights(c);
+      } else {  // the setters ignore clans without a slot
+        p.SetClanEnabled(a, b != 0);
+        p.SetClanWeight(a, c);
+      }
+      break;
+    default:
+      break;
+  }
 }
 
 const std::vector<AiSettingCall>& AiParams_Calls() { return Settings(); }

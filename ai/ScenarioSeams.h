@@ -1,7 +1,7 @@
 #pragma once
-// Where trigger consequences reach computer players, which come later: a
-// setting for a clan's parameter block is counted and kept for tests, and
-// changes nothing yet.
+// Where trigger consequences reach computer players: a setting goes to the
+// clan's parameter block (and is kept for tests), and the test observer of
+// reports.
 #include <vector>
 
 class CPlayerCtrl;

@@ -1,6 +1,8 @@
 // The pool's text form: one line per record ("T,clan,number,kind,type,
 // fields..."), an empty line, then one line per zone ("Z,number,x0,y0,x1,
-// y1"). Fields follow the command table, so reader and writer agree.
+// y1"). Fields follow the command table, so reader and writer agree. A
+// text's line feeds stand as '|' there.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <sstream>
@@ -69,7 +71,13 @@ std::string CScenarioPool::DumpText() const {
         out << ',' << ReadInt(&r.bytes[at]);
         at += 4;
       }
-      if (f == kText) out << ',' << reinterpret_cast<const char*>(&r.bytes[at]);
+      if (f == kText) {
+        // A line feed would end the record's line: it is written as '|', as
+        // the string tables write theirs.
+        std::string text(reinterpret_cast<const char*>(&r.bytes[at]));
+        std::replace(text.begin(), text.end(), '\n', '|');
+        out << ',' << text;
+      }
     }
     out << '\n';
   }
@@ -119,7 +127,9 @@ std::string CScenarioPool::LoadText(const std::string& text) {
         break;
       }
       if (f == kText) {
+        const size_t from = bytes.size();
         bytes.insert(bytes.end(), line.begin(), line.end());
+        std::replace(bytes.begin() + std::ptrdiff_t(from), bytes.end(), uint8_t('|'), uint8_t('\n'));
         break;
       }
       int64_t n = 0;

@@ -562,7 +562,7 @@ int CWorldAccess::GetResourceStock(CGameObject* object, int slot) const {
   if (!world_ || !object || !types) return -1;
   const int item = ItemOfSlot(slot);
   if (item < 0 || !types->IsStockItem(object->type, item + kItemBase)) return -1;
-  return world_->GetStock(object, item);
+  return world_->GetStock(object, item + kItemBase);  // stock codes are item ids
 }
 
 int CWorldAccess::MarketBuyResource(CGameObject* b, int slot, int count) {

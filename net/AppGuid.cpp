@@ -67,3 +67,13 @@ bool Net_ReadApplicationGuid(platform::net::AppId* app) {
   *app = *id;
   return true;
 }
+
+platform::net::AppId Net_ApplicationId() {
+  platform::net::AppId app{};
+  if (Net_ReadApplicationGuid(&app)) return app;
+  // An install that registered none: the game and the runner still find
+  // each other under this fixed one.
+  const char text[] = "Orlo network";
+  for (size_t i = 0; i < app.size() && text[i]; ++i) app[i] = static_cast<uint8_t>(text[i]);
+  return app;
+}

@@ -13,3 +13,5 @@
 std::optional<platform::net::AppId> ParseApplicationGuid(std::string_view text);
 // Reads and parses the setting; false when it is missing or malformed.
 bool Net_ReadApplicationGuid(platform::net::AppId* app);
+// The registered identifier, else a fixed one of our own.
+platform::net::AppId Net_ApplicationId();

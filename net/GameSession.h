@@ -199,6 +199,9 @@ class CGameSession {
   uint32_t endReported_ = 0;
   bool endSent_ = false;  // an end mark went this game (frame 0's included)
   uint32_t lastHash_ = 0;
+  // The hash the last end mark carried: a repeated mark repeats it, even
+  // once the next frame has begun with a newer hash.
+  uint32_t endHash_ = 0;
   // Host: hashes of its recent frames and the clients already reported.
   std::vector<std::pair<uint32_t, uint32_t>> hashes_;
   std::vector<int> desyncReported_;

@@ -144,7 +144,7 @@ void CGameSession::OnDataMessage(int sender, std::span<const uint8_t> message) {
       if (endSent_ && platform::LoadLe32(p.data()) <= endReported_) {
         uint8_t end[8];
         platform::StoreLe32(end, endReported_);
-        platform::StoreLe32(end + 4, lastHash_);
+        platform::StoreLe32(end + 4, endHash_);
         SendNetMessage(hostIndex_, WSKNETMSG_FRAMEEND, end, 8);
       }
       return;

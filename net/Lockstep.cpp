@@ -221,7 +221,8 @@ void CGameSession::OnFrameEnd(int sender, std::span<const uint8_t> p) {
     if (f == frame - 1 && h != hash &&
         std::find(desyncReported_.begin(), desyncReported_.end(), sender) == desyncReported_.end()) {
       desyncReported_.push_back(sender);
-      platform::LogWarning("net: player " + std::to_string(sender) + " differs after frame " + std::to_string(f));
+      // The window that gets the event says it to the player; here it is a note.
+      platform::LogInfo("net: player " + std::to_string(sender) + " differs after frame " + std::to_string(f));
       uint8_t data[8];
       platform::StoreLe32(data, f);
       platform::StoreLe32(data + 4, static_cast<uint32_t>(sender));

@@ -22,10 +22,11 @@ int CGameSession::SyncFrameClient(uint32_t frame, uint32_t lastHash) {
   if (syncState_ == 3) {
     endReported_ = frame_;
     endSent_ = true;
+    endHash_ = lastHash_;
     syncState_ = 5;
     uint8_t end[8];
     platform::StoreLe32(end, endReported_);
-    platform::StoreLe32(end + 4, lastHash_);
+    platform::StoreLe32(end + 4, endHash_);
     if (hostIndex_) SendNetMessage(hostIndex_, WSKNETMSG_FRAMEEND, end, 8);
     inProgress_ = false;
     return 0;

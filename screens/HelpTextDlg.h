@@ -2,7 +2,7 @@
 // The help-text menu: the panel's help document in a rich-text list, and
 // Cancel. Ends with 2.
 
-#include "screens/GameMenu.h"
+#include "screens/TextMenuDlg.h"
 #include "ui/SkinListVariants.h"
 
 namespace screens {
@@ -18,20 +18,18 @@ class CHelpTextList : public ui::CSkinRichList {
   int Setup(ui::SkinBackBuffer* buffer, const ui::CRichText* document);
 };
 
-class CHelpTextDlg : public CInGameMenuDlg {
+class CHelpTextDlg : public CTextMenuDlg {
  public:
   // The document is the panel's; it outlives the menu.
   CHelpTextDlg(platform::Window* panel, const ui::CRichText* document);
-  int OnInitDialog() override;
   CHelpTextList& List() { return list_; }
 
  protected:
-  bool OnControlCommand(int id, int code) override;
+  ui::CSkinListBox& TextList() override { return list_; }
+  void SetupList(ui::SkinBackBuffer* buffer) override { list_.Setup(buffer, document_); }
 
  private:
   const ui::CRichText* document_;
-  ui::CSkinLabel title_;
-  ui::CSkinTextButton cancel_;
   CHelpTextList list_;
 };
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screens/GameMenu.h"
+#include "screens/TextMenuDlg.h"
 #include "ui/SkinListVariants.h"
 
 namespace screens {
@@ -24,19 +24,17 @@ class CMissionTextList : public ui::CSkinTextList {
   void SetupLook(ui::SkinBackBuffer* buffer);
 };
 
-class CMissionTextDlg : public CInGameMenuDlg {
+class CMissionTextDlg : public CTextMenuDlg {
  public:
   CMissionTextDlg(platform::Window* panel, std::string texts);
-  int OnInitDialog() override;
   CMissionTextList& List() { return list_; }
 
  protected:
-  bool OnControlCommand(int id, int code) override;
+  ui::CSkinListBox& TextList() override { return list_; }
+  void SetupList(ui::SkinBackBuffer* buffer) override { list_.AttachWithText(buffer, texts_.c_str()); }
 
  private:
   std::string texts_;
-  ui::CSkinLabel title_;
-  ui::CSkinTextButton cancel_;
   CMissionTextList list_;
 };
 

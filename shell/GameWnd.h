@@ -13,6 +13,7 @@
 
 class CGameMap;
 class CGameObject;
+class CNetPlay;
 class CPanelMiniMapWnd;
 class CShellSounds;
 class CSpellTable;
@@ -175,7 +176,18 @@ class CGameWnd : public platform::Window {
   IInterfacePanel* Interface() { return interface_.get(); }
   const std::string& MapPath() const { return mapPath_; }
   int32_t ExclusiveMode() const { return exclusive_; }
-  bool HasSession() const { return false; }  // network play comes later
+  bool HasSession() const { return net_ != nullptr; }
+  CNetPlay* Net() { return net_.get(); }
+
+  // ---- network play (shell/game/NetEvents.cpp, NetFrontEnd.cpp)
+  void SetNet(std::shared_ptr<CNetPlay> net);
+  // Message 0x500: a session event; always handed back to the session.
+  platform::LResult OnNetEvent(platform::WParam wParam, platform::LParam lParam);
+  // A box with external string `text`, the map left, the front end again.
+  void OnSessionLost(int text);
+  // One of the seven chat lines (the oldest goes when all are taken).
+  void AddChatLine(const std::string& text, uint32_t colour);
+  void DrawChatLines();
   int32_t dragEndX = kNoPoint, dragEndY = kNoPoint;
 
  private:
@@ -218,6 +230,9 @@ class CGameWnd : public platform::Window {
   std::shared_ptr<IWorldView> worldView_;
   std::shared_ptr<IMainWindowSeam> mainSeam_;
   void RefreshCode(int clan, int code);
+
+  // ---- network play: the session from the connection screen on
+  std::shared_ptr<CNetPlay> net_;
 
   // ---- fields of the mouse and command files (shell/input)
   uint16_t hoverId_ = 0xFFFF, firstTargetId_ = 0xFFFF, secondTargetId_ = 0xFFFF;

@@ -305,6 +305,7 @@ void KeepFileState(CGameMap& w, const MapFileData& d) {
   f.triggers = d.triggers;
   f.triggersFromFile = d.triggers.has_value();
   f.totalsFromFile = static_cast<bool>(d.extension);
+  f.savedGame = static_cast<bool>(d.extension);
   // A scenario named without trigger bytes is loaded by its name.
   f.scenarioLoadedByName = !d.scenarioName.empty() && !d.triggers;
   f.controllers = d.controllers;

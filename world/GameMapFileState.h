@@ -25,6 +25,9 @@ struct CMapFileState {
   // A saved game carries the clans' goods totals as they ran; a map's are
   // counted again from its stores.
   bool totalsFromFile = false;
+  // A saved game of ours (the file has the extension block): it goes on
+  // with the generator it was saved with.
+  bool savedGame = false;
   bool scenarioLoadedByName = false;
   // The objectives text collected from the scenario, and its description.
   std::string briefing, description;

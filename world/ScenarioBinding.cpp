@@ -91,6 +91,7 @@ int CGameMap::LoadScenario() {
     if (std::string fault = SeamBindScenario(*fileState_.triggers); !fault.empty())
       return refuse(mapFileName_ + ": scenario block: " + fault);
     collect();
+    scenario_.MarkFiredLevelEnds(*this);
     return 1;
   }
   const std::string& name = fileState_.scenarioName;

@@ -82,8 +82,8 @@ LResult CGameWnd::OnMessage(uint32_t message, WParam wParam, LParam lParam) {
     case kZicErrorMessage:
       GameMusic_OnError();
       return 0;
-    case gamemsg::kNetEvent:  // network play comes later
-      return 0;
+    case gamemsg::kNetEvent:
+      return OnNetEvent(wParam, lParam);
     default:
       break;
   }

@@ -249,6 +249,7 @@ bool CGameWnd::RunFrontEnd(bool& network) {
       case state::kNetworkStart:
         current = FrontEndNet_RunState(*this, current, choices, start);
         network = choices.network;
+        if (start) mapPath_ = choices.mapPath;
         break;
       default:
         current = state::kMainMenu;

@@ -16,16 +16,6 @@ void Count(const char* name) { ++Calls()[name]; }
 
 }  // namespace
 
-int FrontEndNet_RunState(CGameWnd&, int, FrontEndNetChoices&, bool&) {
-  // Network play comes later: back to the main menu.
-  Count("FrontEndNet_RunState");
-  return 1;
-}
-
-void FrontEndNet_DeleteSession(CGameWnd&) { Count("FrontEndNet_DeleteSession"); }
-void FrontEndNet_ShowWait(CGameWnd&) { Count("FrontEndNet_ShowWait"); }
-void FrontEndNet_BeginGame(CGameWnd&) { Count("FrontEndNet_BeginGame"); }
-
 void FrontEnd_RunCredits(CGameWnd&, const std::string&) { Count("FrontEnd_RunCredits"); }
 void FrontEnd_RunHelp(CGameWnd&, const ui::CGuiScript&, bool second) {
   Count(second ? "FrontEnd_RunHelp(second)" : "FrontEnd_RunHelp");

@@ -1,8 +1,9 @@
 #pragma once
-// What the front end asks of modules that come later: network play (its
-// screens, the session and the wait window), the credits, the help pages.
-// Until each module exists its calls are counted stand-ins that change
-// nothing; FrontEnd_StubCalls tells tests how often one ran.
+// What the front end asks of other modules: network play (its screens,
+// the session and the wait window; shell/game/NetFrontEnd.cpp), and of
+// modules that come later: the credits, the help pages. Until each of those
+// exists its calls are counted stand-ins that change nothing;
+// FrontEnd_StubCalls tells tests how often one ran.
 
 #include <string>
 #include <string_view>
@@ -17,7 +18,8 @@ struct FrontEndNetChoices {
   std::string sessionName;
   std::string playerName;
   int provider = -1;
-  int entry = -1;
+  int entry = -1;        // a joined game's player rows
+  std::string mapPath;   // the map the lobby starts
   bool network = false;  // set by the network start
 };
 

@@ -13,6 +13,7 @@
 #include "shell/InterfacePanel.h"
 #include "shell/ShellGlobals.h"
 #include "shell/game/InputSeams.h"
+#include "shell/game/NetPlay.h"
 #include "shell/game/SystemTime.h"
 #include "shell/game/WorldSound.h"
 #include "world/GameMap.h"
@@ -148,7 +149,8 @@ void CGameWnd::GameTick(void* user) {
     w.TickHover(*state);
     w.TickScroll(*state, t0);
   }
-  (void)frameRan;  // the lockstep step comes with network play
+  // The lockstep: the next frame waits until every player has its batch.
+  if ((frameRan || held) && w.net_) state->lockstepWait = w.net_->Sync(world, state->frameCounter);
 }
 
 void CGameWnd::TickHover(CGameState& state) {
@@ -223,6 +225,7 @@ void CGameWnd::Blit() {
   {
     platform::WindowCanvas canvas = GetCanvas();
     world_->DrawScenarioMessage(0, static_cast<int>(platform::TickCount()));
+    DrawChatLines();
     world_->PresentRect(&canvas);
   }
   if (cursor) {

@@ -6,6 +6,7 @@
 
 #include "data/SpellTable.h"
 #include "data/TypeTable.h"
+#include "net/NetWorldSession.h"
 #include "screens/MainWindowSeam.h"
 #include "screens/MiniMapWnd.h"
 #include "screens/MiniMapWorldView.h"
@@ -97,16 +98,9 @@ void PushPairs(IClanInfoWindow& w, const CClan& c, bool buildings, bool people) 
 }  // namespace
 
 void CGameWnd::SetClanKindsFromSession(CGameMap& world, const IWorldSession& session) {
-  const bool host = session.IsHost();
-  for (int j = 0; j < std::min(world.ClanCount(), 32); ++j) {
-    CClan* clan = world.GetClan(j);
-    if (!clan) continue;
-    const uint32_t flags = session.PlayerFlags(j);
-    if (session.PlayerId(j) != 0)
-      clan->kind = host && (flags & 1u) ? 3 : 5;
-    else
-      clan->kind = host && (flags & 4u) ? 5 : 0;
-  }
+  // The same kinds on every machine: which clan is this machine's is the
+  // interface's business alone.
+  CNetWorldSession::SetClanKinds(world, session);
 }
 
 void CGameWnd::CreateInterface(bool reveal) {

@@ -22,6 +22,7 @@
 #include "shell/game/GameMusic.h"
 #include "shell/game/GameVideo.h"
 #include "shell/game/InputSeams.h"
+#include "shell/game/NetPlay.h"
 #include "shell/game/SystemTime.h"
 #include "shell/game/WorldSound.h"
 #include "shell/panel/BarePanel.h"
@@ -66,7 +67,9 @@ void CGameWnd::StartMap(std::string path) {
   DeletePanelMinimap();
   access_.reset();
   world_.reset();
-  world_ = std::make_unique<CGameMap>(path.c_str(), 0, this, nullptr);
+  // Network play: the world sends its players' orders through the session.
+  world_ = std::make_unique<CGameMap>(path.c_str(), 0, this, net_ ? &net_->World() : nullptr);
+  if (net_) net_->World().SetWorld(world_.get());
   world_->SetSpellTable(shell.spells);
 
   // A map that did not load is not played: its reason is shown and the
@@ -123,7 +126,8 @@ void CGameWnd::StartMap(std::string path) {
   SetViewRect(0, 0, shell.screenWidth, shell.screenHeight);
 
   // Single player: a seed from the system time. Network play: the session's.
-  if (!world_->IsNetworkGame()) world_->Random().Seed(SystemTimeSeed());
+  // A saved game goes on with the generator it was saved with.
+  if (!world_->IsNetworkGame() && !world_->FileState().savedGame) world_->Random().Seed(SystemTimeSeed());
 
   // The world's voices: picks from a generator of their own, seeded per map.
   worldSound_ = GameSound_MakeWorldSound(SystemTimeSeed() ^ 0x5EEDu);
@@ -133,6 +137,8 @@ void CGameWnd::StartMap(std::string path) {
   GameMusic_PlayRandomTrack();
 
   world_->FindLocalPlayerClan();
+  // Network play: the interface's clan is this machine's own row.
+  if (net_) world_->SetLocalPlayerClan(net_->Session().OwnRow());
   world_->zoomLevel = ClampZoom(*world_, state_->zoom);
 
   if (interface_) {

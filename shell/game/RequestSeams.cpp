@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/game/NetPlay.h"
 #include "world/GameMap.h"
 
 namespace {
@@ -32,13 +33,23 @@ int Market_MoveStock(CGameMap& world, int kind, int product, int clan, CGameObje
   return world.MoveStock(kind, product, clan, building);
 }
 
-void Session_ValidateTransaction(int, int, int, CGameObject*) { Count("Session_ValidateTransaction"); }
+void Session_ValidateTransaction(int kind, int product, int clan, CGameObject* building) {
+  if (CNetPlay* net = NetPlay_Current()) net->World().ValidateTransaction(kind, product, clan, building);
+}
 
-void Session_ValidateStockMove(int, int, int, CGameObject*) { Count("Session_ValidateStockMove"); }
+void Session_ValidateStockMove(int kind, int product, int clan, CGameObject* building) {
+  if (CNetPlay* net = NetPlay_Current()) net->World().ValidateStockMove(kind, product, clan, building);
+}
 
-void Session_RequestAlliance(CGameWnd&, int row) { Count("Session_RequestAlliance", row, 0); }
+void Session_RequestAlliance(CGameWnd&, int row) {
+  Count("Session_RequestAlliance", row, 0);
+  if (CNetPlay* net = NetPlay_Current()) net->Session().RequestAlliance(row);
+}
 
-void Session_SetAllianceValue(CGameWnd&, int row, int value) { Count("Session_SetAllianceValue", row, value); }
+void Session_SetAllianceValue(CGameWnd&, int row, int value) {
+  Count("Session_SetAllianceValue", row, value);
+  if (CNetPlay* net = NetPlay_Current()) net->Session().SetAllianceValue(row, value);
+}
 
 HelpRunner& Runner() {
   static HelpRunner runner;

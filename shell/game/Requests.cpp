@@ -14,6 +14,7 @@
 #include "shell/IdleTasks.h"
 #include "shell/InterfacePanel.h"
 #include "shell/ShellGlobals.h"
+#include "shell/game/NetPlay.h"
 #include "shell/game/RequestSeams.h"
 #include "shell/game/WorldSound.h"
 #include "world/GameMap.h"
@@ -177,7 +178,7 @@ void CGameWnd::OnRequest(uint32_t code, platform::LParam argument) {
       if (world_) world_->JumpToClanHome(static_cast<int>(argument));
       break;
     case kQuit:
-      // Network play leaves its session here (it comes later).
+      if (net_) net_->Session().LeaveSession();
       Destroy();
       break;
     case kMinimapOrder: {
@@ -206,7 +207,8 @@ void CGameWnd::OnRequest(uint32_t code, platform::LParam argument) {
 
 void CGameWnd::EndLevel(int code) {
   if (code < 0 || code > 3) code = 0;
-  // Network play leaves its session here (it comes later).
+  // The game is over for this machine: it leaves its session.
+  if (net_) net_->Session().LeaveSession();
   if (code == 1) ShowVictory();
   if (code == 2) ShowDefeat();
   if (code == 3) {

@@ -8,6 +8,7 @@
 #include "shell/GameState.h"
 #include "shell/GameWnd.h"
 #include "shell/InterfacePanel.h"
+#include "shell/game/NetPlay.h"
 #include "shell/input/InputSupport.h"
 #include "world/GameMap.h"
 
@@ -80,7 +81,8 @@ bool CGameWnd::PlaceBuilding(bool add) {
   if (world->IsNetworkGame()) {
     // The host validates the site and makes the building; here the workers
     // only walk there.
-    CountStandIn("ValidateChantier");
+    ghost->clan = s->placementClan;
+    if (CNetPlay* net = Net()) net->World().ValidateChantier(ghost->x, ghost->y, ghost->clan, ghost->type, 0);
     for (ObjectListNode* n = selection->head; n; n = n->next)
       world->GiveOrder(64, n->object, nullptr, ghost->x, ghost->y, 0, 0x8000);
     DropPlacement();

@@ -2,6 +2,8 @@
 // rules, the text form, and the checks every block passes before use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ai/Scenario.h"
 #include "ai/ScenarioBlock.h"
 #include "ai/ScenarioPool.h"
@@ -202,6 +204,10 @@ TEST(ScenarioBlock, TextBlockTextRoundTrip) {
   EXPECT_NE(dumped.find("T,0,6,1,28,255,60,1\n"), std::string::npos);
   EXPECT_NE(dumped.find("T,0,5,0,17,240\n"), std::string::npos);
   EXPECT_NE(dumped.find("Z,2,-1,-1,-1,-1\n"), std::string::npos);
+  // A text's '|' is a line feed in the block, and '|' again in the text form.
+  const std::string briefing = "Hold the ford\nBring wood";
+  EXPECT_NE(std::search(block.begin(), block.end(), briefing.begin(), briefing.end()), block.end());
+  EXPECT_NE(dumped.find("T,0,1,1,12,Hold the ford|Bring wood\n"), std::string::npos);
 
   // Through files, as the editor's calls do.
   testsupport::TempDir dir;

@@ -53,6 +53,8 @@ TEST(ScenarioSave, SavedGamesKeepTheTriggersAsTheyRun) {
     EXPECT_EQ(loaded.Scenario().Block(), world->Scenario().Block());
     EXPECT_EQ(loaded.NextMapName(), "Level2.ter");
     EXPECT_EQ(loaded.IsScenarioMessageShown(), world->IsScenarioMessageShown());
+    // A victory that fired before the save ends the loaded level too.
+    EXPECT_EQ(loaded.ChangeCell(0, 46) == 46, frames >= 47);
     // Saved again at once: the same file.
     const auto again = install.Root() / "Again.ter";
     ASSERT_EQ(loaded.SaveMap(again.string().c_str()), kMapFileOk);

@@ -69,6 +69,8 @@ TEST(NetLockstep, LostAndReorderedFrameMessagesAreAskedForAgain) {
   size_t orders = 0;
   for (const FrameBatch& b : g.nodes[2]->ran) orders += b.orders.size();
   EXPECT_EQ(orders, 60u);
+  // A repeated end mark carries the hash its first copy carried.
+  EXPECT_EQ(g.Host().window.Count(kNetEventDesync), 0);
 }
 
 TEST(NetLockstep, AFloodIsCappedPerSenderAndAFrameTakesAtMost16384Orders) {

@@ -261,7 +261,7 @@ TEST_F(SamplePanelData, TextsAndReferencesThePanelReads) {
   const ui::GuiRefRecord* network = script_.FindRefRecord(13);
   ASSERT_NE(network, nullptr);
   EXPECT_EQ(network->kind, ui::GuiRefRecord::kNumber);
-  EXPECT_EQ(network->number, 0);
+  EXPECT_EQ(network->number, 1);  // network play offered
   // Reference 3 names the script whose first text is the help document.
   const ui::GuiRefRecord* help = script_.FindRefRecord(3);
   ASSERT_TRUE(help && help->text);

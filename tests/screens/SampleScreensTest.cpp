@@ -127,11 +127,11 @@ TEST_F(SampleScreens, CustomGamesShowTheCampaignMapAndItsNotes) {
   EXPECT_EQ(result, 2);
   EXPECT_EQ(rows, (std::vector<std::string>{"..", "Archives", "Coast.ter", "Esquisse.ter", "Fight.ter",
                                             "FightCoast.ter", "Forest.ter", "Islands.ter", "Level1.ter", "Level2.ter",
-                                            "Prologue.ter", "Season.ter", "Work.ter"}));
+                                            "Prologue.ter", "Season.ter", "Work.ter", "Wyke.ter"}));
   ASSERT_GE(notes.size(), 3u);
   EXPECT_EQ(notes[0], "Level1.ter");
   EXPECT_EQ(notes[1].rfind("Carte : ", 0), 0u) << notes[1];
-  ASSERT_EQ(list.games.GetCount(), 13);
+  ASSERT_EQ(list.games.GetCount(), 14);
   const ui::SkinListItem* campaign = list.games.GetItem(10);
   const ui::SkinListItem* plain = list.games.GetItem(2);
   ASSERT_TRUE(campaign && campaign->icon && campaign->icon->IsLoaded());
@@ -165,13 +165,13 @@ TEST_F(SampleScreens, StartSkinsHaveTheSizesTheScreensPlaceThemAt) {
     ctrl.LoadBitmap(name, &image);
     EXPECT_TRUE(image.IsLoaded()) << name;
   }
-  // The texts the start screens show, and reference 13 off until network play.
+  // The texts the start screens show, and reference 13: network play offered.
   for (int n : {2, 28, 29, 60, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 94, 95, 96})
     EXPECT_NE(data::ExternalStrings()->Find(n), nullptr) << n;
   int kind = 0, number = -1;
   std::string text;
   ASSERT_TRUE(script_.FindRef(13, kind, text, number));
-  EXPECT_EQ(number, 0);
+  EXPECT_EQ(number, 1);
   for (int path = 0; path <= 11; ++path) EXPECT_NE(script_.FindPath(path), nullptr) << path;
 }
 

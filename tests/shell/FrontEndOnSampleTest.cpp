@@ -12,6 +12,7 @@
 #include "platform/File.h"
 #include "platform/Settings.h"
 #include "platform/window/Keys.h"
+#include "screens/ConnectionDlg.h"
 #include "screens/GameListDlg.h"
 #include "screens/MainMenus.h"
 #include "screens/ScreenSeams.h"
@@ -96,11 +97,11 @@ TEST(FrontEndOnSample, EachChoiceLeadsToItsScreenAndTheMainMenuEndsTheProgram) {
         {kMain, escape}},
        0,
        {}},
-      {"network play is not offered",
+      {"network play: the connection screen, back",
        nullptr,
-       {{kMain, click(mainmenu::kMulti)}, {kBox, click(ui::CSkinMessageBox::kYesId)}, {kMain, escape}},
-       150,
-       {{"FrontEndNet_RunState", 0}}},
+       {{kMain, click(mainmenu::kMulti)}, {screens::connection::kTemplate, escape}, {kMain, escape}},
+       0,
+       {}},
       {"the disc games folder is missing",
        [](ShellHarness& h) { h.Context().pathRefs[10] = "NoSuchFolder\\"; },
        {{kMain, click(mainmenu::kSolo)},
@@ -174,7 +175,7 @@ TEST(FrontEndOnSample, TheScriptOfTheRunDecidesNetworkPlayCreditsAndTheSecondDoc
   // References 2, 5 and 13 missing; then network play offered.
   ASSERT_TRUE(CopyWithReferences(temp / "missing",
                                  {{"IDX=2\r", "IDX=92\r"}, {"IDX=5\r", "IDX=95\r"}, {"IDX=13\r", "IDX=93\r"}}));
-  ASSERT_TRUE(CopyWithReferences(temp / "network", {{"IDX=13\r\nVAL=0", "IDX=13\r\nVAL=1"}}));
+  ASSERT_TRUE(CopyWithReferences(temp / "offline", {{"IDX=13\r\nVAL=1", "IDX=13\r\nVAL=0"}}));
   struct Case {
     const char* install;
     std::vector<int> choices;
@@ -187,7 +188,6 @@ TEST(FrontEndOnSample, TheScriptOfTheRunDecidesNetworkPlayCreditsAndTheSecondDoc
        {"Interf.cfg: ref #2 does not exist...", "Interf.cfg: ref #5 does not exist...",
         "Interf.cfg: ref #13 does not exist..."},
        {{"FrontEnd_RunCredits", 0}, {"FrontEnd_RunHelp(second)", 0}, {"FrontEndNet_RunState", 0}}},
-      {"network", {mainmenu::kMulti}, {}, {{"FrontEndNet_RunState", 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.install);
@@ -207,6 +207,25 @@ TEST(FrontEndOnSample, TheScriptOfTheRunDecidesNetworkPlayCreditsAndTheSecondDoc
     for (const auto& [name, calls] : c.stubs) EXPECT_EQ(FrontEnd_StubCalls(name), calls) << name;
     EXPECT_EQ(h.ExitCode(), 0);
   }
+}
+
+TEST(FrontEndOnSample, WithoutNetworkPlayTheMultiplayerChoiceOnlyShowsItsBox) {
+  testsupport::TempDir temp;
+  ASSERT_TRUE(CopyWithReferences(temp / "offline", {{"IDX=13\r\nVAL=1", "IDX=13\r\nVAL=0"}}));
+  HarnessOptions o = FrontEndOptions();
+  o.install = temp / "offline";
+  ShellHarness h(o);
+  ASSERT_TRUE(h.Start());
+  const std::string boxText = External(150);
+  ScreenDriver driver(h);
+  driver.Then(kMain, driver.ClickOn(mainmenu::kMulti))
+      .Then(kBox, driver.ClickOn(ui::CSkinMessageBox::kYesId))
+      .Then(kMain, driver.Press(platform::vk::kEscape));
+  EXPECT_TRUE(h.PumpUntil([&] { return h.Quit(); }, 200));
+  EXPECT_TRUE(driver.Done());
+  EXPECT_FALSE(boxText.empty());
+  EXPECT_EQ(driver.BoxText(), boxText);
+  EXPECT_FALSE(h.Window()->HasSession());
 }
 
 TEST(FrontEndOnSample, ADoubleClickOnACustomMapStartsIt) {

@@ -9,7 +9,11 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
+#include <string_view>
+#include <vector>
 
+#include "ai/PlayerCtrl.h"
 #include "media/VoicePlayer.h"
 #include "platform/window/Keys.h"
 #include "screens/GameMenu.h"
@@ -24,7 +28,9 @@
 #include "tests/support/TempDir.h"
 #include "ui/RichText.h"
 #include "ui/SkinMessageBox.h"
+#include "world/Clan.h"
 #include "world/GameMap.h"
+#include "world/StateWalk.h"
 
 namespace {
 
@@ -39,6 +45,59 @@ constexpr int kBox = ui::kMessageBoxTemplate;
 constexpr int kGameMenu = screens::ingame::kGameMenuTemplate;
 constexpr int kSaveMenu = screens::ingame::kSaveTemplate;
 constexpr int kLoadMenu = screens::ingame::kLoadTemplate;
+
+// The world's walk without what a load makes anew: the computer players'
+// state (their clocks restart, settlements and goals are filed again), the
+// sections kept for saving, and the generator their rebuild draws from.
+class CWithoutControllers : public IStateVisitor {
+ public:
+  void BeginGroup(std::string_view name) override {
+    if (skip_) return ++skip_, void();
+    hash_.BeginGroup(name);
+  }
+  void EndGroup() override {
+    if (skip_) return --skip_, void();
+    hash_.EndGroup();
+  }
+  void BeginList(std::string_view name) override {
+    if (skip_ || name == "controllers") return ++skip_, void();
+    hash_.BeginList(name);
+  }
+  void EndList() override {
+    if (skip_) return --skip_, void();
+    hash_.EndList();
+  }
+  void Value(std::string_view name, int64_t value, int bytes) override {
+    if (!skip_ && name != "random") hash_.Value(name, value, bytes);
+  }
+  void Bytes(std::string_view name, std::span<const uint8_t> bytes) override {
+    if (!skip_) hash_.Bytes(name, bytes);
+  }
+  void Text(std::string_view name, std::string_view text) override {
+    if (!skip_) hash_.Text(name, text);
+  }
+  static uint32_t Of(const CGameMap& world) {
+    CWithoutControllers v;
+    world.WalkState(v);
+    return v.hash_.Result();
+  }
+
+ private:
+  CStateHasher hash_;
+  int skip_ = 0;
+};
+
+// The settings of clan 1's parameter block, which a load carries over.
+std::vector<float> BlockSettings(const CGameMap& world) {
+  const CClan* clan = world.GetClan(1);
+  if (!clan || !clan->controller) return {};
+  const CAiParams& p = clan->controller->Params();
+  std::vector<float> v(p.clanWeight.begin(), p.clanWeight.end());
+  for (float f : {p.aggression, p.overseasPreference, p.spareRatio, p.capitalWeight, p.raidWeight, p.siegeWeight,
+                  p.ratioA, p.ratioB, float(p.enabled), float(p.buildingAllowed), float(p.specialSwitch)})
+    v.push_back(f);
+  return v;
+}
 
 class MenusOnSample : public ::testing::Test {
  protected:
@@ -184,6 +243,9 @@ TEST_F(MenusOnSample, SavingAsksBeforeReplacingAndLoadingRestoresTheSavedGame) {
   RunMenus(first);
   EXPECT_TRUE(SavedNames().count("Nord.TER"));
   const uint32_t saved = h_->World()->ComputeStateHash();
+  const uint32_t savedWorld = CWithoutControllers::Of(*h_->World());
+  const std::vector<float> savedBlock = BlockSettings(*h_->World());
+  ASSERT_FALSE(savedBlock.empty()) << "the sample map has no computer clan 1";
   const int32_t savedFrame = h_->World()->FrameCounter();
   const size_t count = SavedNames().size();
   ASSERT_TRUE(h_->PumpFrames(20));
@@ -237,9 +299,10 @@ TEST_F(MenusOnSample, SavingAsksBeforeReplacingAndLoadingRestoresTheSavedGame) {
   RunMenus(load);
   ASSERT_TRUE(h_->PumpUntil([&] { return h_->World() && h_->World()->FrameCounter() == savedFrame; }, 50))
       << "nothing was loaded";
-  if (h_->World()->ComputeStateHash() != saved)
-    GTEST_SKIP() << "the computer clan's controller does not come back as saved yet";
-  EXPECT_EQ(h_->World()->ComputeStateHash(), saved) << "the loaded game is not the saved one";
+  // A loaded computer player restarts its clock and files its settlements
+  // and goals again: the rest of the world and its settings come back.
+  EXPECT_EQ(CWithoutControllers::Of(*h_->World()), savedWorld) << "the loaded game is not the saved one";
+  EXPECT_EQ(BlockSettings(*h_->World()), savedBlock) << "clan 1's parameter block did not come back";
 }
 
 // The main window's save, load and help-text keys show their menu once.

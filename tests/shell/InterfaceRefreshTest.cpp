@@ -311,9 +311,10 @@ TEST_F(InterfaceRefreshOnSample, SessionRowsGiveTheControllerKinds) {
     uint32_t flags;
     int kind;
   };
+  // The same kind on the host and on a client, whoever plays the row.
   const Case cases[] = {
-      {true, 7, 0, 5},  {true, 7, 1, 3},  {true, 0, 4, 5},  {true, 0, 0, 0},
-      {false, 7, 1, 5}, {false, 7, 0, 5}, {false, 0, 4, 0},
+      {true, 7, 0, 5},  {true, 7, 1, 3},  {true, 0, 4, 3},  {true, 0, 0, 5},
+      {false, 7, 1, 3}, {false, 7, 0, 5}, {false, 0, 4, 3},
   };
   for (const Case& c : cases) {
     CRowSession session(c.host, {{c.id, c.flags}, {c.id, c.flags}});

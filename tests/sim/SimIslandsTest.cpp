@@ -1,6 +1,6 @@
 // The computer clan's economy on the sample set's islands, run by the
 // headless runner as `orlo-sim Islands.ter --seed 5 --frames 5000 --orders
-// islands.ord --hash-every 1`: two runs print the same lines, and the
+// islands.ord --hash-every 10`: two runs print the same lines, and the
 // world, watched each frame, shows the clan's settlement, a workshop goal
 // that has a sawmill built at the site anchor, builders that finish it,
 // workers in it, wood gathered for it and planks in the stock.
@@ -35,7 +35,7 @@ struct EconomyWatch {
   int64_t staffed = -1;  // a unit works for the sawmill's goal
   int64_t gathering = -1;
   int64_t planks = -1;  // planks in the settlement's stock
-  int maxPlanks = 0;
+  int maxPlanks = 0, maxWood = 0;
   int sawmillId = -1;
 
   void Step(CGameMap& w, int64_t frame) {
@@ -77,6 +77,7 @@ struct EconomyWatch {
     if (const CGatherGoal* wood = s.GatherPlanner().Goal(0); wood && wood->Assigned() > 0 && gathering < 0)
       gathering = frame;
     maxPlanks = std::max(maxPlanks, s.Stock(5));
+    maxWood = std::max(maxWood, s.Stock(0));
     if (planks < 0 && s.Stock(5) > 0) planks = frame;
   }
 };
@@ -95,7 +96,9 @@ class SimIslands : public testing::Test {
     o.seed = kSeed;
     o.seedGiven = true;
     o.frames = frames;
-    o.hashEvery = 1;
+    // Hashing every frame triples a run; two runs that part still differ
+    // within ten frames.
+    o.hashEvery = 10;
     return o;
   }
   std::filesystem::path sample_;
@@ -124,12 +127,15 @@ TEST_F(SimIslands, TheComputerClanRaisesAndStaffsASawmillAndRunsAlikeTwice) {
   ASSERT_GE(watch.built, 0) << "the sawmill was not finished";
   EXPECT_GE(watch.staffed, watch.built) << "nobody works in the sawmill";
   EXPECT_GE(watch.gathering, 0) << "no wood gather goal took a worker";
+  EXPECT_GT(watch.maxWood, 0) << "the settlement's stock never showed the wood gathered";
 }
 
-// The gatherer the wood goal sends walks among the trees without bringing
-// wood home, so the sawmill has nothing to saw; planks wait for that.
+// Wood reaches the storehouse, but the sawmill's worker stands at the door
+// with its work order and is never sent to fetch the wood, so the sawmill
+// has nothing to saw; planks wait for that.
 TEST_F(SimIslands, PlanksReachTheComputerClansStock) {
-  GTEST_SKIP() << "the computer clan's gatherer brings no wood home yet";
+  GTEST_SKIP() << "the sawmill's worker is never sent to fetch its wood";
+
   auto o = Options(kMap, 5000);
   EconomyWatch watch;
   o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };

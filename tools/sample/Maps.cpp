@@ -199,6 +199,35 @@ bool BuildForest(CGameMap& w) {
   return p.Ok();
 }
 
+// The network game's map: a bay ringed by heath, a household in each
+// corner for four players, trees and goods between them.
+bool BuildWyke(CGameMap& w) {
+  const CornerGrounds grounds = MakeCornerGrounds(kTiles, kTiles, [](int x, int y) -> uint8_t {
+    const double d = Distance(x, y, 32, 32);
+    const int edge = std::min(std::min(x, y), std::min(kTiles - x, kTiles - y));
+    if (edge < 2) return kCoastalSea;
+    if (edge < 4) return kSand;
+    return d < 5 ? kDeepSea : d < 8 ? kCoastalSea : d < 10 ? kSand : kHeath;
+  });
+  if (!PaintTerrain(w, grounds)) return false;
+  Placer p(w, "Wyke");
+  p.Household(0, 10, 8);
+  p.Household(1, 44, 8);
+  p.Household(2, 10, 44);
+  p.Household(3, 44, 44);
+  for (const auto& [tx, ty] : {std::pair{30, 8}, {32, 10}, {8, 30}, {10, 33}, {54, 30}, {52, 33}, {30, 54}, {33, 52}})
+    p.Put(tx % 2 ? kOak : kFir, tx, ty, 0);
+  p.Put(kRocks, 22, 22, 0);
+  p.Put(kRocks, 42, 42, 0);
+  p.Put(kWood, 22, 42, 0);
+  p.Put(kStone, 42, 22, 0);
+  NameClan(w, 0, 0, "Ravens");
+  NameClan(w, 1, 3, "Wolves");
+  NameClan(w, 2, 3, "Seals");
+  NameClan(w, 3, 3, "Elks");
+  return p.Ok();
+}
+
 // The magic sources the world would count: trees are forest, rocks are
 // mountain, other objects by their type's magic kind; buildings count none.
 int MagicKindAt(CGameMap& w, int x, int y) {
@@ -289,7 +318,8 @@ bool WriteMaps(const SampleContext& ctx) {
   }
   return WriteMap(ctx, islands::kMap, BuildIslands) && WriteMap(ctx, "Coast.ter", BuildCoast) &&
          WriteMap(ctx, "Forest.ter", BuildForest) &&
-         WriteMap(ctx, islands::kSeasonMap, BuildIslandsSeason, islands::kTestFolder);
+         WriteMap(ctx, islands::kSeasonMap, BuildIslandsSeason, islands::kTestFolder) &&
+         WriteMap(ctx, "Wyke.ter", BuildWyke);
 }
 
 const SampleStepRegistrar kMaps("maps", kOrderMaps, WriteMaps);

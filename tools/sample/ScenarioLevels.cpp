@@ -28,14 +28,15 @@ constexpr int kOrderLevels = kOrderPack + 60;
 constexpr int kStand = 153;
 constexpr int kStartWood = 600;
 
-// Clan 0: the briefing at game start; after two timer reports a unit in
+// Clan 0: the briefing at game start (its lines short enough for the
+// mission-texts menu's rows); after two timer reports a unit in
 // zone 1 brings 500 wood and a message; 1000 wood is victory and Level2;
 // after five the Gulls (clan 2) join; variable 240 (this machine plays
 // clan 0) sets variable 3, whose trigger shows the ford.
 constexpr const char* kLevel1 =
     "T,0,1,0,1\n"
-    "T,0,1,1,12,The Ravens need wood for the winter.|Send a worker to the ford in the east:|"
-    "the Gulls will trade 500 logs there. Gather 1000 to win.\n"
+    "T,0,1,1,12,The Ravens need wood for the|winter. Send a worker to the|ford in the east: the Gulls|"
+    "will trade 500 logs there.||Gather 1000 logs to win.\n"
     "T,0,2,0,3,2\n"
     "T,0,2,0,6,0,1,1\n"
     "T,0,2,1,2,0,26,0,500\n"

@@ -176,7 +176,7 @@ const std::vector<data::CGuiScriptWriter::Reference> kReferences = {
     {10, false, "cam", 0},
     {11, false, "IcoCarte", 0},
     {12, false, "IcoCamp", 0},
-    {13, true, "", 0},  // no network play yet
+    {13, true, "", 1},  // network play offered
 };
 
 // Order panel texts, by order code: cursor shape, then the order's text.

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <limits>
 
+#include "tools/sim/SimNetArgs.h"
 #include "tools/sim/SimOptions.h"
 
 namespace sim {
@@ -53,6 +54,11 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
     if (known && i + wanted >= args.size())
       return Usage(a + " needs " + (wanted == 2 ? "a frame and a file" : "a value"));
     int64_t n = 0;
+    std::string netError;
+    if (const int net = ParseNetOption(args, &i, &o, &netError); net != 0) {
+      if (net < 0) return Usage(netError);
+      continue;
+    }
     if (a == "--install") {
       o.install = args[++i];
     } else if (a == "--orders") {
@@ -81,7 +87,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
       haveMap = true;
     }
   }
-  if (!haveMap) return Usage("no map given");
+  if (const std::string net = CheckNetOptions(o, haveMap); !net.empty()) return Usage(net);
+  if (!haveMap && o.net.role != NetOptions::Role::Join) return Usage("no map given");
   return p;
 }
 

@@ -15,6 +15,8 @@ const std::vector<ByteRange>& ResaveDifferences() {
 std::string UsageText() {
   return "usage: orlo-sim MAP [--install DIR] [--frames N] [--seed S] [--orders FILE] [--hash-every K]\n"
          "                [--save-at F OUT] [--shot-at F OUT.tga] [--net-packets]\n"
+         "       orlo-sim MAP --host PORT [--players N] [--name NAME] [options above] [network test options]\n"
+         "       orlo-sim --join HOST:PORT --name NAME [--install DIR] [--frames N] [--orders FILE] ...\n"
          "       orlo-sim --help\n";
 }
 
@@ -42,8 +44,25 @@ std::string HelpText() {
       "  --save-at F OUT   writes the game to OUT when frame F is about to run (may repeat)\n"
       "  --shot-at F OUT   draws frame F into the TGA picture OUT (may repeat)\n"
       "\n"
-      "Exit status: 0 done; 1 a map, install, orders or output file could not be used\n"
-      "(one line on stderr names it); 2 bad arguments.\n"
+      "Network game (lockstep; every process prints the same hash lines):\n"
+      "  --host PORT       hosts on TCP PORT, waits at most 60 s for N - 1 players,\n"
+      "                    gives rows in join order (row = clan: the host 0, then 1, 2,\n"
+      "                    ...; rows nobody took are computer-played) and launches MAP\n"
+      "  --players N       players with the host (2 to 8, default 2)\n"
+      "  --join HOST:PORT  joins; the map comes by its bare name from the host and is\n"
+      "                    found under the install's Custom\\ or Games\\\n"
+      "  --name NAME       the player's name (1 to 15 characters, no '|')\n"
+      "  --orders FILE     the orders are this player's: orders for a clan it does not\n"
+      "                    play are refused and logged\n"
+      "  --net-drop PCT, --net-reorder PCT   drop or hold back a share of the frame\n"
+      "                    messages received\n"
+      "  --net-retry-ms MS the re-request period (default 200)\n"
+      "  --net-desync-at F spoils this process's generator after frame F\n"
+      "\n"
+      "Exit status: 0 done; 1 a map, install, orders or output file could not be used,\n"
+      "or no one joined in time (one line on stderr names it); 2 bad arguments;\n"
+      "3 a peer's game differs (the host names frame and player); 4 the session was\n"
+      "lost; 5 the join was refused.\n"
       "\n";
   const auto& ranges = ResaveDifferences();
   if (ranges.empty()) {

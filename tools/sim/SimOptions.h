@@ -12,6 +12,25 @@ class CGameMap;
 
 namespace sim {
 
+class FrameGate;
+
+// A run as one machine of a network game.
+struct NetOptions {
+  enum class Role { None, Host, Join } role = Role::None;
+  uint16_t port = 0;        // the host's TCP port
+  std::string hostAddress;  // a joiner's host
+  int players = 2;          // the host waits for players - 1 to join
+  std::string name;         // the player's name (the host's: the login name when none)
+  // Test options: received frame messages dropped or held back (percent),
+  // the re-request period, and the frame after which this process spoils
+  // its own generator (-1: never).
+  int dropPercent = 0;
+  int reorderPercent = 0;
+  uint32_t retryMs = 200;
+  int64_t desyncAt = -1;
+  uint32_t joinWaitMs = 60000;
+};
+
 // Something to do when a frame is about to run: write the game or draw it.
 struct FrameFile {
   int64_t frame = 0;
@@ -27,6 +46,7 @@ struct Options {
   std::filesystem::path orders;  // empty: no orders
   int64_t hashEvery = 100;
   std::vector<FrameFile> saves, shots;  // in the order given
+  NetOptions net;
   // Every order of the file travels as a network packet and is carried out
   // from it, as a frame's batch runs it, instead of being given directly.
   bool netPackets = false;
@@ -40,10 +60,16 @@ struct Options {
   // Called when each frame is about to run (after saves and shots, before
   // the frame's orders), and once more at the end.
   std::function<void(CGameMap& world, int64_t frame)> onFrame;
+  // The lockstep of a network game (set by the network run): the world's
+  // session, and the wait before each frame.
+  FrameGate* gate = nullptr;
 };
 
 // Exit codes.
 inline constexpr int kExitOk = 0, kExitFailed = 1, kExitUsage = 2;
+// Network games: a peer differs (the host names frame and player), the
+// session was lost, the join was refused.
+inline constexpr int kExitDesync = 3, kExitLost = 4, kExitRefused = 5;
 
 // What the command line asked for.
 struct ParsedArguments {

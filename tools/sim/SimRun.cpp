@@ -13,6 +13,7 @@
 #include "tools/sim/OrderScript.h"
 #include "tools/sim/SimContext.h"
 #include "tools/sim/SimInstall.h"
+#include "tools/sim/SimNet.h"
 #include "tools/sim/SimPackets.h"
 #include "tools/sim/SimShot.h"
 #include "world/GameMap.h"
@@ -37,11 +38,17 @@ std::string HashLine(const char* lead, int64_t frame, uint32_t hash) {
 
 // Gives one order of the file as a player's right click; a warning when the
 // world cannot take it.
-void GiveScriptOrder(CGameMap& world, const ScriptOrder& o, const std::string& file, bool packets, std::ostream& err) {
+void GiveScriptOrder(CGameMap& world, const ScriptOrder& o, const std::string& file, bool packets, FrameGate* gate,
+                     std::ostream& err) {
   const std::string where = "orlo-sim: " + file + ":" + std::to_string(o.line) + ": frame " + std::to_string(o.frame);
   CGameObject* object = world.GetObjectById(o.object);
   if (!object) {
     err << where << ": no object " << o.object << ", order skipped\n";
+    return;
+  }
+  // A player gives orders to its own clan only.
+  if (gate && !gate->Plays(object->clan)) {
+    err << where << ": clan " << int(object->clan) << " is not played here, order " << o.code << " refused\n";
     return;
   }
   const bool group = IsGroupCode(o.code);
@@ -128,7 +135,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   data = MapFileData();
 
   FakeSession session;
-  auto world = std::make_unique<CGameMap>(mapName.c_str(), 0, nullptr, options.fakeNetwork ? &session : nullptr);
+  IWorldSession* worldSession = options.gate ? options.gate->Session() : options.fakeNetwork ? &session : nullptr;
+  auto world = std::make_unique<CGameMap>(mapName.c_str(), 0, nullptr, worldSession);
   if (!world->CanStart()) {
     Fail(err, world->LoadError().empty() ? world->TileTypesError() : world->LoadError());
     return kExitFailed;
@@ -144,6 +152,9 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     err << "orlo-sim: " << mapName << " is a saved game: it keeps its own generator, --seed is not used\n";
   }
   session.SeedHost(world->Random().State());
+  // A network game starts when every player is ready, from the host's seed.
+  if (options.gate)
+    if (const int code = options.gate->Begin(*world)) return code;
 
   const int64_t first = int64_t(world->FrameCounter()) - CGameMap::kFirstFrame;
   if (options.frames > kLastFrame - first) {
@@ -163,7 +174,11 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   while (nextOrder < orders.size() && orders[nextOrder].frame < first) ++nextOrder;
   const std::string ordersName = options.orders.string();
   for (int64_t frame = first;; ++frame) {
-    if (frame % options.hashEvery == 0) out << HashLine("", frame, world->ComputeStateHash());
+    if (frame % options.hashEvery == 0) {
+      uint32_t hash = 0;
+      if (!options.gate || !options.gate->StateHash(&hash)) hash = world->ComputeStateHash();
+      out << HashLine("", frame, hash);
+    }
     for (const FrameFile& f : options.saves) {
       if (f.frame != frame) continue;
       // The world logs why it could not save: that goes into the one line.
@@ -184,12 +199,15 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
       }
     if (options.onFrame) options.onFrame(*world, frame);
     if (frame == last) break;
+    if (options.gate)
+      if (const int code = options.gate->Before(*world, frame)) return code;
     // The host's frame boundary; the world takes the batch at its frame's start.
     if (options.fakeNetwork) session.CollectFrame();
     for (; nextOrder < orders.size() && orders[nextOrder].frame == frame; ++nextOrder)
-      GiveScriptOrder(*world, orders[nextOrder], ordersName, options.netPackets, err);
+      GiveScriptOrder(*world, orders[nextOrder], ordersName, options.netPackets, options.gate, err);
     world->RunFrame();
     context.Clock().Advance(1);
+    if (options.gate) options.gate->After(*world, frame);
     // A fatal error in the world (a box shown and the end asked for) ends the run.
     if (context.ExitRequested()) {
       Fail(err, mapName + ": the world asked to end during frame " + std::to_string(frame));
@@ -212,6 +230,7 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     case ParsedArguments::Kind::Run:
       break;
   }
+  if (p.options.net.role != NetOptions::Role::None) return RunNetwork(p.options, out, err);
   return Run(p.options, out, err);
 }
 

@@ -18,6 +18,7 @@
 #include "gfx/WskImage.h"
 #include "platform/video/Tga.h"
 #include "tests/platform/HeadlessScreen.h"
+#include "tests/support/SampleArchiveReader.h"
 #include "tests/support/SampleSet.h"
 #include "ui/GuiScript.h"
 #include "ui/SkinBackBuffer.h"
@@ -25,20 +26,7 @@
 
 namespace {
 
-CVaultix* g_archive = nullptr;
-
-bool ReadFromSampleArchive(int archive, std::string_view name, std::vector<uint8_t>& out) {
-  if (archive != 0 || !g_archive) return false;
-  int handle = -1;
-  if (g_archive->OpenMember(name, &handle) != kVaultixOk) return false;
-  uint32_t size = 0;
-  bool ok = g_archive->GetMemberSize(handle, &size) == kVaultixOk;
-  out.assign(size, 0);
-  uint32_t got = 0;
-  ok = ok && (size == 0 || (g_archive->ReadMember(handle, out.data(), size, &got) == kVaultixOk && got == size));
-  g_archive->CloseMember(handle);
-  return ok;
-}
+using testsupport::ReadFromSampleArchive;
 
 struct Box {
   int left, top, right, bottom;
@@ -65,13 +53,13 @@ class SamplePanelData : public ::testing::Test {
     }
     ui::SkinCtrl_SetBitmapPrefix(paths_[0]);
     ASSERT_EQ(archive_.OpenArchive(dir_ / "ORLO00.BIG"), kVaultixOk);
-    g_archive = &archive_;
+    testsupport::g_sampleArchive = &archive_;
     previous_ = CWskImage::GetMemberReader();
     CWskImage::SetMemberReader(ReadFromSampleArchive);
   }
   void TearDown() override {
     CWskImage::SetMemberReader(previous_);
-    g_archive = nullptr;
+    testsupport::g_sampleArchive = nullptr;
     ui::SkinCtrl_SetBitmapPrefix("");
   }
 

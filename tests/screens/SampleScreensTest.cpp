@@ -10,26 +10,14 @@
 #include "screens/MainMenus.h"
 #include "tests/screens/StartScreenFixture.h"
 #include "tests/support/Golden.h"
+#include "tests/support/SampleArchiveReader.h"
 #include "tests/support/SampleSet.h"
 #include "ui/GuiScript.h"
 #include "ui/SkinCtrl.h"
 
 namespace {
 
-CVaultix* g_archive = nullptr;
-
-bool ReadFromSampleArchive(int archive, std::string_view name, std::vector<uint8_t>& out) {
-  if (archive != 0 || !g_archive) return false;
-  int handle = -1;
-  if (g_archive->OpenMember(name, &handle) != kVaultixOk) return false;
-  uint32_t size = 0;
-  bool ok = g_archive->GetMemberSize(handle, &size) == kVaultixOk;
-  out.assign(size, 0);
-  uint32_t got = 0;
-  ok = ok && (size == 0 || (g_archive->ReadMember(handle, out.data(), size, &got) == kVaultixOk && got == size));
-  g_archive->CloseMember(handle);
-  return ok;
-}
+using testsupport::ReadFromSampleArchive;
 
 // The shell's answer: the icons the sample script names.
 class ScriptShell : public screens::IScreenShell {
@@ -57,7 +45,7 @@ class SampleScreens : public ::testing::Test {
     ui::SkinCtrl_SetBitmapPrefix(*script_.FindPath(0));
     data::SetExternalStrings(std::make_unique<data::CExternalStrings>(script_.GetString()));
     ASSERT_EQ(archive_.OpenArchive(dir_ / "ORLO00.BIG"), kVaultixOk);
-    g_archive = &archive_;
+    testsupport::g_sampleArchive = &archive_;
     previous_ = CWskImage::GetMemberReader();
     CWskImage::SetMemberReader(ReadFromSampleArchive);
     shell_ = std::make_unique<ScriptShell>(script_);
@@ -66,7 +54,7 @@ class SampleScreens : public ::testing::Test {
   void TearDown() override {
     screens::SetScreenShell(previousShell_);
     CWskImage::SetMemberReader(previous_);
-    g_archive = nullptr;
+    testsupport::g_sampleArchive = nullptr;
     data::SetExternalStrings(nullptr);
     ui::SkinCtrl_SetBitmapPrefix("");
   }

@@ -6,26 +6,14 @@
 
 #include "data/Vaultix.h"
 #include "gfx/WskImage.h"
+#include "tests/support/SampleArchiveReader.h"
 #include "tests/support/SampleSet.h"
 #include "ui/GuiScript.h"
 #include "ui/SkinCtrl.h"
 
 namespace {
 
-CVaultix* g_archive = nullptr;
-
-bool ReadFromSampleArchive(int archive, std::string_view name, std::vector<uint8_t>& out) {
-  if (archive != 0 || !g_archive) return false;
-  int handle = -1;
-  if (g_archive->OpenMember(name, &handle) != kVaultixOk) return false;
-  uint32_t size = 0;
-  bool ok = g_archive->GetMemberSize(handle, &size) == kVaultixOk;
-  out.assign(size, 0);
-  uint32_t got = 0;
-  ok = ok && (size == 0 || (g_archive->ReadMember(handle, out.data(), size, &got) == kVaultixOk && got == size));
-  g_archive->CloseMember(handle);
-  return ok;
-}
+using testsupport::ReadFromSampleArchive;
 
 TEST(SampleSkins, EverySkinNameLoadsFromArchiveZero) {
   const std::filesystem::path sampleDir = testsupport::SampleSet();
@@ -53,7 +41,7 @@ TEST(SampleSkins, EverySkinNameLoadsFromArchiveZero) {
 
   CVaultix archive(kVaultixVersion);
   ASSERT_EQ(archive.OpenArchive(sampleDir / "ORLO00.BIG"), kVaultixOk);
-  g_archive = &archive;
+  testsupport::g_sampleArchive = &archive;
   const WskMemberReader previous = CWskImage::GetMemberReader();
   CWskImage::SetMemberReader(ReadFromSampleArchive);
   std::vector<std::string> names = {"MenFond1", "StrtFond", "IDlgFond", "MBFond",   "ItfFond0", "ItfFond1",
@@ -80,7 +68,7 @@ TEST(SampleSkins, EverySkinNameLoadsFromArchiveZero) {
     EXPECT_TRUE(image.IsLoaded()) << name;
   }
   CWskImage::SetMemberReader(previous);
-  g_archive = nullptr;
+  testsupport::g_sampleArchive = nullptr;
   ui::SkinCtrl_SetBitmapPrefix("");
 }
 

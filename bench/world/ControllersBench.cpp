@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ai/PlayerCtrl.h"
+#include "bench/world/HeathWorld.h"
 #include "bench/world/OneCreatureType.h"
 #include "data/CreatureCfgWriter.h"
 #include "world/Clan.h"
@@ -36,12 +37,7 @@ typedb::CreatureTypeDef WorkerType() {
 std::unique_ptr<CGameMap> OpenWorld() {
   static const OneCreatureType types("orlo-bench-controllers", WorkerType());
   types.Install();
-  auto world = std::make_unique<CGameMap>(256, 256, 0, nullptr, nullptr);
-  static const TileTypeTableBytes summer = TileFrame_StandardTable(0);
-  world->SetTileTypeTable(summer);
-  for (int ty = 0; ty < 64; ++ty)
-    for (int tx = 0; tx < 64; ++tx) world->SetTileWord(tx, ty, uint32_t(TileType_Plain(kGroupHeath, 0)));
-  world->BuildZones();
+  auto world = HeathWorld(256);
   CWorldBuilder builder(*world);
   for (int c = 0; c < kClans; ++c) {
     const int x0 = 20 + 120 * (c % 2), y0 = 20 + 120 * (c / 2);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/world/HeathWorld.h"
 #include "data/CreatureCfgWriter.h"
 #include "data/Footprint.h"
 #include "data/Pose.h"
@@ -84,12 +85,7 @@ const FightData& Data() {
 // Open heath over the whole map; clans 0 and 1 at war.
 std::unique_ptr<CGameMap> OpenWorld() {
   const FightData& data = Data();
-  auto world = std::make_unique<CGameMap>(128, 128, 0, nullptr, nullptr);
-  static const TileTypeTableBytes summer = TileFrame_StandardTable(0);
-  world->SetTileTypeTable(summer);
-  for (int ty = 0; ty < 32; ++ty)
-    for (int tx = 0; tx < 32; ++tx) world->SetTileWord(tx, ty, uint32_t(TileType_Plain(kGroupHeath, 0)));
-  world->BuildZones();
+  auto world = HeathWorld(128);
   world->SetSpellTable(data.spells.get());
   return world;
 }

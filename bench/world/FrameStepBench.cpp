@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/world/HeathWorld.h"
 #include "bench/world/OneCreatureType.h"
 #include "data/CreatureCfgWriter.h"
 #include "data/Footprint.h"
@@ -37,12 +38,7 @@ typedb::CreatureTypeDef WalkerType() {
 std::unique_ptr<CGameMap> WalkingWorld(std::vector<CGameObject*>* units) {
   static const OneCreatureType types("orlo-bench-frame-step", WalkerType());
   types.Install();
-  auto world = std::make_unique<CGameMap>(256, 256, 0, nullptr, nullptr);
-  static const TileTypeTableBytes summer = TileFrame_StandardTable(0);
-  world->SetTileTypeTable(summer);
-  for (int ty = 0; ty < 64; ++ty)
-    for (int tx = 0; tx < 64; ++tx) world->SetTileWord(tx, ty, uint32_t(TileType_Plain(kGroupHeath, 0)));
-  world->BuildZones();
+  auto world = HeathWorld(256);
   CWorldBuilder builder(*world);
   for (int i = 0; i < kUnits; ++i) {
     CGameObject* o = builder.Place(1, 20, 20 + i, 1 + 1, 0);

@@ -10,6 +10,7 @@
 #include "behaviour/AgentNode.h"
 #include "behaviour/Formation.h"
 #include "behaviour/GroupAgent.h"
+#include "bench/world/HeathWorld.h"
 #include "bench/world/OneCreatureType.h"
 #include "data/CreatureCfgWriter.h"
 #include "data/Footprint.h"
@@ -41,12 +42,7 @@ typedb::CreatureTypeDef FighterType() {
 std::unique_ptr<CGameMap> OpenWorld() {
   static const OneCreatureType types("orlo-bench-group-march", FighterType());
   types.Install();
-  auto world = std::make_unique<CGameMap>(256, 256, 0, nullptr, nullptr);
-  static const TileTypeTableBytes summer = TileFrame_StandardTable(0);
-  world->SetTileTypeTable(summer);
-  for (int ty = 0; ty < 64; ++ty)
-    for (int tx = 0; tx < 64; ++tx) world->SetTileWord(tx, ty, uint32_t(TileType_Plain(kGroupHeath, 0)));
-  world->BuildZones();
+  auto world = HeathWorld(256);
   return world;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/world/HeathWorld.h"
 #include "data/CreatureCfgWriter.h"
 #include "data/Footprint.h"
 #include "data/Pose.h"
@@ -105,12 +106,7 @@ struct WorkTypes {
 std::unique_ptr<CGameMap> WorkWorld(bool working) {
   static const WorkTypes types;
   types.Install();
-  auto world = std::make_unique<CGameMap>(128, 128, 0, nullptr, nullptr);
-  static const TileTypeTableBytes summer = TileFrame_StandardTable(0);
-  world->SetTileTypeTable(summer);
-  for (int ty = 0; ty < 32; ++ty)
-    for (int tx = 0; tx < 32; ++tx) world->SetTileWord(tx, ty, uint32_t(TileType_Plain(kGroupHeath, 0)));
-  world->BuildZones();
+  auto world = HeathWorld(128);
   CWorldBuilder builder(*world);
   for (int s = 0; s < 4; ++s) builder.Place(kStoreType, 30 + 60 * (s % 2), 30 + 60 * (s / 2), 153, 0);
   for (int i = 0; i < kUnits; ++i) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <list>
+#include <utility>
 
 class CAiBuilding;
 class CAiSettlement;
@@ -97,6 +98,9 @@ class CAiGoal {
   void SetSignal(uint8_t v) { signal_ = v; }
   const std::list<CAiUnit*>& Arriving() const { return arriving_; }
   const std::list<CAiUnit*>& Working() const { return working_; }
+  // Empties the working list without touching the units: they move on to
+  // another goal.
+  std::list<CAiUnit*> TakeWorking() { return std::exchange(working_, {}); }
 
   // Kind, weights, counts, masks and the units' object ids.
   void WalkState(IStateVisitor& v) const;

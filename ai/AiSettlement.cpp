@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/AiArmy.h"
 #include "ai/AiAssigner.h"
 #include "ai/AiConstruct.h"
 #include "ai/AiGather.h"
@@ -360,11 +361,17 @@ void CAiSettlement::ProposeConstruction(CConstructGoal* goal) {
 void CAiSettlement::WithdrawConstruction(CConstructGoal* goal) {
   if (construction_) construction_->Withdraw(goal);
 }
-void CAiSettlement::AttachArmyAgent(CClanAgent* agent) { army_->Attach(agent); }
-CClanAgent* CAiSettlement::GetArmyAgent() const { return army_ ? army_->Agent() : nullptr; }
-CAiGoal* CAiSettlement::GetArmyWatchGoal() const { return nullptr; }
-void CAiSettlement::ForgetThreat(CAgentNode* mailbox) { army_->Forget(mailbox); }
-void CAiSettlement::WatchGroup(CAgentNode* group, float weight) { army_->Watch(group, weight); }
+void CAiSettlement::AttachArmyAgent(CClanAgent* agent) {
+  if (army_) army_->AttachAgent(agent);
+}
+CClanAgent* CAiSettlement::GetArmyAgent() const { return army_ ? army_->GetAgent() : nullptr; }
+CAiGoal* CAiSettlement::GetArmyWatchGoal() const { return army_ ? army_->Goal() : nullptr; }
+void CAiSettlement::ForgetThreat(CAgentNode* mailbox) {
+  if (army_) army_->Forget(mailbox);
+}
+void CAiSettlement::WatchGroup(CAgentNode* group, float weight) {
+  if (army_) army_->AddAttacker(group, weight);
+}
 
 bool CAiSettlement::IsBuildingAllowed() const { return params_->buildingAllowed != 0; }
 int32_t CAiSettlement::GetSpecialSwitch() const { return params_->specialSwitch; }

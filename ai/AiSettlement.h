@@ -111,6 +111,7 @@ class CAiSettlement {
   void AttachArmyAgent(CClanAgent* agent);
   CClanAgent* GetArmyAgent() const;
   CAiGoal* GetArmyWatchGoal() const;
+  CAiArmyWatch* ArmyWatch() const { return army_.get(); }
   CAiAssigner& Assigner() const { return *assigner_; }
   CAiGoodsBalance& GoodsBalance() const { return *balance_; }
   CAiGatherPlanner& GatherPlanner() const { return *gather_; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/AiArmy.h"
 #include "ai/AiAssigner.h"
 #include "ai/AiConstruct.h"
 #include "ai/AiGather.h"
@@ -154,7 +155,7 @@ void CAiSettlement::PlanEconomy() {
   demand1_.building.fill(nullptr);
   demand2_.amount.fill(0);
   demand2_.building.fill(nullptr);
-  army_->Plan();
+  army_->Watch();
 }
 
 void CAiSettlement::ComputeNeeds(float k, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
@@ -336,4 +337,5 @@ void CAiSettlement::RefreshArmyCounts() {
   const int32_t held = agent->CountUnits();
   armyWanted_ = agent->SumMemberCounts() + held;
   armyAssigned_ = held;
+  if (CArmyGoal* goal = army_->Goal()) goal->SetCounts(armyAssigned_, armyWanted_);
 }

@@ -17,9 +17,6 @@ int AiSettlementSeam_Calls(const std::string& name) {
 }
 void AiSettlementSeam_Reset() { Calls().clear(); }
 
-void CAiArmyWatch::Forget(CAgentNode*) { Count("ArmyForget"); }
-void CAiArmyWatch::Watch(CAgentNode*, float) { Count("ArmyWatch"); }
-void CAiArmyWatch::Plan() { Count("ArmyPlan"); }
 void CAiMarketTrader::Plan() { Count("MarketPlan"); }
 void CAiBreedingPlanner::Plan() { Count("BreedingPlan"); }
 void CAiSpecialPlanner::Plan() { Count("SpecialPlan"); }

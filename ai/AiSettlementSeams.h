@@ -1,8 +1,7 @@
 #pragma once
-// The settlement's components that a later issue builds (army watch,
-// market trader, breeding, livestock and special-building planners): they
-// make no goals and count their calls; the army watch only holds the
-// settlement's clan agent.
+// The settlement's components that a later issue builds (market trader,
+// breeding, livestock and special-building planners): they make no goals
+// and count their calls.
 
 #include <string>
 
@@ -13,19 +12,6 @@ class CClanAgent;
 // Calls of a counted stand-in, by name.
 int AiSettlementSeam_Calls(const std::string& name);
 void AiSettlementSeam_Reset();
-
-class CAiArmyWatch {
- public:
-  explicit CAiArmyWatch(CAiSettlement*) {}
-  void Attach(CClanAgent* agent) { agent_ = agent; }  // not owned
-  CClanAgent* Agent() const { return agent_; }
-  void Forget(CAgentNode* mailbox);
-  void Watch(CAgentNode* group, float weight);
-  void Plan();
-
- private:
-  CClanAgent* agent_ = nullptr;
-};
 
 class CAiMarketTrader {
  public:

@@ -1,5 +1,6 @@
 // The settlement's part of the world's state walk: its figures, its
 // records in list order and its goals in the assigner's order.
+#include "ai/AiArmy.h"
 #include "ai/AiAssigner.h"
 #include "ai/AiGoal.h"
 #include "ai/AiRecord.h"
@@ -82,5 +83,6 @@ void CAiSettlement::WalkState(IStateVisitor& v) const {
   v.BeginList("goals");
   for (const CAiGoal* g : assigner_->Goals()) g->WalkState(v);
   v.EndList();
+  if (army_) army_->WalkState(v);
   v.EndGroup();
 }

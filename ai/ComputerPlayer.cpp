@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "ai/AiLaterSeams.h"
 #include "ai/AiLinks.h"
 #include "ai/AiTables.h"
 #include "ai/PlayerCtrl.h"
@@ -20,7 +19,9 @@ CComputerPlayer::CComputerPlayer(CWorldAccess* world, CClan* clan, int clanIndex
 }
 
 CComputerPlayer::~CComputerPlayer() {
+  EndDefenceGoals();
   CComputerPlayer::SaveState();
+  EndMilitaryGoals();
   leader = nullptr;
 }
 
@@ -46,17 +47,13 @@ bool CComputerPlayer::MayUseSourceAt(CAgentNode* unit, int x, int y) {
   return std::abs(x - cx) < reach && std::abs(y - cy) < reach;
 }
 
-void CComputerPlayer::AdoptObject(CAiUnit* unit, CAgentNode* attacker) {
-  if (unit && unit->goal && AiLink_GoalKind(unit->goal) == 11) return;
-  AiLater_DefendUnit(this, unit, attacker);
-}
-
 void CComputerPlayer::AddUnit(CAiUnit* unit) {
   if (!unit) return;
   TakeUnit(unit);
   unit->role = 0;
   unit->timeChanged = 0;
   if (std::find(units_.begin(), units_.end(), unit) == units_.end()) units_.push_back(unit);
+  if (HandToSavedGoal(unit)) return;
   // A unit that acts under an agent tree already is no settlement's.
   if (unit->Mailbox() && unit->Mailbox()->Agent()) return;
   const int id = unit->ObjectId();
@@ -65,7 +62,10 @@ void CComputerPlayer::AddUnit(CAiUnit* unit) {
   FileUnit(unit, lost);
 }
 
-void CComputerPlayer::AttachObject(CAgentNode* node) { CPlayerCtrl::AttachObject(node); }
+void CComputerPlayer::AttachObject(CAgentNode* node) {
+  CPlayerCtrl::AttachObject(node);
+  HandSavedTransport(AiBuildingOf(node));
+}
 
 void CComputerPlayer::OnTransportAttacked(CAiBuilding* record, CAgentNode* attacker) {
   CGameObject* o = record ? record->GetObject() : nullptr;
@@ -103,13 +103,14 @@ void CComputerPlayer::CountUnits() {
 }
 
 void CComputerPlayer::RunGoals() {
+  UpdateDefenceGoals();
   if (restoring) FinishRestore();
   params_->expeditionClock = expeditionMode ? 0 : params_->expeditionClock + 1;
   CheckSettlementMerge();
   CountUnits();
   if (!params_->enabled) return;
   for (CAiSettlement* s : settlements_) AiLink_SettlementRefreshArmy(s);
-  AiLater_UpdateMilitaryGoals(this);
+  UpdateMilitaryGoals();
   // Copied first: a step may end an agent's settlement.
   std::vector<CClanAgent*> agents(agents_.begin(), agents_.end());
   for (CClanAgent* a : agents) a->Tick();
@@ -145,28 +146,29 @@ bool CComputerPlayer::Update() {
   const int count = int(settlements_.size());
   if (rallyPending && planCount > count) {
     rallyPending = 0;
-    AiLater_RallyTo(this, rallyX, rallyY);
+    RallyTo(rallyX, rallyY);
   }
   if (attackPending && planCount > count) {
     attackPending = 0;
-    AiLater_TargetClan(this, attackClan);
+    TargetClan(attackClan);
   }
   for (CAiSettlement* s : settlements_)
-    if (IsLost(s)) AiLater_SendHelp(this, s);
+    if (IsLost(s)) SendHelp(s);
   if (!settlements_.empty()) params_->Update();
   if ((tickCounter + 10) % 31 == 0) {
     if (expeditionMode) {
       CAiSettlement* source = FindSettlementAt(sourceX, sourceY);
       if (source && AiLink_SettlementS2Count(source) * 3 / 4 >= expeditionSize - 1 && !launched) {
         launched = 1;
-        AiLater_LaunchExpedition(this, source);
+        LaunchExpedition(source, AiTable_CategoryMask(4), expeditionSize, 100, targetX, targetY, 1);
       }
     } else {
-      AiLater_ChooseAndAttack(this);
+      ChooseTargets();
+      AttackBestTarget();
     }
   }
   ++tickCounter;
-  if ((tickCounter + 21) % 101 == 0 && !expeditionMode) AiLater_BalanceForces(this);
+  if ((tickCounter + 21) % 101 == 0 && !expeditionMode) BalanceForces();
   if (settlements_.size() == 1 || cursor_ == settlements_.end()) cursor_ = settlements_.begin();
   if (settlements_.empty()) return false;
   AiLink_SettlementPlan(*cursor_);

@@ -71,6 +71,7 @@ void WalkController(IStateVisitor& v, const CPlayerCtrl& c) {
     v.I32("leader", cp->leader ? cp->leader->ObjectId() : -1);
     v.U8("restoring", cp->restoring);
     v.U8("running", cp->running);
+    cp->WalkMilitaryState(v);
   }
 }
 }  // namespace

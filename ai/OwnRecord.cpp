@@ -2,7 +2,6 @@
 // by object id, so that a loaded game hands the clan's objects back.
 #include <algorithm>
 
-#include "ai/AiLaterSeams.h"
 #include "ai/AiLinks.h"
 #include "ai/ControllerSection.h"
 #include "ai/PlayerCtrl.h"
@@ -27,9 +26,7 @@ void CComputerPlayer::WriteOwnRecord(std::vector<uint8_t>& bytes) const {
   std::vector<int32_t> ids;
   for (const CAiBuilding* b : transports_) ids.push_back(b->ObjectId());
   WriteIds(out, ids);
-  out.I32(0);  // expedition goals: none are made yet
-  out.I32(0);  // embark goals
-  out.I32(0);  // group-task goals
+  WriteMilitaryGoals(out);
   if (!expeditionMode) {
     out.I32(0);
   } else {
@@ -38,7 +35,7 @@ void CComputerPlayer::WriteOwnRecord(std::vector<uint8_t>& bytes) const {
     for (int32_t v : {sourceX, sourceY, targetX, targetY, expeditionModeWord, expeditionSize, targetClan}) out.I32(v);
     out.I32(expeditionMode ? 1 : 0);
     out.I32(launched ? 1 : 0);
-    out.I32(0);  // no command goal
+    WriteCommandGoal(out);
   }
   ids.clear();
   for (CAiSettlement* s : settlements_) {
@@ -70,54 +67,33 @@ struct OwnRecordData {
   bool expedition = false;
   int32_t fields[7] = {};  // source x, y, target x, y, mode word, size, clan
   bool mode = false, launched = false;
+  CAiSavedMilitary military;
 };
 
 namespace {
 // A count below 0 ends the reading there, as the record's writer meant; a
-// count that does not fit the bytes is damage. Saved goals of kinds that
-// are not made yet are stepped over with a log line.
-bool ParseOwnRecord(platform::ByteReader& in, OwnRecordData* d, std::string* error, int clan) {
+// count that does not fit the bytes is damage.
+bool ParseOwnRecord(platform::ByteReader& in, OwnRecordData* d, std::string* error, int) {
   auto fail = [&](const char* what) {
     if (error) *error = what;
     return false;
   };
-  auto skipped = [&](int32_t count, const char* what) {
-    if (count > 0 && clan >= 0) platform::LogWarning("clan " + std::to_string(clan) + ": " + what + " skipped");
-  };
   in.I32();  // total length
   if (!ReadIds(in, in.I32(), &d->transports)) return fail("own record transports");
-  int32_t count = in.I32();
-  if (count < 0) return in.Ok() || fail("own record cut short");
-  if (size_t(count) > in.Remaining() / 48) return fail("own record expeditions");
-  skipped(count, "saved expeditions");
-  in.Skip(size_t(count) * 48);
-  count = in.I32();
-  if (count < 0) return in.Ok() || fail("own record cut short");
-  for (int32_t i = 0; i < count; ++i) {
-    in.Skip(4 * 9);
-    if (!ReadIds(in, in.I32(), nullptr)) return fail("own record embark goal");
-  }
-  skipped(count, "saved embark goals");
-  count = in.I32();
-  if (count < 0) return in.Ok() || fail("own record cut short");
-  for (int32_t i = 0; i < count; ++i) {
-    in.Skip(4 * 7);
-    if (!ReadIds(in, in.I32(), nullptr)) return fail("own record group-task goal");
-  }
-  skipped(count, "saved group-task goals");
+  bool ended = false;
+  std::string what;
+  if (!AiMilitary_ReadGoals(in, &d->military, &ended, &what)) return fail(what.c_str());
+  if (ended) return true;
   if (in.I32() == 1) {
     in.Skip(16);
     d->expedition = true;
     for (int32_t& v : d->fields) v = in.I32();
     d->mode = in.I32() != 0;
     d->launched = in.I32() != 0;
-    if (in.I32() != 0) {
-      skipped(1, "saved command goal");
-      if (!ReadIds(in, in.I32(), nullptr) || !ReadIds(in, in.I32(), nullptr)) return fail("own record command goal");
-    }
+    if (in.I32() != 0 && !AiMilitary_ReadCommand(in, &d->military)) return fail("own record command goal");
   }
   if (!in.Ok()) return fail("own record cut short");
-  count = in.I32();
+  const int32_t count = in.I32();
   if (count < 0) return in.Ok() || fail("own record cut short");
   if (!ReadIds(in, count, &d->lost)) return fail("own record lost settlements");
   in.Skip(4 * kTrailer);
@@ -141,6 +117,7 @@ bool CComputerPlayer::ReadOwnRecord(platform::ByteReader& in, std::string* error
     expeditionMode = d.mode;
     launched = d.launched;
   }
+  RestoreMilitaryGoals(std::move(d.military));
   restoring = 1;
   // Settlements made while restoring wait for the agents read back.
   keepsNoAgents_ = true;
@@ -183,6 +160,6 @@ void CComputerPlayer::FinishRestore() {
   pendingUnitIds.clear();
   lostSettlementIds.clear();
   savedTransports.ids.clear();
-  AiLater_FinishMilitaryRestore(this);
+  FinishMilitaryRestore();
   restoring = 0;
 }

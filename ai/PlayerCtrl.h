@@ -10,11 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "ai/AiMilitary.h"
+#include "ai/AiMilitaryRecord.h"
 #include "ai/AiParams.h"
 #include "ai/AiRecord.h"
 
 class CAgent;
 class CAgentNode;
+class CAgentTickGoal;
+class IStateVisitor;
+class CCommandGoal;
+class CEmbarkGoal;
+class CGroupTaskGoal;
+class CZoneExpeditionGoal;
 class CAiGoal;
 class CAiSettlement;
 class CClanAgent;
@@ -175,6 +183,58 @@ class CComputerPlayer : public CPlayerCtrl {
   void RunGoals();  // slot 16
   void FinishRestore();
 
+  // ---- target choice
+  // Rebuilds the candidate list over every other clan with a controller.
+  void ChooseTargets();
+  // The list for one clan only (a scenario's attack order).
+  void ListTargetsOf(int clan);
+  // Best first; equal scores in the order they were listed.
+  std::vector<CAiTarget> targets;
+
+  // ---- expeditions
+  void RallyTo(int x, int y);
+  void TargetClan(int clan);
+  void AttackBestTarget();
+  void PlanExpedition(bool rally, bool force, int x, int y, int priority);
+  void LaunchExpedition(CAiSettlement* settlement, uint32_t mask, int units, int priority, int x, int y, int kind);
+  void SendHelp(CAiSettlement* settlement);
+  void BalanceForces();
+  // The goals' callbacks: each takes the goal's units on and deletes it.
+  void OnExpeditionAssembled(CZoneExpeditionGoal* goal);
+  void OnEmbarkDone(CEmbarkGoal* goal);
+  void OnEmbarkAborted(CEmbarkGoal* goal);
+  void OnGroupTaskDone(CGroupTaskGoal* goal);
+  void OnCommandDone(CCommandGoal* goal);
+  // An expedition goal deleted by its settlement leaves the list.
+  void ForgetExpedition(CZoneExpeditionGoal* goal);
+  std::list<CAiBuilding*> FindTransports(int x, int y, int zone, int aiType) const;
+  CAiBuilding* FindUnfinishedTransport(int x, int y, int zone, int aiType) const;
+  CAiBuilding* FindStorehouse(int x, int y) const;
+  CAiBuilding* FindSourceStorehouse(int x, int y) const;
+  CAiRecord* FindEnemyCapital(int clan, int x, int y) const;
+  const std::list<CZoneExpeditionGoal*>& ExpeditionGoals() const { return expeditionGoals_; }
+  const std::list<CEmbarkGoal*>& EmbarkGoals() const { return embarkGoals_; }
+  const std::list<CGroupTaskGoal*>& GroupTaskGoals() const { return groupTaskGoals_; }
+  CCommandGoal* CommandGoal() const { return commandGoal_; }
+
+  // ---- saved military state
+  void WriteMilitaryGoals(platform::ByteWriter& out) const;
+  void WriteCommandGoal(platform::ByteWriter& out) const;
+  // Makes the saved ferry, march and command goals; their units and
+  // transports come back as the world hands the clan's objects over.
+  void RestoreMilitaryGoals(CAiSavedMilitary saved);
+  bool HandToSavedGoal(CAiUnit* unit);
+  void HandSavedTransport(CAiBuilding* record);
+  // Relaunches saved expeditions and drops ferries stuck ashore.
+  void FinishMilitaryRestore();
+  void WalkMilitaryState(IStateVisitor& v) const;
+
+  // ---- defence
+  // The defence goal's units are stopped and filed again; the goal goes.
+  void OnDefenceDone(CAgentTickGoal* goal);
+  CAgentTickGoal* FindDefenceGoal(const CAiUnit* unit) const;
+  const std::list<CAgentTickGoal*>& DefenceGoals() const { return defenceGoals_; }
+
   // The own record into / out of the side buffer.
   void WriteOwnRecord(std::vector<uint8_t>& out) const;
   bool ReadOwnRecord(platform::ByteReader& in, std::string* error);
@@ -195,4 +255,24 @@ class CComputerPlayer : public CPlayerCtrl {
   CAiSavedIds savedTransports;
   std::vector<int32_t> pendingUnitIds;
   std::vector<int32_t> lostSettlementIds;
+
+ private:
+  void UpdateMilitaryGoals();
+  void EndMilitaryGoals();
+  bool TouchesZones(const CAiBuilding* record, int zoneA, int zoneB) const;
+  CCommandGoal* EnsureCommandGoal();
+  void EndExpedition();
+  // Units of a finished march or ferry of kinds 0, 3 and 5.
+  void SettleUnits(const std::list<CAiUnit*>& units, int x, int y);
+  std::list<CEmbarkGoal*> embarkGoals_;              // owned
+  std::list<CGroupTaskGoal*> groupTaskGoals_;        // owned
+  std::list<CZoneExpeditionGoal*> expeditionGoals_;  // owned by their settlements
+  CCommandGoal* commandGoal_ = nullptr;
+  std::unique_ptr<CAiSavedMilitary> savedMilitary_;  // owned
+  void UpdateDefenceGoals();
+  void EndDefenceGoals();
+  std::list<CAgentTickGoal*> defenceGoals_;  // owned
+  void ResetTargets();
+  void WidenRanges(const CPlayerCtrl& enemy);
+  void AddTargetsOf(const CPlayerCtrl& enemy, bool needBuildings);
 };

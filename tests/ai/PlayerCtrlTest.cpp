@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ai/AiGoal.h"
 #include "ai/PlayerCtrl.h"
 #include "ai/WorldAccess.h"
 #include "behaviour/Agent.h"
@@ -78,7 +79,7 @@ TEST_F(PlayerCtrlTest, AttackedUnitIsAdoptedOnceIntoANewGroup) {
   EXPECT_EQ(unit->mailbox->Agent(), nullptr);
 }
 
-TEST_F(PlayerCtrlTest, ComputerPlayerDefendsByThePlainAdoptionAndKeepsToItsSettlements) {
+TEST_F(PlayerCtrlTest, ComputerPlayerDefendsWithADefenceGoalAndKeepsToItsSettlements) {
   world->GetClan(0)->kind = 2;
   world->CreateClanController(0);
   CPlayerCtrl* computer = world->GetClan(0)->controller.get();
@@ -86,8 +87,10 @@ TEST_F(PlayerCtrlTest, ComputerPlayerDefendsByThePlainAdoptionAndKeepsToItsSettl
   // Without a settlement no point is near one.
   EXPECT_FALSE(computer->MayUseSourceAt(unit->mailbox.get(), 1, 1));
   EXPECT_FALSE(computer->MayUseSourceAt(nullptr, 1, 1));
-  // Defence goals come later: the counted fallback adopts the unit.
+  // The unit gets a defence goal with an agent tree of its own.
   computer->AdoptObject(&record, nullptr);
-  EXPECT_EQ(CPlayerCtrl::StubCalls("DefendUnit"), 1);
+  EXPECT_EQ(CPlayerCtrl::StubCalls("DefendUnit"), 0);
   EXPECT_NE(unit->mailbox->Agent(), nullptr);
+  ASSERT_NE(record.goal, nullptr);
+  EXPECT_EQ(record.goal->Kind(), 19);
 }

@@ -434,14 +434,19 @@ int CSpellTable::GetPowerRank(int typeId) const {
   return -1;
 }
 
-int CSpellTable::PickSpellFor(const SpellClanState& clan, int /*ignored*/, int32_t random) const {
+int CSpellTable::PickSpellFor(const SpellClanState& clan, int ignored, int32_t random) const {
+  return PickSpellFor(clan, ignored, random, nullptr);
+}
+
+int CSpellTable::PickSpellFor(const SpellClanState& clan, int /*ignored*/, int32_t random,
+                              const std::function<bool(int)>& fits) const {
   if (defenceList_.empty() || random < 0) return 0xFFFF;
   const int start = random % int(defenceList_.size());
   for (int i = start; i >= 0; --i) {
     const int id = defenceList_[i];
     const SpellDef* r = Record(id - kFirstSpell);
     if (!r) continue;
-    if (clan.mana >= r->mana && clan.spellLevel >= GetPowerRank(id)) return id;
+    if (clan.mana >= r->mana && clan.spellLevel >= GetPowerRank(id) && (!fits || fits(id))) return id;
   }
   return 0xFFFF;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,9 @@ class CSpellTable : public CCfgTokenReader {
   // A defence spell the clan can cast now, or 0xFFFF. `random` is the
   // world's synchronised value in network play, a fresh draw otherwise.
   int PickSpellFor(const SpellClanState& clan, int ignored, int32_t random) const;
+  // As above, passing over the spells `fits` refuses (it gets the spell id):
+  // the same start, so the same value of the generator, whatever it refuses.
+  int PickSpellFor(const SpellClanState& clan, int ignored, int32_t random, const std::function<bool(int)>& fits) const;
 
   const SpellDef* Record(int index) const;
   int BlockCount() const { return blockCount_; }

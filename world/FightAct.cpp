@@ -132,7 +132,7 @@ int CGameMap::ActOnTarget(CGameObject* p, CGameObject* r) {
         state.mana = clan->mana;
         // The spells its magic has unlocked: ranks up to that count qualify.
         state.spellLevel = static_cast<int8_t>(clan->flags[0]);
-        spell = spells->PickSpellFor(state, 0, SyncRandom(0));
+        spell = PickSpellAgainst(p, r, state, SyncRandom(0));
         if (spell == 0xFFFF) spell = -1;
       }
       if (spell >= 0) {

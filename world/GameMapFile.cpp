@@ -272,11 +272,16 @@ void FillClans(CGameMap& w, MapFileData* out, MapSaveExtension* ext) {
     const int status[10] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 11};  // bytes 1-4, 6, 7-10, 12
     for (size_t s = 0; s < 10; ++s) k.statusBytes[s] = c->upgrades[size_t(status[s])];
     k.renownBits = std::bit_cast<uint32_t>(c->renown);
+    // An entry's 32-bit value is its float (hostile when non-zero); its
+    // last word goes into the saved-game block.
     for (int j = 0; j < out->clanCount && j < kMapMaxClans; ++j) {
-      if (c->relations)
-        if (const ClanRelation* r = c->relations->At(j)) k.relations1[size_t(j)] = {r->flags, r->word};
-      if (c->secondTable)
-        if (const ClanRelation* r = c->secondTable->At(j)) k.relations2[size_t(j)] = {r->flags, r->word};
+      const CClanTable* tables[2] = {c->relations.get(), c->secondTable.get()};
+      for (uint8_t t = 0; t < 2; ++t) {
+        const ClanRelation* r = tables[t] ? tables[t]->At(j) : nullptr;
+        if (!r) continue;
+        (t == 0 ? k.relations1 : k.relations2)[size_t(j)] = {r->flags, std::bit_cast<int32_t>(r->hostility)};
+        if (r->word != 0) ext->relationWords.push_back({uint8_t(i), t, uint8_t(j), r->word});
+      }
     }
     if (c->relations) k.relationCounters = {c->relations->words[0], c->relations->words[1], 0};
     k.counter = c->mana;

@@ -219,13 +219,16 @@ void ApplyClans(CGameMap& w, const MapFileData& d, const IdMap& ids) {
     const MapClanRecord& k = d.clans[next++];
     c->kind = k.kind;
     c->renown = std::bit_cast<float>(k.renownBits);
+    // The stored value is the entry's float: the clans' war outlives the
+    // file. (Older files put the kill count there: a clan that killed is
+    // at war, and a count reads as a non-zero float.)
     for (int j = 0; j < d.clanCount; ++j) {
       if (c->relations)
         if (ClanRelation* r = c->relations->At(j))
-          r->flags = k.relations1[size_t(j)].flags, r->word = k.relations1[size_t(j)].value;
+          r->flags = k.relations1[size_t(j)].flags, r->hostility = std::bit_cast<float>(k.relations1[size_t(j)].value);
       if (c->secondTable)
         if (ClanRelation* r = c->secondTable->At(j))
-          r->flags = k.relations2[size_t(j)].flags, r->word = k.relations2[size_t(j)].value;
+          r->flags = k.relations2[size_t(j)].flags, r->hostility = std::bit_cast<float>(k.relations2[size_t(j)].value);
     }
     if (c->relations) c->relations->words[0] = k.relationCounters[0], c->relations->words[1] = k.relationCounters[1];
     c->mana = k.counter;
@@ -254,6 +257,11 @@ void ApplyExtension(CGameMap& w, const MapSaveExtension& e, const IdMap& ids) {
     if (CClan* c = w.GetClan(k.clan) ? w.GetClan(k.clan) : w.RestoreEmptyClan(k.clan)) c->kind = k.kind;
   for (const auto& k : e.clanWords)
     if (CClan* c = w.GetClan(k.clan)) c->mana = k.mana, c->randomWord = k.randomWord;
+  for (const auto& r : e.relationWords)
+    if (const CClan* c = w.GetClan(r.clan)) {
+      CClanTable* table = r.table == 0 ? c->relations.get() : c->secondTable.get();
+      if (ClanRelation* entry = table ? table->At(r.other) : nullptr) entry->word = r.word;
+    }
   for (const auto& m : e.memberOrder)
     if (CGameObject* boat = Find(ids, m.id)) {
       RestoreOrder(ids, m.crew, &boat->crew);

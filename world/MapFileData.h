@@ -229,6 +229,13 @@ struct MapSaveExtension {
     std::array<int32_t, 16> totals{};
   };
   std::vector<ClanTotals> clanTotals;  // by clan index
+  // The relation entries' last word (the first table's kill counts): the
+  // clan record keeps each entry's byte and float only. Zeros left out.
+  struct RelationWord {
+    uint8_t clan = 0, table = 0, other = 0;  // table 0 the first, 1 the second
+    int32_t word = 0;
+  };
+  std::vector<RelationWord> relationWords;  // by clan, table, other clan
   // Wild animals: the frame each dive began (0, none, left out).
   struct DiveStart {
     uint16_t id = 0;

@@ -25,6 +25,8 @@ enum ExtensionTag : uint32_t {
   kJobFlags = 20,
   kPillage = 21,
   kClanTotals = 22,
+  // Clans: the relation entries' last words.
+  kRelationWords = 23,
   // Wild animals: dive starts.
   kDiveStarts = 47,
 };
@@ -123,6 +125,17 @@ bool ReadRecord(uint32_t tag, platform::ByteReader& r, MapSaveExtension& e) {
         t.joins = r.U8();
         for (int32_t& n : t.totals) n = r.I32();
         e.clanTotals.push_back(t);
+      }
+      break;
+    case kRelationWords:
+      while (r.Ok() && r.Remaining() > 0) {
+        MapSaveExtension::RelationWord w;
+        w.clan = r.U8();
+        w.table = r.U8();
+        w.other = r.U8();
+        w.word = r.I32();
+        if (w.table > 1) return false;
+        e.relationWords.push_back(w);
       }
       break;
     case kSpellSectionTag:
@@ -233,6 +246,15 @@ void WriteExtension(const MapSaveExtension& e, std::vector<uint8_t>* bytes) {
         w.U8(t.clan);
         w.U8(t.joins);
         for (int32_t n : t.totals) w.I32(n);
+      }
+    });
+  if (!e.relationWords.empty())
+    record(kRelationWords, [&] {
+      for (const auto& r : e.relationWords) {
+        w.U8(r.clan);
+        w.U8(r.table);
+        w.U8(r.other);
+        w.I32(r.word);
       }
     });
   if (HasSpellSection(e)) record(kSpellSectionTag, [&] { WriteSpellSection(w, e); });

@@ -76,6 +76,31 @@ bool CGameMap::CanCastSpell(int index, const CGameObject* caster, const CGameObj
   return false;
 }
 
+bool CGameMap::CanCastAtFoe(int id, const CGameObject* caster, const CGameObject* foe) {
+  const CSpellTable* table = GetSpellTable();
+  const SpellDef* def = table ? table->Record(id - 701) : nullptr;
+  if (!def) return false;
+  // Rings and zones take no target: they go off around the caster.
+  if (def->throwKind == spell::kCircle || def->throwKind == spell::kZone) return true;
+  // A neutral passes the friends' test; the one being fought is no friend.
+  if ((def->targets & spell::kFriends) && !(def->targets & spell::kEnemies)) return false;
+  return CanCastSpell(id - 701, caster, foe, 0);
+}
+
+int CGameMap::PickSpellAgainst(const CGameObject* caster, const CGameObject* foe, const SpellClanState& clan,
+                               int32_t random) {
+  const CSpellTable* table = GetSpellTable();
+  if (!table) return 0xFFFF;
+  return table->PickSpellFor(clan, 0, random, [&](int id) { return CanCastAtFoe(id, caster, foe); });
+}
+
+bool CGameMap::IsFriendsOnlyOnFoe(const CGameObject* o, const SpellDef& def) const {
+  const CGameObject* target = o->spellTarget;
+  if (!target || !(def.targets & spell::kFriends) || (def.targets & spell::kEnemies)) return false;
+  // The spell object carries its caster's clan, kept when the caster falls.
+  return GetObjectRelation(o, target) == 3;
+}
+
 CGameObject* CGameMap::MakeSpellObject(int id, CGameObject* caster, int x, int y, int pose) {
   CGameObject* o = CreateObject(x, y, id, pose, 1);
   if (!o) return nullptr;

@@ -52,14 +52,17 @@ void CGameMap::StepSpellMain(CGameObject* o) {
   const int64_t t = spell::EffectTimer(*o), d = def->duration, draws = def->draws;
   const int kind = def->impactKind;
   bool advance = true;
-  if (t == 0) {
+  if (IsFriendsOnlyOnFoe(o, *def)) {
+    // A friend's gift that reached a foe does nothing, start or end; the
+    // spell plays out.
+  } else if (t == 0) {
     // An effect that could not begin (no place for a summoning, no body to
     // raise) tries nothing more and does not count the frame.
     advance = BeginSpellEffect(o, *def);
   } else if (t + 1 < d && kind == spell::kSubLife && draws > 2 && d / draws <= 1) {
     SpellDamageRoll(o);
   }
-  if (advance && t + 1 == d) EndSpellEffect(o, *def);
+  if (advance && t + 1 == d && !IsFriendsOnlyOnFoe(o, *def)) EndSpellEffect(o, *def);
   if (advance && (t == 0 || t + 1 <= d)) ++spell::EffectTimer(*o);
 }
 

@@ -55,7 +55,9 @@ TEST(SpellSample, ReadsWithoutAWarningAgainstItsSprites) {
     EXPECT_EQ(fire->frameCounts[SpellDef::kTravel], 2);
     EXPECT_EQ(fire->frameCounts[SpellDef::kHit], 6);
     EXPECT_EQ(fire->duration, 6);
-    EXPECT_EQ(table.DefenceList(), (std::vector<int16_t>{702, 706, 703, 705}));
+    // The bolt comes first: a clan's caster has a spell against foes from
+    // the start; the heals come with its magic.
+    EXPECT_EQ(table.DefenceList(), (std::vector<int16_t>{703, 702, 706, 705}));
     EXPECT_EQ(table.SharedAnimFrames(2), 4);
     // The archer's arrow flies straight at its target and takes life; it
     // costs no mana and no clan casts it as a spell.

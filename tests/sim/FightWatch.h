@@ -38,6 +38,8 @@ class FightWatch {
   // Life lost to an arrow flying at the victim, and with neither blow nor
   // arrow (other spells).
   int otherHits = 0, arrowHits = 0;
+  // Life lost to another spell aimed at the victim (the mage's).
+  int spellHits = 0;
   // The spell type of the archers' arrows.
   int arrowType = 0;
   int parries = 0, counters = 0;
@@ -58,6 +60,7 @@ class FightWatch {
   std::vector<Move> renownMoves;
   int renownMisses = 0;
   std::vector<int> mana;  // the player's clan's mana each frame
+  int foesHealed = 0;     // life gained by a creature of another clan
   int spellsSeen = 0;     // spell objects seen in flight, frame by frame
   std::map<int, int> spellTypes;
   bool trace = std::getenv("ORLO_FIGHT_TRACE") != nullptr;
@@ -67,6 +70,7 @@ class FightWatch {
   std::map<int, Seen> before;
   std::map<int, ClanSeen> clansBefore;
   std::set<int> arrowsAimed;  // creatures an arrow flew at before the frame
+  std::set<int> spellsAimed;  // creatures another spell was aimed at
 
  private:
   Death* DeathOf(int id) {
@@ -78,12 +82,13 @@ class FightWatch {
 
 inline void FightWatch::Step(CGameMap& w, int64_t frame, int watchedClan) {
   std::map<int, Seen> now;
-  std::set<int> aimed;
+  std::set<int> aimed, spellAimed;
   for (int id = CGameMap::kFirstSpellId; id < CGameMap::kFirstSpellId + 400; ++id)
     if (const CGameObject* o = w.GetObjectById(id); o && o->type >= kFirstSpell && o->type <= kLastSpell) {
       ++spellsSeen;
       ++spellTypes[o->type];
       if (o->type == arrowType && o->spellTarget) aimed.insert(o->spellTarget->id);
+      if (o->type != arrowType && o->spellTarget) spellAimed.insert(o->spellTarget->id);
     }
   for (int id = 0; id < 2000; ++id) {
     const CGameObject* o = w.GetObjectById(id);
@@ -126,6 +131,7 @@ inline void FightWatch::Step(CGameMap& w, int64_t frame, int watchedClan) {
       continue;
     }
     const Seen& s = it->second;
+    if (s.life > b.life && b.life > 0 && s.clan != watchedClan) ++foesHealed;
     if (s.life < b.life || (b.life > 0 && s.life == 0)) {
       // A striker linked to the victim, in a blow pose before the frame.
       bool striker = false, onFrame = false, finishing = false;
@@ -138,10 +144,13 @@ inline void FightWatch::Step(CGameMap& w, int64_t frame, int watchedClan) {
         }
       finishingBlows += finishing;
       const bool arrow = arrowsAimed.count(id) > 0;
+      const bool spell = spellsAimed.count(id) > 0 || spellAimed.count(id) > 0;
       if (striker && onFrame)
         ++blows;
       else if (arrow)
         ++arrowHits;
+      else if (spell)
+        ++spellHits;
       else if (striker)
         ++blowsOffFrame;
       else
@@ -151,6 +160,7 @@ inline void FightWatch::Step(CGameMap& w, int64_t frame, int watchedClan) {
                     finishing            ? "finishing blow"
                     : striker && onFrame ? "blow"
                     : arrow              ? "arrow"
+                    : spell              ? "spell"
                     : striker            ? "blow OFF FRAME"
                                          : "other hit");
       if (s.life == 0 && b.life > 0 && !DeathOf(id))
@@ -179,6 +189,7 @@ inline void FightWatch::Step(CGameMap& w, int64_t frame, int watchedClan) {
     if (trace) std::printf("%lld: clan %d renown %.3f -> %.3f\n", (long long)frame, c, b->second.renown, k.renown);
   }
   arrowsAimed = std::move(aimed);
+  spellsAimed = std::move(spellAimed);
   before = std::move(now);
   clansBefore = std::move(clans);
 }

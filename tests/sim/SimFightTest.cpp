@@ -102,8 +102,12 @@ TEST_F(SimFight, TheFightMapShowsParriesCountersAndTheMagesMana) {
   EXPECT_GT(watch.counters, 0);
   // Two heavy blows fell a warrior; its foe finishes it on frame 20.
   EXPECT_GT(watch.finishingBlows, 0);
-  // The mage's spells: mana spent, then regained.
+  // The mage's spells: cast at the foe (never a friends' heal that would
+  // raise its life), mana spent, then regained.
   EXPECT_GT(watch.spellTypes.size(), 1u) << "arrows and the mage's spell";
+  EXPECT_EQ(watch.spellTypes.count(sample::ids::kHeal), 0u);
+  EXPECT_EQ(watch.foesHealed, 0);
+  EXPECT_GT(watch.spellHits, 0) << "the mage's spell took no life";
   size_t spent = 0;
   for (size_t i = 1; i < watch.mana.size() && !spent; ++i)
     if (watch.mana[i] < watch.mana[i - 1]) spent = i;

@@ -61,7 +61,7 @@ TEST(MapFileWorld, SavedWorldLoadsBackAndSavesAlike) {
 }
 
 // The demo world with more of what a saved game holds: a second player clan
-// of kind 3, names, relations, gold, store counts, goods, a creature's
+// of kind 3, names, relations (at war: the floats, and a kill count), gold, store counts, goods, a creature's
 // order queue and a frame counter that has moved on.
 TEST(MapFileWorld, RicherWorldKeepsItsHash) {
   testsupport::WorldInstall install;
@@ -81,6 +81,8 @@ TEST(MapFileWorld, RicherWorldKeepsItsHash) {
   blue->renown = 2.5f;
   red->relations->At(1)->flags = 0x81;
   red->relations->At(1)->word = 17;
+  red->relations->At(1)->hostility = 3.5f;
+  blue->relations->At(0)->hostility = -3.5f;
   CGameObject* building = world->GetObjectById(3);
   ASSERT_NE(building, nullptr);
   ASSERT_TRUE(building->HasStore());
@@ -113,6 +115,9 @@ TEST(MapFileWorld, RicherWorldKeepsItsHash) {
   EXPECT_EQ(Save(loaded), saved);
   EXPECT_EQ(loaded.GetObjectById(0)->orders->code, 3);
   EXPECT_EQ(loaded.GetClan(1)->name, "Bleus");
+  EXPECT_EQ(loaded.GetClanRelation(0, 1), 3);
+  EXPECT_EQ(loaded.GetClanRelation(1, 0), 3);
+  EXPECT_EQ(loaded.GetClan(0)->relations->At(1)->word, 17);
 }
 
 TEST(MapFileWorld, NoPictureWritesNothing) {

@@ -77,9 +77,7 @@ class SpellSaveTest : public spelltest::SpellWorld {
     enemy = Put(kStrong, 30, 14, kEnemy);
     other = Put(kWeak, 30, 24, kEnemy);
     ASSERT_TRUE(mage && enemy && other);
-    // The clans get their controllers as a loaded game gives them. (The
-    // map file keeps no hostility: the clans stay at peace, which the
-    // spells here do not ask about.)
+    // The clans get their controllers as a loaded game gives them.
     world->RebuildControllers(0);
     world->GetClan(kPlayer)->special = mage;
     world->GetClan(kPlayer)->mana = 200;

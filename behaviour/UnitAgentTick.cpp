@@ -164,8 +164,11 @@ void CUnitAgent::Update() {
 void CUnitAgent::StrikeTarget() {
   CWorldAccess* world = GetWorld();
   CGameObject* enemy = ObjectOf(Target());
-  // The caster is the unit; its clan pays.
-  if (chosenSpell != -1 && CanCastSpell(world, chosenSpell, Object(), enemy))
+  // The caster is the unit; its clan pays. A friends' spell never goes at
+  // the one it fights, neutral or not (the world's own foe test).
+  CGameMap* map = World(world);
+  const bool atFoe = !map || !enemy || map->CanCastAtFoe(chosenSpell, Object(), enemy);
+  if (chosenSpell != -1 && CanCastSpell(world, chosenSpell, Object(), enemy) && atFoe)
     CastSpell(world, chosenSpell, Object(), enemy);
   else
     SetLinkedObject(world, Object(), enemy);

@@ -120,6 +120,8 @@ bool CNetWorldSession::SenderPlays(int row, const COrderPacket& order) {
     // The requesting clan (Group) is the low half of word 3.
     return static_cast<int>(order.words[3] & 0xFFFF) == row;
   }
+  // An alliance value is only ever the sender's own clan's.
+  if (order.Type() == COrderPacket::kAllianceCode) return static_cast<int>(order.words[2] & 0xFFFF) == row;
   if (!(order.Flags() & COrderPacket::kObj1)) return true;
   return RowPlaysObject(row, order.Obj1());
 }

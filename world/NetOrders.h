@@ -53,6 +53,7 @@ enum class NetOrderFault {
   kBadSlot,        // a raw-material slot the type database does not know
   kBadSpell,       // command 71 with a spell value of 50 or more
   kBadPlayer,      // command 76 for a player of 16 or more
+  kBadClan,        // an alliance command without two distinct clans below 32
 };
 
 // Path block layout: a 16-byte head, then n + 1 path bytes.

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "ai/Scenario.h"
+#include "ai/ScenarioPool.h"
 #include "net/NetMessages.h"
 #include "net/NetWorldSession.h"
 #include "platform/File.h"
@@ -205,6 +207,21 @@ TEST_F(SimNetWorldSession, AGearSlotsFlagTravelsInTagAndIsReadBackAsSent) {
     EXPECT_EQ(command.prod, 0xFFFF) << "no item travels with a gear slot";
   }
   ASSERT_TRUE(Run(2));
+  ExpectSame();
+}
+
+TEST_F(SimNetWorldSession, TheLocalClanVariablesNameEveryHumanRowOnEveryMachine) {
+  for (size_t m = 0; m < 2; ++m) {
+    // A scenario that names variable 250, so that 240-250 exist.
+    scenario::CScenarioPool pool;
+    ASSERT_EQ(pool.LoadText("T,0,1,0,17,250\nT,0,1,1,11\n"), "");
+    ASSERT_EQ(worlds_[m]->Scenario().Bind(pool.BuildBlock()), "");
+    Scenario_SetVariable(*worlds_[m], 2, 1);  // no row 2: cleared
+    sessions_[m]->StartWorld(*worlds_[m]);
+    for (int v = 240; v <= 250; ++v)
+      EXPECT_EQ(worlds_[m]->Scenario().Variable(v), v <= 241 ? 1 : 0) << "machine " << m << ", variable " << v;
+  }
+  ASSERT_TRUE(Run(4));
   ExpectSame();
 }
 

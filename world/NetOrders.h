@@ -20,6 +20,8 @@
 //                             tested again (alike everywhere) and takes the
 //                             id the world gives; a trade or stock move runs
 //                             when accepted. 1 when something changed.
+//   RecordAllianceValue(a, b, value) the alliance command (80, no object):
+//                             clan a's value toward clan b, on every machine.
 //   ApplyNetPath(block, size) a path block: the object takes the path.
 //   ApplyNetPathEvent(message, size) a path message (frame, index, block).
 

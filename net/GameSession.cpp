@@ -224,19 +224,30 @@ int CGameSession::RequestAlliance(int row) {
 }
 
 int CGameSession::SetAllianceValue(int row, int32_t value) {
-  if (row < 0 || row >= static_cast<int>(rows_.size()) || ownRow_ < 0 || rows_[ownRow_].alliance[row] != 0) return 0;
+  if (row < 0 || row >= static_cast<int>(rows_.size()) || ownRow_ < 0 || row == ownRow_ ||
+      rows_[ownRow_].alliance[row] != 0)
+    return 0;
   uint8_t payload[4];
   platform::StoreLe32(payload, static_cast<uint32_t>(value));
   if (!SendNetMessage(rows_[row].id, WSKNETMSG_ALLYVALUE, payload, 4)) return 0;
-  rows_[ownRow_].alliance[row] = value;
+  SetOwnAlliance(row, value);
   return 1;
 }
 
 int CGameSession::CancelAlliance(int row) {
   if (row < 0 || row >= static_cast<int>(rows_.size()) || ownRow_ < 0 || rows_[ownRow_].alliance[row] == 0) return 0;
   if (!SendNetMessage(rows_[row].id, WSKNETMSG_ALLYCANCEL, nullptr, 0)) return 0;
-  rows_[ownRow_].alliance[row] = 0;
+  SetOwnAlliance(row, 0);
   return 1;
+}
+
+void CGameSession::SetOwnAlliance(int row, int32_t value) {
+  int32_t& own = rows_[static_cast<size_t>(ownRow_)].alliance[row];
+  if (own == value) return;
+  own = value;
+  // Every machine records it in its world at the same frame (rows are
+  // clan indexes): the simulation never reads this machine's table.
+  if (started_) SendOrder(MakeAllianceOrder(ownRow_, row, value));
 }
 
 int CGameSession::SendNetMessage(int player, int type, const void* payload, size_t length) {

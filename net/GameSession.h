@@ -85,6 +85,8 @@ class CGameSession {
   int SendChatTo(int player, const std::string& text);
   int SendChat(const std::string& text, bool alliesOnly);
   int RequestAlliance(int row);
+  // Each change of the own row's value also goes to every world as a frame
+  // command (once the game has started).
   int SetAllianceValue(int row, int32_t value);
   int CancelAlliance(int row);
 
@@ -136,6 +138,7 @@ class CGameSession {
   CSessionEvent* NewEvent(int sender, int type, std::span<const uint8_t> data);
   void PostEvent(CSessionEvent* event);
   void OnChatText(int sender, std::span<const uint8_t> text);
+  void SetOwnAlliance(int row, int32_t value);
   void CheckAllReady();
   void ResetLockstep();
   uint32_t DrawSeed();

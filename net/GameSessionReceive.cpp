@@ -155,9 +155,8 @@ void CGameSession::OnDataMessage(int sender, std::span<const uint8_t> message) {
     case WSKNETMSG_ALLYVALUE:
     case WSKNETMSG_ALLYCANCEL: {
       const int row = FindPlayerRow(sender);
-      if (ownRow_ >= 0 && row >= 0 && row < 8)
-        rows_[ownRow_].alliance[row] =
-            e.type == WSKNETMSG_ALLYVALUE ? static_cast<int32_t>(platform::LoadLe32(p.data())) : 0;
+      if (ownRow_ >= 0 && row >= 0 && row < 8 && row != ownRow_)
+        SetOwnAlliance(row, e.type == WSKNETMSG_ALLYVALUE ? static_cast<int32_t>(platform::LoadLe32(p.data())) : 0);
       break;
     }
     default:

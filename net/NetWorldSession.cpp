@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/Scenario.h"
 #include "platform/Log.h"
 #include "world/GameMap.h"
 #include "world/GameObject.h"
@@ -10,6 +11,7 @@ namespace {
 
 constexpr uint32_t kNoRowFlags = CPlayerRow::kComputer | CPlayerRow::kNoHuman;
 constexpr int kKindHuman = 5, kKindComputer = 3;
+constexpr int kLocalClanVariables = 16;
 
 int IdOf(const CGameObject* o) { return o ? o->id : -1; }
 
@@ -94,6 +96,11 @@ void CNetWorldSession::StartWorld(CGameMap& world) const {
   // The start seed travels with the start message: every peer begins alike.
   world.Random().Seed(session_.Seed());
   SetClanKinds(world, *this);
+  // Variables 240-255: every human row's clan, alike on every machine (the
+  // scenario runs in the simulation; which row is this one's is not its
+  // business).
+  for (int j = 0; j < kLocalClanVariables; ++j)
+    Scenario_SetVariable(world, j, RowOf(j) && (PlayerFlags(j) & kNoRowFlags) == 0 ? 1 : 0);
 }
 
 void CNetWorldSession::SetClanKinds(CGameMap& world, const IWorldSession& session) {
@@ -120,6 +127,8 @@ bool CNetWorldSession::SenderPlays(int row, const COrderPacket& order) {
     // The requesting clan (Group) is the low half of word 3.
     return static_cast<int>(order.words[3] & 0xFFFF) == row;
   }
+  // An alliance value is only ever the sender's own clan's.
+  if (order.Type() == COrderPacket::kAllianceCode) return static_cast<int>(order.words[2] & 0xFFFF) == row;
   if (!(order.Flags() & COrderPacket::kObj1)) return true;
   return RowPlaysObject(row, order.Obj1());
 }

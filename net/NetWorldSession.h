@@ -44,9 +44,10 @@ class CNetWorldSession final : public IWorldSession, public INetOrderCheck {
   int ValidateTransaction(int kind, int product, int clan, const CGameObject* building);
   int ValidateStockMove(int kind, int product, int clan, const CGameObject* building);
 
-  // The game's start: the world's generator takes the start seed and every
+  // The game's start: the world's generator takes the start seed, every
   // clan with a row gets the controller kind of its row, alike everywhere
-  // (5 a human's row, 3 a computer's).
+  // (5 a human's row, 3 a computer's), and the scenario's local-clan
+  // variables 240-255 are set for every human row.
   void StartWorld(CGameMap& world) const;
   // Clans without a row read as the computer's.
   static void SetClanKinds(CGameMap& world, const IWorldSession& session);

@@ -60,7 +60,8 @@ void CGameMap::SelectGearSlot(CGameObject* c, int slot, int flag, int routing) {
   if (session_ && routing != kRoutingHere && slot >= 0 && slot <= 2) {
     // Applied on every machine when the frame's batch comes back.
     if (IsPlayedHere(c->clan))
-      session_->SendOrder(41, c, nullptr, nullptr, slot, slot == 1 ? 0 : -1, flag, 0, 0, -1, -1, 0xFFFF);
+      // The flag travels in TAG, where the batch's decoder reads it.
+      session_->SendOrder(41, c, nullptr, nullptr, slot, slot == 1 ? 0 : -1, 0xFFFF, 0, flag ? 1 : 0, -1, -1, 0xFFFF);
     return;
   }
   const int stand = 1 + GetPoseDirection(c->pose);

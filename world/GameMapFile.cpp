@@ -17,6 +17,7 @@
 #include "world/GameMap.h"
 #include "world/MapFile.h"
 #include "world/Minimap.h"
+#include "world/NetOrderSave.h"
 #include "world/ProductionFile.h"
 #include "world/ScenarioSave.h"
 #include "world/SpellSave.h"
@@ -377,6 +378,7 @@ int FillMapFileData(CGameMap& w, const std::vector<uint8_t>& palette, const std:
   FillObjects(w, &d, &ext);
   mapfile::FillSpellSection(w, &ext);
   mapfile::FillScenarioSection(w, &ext);
+  mapfile::FillAllianceSection(w, &ext);
   FillClans(w, &d, &ext);
   WorkSave_Fill(w, &ext);
   AnimalSave_Fill(w, &ext);

@@ -14,6 +14,7 @@
 #include "world/GameMap.h"
 #include "world/GameMapFile.h"
 #include "world/MapFile.h"
+#include "world/NetOrderSave.h"
 #include "world/ProductionFile.h"
 #include "world/ScenarioSave.h"
 #include "world/SpellSave.h"
@@ -281,6 +282,7 @@ void ApplyExtension(CGameMap& w, const MapSaveExtension& e, const IdMap& ids) {
   AnimalSave_Apply(w, e, [&](uint16_t id) { return Find(ids, id); });
   mapfile::ApplySpellSection(w, e, ids);
   mapfile::ApplyScenarioSection(w, e);
+  mapfile::ApplyAllianceSection(w, e);
   w.Random().Seed(e.generator);
   w.SetMarketTotal(e.marketTotal);
 }

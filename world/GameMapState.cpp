@@ -273,6 +273,7 @@ void CGameMap::WalkState(IStateVisitor& v) const {
     if (clans_[i]) WalkClan(v, i, *clans_[i]);
   v.EndList();
   WalkAlliances(v);
+  WalkAllianceValues(v);
   WalkScenario(v);
   // Each clan's agent tree, clans by index, agents in tree order; worlds
   // without agents walk as before.

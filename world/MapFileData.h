@@ -279,6 +279,14 @@ struct MapSaveExtension {
     int32_t remaining = 0;
   };
   std::optional<ScenarioRecord> scenario;
+  // Alliances (world/NetOrderSave.cpp): per clan below 32, the pairs a frame
+  // command set, the allied ones, and its values toward the others.
+  struct AllianceRow {
+    uint8_t clan = 0;
+    uint32_t set = 0, allied = 0;
+    std::array<int32_t, 32> values{};
+  };
+  std::vector<AllianceRow> alliances;  // by clan index
 };
 
 struct MapFileData {

@@ -4,6 +4,7 @@
 // records; a known tag with a wrong size is a damaged file.
 #include "world/MapFile.h"
 #include "world/MapFileContext.h"
+#include "world/NetOrderSave.h"
 #include "world/ScenarioSave.h"
 #include "world/SpellSave.h"
 
@@ -142,6 +143,8 @@ bool ReadRecord(uint32_t tag, platform::ByteReader& r, MapSaveExtension& e) {
       return ReadSpellSection(r, e);
     case kScenarioSectionTag:
       return ReadScenarioSection(r, e);
+    case kAllianceSectionTag:
+      return ReadAllianceSection(r, e);
     default:
       return true;  // a later version's record
   }
@@ -259,6 +262,7 @@ void WriteExtension(const MapSaveExtension& e, std::vector<uint8_t>* bytes) {
     });
   if (HasSpellSection(e)) record(kSpellSectionTag, [&] { WriteSpellSection(w, e); });
   if (e.scenario) record(kScenarioSectionTag, [&] { WriteScenarioSection(w, e); });
+  if (!e.alliances.empty()) record(kAllianceSectionTag, [&] { WriteAllianceSection(w, e); });
 }
 
 }  // namespace mapfile

@@ -5,9 +5,29 @@
 namespace {
 constexpr int kFirstItemCode = 782;
 constexpr int kCastCode = 71, kMarkCode = 76, kGearSlotCode = 41;
-constexpr int kSpellValues = 50, kPlayers = 16, kGearSlots = 6;
+constexpr int kSpellValues = 50, kPlayers = 16, kGearSlots = 6, kAllianceClans = 32;
 
 static_assert(COrderPacket::kSpawnCode == CGameMap::kSpawnCommand, "peers must agree on the spawn command");
+constexpr int kLastCommand = CGameMap::kAllianceCommand;
+
+// The alliance command has no object: the point names the clans, the
+// second point carries the value.
+int DecodeAlliance(const COrderPacket& p, CNetCommand* out, NetOrderFault& why) {
+  constexpr uint8_t kPoints = COrderPacket::kPoint | COrderPacket::kPoint2;
+  CNetCommand c;
+  c.type = p.Type();
+  c.tag = p.Tag();
+  c.x = static_cast<int>(p.words[2] & 0xFFFF);
+  c.y = static_cast<int>(p.words[2] >> 16);
+  c.x2 = static_cast<int>(p.words[3] & 0xFFFF);
+  c.y2 = static_cast<int>(p.words[3] >> 16);
+  if (p.Flags() != kPoints || c.x >= kAllianceClans || c.y >= kAllianceClans || c.x == c.y) {
+    why = NetOrderFault::kBadClan;
+    return 0;
+  }
+  if (out) *out = c;
+  return c.type;
+}
 
 // The codes whose X, Y are no map point: a gear slot, a player.
 bool PointIsMapPoint(int type) { return type != kGearSlotCode && type != kMarkCode; }
@@ -23,10 +43,11 @@ int CGameMap::DecodeNetOrder(const COrderPacket& p, CNetCommand* out, NetOrderFa
   c.tag = p.Tag();
   const uint8_t f = p.Flags();
   // Every command of the world has an acting object, and a code we know.
-  if (c.type < 1 || c.type > kSpawnCommand) {
+  if (c.type < 1 || c.type > kLastCommand) {
     why = NetOrderFault::kUnknownCode;
     return 0;
   }
+  if (c.type == kAllianceCommand) return DecodeAlliance(p, out, why);
   auto find = [&](bool given, uint32_t word, CGameObject** object) {
     if (!given) return true;
     CGameObject* o = GetObjectById(static_cast<int>(word & 0xFFFF));

@@ -23,6 +23,8 @@ const char* FaultText(NetOrderFault f) {
       return "spell out of range";
     case NetOrderFault::kBadPlayer:
       return "player out of range";
+    case NetOrderFault::kBadClan:
+      return "alliance clans out of range";
     case NetOrderFault::kNone:
       break;
   }
@@ -83,6 +85,10 @@ int CGameMap::ExecuteNetOrder(const COrderPacket& p) {
       break;
     case 76:
       MarkForPlayer(c.obj1, c.x, kRoutingHere);
+      break;
+    case kAllianceCommand:
+      RecordAllianceValue(c.x, c.y,
+                          static_cast<int32_t>(static_cast<uint32_t>(c.x2) | static_cast<uint32_t>(c.y2) << 16));
       break;
     default:
       if (IsGroupCode(c.type))

@@ -20,6 +20,8 @@
 //                             tested again (alike everywhere) and takes the
 //                             id the world gives; a trade or stock move runs
 //                             when accepted. 1 when something changed.
+//   RecordAllianceValue(a, b, value) the alliance command (80, no object):
+//                             clan a's value toward clan b, on every machine.
 //   ApplyNetPath(block, size) a path block: the object takes the path.
 //   ApplyNetPathEvent(message, size) a path message (frame, index, block).
 
@@ -53,6 +55,7 @@ enum class NetOrderFault {
   kBadSlot,        // a raw-material slot the type database does not know
   kBadSpell,       // command 71 with a spell value of 50 or more
   kBadPlayer,      // command 76 for a player of 16 or more
+  kBadClan,        // an alliance command without two distinct clans below 32
 };
 
 // Path block layout: a 16-byte head, then n + 1 path bytes.

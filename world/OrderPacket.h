@@ -27,6 +27,9 @@ struct COrderPacket {
   // A unit leaving its building has a command of its own (48-56 are group
   // orders); it, code 48 and the cast (71) carry Prod itself in byte 6.
   static constexpr int kSpawnCode = 79;
+  // A clan's alliance value toward another clan (no object: X the clan, Y
+  // the other clan, X2 and Y2 the value's low and high halves).
+  static constexpr int kAllianceCode = 80;
   static bool CarriesProd(int type) { return type == 48 || type == 71 || type == kSpawnCode; }
 
   uint32_t words[4] = {0, 0, 0, 0};
@@ -118,6 +121,16 @@ inline COrderPacket PackOrder(const OrderArgs& a) {
   else
     p.words[3] = PackPoint(a.x2, a.y2);
   return p;
+}
+
+// Clan `clan` now holds `value` toward clan `toward`, on every machine.
+inline COrderPacket MakeAllianceOrder(int clan, int toward, int32_t value) {
+  const auto v = static_cast<uint32_t>(value);
+  return PackOrder(OrderArgs{.type = COrderPacket::kAllianceCode,
+                             .x = clan,
+                             .y = toward,
+                             .x2 = static_cast<int>(v & 0xFFFF),
+                             .y2 = static_cast<int>(v >> 16)});
 }
 
 // Validation requests: code 43 (site: LocM, point, building type, clan),

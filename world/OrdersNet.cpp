@@ -20,7 +20,7 @@ int CGameMap::ExecuteNetOrder(int code, CGameObject* object, CGameObject* target
                               int item, int amount, int mode) {
   if (!object) return 0;
   if (code == 41) {
-    SelectGearSlot(object, x, item, kRoutingHere);
+    SelectGearSlot(object, x, mode, kRoutingHere);
     return 1;
   }
   if (code >= 72 && code <= 74) {

@@ -53,8 +53,9 @@ CGameObject* CGameMap::FindStockedStore(float limit, int x, int y, int clan, int
   const CClan* record = GetClan(clan);
   if (!types || !record) return nullptr;
   const int zone = Zone_GetZoneOfCell(Zones(), x, y);
-  // The agreed controller kind, the same on every machine.
-  const bool computer = record->kind != 0 && record->kind != 5;
+  // The agreed controller kind, the same on every machine; in network play
+  // kind 1 is a person's clan that an alliance made player-controlled.
+  const bool computer = record->kind != 0 && record->kind != 5 && !(IsNetworkGame() && record->kind == 1);
   const int slot = item >= typedb::kItemIdBase ? types->GetRawMaterialSlot(item - typedb::kItemIdBase) : -1;
   CGameObject* best = nullptr;
   int32_t nearest = 0;

@@ -169,8 +169,9 @@ void CGameWnd::OnRequest(uint32_t code, platform::LParam argument) {
       Session_RequestAlliance(*this, static_cast<int>((static_cast<uint32_t>(argument) >> 16) & 0xFFFF));
       break;
     case kAllianceValue:
-      // The row's clan becomes player-controlled with a non-zero value once
-      // network play exists; the session decides that with the row it gets.
+      // Network play: the session sends it and every world records it (and
+      // the row's clan kind) in the same frame. Alone there is no one to
+      // ally with: the diplomacy page offers no alliance.
       Session_SetAllianceValue(*this, static_cast<int>(argument & 0xFFFF),
                                static_cast<int>((static_cast<uint32_t>(argument) >> 16) & 0xFFFF));
       break;

@@ -2,15 +2,20 @@
 // sockets: a player's order travels as a packet and runs on both machines
 // at the same frame; orders for a clan this machine does not play are not
 // sent, and the host drops a forged one; clans without a row are the host's.
+// Alliance values and gear flags travel as frame commands too.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "ai/Scenario.h"
+#include "ai/ScenarioPool.h"
 #include "net/NetMessages.h"
 #include "net/NetWorldSession.h"
+#include "platform/File.h"
 #include "tests/net/SessionFixture.h"
 #include "tests/sim/SimFixture.h"
 #include "tools/sim/SimInstall.h"
+#include "world/NetOrderSave.h"
 
 namespace {
 
@@ -56,6 +61,21 @@ class SimNetWorldSession : public testing::Test {
     return done;
   }
   CGameObject* Peasant(size_t machine) { return worlds_[machine]->GetObjectById(simtest::kPeasant); }
+  // Both worlds after the frames: equal, and the host saw no difference.
+  void ExpectSame() {
+    EXPECT_EQ(worlds_[1]->ComputeStateHash(), worlds_[0]->ComputeStateHash());
+    EXPECT_EQ(game_.Host().window.Count(kNetEventDesync), 0);
+  }
+  void ExpectAlliance(int32_t zeroToOne, int32_t oneToZero, bool allied) {
+    for (size_t m = 0; m < 2; ++m) {
+      SCOPED_TRACE(testing::Message() << "machine " << m);
+      EXPECT_EQ(worlds_[m]->GetAllianceValue(0, 1), zeroToOne);
+      EXPECT_EQ(worlds_[m]->GetAllianceValue(1, 0), oneToZero);
+      EXPECT_EQ(worlds_[m]->AreClansAllied(0, 1), allied);
+      EXPECT_EQ(worlds_[m]->AreClansAllied(1, 0), allied);
+    }
+  }
+  CGameSession& Session(size_t machine) { return game_.nodes[machine]->session; }
 
   simtest::SimFixture fixture_;
   sim::SimInstall install_;
@@ -103,6 +123,106 @@ TEST_F(SimNetWorldSession, OnlyTheClansPlayedHereAreSentAndTheHostDropsAForgedOr
   EXPECT_EQ(worlds_[1]->ComputeStateHash(), worlds_[0]->ComputeStateHash());
   const CGameObject* still = Peasant(0);
   EXPECT_TRUE(still->x != 10 * 4 || still->y != 10 * 4);
+}
+
+TEST_F(SimNetWorldSession, AllianceValuesAreRecordedEverywhereAtTheSameFrame) {
+  ASSERT_TRUE(Run(2));
+  // The host's own value alone: recorded on both machines, no pair yet.
+  EXPECT_EQ(Session(0).SendOrder(MakeAllianceOrder(0, 1, 5)), 1);
+  ASSERT_TRUE(Run(20));
+  ExpectAlliance(5, 0, false);
+  ExpectSame();
+  // A client's value for a clan it does not play is not heard.
+  uint8_t bytes[COrderPacket::kSize];
+  MakeAllianceOrder(0, 1, 0).Write(bytes);
+  Session(1).SendNetMessage(Session(1).HostIndex(), WSKNETMSG_SRVORDER, bytes, sizeof bytes);
+  ASSERT_TRUE(Run(20));
+  ExpectAlliance(5, 0, false);
+  // The interface's answer: the client's value toward row 0 goes as a frame
+  // command; the host, told by the message, records its own in return.
+  EXPECT_EQ(Session(1).SetAllianceValue(0, 7), 1);
+  ASSERT_TRUE(Run(30));
+  ExpectAlliance(7, 7, true);
+  // A non-zero value makes the other clan player-controlled everywhere.
+  for (size_t m = 0; m < 2; ++m) EXPECT_EQ(worlds_[m]->GetClan(0)->kind, 1) << m;
+  ExpectSame();
+  // Cancelled by the host: both values back to 0, the pair no longer allied.
+  EXPECT_EQ(Session(0).CancelAlliance(1), 1);
+  ASSERT_TRUE(Run(30));
+  ExpectAlliance(0, 0, false);
+  ExpectSame();
+}
+
+TEST_F(SimNetWorldSession, AllianceValuesAreKeptByASavedGame) {
+  ASSERT_TRUE(Run(2));
+  EXPECT_EQ(Session(1).SetAllianceValue(0, 3), 1);
+  ASSERT_TRUE(Run(30));
+  ASSERT_TRUE(worlds_[0]->AreClansAllied(0, 1));
+  const auto path = fixture_.File("allied.sav");
+  ASSERT_EQ(worlds_[0]->SaveMap(path.string().c_str()), 0);
+  CGameMap loaded(path.string().c_str(), 0, nullptr, nullptr);
+  ASSERT_TRUE(loaded.CanStart()) << loaded.LoadError();
+  EXPECT_EQ(loaded.GetAllianceValue(0, 1), 3);
+  EXPECT_EQ(loaded.GetAllianceValue(1, 0), 3);
+  EXPECT_TRUE(loaded.AreClansAllied(0, 1));
+  // A value toward its own clan is a damaged record: a clear error.
+  std::vector<uint8_t> file;
+  ASSERT_TRUE(platform::ReadWholeFile(path, file));
+  platform::ByteReader r(file.data(), file.size());
+  const size_t offset = r.U32At(352), size = r.U32At(356);
+  size_t record = 0;
+  for (size_t at = offset + 4; at + 8 <= offset + size; at += 8 + r.U32At(at + 4))
+    if (r.U32At(at) == mapfile::kAllianceSectionTag) record = at + 8;
+  ASSERT_NE(record, 0u);
+  // Clan 0's row: clan, set, allied, count, then (toward, value) pairs.
+  ASSERT_EQ(file[record], 0);
+  file[record + 10] = 0;
+  const auto damaged = fixture_.File("damaged.sav");
+  ASSERT_TRUE(platform::WriteWholeFile(damaged, file));
+  CGameMap bad(damaged.string().c_str(), 0, nullptr, nullptr);
+  EXPECT_FALSE(bad.CanStart());
+  EXPECT_NE(bad.LoadError().find("60"), std::string::npos) << bad.LoadError();
+}
+
+TEST_F(SimNetWorldSession, AGearSlotsFlagTravelsInTagAndIsReadBackAsSent) {
+  struct Case {
+    int slot, flag;
+  };
+  for (const Case c : {Case{0, 1}, Case{1, 0}, Case{2, 1}, Case{0, 0}}) {
+    SCOPED_TRACE(testing::Message() << "slot " << c.slot << " flag " << c.flag);
+    worlds_[0]->SelectGearSlot(Peasant(0), c.slot, c.flag, kPlayerRouting);
+    ASSERT_EQ(Session(0).PendingOrders(), 1u);
+    // The frame that carries it, as every machine decodes it.
+    CNetCommand command;
+    bool found = false;
+    for (int frame = 0; frame < 40 && !found; ++frame) {
+      ASSERT_TRUE(Run(1));
+      for (const COrderPacket& p : Session(0).Batch().orders)
+        if (p.Type() == 41) found = worlds_[0]->DecodeNetOrder(p, &command) == 41;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(command.obj1, Peasant(0));
+    EXPECT_EQ(command.x, c.slot);
+    EXPECT_EQ(command.tag, c.flag);
+    EXPECT_EQ(command.prod, 0xFFFF) << "no item travels with a gear slot";
+  }
+  ASSERT_TRUE(Run(2));
+  ExpectSame();
+}
+
+TEST_F(SimNetWorldSession, TheLocalClanVariablesNameEveryHumanRowOnEveryMachine) {
+  for (size_t m = 0; m < 2; ++m) {
+    // A scenario that names variable 250, so that 240-250 exist.
+    scenario::CScenarioPool pool;
+    ASSERT_EQ(pool.LoadText("T,0,1,0,17,250\nT,0,1,1,11\n"), "");
+    ASSERT_EQ(worlds_[m]->Scenario().Bind(pool.BuildBlock()), "");
+    Scenario_SetVariable(*worlds_[m], 2, 1);  // no row 2: cleared
+    sessions_[m]->StartWorld(*worlds_[m]);
+    for (int v = 240; v <= 250; ++v)
+      EXPECT_EQ(worlds_[m]->Scenario().Variable(v), v <= 241 ? 1 : 0) << "machine " << m << ", variable " << v;
+  }
+  ASSERT_TRUE(Run(4));
+  ExpectSame();
 }
 
 }  // namespace

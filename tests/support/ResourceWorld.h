@@ -137,8 +137,8 @@ class ResourceTypes {
 
   // A heath world of the size (map units) with every tile seen; a sea strip
   // of two tile columns from `seaColumn` (-1: none) makes two land zones.
-  static std::unique_ptr<CGameMap> MakeWorld(int width, int height, int seaColumn) {
-    auto world = std::make_unique<CGameMap>(width, height, 0, nullptr, nullptr);
+  static std::unique_ptr<CGameMap> MakeWorld(int width, int height, int seaColumn, IWorldSession* session = nullptr) {
+    auto world = std::make_unique<CGameMap>(width, height, 0, nullptr, session);
     static const TileTypeTableBytes summer = TileFrame_StandardTable(0);
     world->SetTileTypeTable(summer);
     for (int ty = 0; ty < height / 4; ++ty)

@@ -74,7 +74,13 @@ TEST_F(NetOrderTest, WhatAPeerGetsWrongRunsNothing) {
   const int u = unit->id;
   const Case cases[] = {
       {"code 0", {.type = 0, .obj1 = u}, NetOrderFault::kUnknownCode},
-      {"code 80", {.type = 80, .obj1 = u}, NetOrderFault::kUnknownCode},
+      {"code 81", {.type = 81, .obj1 = u}, NetOrderFault::kUnknownCode},
+      {"an alliance of one clan", {.type = 80, .x = 2, .y = 2, .x2 = 1, .y2 = 0}, NetOrderFault::kBadClan},
+      {"an alliance past clan 31", {.type = 80, .x = 32, .y = 1, .x2 = 1, .y2 = 0}, NetOrderFault::kBadClan},
+      {"an alliance with an object",
+       {.type = 80, .obj1 = u, .x = 0, .y = 1, .x2 = 1, .y2 = 0},
+       NetOrderFault::kBadClan},
+      {"an alliance without its value", {.type = 80, .x = 0, .y = 1}, NetOrderFault::kBadClan},
       {"code 0x1234", {.type = 0x1234, .obj1 = u}, NetOrderFault::kUnknownCode},
       {"no acting object", {.type = 1, .x = 5, .y = 5}, NetOrderFault::kMissingObject},
       {"an id of nothing", {.type = 1, .obj1 = 0x7777, .x = 5, .y = 5}, NetOrderFault::kMissingObject},
@@ -115,8 +121,31 @@ TEST_F(NetOrderTest, WhatAPeerGetsWrongRunsNothing) {
       {.type = 1, .obj1 = u, .x = w - 1, .y = h - 1},
       {.type = 12, .obj1 = u, .prod = 1, .prodSlot = 15},  // slot 15: no item
       {.type = CGameMap::kSpawnCommand, .obj1 = u, .prod = 3},
+      {.type = CGameMap::kAllianceCommand, .x = 0, .y = 31, .x2 = 0, .y2 = 0},
   };
   for (const OrderArgs& a : good) EXPECT_EQ(world->DecodeNetOrder(PackOrder(a), nullptr), a.type) << a.type;
+}
+
+TEST_F(NetOrderTest, AnAllianceIsAPairOfNonZeroValues) {
+  // Steps in order: clan, toward, value, then whether 0 and 3 are allied.
+  struct Step {
+    int clan, toward;
+    int32_t value;
+    bool allied;
+  };
+  const Step steps[] = {
+      {0, 3, 5, false}, {3, 0, -1, true}, {3, 0, 0, false}, {3, 0, 0x12345678, true}, {0, 3, 0, false},
+  };
+  ASSERT_NE(world->GetClan(3)->kind, 1);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << s.clan << " toward " << s.toward << " = " << s.value);
+    ASSERT_EQ(world->ExecuteNetOrder(MakeAllianceOrder(s.clan, s.toward, s.value)), CGameMap::kAllianceCommand);
+    EXPECT_EQ(world->GetAllianceValue(s.clan, s.toward), s.value);
+    EXPECT_EQ(world->AreClansAllied(0, 3), s.allied);
+    EXPECT_EQ(world->AreClansAllied(3, 0), s.allied);
+  }
+  // The first non-zero value made clan 3 player-controlled.
+  EXPECT_EQ(world->GetClan(3)->kind, 1);
 }
 
 TEST_F(NetOrderTest, SpellsAndUnitTypesTravelAsThemselves) {

@@ -158,8 +158,11 @@ TEST_F(PermitsTest, InANetworkGameGearChangesGoThroughTheSession) {
   EXPECT_EQ(session.sent[0].code, 41);
   EXPECT_EQ(session.sent[0].x, 1);
   EXPECT_EQ(session.sent[0].y, 0);
-  EXPECT_EQ(session.sent[0].item, 1);
+  // The flag goes as TAG (the mode), where the batch reads it; no item.
+  EXPECT_EQ(session.sent[0].item, 0xFFFF);
+  EXPECT_EQ(session.sent[0].mode, 1);
   EXPECT_EQ(session.sent[1].y, -1);
+  EXPECT_EQ(session.sent[1].mode, 0);
   EXPECT_EQ(session.sent[2].code, 74);
   EXPECT_EQ(session.sent[2].object, F::kFighters[0]);
   // Nothing changed until the frame's batch carries them out.

@@ -32,14 +32,15 @@ class RecordingSession : public IWorldSession {
  public:
   struct Sent {
     int code, object, x, y, item;
+    int mode = 0;
   };
   uint32_t PlayerFlags(int) const override { return 0; }
   // Clan 0 is played here, the others elsewhere.
   int PlayerId(int clan) const override { return clan == 0 ? 0 : 1; }
   bool IsHost() const override { return false; }
-  int SendOrder(int code, CGameObject* object, CGameObject*, CGameObject*, int x, int y, int item, int, int, int, int,
-                int) override {
-    sent.push_back({code, object ? object->id : -1, x, y, item});
+  int SendOrder(int code, CGameObject* object, CGameObject*, CGameObject*, int x, int y, int item, int, int mode, int,
+                int, int) override {
+    sent.push_back({code, object ? object->id : -1, x, y, item, mode});
     return 1;
   }
   std::vector<Sent> sent;

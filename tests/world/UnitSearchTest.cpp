@@ -89,6 +89,27 @@ TEST_F(UnitSearchTest, StockedStoreHoldsTheItemAndAComputerClanKeepsItsReserve) 
   EXPECT_EQ(world->FindStockedStore(0.5f, 8, 8, 0, kWoodId, nullptr), nullptr) << "reserve 1.0 above 0.5";
 }
 
+TEST_F(UnitSearchTest, InANetworkGameAnAlliesClanTakesFromItsStoresAsAPerson) {
+  // Every clan played here, on the host.
+  struct HostSession : IWorldSession {
+    uint32_t PlayerFlags(int) const override { return 0; }
+    int PlayerId(int) const override { return 0; }
+    bool IsHost() const override { return true; }
+    int SendOrder(int, CGameObject*, CGameObject*, CGameObject*, int, int, int, int, int, int, int, int) override {
+      return 1;
+    }
+  } session;
+  world = ResourceTypes::MakeWorld(128, 128, 16, &session);
+  CGameObject* stocked = Store(20, 20, 154, 1);
+  // An alliance command made the clan player-controlled (kind 1): no
+  // computer's reserve holds its wood back.
+  world->GetClan(0)->kind = 1;
+  EXPECT_EQ(world->FindStockedStore(3.0e7f, 8, 8, 0, kWoodId, nullptr), stocked);
+  world->GetClan(0)->kind = 3;
+  EXPECT_EQ(world->FindStockedStore(3.0e7f, 8, 8, 0, kWoodId, nullptr), nullptr) << "a computer's clan keeps it";
+  world.reset();
+}
+
 TEST_F(UnitSearchTest, ResourceSourceOfAnItem) {
   struct Source {
     int type, x, y, pose, progress;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "net/PlayLink.h"
 #include "platform/Settings.h"
 #include "tools/sample/SampleStep.h"
 
@@ -32,6 +33,17 @@ bool MakeFolders(const SampleContext& ctx) {
   return true;
 }
 
+// Network play: where sessions are looked for (the LAN broadcast) and the
+// game's TCP port (0: any free one), as the game assumes without them, so
+// a player sees what to change.
+bool RegisterNetwork() {
+  const PlayLinkSettings defaults;
+  return platform::Registry::SetString(platform::kGameKey, "NetDiscoveryAddress", defaults.discoveryAddress) &&
+         platform::Registry::SetString(platform::kGameKey, "NetDiscoveryPort",
+                                       std::to_string(defaults.discoveryPort)) &&
+         platform::Registry::SetString(platform::kGameKey, "NetGamePort", std::to_string(defaults.gamePort));
+}
+
 bool Register(const SampleContext& ctx) {
   // The folder is stored without a trailing separator: readers add their own.
   const std::string folder = ctx.root.string();
@@ -39,7 +51,7 @@ bool Register(const SampleContext& ctx) {
             platform::Registry::SetDword(platform::kGameKey, "SetupType", kSetupTypeFull) &&
             platform::Registry::SetString(platform::kGameKey, "GUID", kApplicationGuid) &&
             platform::Registry::SetString(platform::kAppPathKey, "Path", folder) &&
-            platform::WriteProfileString("ZELT_ZUZIRIV_CONFIG", "ZELT_ZUZIRIV_Repertoire", folder);
+            platform::WriteProfileString("ZELT_ZUZIRIV_CONFIG", "ZELT_ZUZIRIV_Repertoire", folder) && RegisterNetwork();
   if (!ok) {
     std::fprintf(stderr, "cannot write the settings in %s\n", platform::ConfigDirectory().c_str());
     return false;

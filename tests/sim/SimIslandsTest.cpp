@@ -130,12 +130,9 @@ TEST_F(SimIslands, TheComputerClanRaisesAndStaffsASawmillAndRunsAlikeTwice) {
   EXPECT_GT(watch.maxWood, 0) << "the settlement's stock never showed the wood gathered";
 }
 
-// Wood reaches the storehouse, but the sawmill's worker stands at the door
-// with its work order and is never sent to fetch the wood, so the sawmill
-// has nothing to saw; planks wait for that.
+// The sawyers, sent out to fetch the wood the sawmill lacks, bring it from
+// the storehouse or the wood, and the sawmill saws planks.
 TEST_F(SimIslands, PlanksReachTheComputerClansStock) {
-  GTEST_SKIP() << "the sawmill's worker is never sent to fetch its wood";
-
   auto o = Options(kMap, 5000);
   EconomyWatch watch;
   o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };

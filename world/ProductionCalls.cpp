@@ -23,9 +23,10 @@ bool CGameMap::FetchInput(CGameObject* unit, CGameObject* building, int item) {
   // in front of its work order, and carries the item into the building,
   // whose stock the work order then takes.
   const CTypeTable* types = TypeTable_Instance();
-  float limit = kNoReserveLimit;
-  if (building->mailbox && building->mailbox->Agent())
-    limit = SeamReserveLimit(building, types ? types->GetRawMaterialSlot(item) : -1);
+  // The building's record, not an agent, keeps the reserve: buildings have
+  // no agents, and an agent test would never let a store keep anything back.
+  const float limit =
+      building->mailbox ? SeamReserveLimit(building, types ? types->GetRawMaterialSlot(item) : -1) : kNoReserveLimit;
   int order = 0;
   CGameObject* supply = FindItemSupply(unit, limit, building->x, building->y, unit->clan, building->clan, item,
                                        unit->type, nullptr, &order, building, 0);

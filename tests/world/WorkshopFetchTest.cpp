@@ -82,6 +82,34 @@ TEST_F(WorkshopFetchTest, WorkersShortOfWoodFetchItAndSawPlanks) {
   }
 }
 
+// The other fetches for a building weigh a computer clan's store by the
+// destination's record as the workshop's own does: the supply search of a
+// site, and order 17. A store that keeps back more than the destination's
+// priority gives nothing; the worker is sent to a tree, or order 17 ends.
+TEST_F(WorkshopFetchTest, AComputerClansFetchForABuildingKeepsTheStoresReserve) {
+  struct Case {
+    float destinationNeed;
+    int supplyOrder;  // put in front by the supply search: 12 from the store, 9 at a tree
+    int fetchOrder;   // what order 17 leaves at the head: 12 from the store, none
+  };
+  for (const Case& c : {Case{2.5f, 12, 12}, Case{0.9f, 9, 0}}) {
+    SCOPED_TRACE(c.destinationNeed);
+    TearDown();
+    SetUp();
+    ComputerClan(c.destinationNeed, 1.0f);
+    Stock(store, kWood) = 5;
+    CGameObject* w = workers[0];
+    ASSERT_EQ(W().OrderFetchItem(w, sawmill, kSawmillX, kSawmillY, kPlayer, kPlayer, kWoodId, kWorkerType, sawmill, 0),
+              1);
+    ASSERT_NE(w->orders, nullptr);
+    EXPECT_EQ(w->orders->code, c.supplyOrder);
+    W().ClearOrders(w);
+    ASSERT_EQ(W().GiveGroupOrder(17, w, nullptr, sawmill, kWood, 0, 0, 0x8002), 1);
+    W().ExecuteOrder(w);
+    EXPECT_EQ(w->orders ? w->orders->code : 0, c.fetchOrder);
+  }
+}
+
 // With no wood anywhere the workers wait at the sawmill with their order.
 TEST_F(WorkshopFetchTest, WithNoWoodToBeHadTheWorkersKeepTheirOrder) {
   for (CGameObject* t : trees) W().BeginObjectRemoval(t);

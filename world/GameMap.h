@@ -177,6 +177,8 @@ class CGameMap : public CTerrainMap {
   CClan* GetOrCreateClan(CGameObject* object, int index);
   CClan* AddObjectToClan(CGameObject* object, bool* created, int index);
   CClan* CreateClanRecord(const char* name, int ignored, int* indexOut);
+  // An uncounted clan a save names whose members have all gone.
+  CClan* RestoreEmptyClan(int index);
   void RemoveObjectFromClan(CGameObject* object, int index, int keep);
   void RemoveFromClanList(CGameObject* object, int index);
   int TransferObjectToClan(CGameObject* object, CClan* clan);

@@ -47,6 +47,17 @@ CClan* CGameMap::CreateClanRecord(const char* name, int, int* indexOut) {
   return clans_[index].get();
 }
 
+CClan* CGameMap::RestoreEmptyClan(int index) {
+  if (index < clanCount_ || index >= kClanSlots) return nullptr;
+  if (!clans_[index]) {
+    clans_[index] = MakeClanRecord(index, 32, 0);
+    // As the running game left it: its last member went with the node kept
+    // (the spell clans), so the state walks alike.
+    clans_[index]->allMembers.Push(nullptr);
+  }
+  return clans_[index].get();
+}
+
 static void PushByCategory(CClan* clan, CGameObject* o) {
   clan->allMembers.Push(o);
   if (o->type <= 59)

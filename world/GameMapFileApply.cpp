@@ -248,8 +248,10 @@ void ApplyClans(CGameMap& w, const MapFileData& d, const IdMap& ids) {
 }
 
 void ApplyExtension(CGameMap& w, const MapSaveExtension& e, const IdMap& ids) {
+  // An uncounted clan outlives its members (spells that ended): the save
+  // names it, so loading makes it again and a save written at once agrees.
   for (const auto& k : e.highClanKinds)
-    if (CClan* c = w.GetClan(k.clan)) c->kind = k.kind;
+    if (CClan* c = w.GetClan(k.clan) ? w.GetClan(k.clan) : w.RestoreEmptyClan(k.clan)) c->kind = k.kind;
   for (const auto& k : e.clanWords)
     if (CClan* c = w.GetClan(k.clan)) c->mana = k.mana, c->randomWord = k.randomWord;
   for (const auto& m : e.memberOrder)

@@ -137,6 +137,32 @@ TEST_F(SpellSaveTest, ASaveMidSpellGoesOnAsTheGameThatWasNeverSaved) {
   EXPECT_EQ(given->clan, kEnemy) << "the control ran out and gave it back";
 }
 
+// Once its spells have ended the spells' clan stays, empty: a save made
+// then loads with it and writes the same bytes again.
+TEST_F(SpellSaveTest, ASaveAfterTheSpellsEndedKeepsTheirEmptyClan) {
+  ASSERT_EQ(world->CastSpell(701, mage, enemy, 0, 0, 0, 0), 2);
+  for (int i = 0; i < 60 && !SpellObjects(*world).empty(); ++i) world->RunFrame();
+  ASSERT_TRUE(SpellObjects(*world).empty());
+  ASSERT_NE(world->GetClan(115), nullptr);
+  const auto first = Saved("Ended.ter");
+  ASSERT_EQ(world->SaveMap(first.string().c_str()), kMapFileOk);
+  auto loaded = Load(first);
+  world->ReloadControllers();
+  ASSERT_NE(loaded->GetClan(115), nullptr);
+  EXPECT_EQ(loaded->ComputeStateHash(), world->ComputeStateHash());
+  const auto second = Saved("EndedAgain.ter");
+  ASSERT_EQ(loaded->SaveMap(second.string().c_str()), kMapFileOk);
+  EXPECT_EQ(FileBytes(second), FileBytes(first));
+  // A new spell joins the kept clan alike.
+  for (CGameMap* w : {world.get(), loaded.get()})
+    ASSERT_EQ(w->CastSpell(701, w->GetObjectById(mage->id), w->GetObjectById(enemy->id), 0, 0, 0, 0), 2);
+  for (int frame = 1; frame <= 20; ++frame) {
+    world->RunFrame();
+    loaded->RunFrame();
+    ASSERT_EQ(loaded->ComputeStateHash(), world->ComputeStateHash()) << "frame " << frame;
+  }
+}
+
 TEST_F(SpellSaveTest, DamagedSpellBytesAreRefusedBeforeAnythingIsMade) {
   CastEverything();
   world->RunFrame();

@@ -3,7 +3,21 @@
 #include "ai/AiRecord.h"
 #include "ai/AiSettlement.h"
 #include "ai/AiTables.h"
+#include "data/TypeQueries.h"
+#include "world/GameObject.h"
 #include "world/StateWalk.h"
+
+namespace {
+// A workshop produces only with every worker slot filled: one worker in a
+// building of two would stand inside for ever, so a ready goal wants one
+// worker per slot (at least one).
+int32_t SlotsToFill(const CWorkshopGoal& goal) {
+  const CAiBuilding* record = goal.Building();
+  const CGameObject* o = record ? record->GetObject() : nullptr;
+  const StockState* p = o && o->HasStore() ? o->store.production.get() : nullptr;
+  return p && p->actorCounters.size() > 1 ? int32_t(p->actorCounters.size()) : 1;
+}
+}  // namespace
 
 CWorkshopGoal::CWorkshopGoal(int32_t index, CAiSettlement* settlement)
     : CAiBuildingGoal(settlement, kWorkshop, AiTable_KindOfSlot(index), 3,
@@ -47,7 +61,7 @@ void CAiWorkshopPlanner::PlanSlot(int32_t i) {
     const int32_t c = goal->Capacity();
     goal->SetClaimAndPriority(s.StockFactor(i, 0));
     goal->UpdateDemand();
-    goal->SetWanted(1);
+    goal->SetWanted(SlotsToFill(*goal));
     if (c < r) {
       r -= c;
       goal->SetWorkerValue(c);

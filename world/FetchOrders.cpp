@@ -49,8 +49,10 @@ int CGameMap::OrderFetchItem(CGameObject* unit, CGameObject* destination, int x,
                              int unitType, const CGameObject* excluded, int compare) {
   const CTypeTable* types = TypeTable_Instance();
   const int code = ItemCode(item);
+  // The destination's record keeps the reserve (buildings have no agents):
+  // none gives no limit.
   float limit = kNoReserveLimit;
-  if (destination && destination->mailbox && destination->mailbox->Agent())
+  if (destination && destination->mailbox)
     limit = SeamReserveLimit(destination, types ? types->GetRawMaterialSlot(code) : -1);
   int waiting = 0, order = 0;
   CGameObject* supply =

@@ -2,6 +2,8 @@
 // place.
 #include <algorithm>
 
+#include "behaviour/AgentNode.h"
+#include "data/TypeTable.h"
 #include "world/GameMap.h"
 
 namespace {
@@ -14,9 +16,21 @@ int CGameMap::TakeInput(CGameObject* building, int item, int amount) {
 
 void CGameMap::AddProduct(CGameObject* building, int product) { AddToStock(building, product, 1); }
 
-bool CGameMap::HasSupplyFor(CGameObject* unit, CGameObject* building, int item) {
-  // The supply search for a site: a store of the building's clan, or a
-  // source the unit's clan may work; no reserve limit.
-  return FindItemSupply(unit, 3.0e7f, building->x, building->y, unit->clan, building->clan, item, unit->type, nullptr,
-                        nullptr, building, 0) != nullptr;
+bool CGameMap::FetchInput(CGameObject* unit, CGameObject* building, int item) {
+  // The supply search for a site: a store of the building's clan (within
+  // what a computer clan's building may take from it), or a source the
+  // unit's clan may work. Finding one is not enough: the worker is sent,
+  // in front of its work order, and carries the item into the building,
+  // whose stock the work order then takes.
+  const CTypeTable* types = TypeTable_Instance();
+  // The building's record, not an agent, keeps the reserve: buildings have
+  // no agents, and an agent test would never let a store keep anything back.
+  const float limit =
+      building->mailbox ? SeamReserveLimit(building, types ? types->GetRawMaterialSlot(item) : -1) : kNoReserveLimit;
+  int order = 0;
+  CGameObject* supply = FindItemSupply(unit, limit, building->x, building->y, unit->clan, building->clan, item,
+                                       unit->type, nullptr, &order, building, 0);
+  if (!supply) return false;
+  if (IsGroupCode(order)) return GiveGroupOrder(order, unit, supply, building, item, 0, 1, 0x8000) != 0;
+  return GiveOrder(order, unit, supply, -1, -1, 1, 0x8000) != 0;
 }

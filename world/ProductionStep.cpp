@@ -75,7 +75,8 @@ int CGameMap::StepWorkInBuilding(CGameObject* unit, COrderNode* head) {
       QueueMarkerRedraw(unit);
       SetObjectPose(unit, 105 + opposite);
       MarkObjectRemoved(unit);
-      SetSlotMark(b, slot, static_cast<uint8_t>(GetSlotMark(b, slot) | kSlotInside));
+      // Back inside: no longer out fetching.
+      SetSlotMark(b, slot, static_cast<uint8_t>((GetSlotMark(b, slot) | kSlotInside) & ~kSlotFetch));
     }
     const int readiness = CheckProductionReady(b);
     if (readiness == 1 && slot == 0 && b->store.production) {
@@ -99,7 +100,8 @@ int CGameMap::StepWorkInBuilding(CGameObject* unit, COrderNode* head) {
     const size_t n = stage && p ? std::min(stage->rawInputs.size(), p->rawInputBytes.size()) : 0;
     for (size_t i = 0; i < n; ++i) {
       head->item = static_cast<uint16_t>(stage->rawInputs[i].item);
-      if (p->rawInputBytes[i] < stage->rawInputs[i].amount && HasSupplyFor(unit, b, stage->rawInputs[i].item)) {
+      // The fetch order goes in front: this one resumes when the input is in.
+      if (p->rawInputBytes[i] < stage->rawInputs[i].amount && FetchInput(unit, b, stage->rawInputs[i].item)) {
         if (slot >= 0) SetSlotMark(b, slot, static_cast<uint8_t>(GetSlotMark(b, slot) | kSlotFetch));
         break;
       }

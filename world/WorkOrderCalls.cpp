@@ -63,7 +63,7 @@ bool CGameMap::WorkMayUseSourceAt(CGameObject* unit, int x, int y) {
 
 int CGameMap::WorkDistanceWeight(CGameObject* building, int item) {
   const CTypeTable* types = TypeTable_Instance();
-  // Only a building with computer-player parameters (an agent) sets one.
-  if (!building || !types || !building->mailbox || !building->mailbox->Agent()) return 30000000;
+  // Only a building with computer-player parameters (its record) sets one.
+  if (!building || !types || !building->mailbox) return 30000000;
   return static_cast<int>(SeamReserveLimit(building, types->GetRawMaterialSlot(item)));
 }

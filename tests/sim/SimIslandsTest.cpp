@@ -2,12 +2,17 @@
 // headless runner as `orlo-sim Islands.ter --seed 5 --frames 5000 --orders
 // islands.ord --hash-every 10`: two runs print the same lines, and the
 // world, watched each frame, shows the clan's settlement, a workshop goal
-// that has a sawmill built at the site anchor, builders that finish it,
-// workers in it, wood gathered for it and planks in the stock.
+// that has a sawmill built at the site anchor, builders that carry wood to
+// it and finish it, workers in it, wood gathered into the storehouse and
+// fetched from there, and planks in the stock. The program itself, hashing
+// every frame, prints the same lines twice.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "ai/AiConstruct.h"
 #include "ai/AiGather.h"
@@ -17,8 +22,11 @@
 #include "ai/PlayerCtrl.h"
 #include "tests/sim/SimFixture.h"
 #include "tests/support/SampleSet.h"
+#include "tests/support/Tool.h"
 #include "tools/sample/IslandsMap.h"
 #include "tools/sample/SampleCatalog.h"
+#include "world/Clan.h"
+#include "world/OrderNode.h"
 
 namespace {
 
@@ -37,6 +45,8 @@ struct EconomyWatch {
   int64_t planks = -1;  // planks in the settlement's stock
   int maxPlanks = 0, maxWood = 0;
   int sawmillId = -1;
+  int64_t siteSupplied = -1;   // a builder carries wood to the site
+  int64_t storeSupplied = -1;  // a sawyer carries wood from the storehouse
 
   void Step(CGameMap& w, int64_t frame) {
     const CClan* clan = w.GetClan(kComputer);
@@ -79,6 +89,22 @@ struct EconomyWatch {
     maxPlanks = std::max(maxPlanks, s.Stock(5));
     maxWood = std::max(maxWood, s.Stock(0));
     if (planks < 0 && s.Stock(5) > 0) planks = frame;
+    WatchCarriers(*clan, frame);
+  }
+
+  // Who carries what to the sawmill: builders while it is a site, sawyers
+  // once it works.
+  void WatchCarriers(const CClan& clan, int64_t frame) {
+    for (const ClanListNode* n = clan.creatures.Head(); n && sawmillId >= 0; n = n->next) {
+      const CGameObject* u = n->object;
+      const COrderNode* head = u ? u->orders : nullptr;
+      if (!head || head->code != 12 || !head->group || !head->group->destination ||
+          head->group->destination->id != sawmillId)
+        continue;
+      if (built < 0 && siteSupplied < 0) siteSupplied = frame;
+      if (built >= 0 && storeSupplied < 0 && head->group->source && head->group->source->id == kComputerStore)
+        storeSupplied = frame;
+    }
   }
 };
 
@@ -130,17 +156,37 @@ TEST_F(SimIslands, TheComputerClanRaisesAndStaffsASawmillAndRunsAlikeTwice) {
   EXPECT_GT(watch.maxWood, 0) << "the settlement's stock never showed the wood gathered";
 }
 
-// Wood reaches the storehouse, but the sawmill's worker stands at the door
-// with its work order and is never sent to fetch the wood, so the sawmill
-// has nothing to saw; planks wait for that.
+// The sawyers, sent out to fetch the wood the sawmill lacks, bring it from
+// the storehouse or the wood, and the sawmill saws planks.
 TEST_F(SimIslands, PlanksReachTheComputerClansStock) {
-  GTEST_SKIP() << "the sawmill's worker is never sent to fetch its wood";
-
   auto o = Options(kMap, 5000);
   EconomyWatch watch;
   o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };
   ASSERT_EQ(RunSim(o).status, sim::kExitOk);
+  EXPECT_GE(watch.siteSupplied, 0) << "no builder carried wood to the site";
+  EXPECT_GE(watch.gathering, 0) << "no wood gather goal took a worker";
+  EXPECT_GE(watch.storeSupplied, 0) << "the sawmill never had the wood gathered into the storehouse";
   EXPECT_GT(watch.maxPlanks, 0) << "no planks reached the stock";
+  EXPECT_GT(watch.planks, watch.built);
+}
+
+// The program as the issue runs it, hashing every frame: 5000 frames take
+// minutes under the sanitizers, so the stretch that raises the sawmill,
+// staffs it and saws the first planks. Both runs go side by side.
+TEST_F(SimIslands, TheProgramHashingEveryFramePrintsTheSameLinesTwice) {
+  const std::string custom = (sample_ / "Custom").string();
+  const std::vector<std::string> args = {
+      custom + "/" + kMap,    "--seed",    std::to_string(kSeed), "--frames",     "2000", "--orders",
+      custom + "/" + kOrders, "--install", sample_.string(),      "--hash-every", "1"};
+  testsupport::ToolRun runs[2];
+  std::thread other([&] { runs[1] = testsupport::RunTool("orlo-sim", args); });
+  runs[0] = testsupport::RunTool("orlo-sim", args);
+  other.join();
+  for (const auto& r : runs) ASSERT_EQ(r.status, 0) << r.err;
+  const auto a = simtest::Lines(runs[0].out), b = simtest::Lines(runs[1].out);
+  ASSERT_EQ(a.size(), 2002u) << "a hash for frames 0 to 2000 and the final line";
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "the runs part at line " << i;
 }
 
 }  // namespace

@@ -71,12 +71,14 @@ TEST_F(SimWork, TheWorkMapRunsAlikeTwiceAndShowsTheWork) {
   EXPECT_GE(watch.treeStrikes, 2);
   EXPECT_GT(watch.carried, watch.struck);
   EXPECT_GT(watch.stored, watch.carried);
-  EXPECT_GE(watch.storeWood, 2);
+  EXPECT_GE(watch.maxStoreWood, 2);
   EXPECT_EQ(watch.woodTotal, watch.woodHeld);
   EXPECT_NE(watch.woodTotal, watch.woodTotalAtStart);
   EXPECT_TRUE(watch.woodCell);
-  // Two sawyers inside: two wood make one planks.
+  // Two sawyers inside: two wood make one planks. Short of wood for the
+  // next, they fetch what the woodcutter stored.
   EXPECT_GE(watch.bothInside, 0) << "the sawyers never went in";
+  EXPECT_LT(watch.storeWood, watch.maxStoreWood) << "the sawyers left the stored wood";
   EXPECT_GT(watch.planked, watch.bothInside);
   EXPECT_EQ(watch.sawmillPlanks, 1);
   EXPECT_EQ(watch.sawmillWood, 0);

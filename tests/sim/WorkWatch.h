@@ -3,6 +3,7 @@
 // woodcutter's orders and poses, the felled tree, the stores' goods, the
 // workers inside the sawmill and the nursery, the site's steps and the
 // weaker clan's people.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -34,6 +35,7 @@ class WorkWatch {
   int64_t merged = -1;         // the weaker clan's people are the player's
   int treeStrikes = 0;         // the tree's counter rose under a tool pose
   int storeWood = 0, sawmillPlanks = 0, sawmillWood = 0;
+  int maxStoreWood = 0;  // the most the storehouse held
   int woodTotal = 0, woodTotalAtStart = -1, woodHeld = 0;
   bool woodCell = false;      // the clan's change cell 26 + the wood slot was marked
   std::vector<int> newborns;  // types of units born
@@ -61,6 +63,7 @@ class WorkWatch {
       if (code == 12 && cutter->shownGear == sample::ids::kWoodItem && carried < 0) carried = frame;
     }
     storeWood = stock(kStore, wood);
+    maxStoreWood = std::max(maxStoreWood, storeWood);
     if (storeWood > 0 && stored < 0) stored = frame;
     if (const CClan* c = w.GetClan(kPlayer); c && c->resourceTotals && wood >= 0) {
       woodTotal = (*c->resourceTotals)[size_t(wood)];

@@ -75,14 +75,15 @@ TEST(FightOnSample, TheAttackOffScreenIsToldHeardAndFound) {
   // Every duellist is on screen: the blows of one off screen would be told
   // too, every frame, and crowd the far fight's message out of the ring.
   const platform::Rect clip = world.ClipRect();
-  for (const int* ids : {kOurWarriors, kTheirWarriors})
-    for (int i = 0; i < 3; ++i) {
-      const CGameObject* o = world.GetObjectById(ids[i]);
+  for (const auto* ids : {&kOurWarriors, &kTheirWarriors})
+    for (int id : *ids) {
+      const CGameObject* o = world.GetObjectById(id);
       ASSERT_NE(o, nullptr);
       int sx = 0, sy = 0;
       world.CellToScreen(o->x, o->y, &sx, &sy, 0, 0, 0);
       EXPECT_TRUE(sx >= clip.left && sx <= clip.right && sy >= clip.top && sy <= clip.bottom)
-          << "duellist " << ids[i] << " is off screen at " << sx << "," << sy;
+          << "duellist " << id << " is off screen at " << sx << "," << sy << ", the view " << clip.left << ","
+          << clip.top << " to " << clip.right << "," << clip.bottom;
     }
   const std::string told(data::InterfaceMsgTable().GetGeneralText(0));
   ASSERT_FALSE(told.empty()) << "the sample set names the attack message";

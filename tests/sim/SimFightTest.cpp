@@ -47,21 +47,9 @@ void ExpectOnlyAllowedStubs() {
   EXPECT_EQ(taskseam::StubCalls("PlannerAim"), 0);
 }
 
-TEST_F(SimFight, TheFightMapShowsBlowsDeathsRenownAndArrowsAndRunsAlikeTwice) {
-  auto o = Options(kFightMap, kFightOrders, kFightSeed, 900);
-  const auto plain = RunSim(o);
-  FightWatch watch;
-  watch.arrowType = sample::ids::kArrow;
-  o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };
-  ResetSeams();
-  const auto watched = RunSim(o);
-  ASSERT_EQ(plain.status, sim::kExitOk) << plain.err;
-  EXPECT_EQ(plain.err, "");
-  EXPECT_EQ(simtest::Lines(plain.out).size(), 902u);
-  EXPECT_EQ(watched.out, plain.out) << "the watch changed the run, or two runs differ";
-  ExpectOnlyAllowedStubs();
-
-  // Blows land on their hit frame only; parries, counters and arrows.
+// Blows land on their hit frame only; parries, counters and arrows; the
+// fallen lie, then go; renown moves by the rule.
+void ExpectBlowsDeathsRenownAndArrows(const FightWatch& watch) {
   EXPECT_GT(watch.blows, 20);
   EXPECT_EQ(watch.blowsOffFrame, 0);
   EXPECT_EQ(watch.otherHits, 0);
@@ -89,15 +77,9 @@ TEST_F(SimFight, TheFightMapShowsBlowsDeathsRenownAndArrowsAndRunsAlikeTwice) {
   for (const auto& m : watch.renownMoves) EXPECT_FLOAT_EQ(m.moved, m.expected);
 }
 
-// Warriors that stand and watch parry the blows they see coming and strike
-// back; the mage, within sight of a foe, casts on it and its clan's mana
-// comes back from the wood beside it.
-TEST_F(SimFight, TheFightMapShowsParriesCountersAndTheMagesMana) {
-  auto o = Options(kFightMap, kFightOrders, kFightSeed, 900);
-  FightWatch watch;
-  watch.arrowType = sample::ids::kArrow;
-  o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };
-  ASSERT_EQ(RunSim(o).status, sim::kExitOk);
+// Parries, counters and finishing blows; the mage's spells at foes, its
+// clan's mana spent and regained.
+void ExpectParriesCountersAndSpells(const FightWatch& watch) {
   EXPECT_GT(watch.parries, 0);
   EXPECT_GT(watch.counters, 0);
   // Two heavy blows fell a warrior; its foe finishes it on frame 20.
@@ -111,10 +93,39 @@ TEST_F(SimFight, TheFightMapShowsParriesCountersAndTheMagesMana) {
   size_t spent = 0;
   for (size_t i = 1; i < watch.mana.size() && !spent; ++i)
     if (watch.mana[i] < watch.mana[i - 1]) spent = i;
-  ASSERT_GT(spent, 0u) << "no mana was spent";
+  EXPECT_GT(spent, 0u) << "no mana was spent";
   bool regained = false;
   for (size_t i = spent + 1; i < watch.mana.size(); ++i) regained = regained || watch.mana[i] > watch.mana[i - 1];
   EXPECT_TRUE(regained);
+}
+
+TEST_F(SimFight, TheFightMapShowsBlowsDeathsRenownAndArrowsAndRunsAlikeTwice) {
+  auto o = Options(kFightMap, kFightOrders, kFightSeed, 900);
+  const auto plain = RunSim(o);
+  FightWatch watch;
+  watch.arrowType = sample::ids::kArrow;
+  o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };
+  ResetSeams();
+  const auto watched = RunSim(o);
+  ASSERT_EQ(plain.status, sim::kExitOk) << plain.err;
+  EXPECT_EQ(plain.err, "");
+  EXPECT_EQ(simtest::Lines(plain.out).size(), 902u);
+  EXPECT_EQ(watched.out, plain.out) << "the watch changed the run, or two runs differ";
+  ExpectOnlyAllowedStubs();
+
+  ExpectBlowsDeathsRenownAndArrows(watch);
+}
+
+// Warriors that stand and watch parry the blows they see coming and strike
+// back; the mage, within sight of a foe, casts on it and its clan's mana
+// comes back from the wood beside it.
+TEST_F(SimFight, TheFightMapShowsParriesCountersAndTheMagesMana) {
+  auto o = Options(kFightMap, kFightOrders, kFightSeed, 900);
+  FightWatch watch;
+  watch.arrowType = sample::ids::kArrow;
+  o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };
+  ASSERT_EQ(RunSim(o).status, sim::kExitOk);
+  ExpectParriesCountersAndSpells(watch);
 }
 
 // What the coast map shows, frame by frame: the war boat's hits and
@@ -183,9 +194,37 @@ struct CoastWatch {
           "their landing %lld unloaded %lld\n",
           (long long)frame, boatHits, crewHits, (long long)sunk, (long long)boatGone, cargo.size(), swam.size(),
           landed.size(), drowned.size(), (long long)theirLanding, (long long)unloaded);
+    if (trace && frame % 50 == 0)
+      for (int id : kCrew)
+        if (const CGameObject* c = w.GetObjectById(id))
+          std::printf("  crew %d type %d at %d,%d life %d pose %d water %d container %d\n", id, c->type, c->x, c->y,
+                      c->life, c->pose, (c->stateFlags & kObjWater) != 0, c->container ? int(c->container->id) : -1);
   }
   std::set<int> seenRemains;
 };
+
+// The war boat struck, sunk, its cargo afloat and its crew ashore or
+// drowned; the foe's boat landed and unloaded.
+void ExpectSinkingAndLanding(const CoastWatch& watch) {
+  // Arrows strike the boat, and now and then one of its crew.
+  EXPECT_GT(watch.boatHits, watch.crewHits);
+  EXPECT_GT(watch.crewHits, 0);
+  // It sinks (89 + its direction), its cargo floats, and it is gone after
+  // its delay.
+  EXPECT_GE(watch.sunk, 0) << "the boat did not sink";
+  EXPECT_EQ(watch.sinkingPose, 89 + watch.boatDirection);
+  EXPECT_GT(watch.boatGone, watch.sunk);
+  EXPECT_FALSE(watch.cargo.empty());
+  // Its crew swims: each reaches the shore or drowns, leaving remains.
+  EXPECT_EQ(watch.swam.size(), std::size(kCrew));
+  EXPECT_EQ(watch.landed.size() + watch.drowned.size(), std::size(kCrew));
+  EXPECT_EQ(watch.drownedRemains, int(watch.drowned.size()));
+  // The foe's boat comes alongside the beach (182 + heading) and unloads.
+  EXPECT_GE(watch.theirLanding, 0) << "the foe's boat did not land";
+  EXPECT_GE(watch.landingPose, 182);
+  EXPECT_LT(watch.landingPose, 190);
+  EXPECT_GT(watch.unloaded, watch.theirLanding) << "its passengers stayed aboard";
+}
 
 TEST_F(SimFight, TheCoastMapSinksABoatAndLandsAnotherAlikeTwice) {
   auto o = Options(kCoastMap, kCoastOrders, kCoastSeed, 1500);
@@ -200,24 +239,46 @@ TEST_F(SimFight, TheCoastMapSinksABoatAndLandsAnotherAlikeTwice) {
   EXPECT_EQ(watched.out, plain.out) << "the watch changed the run, or two runs differ";
   ExpectOnlyAllowedStubs();
 
-  // Arrows strike the boat, and now and then one of its crew.
-  EXPECT_GT(watch.boatHits, watch.crewHits);
-  EXPECT_GT(watch.crewHits, 0);
-  // It sinks (89 + its direction), its cargo floats, and it is gone after
-  // its delay.
-  ASSERT_GE(watch.sunk, 0) << "the boat did not sink";
-  EXPECT_EQ(watch.sinkingPose, 89 + watch.boatDirection);
-  EXPECT_GT(watch.boatGone, watch.sunk);
-  EXPECT_FALSE(watch.cargo.empty());
-  // Its crew swims: each reaches the shore or drowns, leaving remains.
-  EXPECT_EQ(watch.swam.size(), std::size(kCrew));
-  EXPECT_EQ(watch.landed.size() + watch.drowned.size(), std::size(kCrew));
-  EXPECT_EQ(watch.drownedRemains, int(watch.drowned.size()));
-  // The foe's boat comes alongside the beach (182 + heading) and unloads.
-  ASSERT_GE(watch.theirLanding, 0) << "the foe's boat did not land";
-  EXPECT_GE(watch.landingPose, 182);
-  EXPECT_LT(watch.landingPose, 190);
-  EXPECT_GT(watch.unloaded, watch.theirLanding) << "its passengers stayed aboard";
+  ExpectSinkingAndLanding(watch);
 }
+
+// The demonstration does not hang on one seed: every mechanic has several
+// chances, spaced apart, so each shows on other seeds too (a change that
+// moves one synchronised draw elsewhere must not lose it). A few seeds run
+// here; tools/fight-seeds.sh runs the disabled sweep over seeds 1 to 12.
+class SimFightSeeds : public simtest::SampleMapTest, public testing::WithParamInterface<int> {};
+
+TEST_P(SimFightSeeds, TheFightMapShowsEveryMechanic) {
+  auto o = Options(kFightMap, kFightOrders, uint32_t(GetParam()), 900);
+  FightWatch watch;
+  watch.arrowType = sample::ids::kArrow;
+  o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };
+  ResetSeams();
+  const auto run = RunSim(o);
+  ASSERT_EQ(run.status, sim::kExitOk) << run.err;
+  EXPECT_EQ(run.err, "");
+  ExpectOnlyAllowedStubs();
+  ExpectBlowsDeathsRenownAndArrows(watch);
+  ExpectParriesCountersAndSpells(watch);
+  if (watch.trace)
+    std::printf("seed %d: blows %d parries %d counters %d finishing %d arrows %d spells %d deaths %zu\n", GetParam(),
+                watch.blows, watch.parries, watch.counters, watch.finishingBlows, watch.arrowHits, watch.spellHits,
+                watch.deaths.size());
+}
+
+TEST_P(SimFightSeeds, TheCoastMapSinksABoatAndLandsAnother) {
+  auto o = Options(kCoastMap, kCoastOrders, uint32_t(GetParam()), 1500);
+  CoastWatch watch;
+  o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };
+  ResetSeams();
+  const auto run = RunSim(o);
+  ASSERT_EQ(run.status, sim::kExitOk) << run.err;
+  EXPECT_EQ(run.err, "");
+  ExpectOnlyAllowedStubs();
+  ExpectSinkingAndLanding(watch);
+}
+
+INSTANTIATE_TEST_SUITE_P(SomeSeeds, SimFightSeeds, testing::Values(1, 5, 12));
+INSTANTIATE_TEST_SUITE_P(DISABLED_EverySeed, SimFightSeeds, testing::Range(1, 13));
 
 }  // namespace

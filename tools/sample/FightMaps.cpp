@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "ai/AiParams.h"
+#include "ai/PlayerCtrl.h"
 #include "data/ArchiveSet.h"
 #include "data/DataFolders.h"
 #include "data/Footprint.h"
@@ -94,6 +96,12 @@ void SetUpClans(CGameMap& w) {
   for (auto [a, b] : {std::pair{kPlayer, kFoe}, std::pair{kFoe, kPlayer}})
     if (CClan* c = w.GetClan(a); c && c->relations)
       if (ClanRelation* r = c->relations->At(b)) r->hostility = 1.0f;
+  // Every clan's controller is made for its kind and saved with the map
+  // (a clan without a section would load without one). The wolves are a
+  // war band, not a settlement: their computer player fights but never
+  // builds, so no camp of theirs outlives them or takes the fight's draws.
+  w.RecreateAllControllers(0);
+  if (CClan* c = w.GetClan(kFoe); c && c->controller) c->controller->Params().SetBuildingAllowed(0);
 }
 
 // Heath with a marsh and a wood beside the melee, for the mage's mana.
@@ -103,18 +111,17 @@ bool BuildFight(CGameMap& w) {
   if (!PaintCornerGrounds(w, grounds)) return false;
   w.BuildSeasonZones();
   Placer p(w, kFightMap);
-  CGameObject* ours[3] = {};
-  CGameObject* theirs[3] = {};
-  for (int i = 0; i < 3; ++i) ours[i] = p.Put(kOurWarriors[i], ids::kFighter, kMeleeX, kMeleeY + 8 * i, kPlayer, 2);
-  for (int i = 0; i < 3; ++i)
-    theirs[i] = p.Put(kTheirWarriors[i], ids::kFighter, kMeleeX + 6, kMeleeY + 8 * i, kFoe, 6);
-  for (int i = 0; i < 3; ++i) {
-    Link(theirs[i], ours[i]);
-    Link(ours[i], theirs[i]);
-    // Worn by an earlier fight: the duels end within the demonstration.
-    for (CGameObject* o : {ours[i], theirs[i]})
-      if (o) o->life = kWornLife;
-  }
+  CGameObject* ours[6] = {};
+  CGameObject* theirs[6] = {};
+  // Ids in placing order: the first column's duels, the archers, the mage,
+  // the far fight and the foe's archer, then the second column and the
+  // mage's foe.
+  auto duellists = [&](int first, int last, int x, int y) {
+    for (int i = first; i < last; ++i) ours[i] = p.Put(kOurWarriors[i], ids::kFighter, x, y + 8 * (i % 3), kPlayer, 2);
+    for (int i = first; i < last; ++i)
+      theirs[i] = p.Put(kTheirWarriors[i], ids::kFighter, x + 6, y + 8 * (i % 3), kFoe, 6);
+  };
+  duellists(0, 3, kMeleeX, kMeleeY);
   for (int i = 0; i < 2; ++i) p.Put(kArchers[i], ids::kArcher, kMeleeX - 14, kMeleeY + 2 + 8 * i, kPlayer, 2);
   if (CGameObject* mage = p.Put(kMage, ids::kCaster, kMeleeX - 10, kMeleeY + 20, kPlayer, 2)) {
     mage->carriedItem = kStaff;
@@ -123,9 +130,19 @@ bool BuildFight(CGameMap& w) {
   CGameObject* lone = p.Put(kLoneWarrior, ids::kFighter, kFarX, kFarY, kPlayer, 6);
   for (int i = 0; i < 2; ++i) Link(p.Put(kRaiders[i], ids::kFighter, kFarX + 6, kFarY - 4 + 8 * i, kFoe, 6), lone);
   // The foe's archer waits for the player's archers: the orders file sends
-  // them on it. The mage stands within sight of the third duel.
+  // them on it.
   p.Put(kFoeArcher, ids::kArcher, kMeleeX + 6, kMeleeY - 24, kFoe, 5);
-  Link(w.GetObjectById(kMage), theirs[2]);
+  duellists(3, 6, kMeleeX + kColumnShift, kMeleeY - kColumnShift);
+  for (int i = 0; i < 6; ++i) {
+    Link(theirs[i], ours[i]);
+    Link(ours[i], theirs[i]);
+    // Worn by an earlier fight: the duels end within the demonstration.
+    for (CGameObject* o : {ours[i], theirs[i]})
+      if (o) o->life = kWornLife;
+  }
+  // The mage's own foe, within its sight south of it: the mage casts at it
+  // again and again as its mana comes back.
+  Link(w.GetObjectById(kMage), p.Put(kMagesFoe, ids::kArcher, kMeleeX - 10, kMeleeY + 34, kFoe, 1));
   for (const auto& [tx, ty] : {std::pair{8, 24}, {9, 27}, {7, 31}, {10, 35}, {12, 22}}) p.Decor(TreeType(), tx, ty);
   SetUpClans(w);
   return p.Ok();
@@ -139,7 +156,7 @@ bool BuildCoast(CGameMap& w) {
   if (!PaintCornerGrounds(w, grounds)) return false;
   w.BuildSeasonZones();
   Placer p(w, kCoastMap);
-  CGameObject* boat = p.Put(kWarBoat, ids::kLongship, 134, 120, kPlayer, 4);
+  CGameObject* boat = p.Put(kWarBoat, ids::kLongship, kWarBoatX, kWarBoatY, kPlayer, 4);
   auto board = [&](CGameObject* m, CGameObject* carrier, bool crew) {
     if (!m || !carrier) return;
     w.UnlinkFromCell(m);
@@ -216,7 +233,8 @@ bool WriteFightMaps(const SampleContext& ctx) {
     return false;
   }
   return WriteFightMap(ctx, kFightMap, BuildFight, kViewX, kViewY) && WriteOrders(ctx, kFightOrders, FightOrders()) &&
-         WriteFightMap(ctx, kCoastMap, BuildCoast, 130, 120) && WriteOrders(ctx, kCoastOrders, CoastOrders());
+         WriteFightMap(ctx, kCoastMap, BuildCoast, kWarBoatX - 4, kWarBoatY) &&
+         WriteOrders(ctx, kCoastOrders, CoastOrders());
 }
 
 const SampleStepRegistrar kFightMaps("fight maps", kOrderFightMaps, WriteFightMaps);

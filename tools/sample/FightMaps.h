@@ -16,27 +16,32 @@ inline constexpr int kFightSeed = 7, kCoastSeed = 11;
 // The player's clan (kind 0) and the computer clan at war with it (kind 3).
 inline constexpr int kPlayer = 0, kFoe = 1;
 
-// Fight.ter: three duels, warrior against warrior, each linked to the
-// other in the map; the mage (the player's clan's caster, holding its
-// staff) linked to the foe of the third duel, within its sight; far off,
-// two foes linked to a lone warrior of the player's. The orders file has
-// the player's two archers attack the foe's archer (a player's attack
-// order, carried out by their agents), then sends them on to the far fight.
-inline constexpr int kOurWarriors[3] = {0, 1, 2};
-inline constexpr int kTheirWarriors[3] = {3, 4, 5};
+// Fight.ter: six duels, warrior against warrior, each linked to the other
+// in the map, in two columns of three, one above the other on screen; the mage (the player's clan's
+// caster, holding its staff) linked to a foe's archer of its own, within
+// its sight; far off, two foes linked to a lone warrior of the player's.
+// The orders file has the player's two archers attack the foe's archer (a
+// player's attack order, carried out by their agents), then sends them on
+// to the far fight. Every mechanic has several chances that do not wait on
+// one another, so the demonstration shows them whatever the seed.
+inline constexpr int kOurWarriors[6] = {0, 1, 2, 13, 14, 15};
+inline constexpr int kTheirWarriors[6] = {3, 4, 5, 16, 17, 18};
 inline constexpr int kArchers[2] = {6, 7};
 inline constexpr int kMage = 8;
 inline constexpr int kLoneWarrior = 9;
 inline constexpr int kRaiders[2] = {10, 11};
 // The foe's archer, away from the melee: the player's archers shoot at it.
 inline constexpr int kFoeArcher = 12;
-// The melee's place (map units): the first duel; the others stand 8 and 16
-// further south.
-inline constexpr int kMeleeX = 90, kMeleeY = 90;
-// The view opens on the middle of the three duels, all of them on screen:
-// a duellist off screen would be told as an attack every frame it strikes,
+// The foe's archer the mage casts at, south of it.
+inline constexpr int kMagesFoe = 19;
+// The melee's place (map units): the first duel; the others of its column
+// stand 8 and 16 further south. The second column stands 10 east and 10
+// north of the first: on screen right above it, 11 map units away.
+inline constexpr int kMeleeX = 90, kMeleeY = 90, kColumnShift = 10;
+// The view opens on the middle of the duels, all of them on screen: a
+// duellist off screen would be told as an attack every frame it strikes,
 // and those messages would crowd out the far fight's.
-inline constexpr int kViewX = kMeleeX + 3, kViewY = kMeleeY + 8;
+inline constexpr int kViewX = kMeleeX + 4, kViewY = kMeleeY + 7;
 // The fight off screen.
 inline constexpr int kFarX = 210, kFarY = 210;
 // When the orders file sends the archers on the foe's archer, and on to
@@ -48,6 +53,9 @@ inline constexpr int kArchersAttack = 1, kArchersLeave = 600;
 // foe's longship with three warriors aboard, which the orders file sends to
 // a point on land.
 inline constexpr int kWarBoat = 0;
+// Where the war boat floats (map units): near enough to the beach that its
+// crew, swimming from the wreck, see the land and make for it.
+inline constexpr int kWarBoatX = 130, kWarBoatY = 120;
 inline constexpr int kCrew[3] = {1, 2, 3};
 inline constexpr int kShoreArchers[3] = {4, 5, 6};
 inline constexpr int kTheirBoat = 7;

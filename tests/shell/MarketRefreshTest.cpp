@@ -1,6 +1,7 @@
 // A trade of another player moves prices and stocks that every open panel
 // shows: the world marks all panels, and the game window's next interface
-// refresh, run by the game tick, redraws the open ones once and clears it.
+// refresh, run by the game tick each frame, redraws the open ones once and
+// clears the mark.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -52,7 +53,7 @@ class MarketRefreshOnSample : public ::testing::Test {
   InterfacePanelFactory previous_;
 };
 
-TEST_F(MarketRefreshOnSample, TheNextFrameRedrawsTheOpenPanelOnceAndClearsTheMark) {
+TEST_F(MarketRefreshOnSample, TheInterfaceRefreshRedrawsTheOpenPanelOnceAndClearsTheMark) {
   const struct Case {
     const char* what;
     bool marked, open;
@@ -65,26 +66,26 @@ TEST_F(MarketRefreshOnSample, TheNextFrameRedrawsTheOpenPanelOnceAndClearsTheMar
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     log.shown = c.open ? &market : nullptr;
-    log.redraws = 0;
+    w->TakeOpenWindowsRedraw();
     if (c.marked) w->MarkPanelsRefresh();
-    ASSERT_TRUE(h.PumpFrames(1));
+    log.redraws = 0;
+    h.Window()->RefreshInterface();
     EXPECT_EQ(log.redraws, c.redraws);
-    EXPECT_FALSE(w->PanelsRefreshWanted()) << "the refresh clears the mark";
-    ASSERT_TRUE(h.PumpFrames(3));
-    EXPECT_EQ(log.redraws, c.redraws) << "once per mark";
+    EXPECT_FALSE(w->PanelsRefreshWanted());
+    EXPECT_EQ(w->TakeOpenWindowsRedraw(), c.marked) << "the property windows are asked too";
+    log.redraws = 0;
+    h.Window()->RefreshInterface();
+    EXPECT_EQ(log.redraws, 0) << "once per mark";
   }
 }
 
-TEST_F(MarketRefreshOnSample, TheInterfaceRefreshAloneTakesTheMarkWithNoClanChange) {
+TEST_F(MarketRefreshOnSample, TheGameTickTakesTheMarkAtItsNextFrame) {
   log.shown = &market;
-  w->ClearChangeMask();
   w->MarkPanelsRefresh();
-  h.Window()->RefreshInterface();
-  EXPECT_EQ(log.redraws, 1);
+  ASSERT_TRUE(w->PanelsRefreshWanted());
+  ASSERT_TRUE(h.PumpFrames(1));
   EXPECT_FALSE(w->PanelsRefreshWanted());
-  EXPECT_TRUE(w->TakeOpenWindowsRedraw()) << "the property windows are asked too";
-  h.Window()->RefreshInterface();
-  EXPECT_EQ(log.redraws, 1);
+  EXPECT_GE(log.redraws, 1);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ CArmyGoal::CArmyGoal(CAiSettlement* settlement) : CAiGoal(settlement, kArmy) {
 
 CArmyGoal::~CArmyGoal() {
   if (watch_) watch_->GoalGone();
+  DropPlanner();
   for (CAiUnit* unit : arriving_) {
     unit->SetGoal(nullptr);
     unit->SetRole(0);
@@ -47,12 +48,23 @@ CArmyGoal::~CArmyGoal() {
 }
 
 void CArmyGoal::AttachAgent(CClanAgent* agent) {
+  if (agent != agent_) DropPlanner();
   agent_ = agent;
   if (!agent) return;
-  // The planner link waits until the agents read the settlement as planner:
-  // their reads are still counted stand-ins.
+  agent->SetPlayerAi(settlement_);
   agent->SetWorld(settlement_ ? settlement_->World() : nullptr);
   agent->SetMode(2);
+}
+
+// A detached agent outlives the settlement: it must not read it any more.
+void CArmyGoal::DropPlanner() {
+  if (agent_ && agent_->PlayerAi() == settlement_) agent_->SetPlayerAi(nullptr);
+}
+
+CAgentNode* CArmyGoal::Target() const { return target_ ? target_->Node() : nullptr; }
+
+void CArmyGoal::ForgetTarget(CAgentNode* mailbox) {
+  if (Target() == mailbox) target_.reset();
 }
 
 int32_t CArmyGoal::GetX() const {
@@ -112,15 +124,20 @@ void CArmyGoal::ReportThreat(CAgentNode* mailbox, int32_t value, bool count) {
   attack.priority = float(value);
   agent_->RouteUrgentOrder(attack);
   if (count) ++reportCount_;
+  // The settlement aims at the threat it told its army of last.
+  target_ = std::make_unique<CMsgType40>(mailbox);
 }
 
 void CArmyGoal::ReportGone(CAgentNode* mailbox) {
+  if (target_ && target_->Node() == mailbox) target_.reset();
   if (!agent_ || !mailbox || !agent_->Mailbox()) return;
   agent_->Mailbox()->PostMessage(std::make_unique<CMsgType48>(22, mailbox));
 }
 
 void CArmyGoal::WalkOwnState(IStateVisitor& v) const {
   v.I32("reports", reportCount_);
+  const CAgentNode* aim = Target();
+  v.I32("target", aim && aim->Owner() ? aim->Owner()->id : -1);
   v.BeginList("handed");
   for (const CAiUnit* unit : handed_) v.I32("", unit->ObjectId());
   v.EndList();

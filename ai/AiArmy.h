@@ -22,7 +22,9 @@ class CArmyGoal : public CAiGoal {
   // Arriving units go free without a stop order; handed units forget it.
   ~CArmyGoal() override;
 
-  void AttachAgent(CClanAgent* agent);  // not owned
+  // Not owned; the agent reads the settlement as its planner until it is
+  // detached or the goal goes.
+  void AttachAgent(CClanAgent* agent);
   CClanAgent* Agent() const { return agent_; }
   int32_t GetX() const override;
   int32_t GetY() const override;
@@ -36,6 +38,9 @@ class CArmyGoal : public CAiGoal {
   void ReportThreat(CAgentNode* mailbox, int32_t value, bool count);
   // The agent's attack order agent drops the target.
   void ReportGone(CAgentNode* mailbox);
+  // The threat reported last and not gone since (null once its object died).
+  CAgentNode* Target() const;
+  void ForgetTarget(CAgentNode* mailbox);
   // The counts the settlement reads off the agent each frame.
   void SetCounts(int32_t assigned, int32_t wanted);
   int32_t ReportCount() const { return reportCount_; }
@@ -44,8 +49,11 @@ class CArmyGoal : public CAiGoal {
   void SetWatch(CAiArmyWatch* watch) { watch_ = watch; }
 
  private:
+  void DropPlanner();
+
   CAiArmyWatch* watch_ = nullptr;
   CClanAgent* agent_ = nullptr;
+  std::unique_ptr<CMsgType40> target_;  // watched
   int32_t reportCount_ = 0;
   std::list<CAiUnit*> handed_;
 };

@@ -128,6 +128,7 @@ void CAiArmyWatch::ForgetAll() {
 
 void CAiArmyWatch::Forget(CAgentNode* mailbox) {
   if (!mailbox) return;
+  if (goal_) goal_->ForgetTarget(mailbox);
   for (ThreatList* list : {&groups_, &buildings_, &units_}) {
     auto it = std::find_if(list->begin(), list->end(), [mailbox](const auto& r) { return NodeOf(r) == mailbox; });
     if (it == list->end()) continue;

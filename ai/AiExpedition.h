@@ -119,6 +119,8 @@ class CMsgType47 : public CAgentMsg {
 class CEmbarkGoal : public CAiGoal {
  public:
   CEmbarkGoal(CComputerPlayer* controller, int32_t x, int32_t y, int32_t kind);
+  // A transport still held forgets the goal.
+  ~CEmbarkGoal() override;
   void AddPassenger(CAiUnit* unit);
   void SetTransport(CAiBuilding* record);
   void Update() override;

@@ -11,7 +11,10 @@
 #include "ai/AiRecord.h"
 #include "ai/AiSettlementSeams.h"
 #include "ai/AiWorkshop.h"
+#include "ai/PlayerCtrl.h"
 #include "ai/WorldAccess.h"
+#include "behaviour/Agent.h"
+#include "behaviour/AgentNode.h"
 #include "world/Clan.h"
 #include "world/GameObject.h"
 #include "world/OccupancyGrid.h"
@@ -114,9 +117,22 @@ void CAiSettlement::RemoveUnit(CAiUnit* unit) {
 }
 
 void CAiSettlement::RemoveAgentUnits(CAgentNode* mailbox) {
+  if (!mailbox) return;
+  // The mailbox and those of every agent under its agent.
+  std::vector<const CAgentNode*> held{mailbox};
+  std::vector<const CAgent*> open;
+  if (mailbox->Agent()) open.push_back(mailbox->Agent());
+  while (!open.empty()) {
+    const CAgent* agent = open.back();
+    open.pop_back();
+    for (const CAgent* member : agent->Members()) {
+      held.push_back(member->Mailbox());
+      open.push_back(member);
+    }
+  }
   for (auto it = units_.begin(); it != units_.end();) {
     CAiUnit* unit = *it;
-    if (unit->Mailbox() != mailbox) {
+    if (std::find(held.begin(), held.end(), unit->Mailbox()) == held.end()) {
       ++it;
       continue;
     }
@@ -318,6 +334,19 @@ CAiUnit* CAiSettlement::FindSpareLivestock() const {
   for (CAiUnit* u : units_)
     if (u->categoryBit == 1 && !u->Goal()) return u;
   return nullptr;
+}
+
+CAiUnit* CAiSettlement::FindUnitOfMailbox() const {
+  const CArmyGoal* army = army_ ? army_->Goal() : nullptr;
+  CAgentNode* aim = army ? army->Target() : nullptr;
+  if (!aim) return nullptr;
+  // A group stands where its first member does.
+  if (!aim->Owner()) {
+    const CAgent* group = aim->Agent();
+    aim = group && !group->Members().empty() ? group->Members().front()->Mailbox() : nullptr;
+  }
+  CAiUnit* unit = aim && aim->Owner() ? AiUnitOf(aim) : nullptr;
+  return unit && dynamic_cast<CComputerPlayer*>(unit->Controller()) ? unit : nullptr;
 }
 
 CAiUnit* CAiSettlement::CheckLivestock(CAiUnit* remembered) {

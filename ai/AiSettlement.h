@@ -99,6 +99,10 @@ class CAiSettlement {
   CAiBuilding* FindReadyStorehouse() const;
   CAiBuilding* FindHomeBuilding() const;
   CAiUnit* FindSpareLivestock() const;
+  // The computer player's record of the object the settlement aims at (the
+  // threat it told its army of last), or none: a person's unit, a building
+  // or a threat gone has none.
+  CAiUnit* FindUnitOfMailbox() const;
   CAiUnit* CheckLivestock(CAiUnit* remembered);
   void RecordRawDemand(CAiBuilding* record, int32_t slot, int32_t amount);
   void SetGathererCount(int32_t slot, int32_t count);

@@ -111,6 +111,12 @@ void CPlayerCtrl::RemoveAgent(CClanAgent* agent) {
   if (agents_.size() != before) delete agent;
 }
 
+void CPlayerCtrl::AddTransport(CAiBuilding* record) {
+  if (!record) return;
+  record->SetController(this);
+  transports_.push_back(record);
+}
+
 void CPlayerCtrl::RemoveTransport(CAiBuilding* record) { transports_.remove(record); }
 
 bool CPlayerCtrl::IsLost(const CAiSettlement* settlement) const {
@@ -213,7 +219,7 @@ void CPlayerCtrl::AttachObject(CAgentNode* node) {
   if (!node) return;
   CAiBuilding* record = MakeBuildingRecord(node);
   if (record->IsTransport()) {
-    transports_.push_back(record);
+    AddTransport(record);
     return;
   }
   CAiSettlement* s = FindSettlementAt(record->GetX(), record->GetY());

@@ -98,6 +98,8 @@ class CPlayerCtrl {
   const std::list<CClanAgent*>& RestoredAgents() const { return restoredAgents_; }
   void RemoveUnit(CAiUnit* unit);
   void RemoveAgent(CClanAgent* agent);
+  // A transport record (AI type 9 or 10) joins the list; not owned.
+  void AddTransport(CAiBuilding* record);
   void RemoveTransport(CAiBuilding* record);
   void RemoveSettlement(CAiSettlement* settlement);
   bool IsRecordFinished(CAiRecord* record) const;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "ai/AiRecord.h"
+#include "ai/AiSettlement.h"
 #include "behaviour/AgentMessages.h"
 #include "behaviour/AgentNode.h"
 #include "behaviour/ClanAgentSeams.h"
@@ -19,11 +21,11 @@
 
 namespace {
 
+// No call waits any more; the count stays for tests that ask.
 std::map<std::string, int, std::less<>>& Calls() {
   static std::map<std::string, int, std::less<>> calls;
   return calls;
 }
-void Count(const std::string& name) { ++Calls()[name]; }
 
 float FactoryPriority(int32_t kind) {
   switch (kind) {
@@ -55,32 +57,24 @@ CClanAgent::CClanAgent(CWorldAccess* world, int32_t mode) : mode_(mode), world_(
 }
 
 CClanAgent::~CClanAgent() {
+  // The tree goes whole: its units tell no planner they leave.
+  planner_ = nullptr;
   lastOrder_.reset();
   requests_.clear();
   candidates_.clear();
   // The order agents go with the base.
 }
 
-void CClanAgent::SetPlayerAi(CAiSettlement* planner) {
-  planner_ = planner;
-  // Computer players' unit records come with computer players.
-  if (planner) Count("SetPlayerAi");
-}
+// The unit records of the tree keep their own settlement (none for the
+// army's units): a record that named a settlement not listing it would be
+// left pointing at it when the settlement merges away.
+void CClanAgent::SetPlayerAi(CAiSettlement* planner) { planner_ = planner; }
 
-int32_t CClanAgent::GetTargetX() {
-  if (planner_) Count("PlannerTarget");
-  return targetX_;
-}
+int32_t CClanAgent::GetTargetX() { return planner_ ? planner_->CentreX() : targetX_; }
 
-int32_t CClanAgent::GetTargetY() {
-  if (planner_) Count("PlannerTarget");
-  return targetY_;
-}
+int32_t CClanAgent::GetTargetY() { return planner_ ? planner_->CentreY() : targetY_; }
 
-int32_t CClanAgent::GetTargetRadius() {
-  if (planner_) Count("PlannerRadius");
-  return 0;
-}
+int32_t CClanAgent::GetTargetRadius() { return planner_ ? planner_->Radius() : 0; }
 
 bool CClanAgent::IsNearTarget(int32_t x, int32_t y) {
   if (!planner_) return true;
@@ -373,9 +367,14 @@ void CClanAgent::OnSubdue(CAgentMsg& message) {
     return;
   }
   ReplaceLastOrder(message);
-  FindOrMake(kOrderSubdue, 20.0f);
-  // The planner's own target comes with computer players.
-  if (planner_) Count("PlannerTargetObject");
+  COrderAgent* agent = FindOrMake(kOrderSubdue, 20.0f);
+  // Without a target of its own the order goes at what the planner aims at.
+  CAiUnit* aim = planner_ ? planner_->FindUnitOfMailbox() : nullptr;
+  CGameObject* object = aim ? aim->GetObject() : nullptr;
+  if (!agent || !agent->Mailbox() || !object || !object->mailbox) return;
+  auto order = std::make_unique<CSubdueMsg>(object->mailbox.get(), nullptr);
+  order->sender = Mailbox();
+  agent->Mailbox()->PostMessage(std::move(order));
 }
 
 void CClanAgent::DropRequestsOf(const CGroupTask* task) {

@@ -11,6 +11,7 @@
 #include "behaviour/GroupLinks.h"
 #include "behaviour/GroupTask.h"
 #include "behaviour/OrderMsg.h"
+#include "behaviour/UnitAgent.h"
 #include "world/GameObject.h"
 #include "world/StateWalk.h"
 
@@ -57,6 +58,12 @@ CGroupAgent::CGroupAgent() : formation(std::make_unique<CSpiralFormation>(this))
 }
 
 CGroupAgent::~CGroupAgent() {
+  // The members go after the group left its tree; they must still tell a
+  // planner's records that they leave.
+  int px = 0, py = 0, radius = 0;
+  if (gl::PlannerPoint(this, px, py, radius))
+    for (CAgent* member : Members())
+      if (auto* unit = dynamic_cast<CUnitAgent*>(member)) unit->noticeOnLeave = 1;
   if (offeringAgent) gl::DropOffered(offeringAgent, this);
   if (currentTask) gl::RemoveGroup(currentTask, this);
   formation.reset();

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "ai/AiRecord.h"
+#include "ai/AiSettlement.h"
 #include "ai/AiTables.h"
 #include "ai/WorldAccess.h"
 #include "behaviour/ClanAgent.h"
@@ -16,7 +18,6 @@ std::map<std::string, int, std::less<>>& Calls() {
   static std::map<std::string, int, std::less<>> calls;
   return calls;
 }
-void Count(std::string_view name) { ++Calls()[std::string(name)]; }
 int (*combatSource)(const CGameObject*) = nullptr;
 }  // namespace
 
@@ -47,16 +48,21 @@ int ZoneOfCell(CWorldAccess* world, int32_t x, int32_t y) {
 }
 
 bool PlannerReference(CClanAgent* clan, int32_t& x, int32_t& y) {
-  if (!clan || !clan->PlayerAi()) return false;
-  // The planner's aim comes with computer players; its centre stands in.
-  Count("PlannerAim");
-  x = clan->GetTargetX();
-  y = clan->GetTargetY();
+  CAiSettlement* planner = clan ? clan->PlayerAi() : nullptr;
+  if (!planner) return false;
+  const CAiUnit* aim = planner->FindUnitOfMailbox();
+  if (const CGameObject* o = aim ? aim->GetObject() : nullptr) {
+    x = o->x;
+    y = o->y;
+  } else {
+    x = planner->CentreX();
+    y = planner->CentreY();
+  }
   return true;
 }
 
-void RemoveAgentUnits(CClanAgent* clan, CAgentNode*) {
-  if (clan && clan->PlayerAi()) Count("RemoveAgentUnits");
+void RemoveAgentUnits(CClanAgent* clan, CAgentNode* node) {
+  if (CAiSettlement* planner = clan ? clan->PlayerAi() : nullptr) planner->RemoveAgentUnits(node);
 }
 
 }  // namespace taskseam

@@ -1,7 +1,6 @@
 #pragma once
 // What group tasks and order agents ask of the world and of the computer
-// players: one function per question. The planner's parts wait for computer
-// players; their calls are counted.
+// players: one function per question.
 
 #include <cstdint>
 #include <string_view>

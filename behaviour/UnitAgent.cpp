@@ -43,13 +43,18 @@ CUnitAgent::CUnitAgent(CAgentNode* node) {
 }
 
 CUnitAgent::~CUnitAgent() {
+  CAgentNode* node = Mailbox();
+  // Asked while the unit is still in its tree.
+  const bool notice = noticeOnLeave || ClanHasPlanner(GetRoot());
   // Leaves the group while still whole: the group reads the unit's bytes.
   if (Parent()) Parent()->RemoveMember(this);
   ClearWaypoints();
   ReleaseRouteProbe();
   routeBuffer.clear();
-  CAgentNode* node = Mailbox();
-  if (node && node->Fallback() && ClanHasPlanner(GetRoot())) {
+  // Unbound before the notice: the record may file its unit again, and a
+  // unit with an agent is filed nowhere.
+  if (node && node->Agent() == this) node->BindAgent(nullptr);
+  if (notice && node && node->Fallback()) {
     CMsgType39 leaving;
     node->Fallback()->HandleFallbackMessage(leaving);
   }

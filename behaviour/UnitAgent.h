@@ -120,6 +120,9 @@ class CUnitAgent : public CAgent {
   uint8_t moving = 0;
   uint8_t farStep = 0;
   int32_t wantedStance = 0;
+  // Set by a group that goes while its tree has a planner: the unit, deleted
+  // after the group left the tree, still tells its record it leaves.
+  uint8_t noticeOnLeave = 0;
   std::vector<uint8_t> routeBuffer;  // direction codes, read from the index down
   int16_t routeIndex = -1;
   int32_t routeEnd[2] = {0, 0};

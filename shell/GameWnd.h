@@ -68,7 +68,10 @@ class CGameWnd : public platform::Window {
   int PlayMovieFile(const std::string& path, const std::string& image, int holdSeconds, bool dropping);
   void CreateInterface(bool reveal);
   void DestroyInterface();
+  // The clans' change codes, and every open panel when the world asks for
+  // all of them (a trade of another player moved prices and stocks).
   void RefreshInterface();
+  void RefreshOpenPanels();
   // The first map of the custom-games folder by name (empty: none).
   std::string FirstCustomMap() const;
 

@@ -48,7 +48,7 @@ void CGameMap::RefreshAfterTrade(CGameObject* building, int group) {
   if (IsPanelRow(session_, group))
     QueuePanelRefresh(building);
   else
-    refreshAllPanels_ = true;
+    MarkPanelsRefresh();
 }
 
 int CGameMap::TradeAtMarket(int transac, int prod, int group, CGameObject* building) {

@@ -180,6 +180,7 @@ void CGameWnd::DeletePanelMinimap() {
 }
 
 void CGameWnd::RefreshInterface() {
+  RefreshOpenPanels();
   if (!world_ || !world_->ChangedRows()) return;
   uint32_t mask = world_->ChangedRows();
   // Every row whose bit is set: the clan count counts records, so a clan at
@@ -197,6 +198,14 @@ void CGameWnd::RefreshInterface() {
     }
   }
   world_->ClearChangeMask();
+}
+
+void CGameWnd::RefreshOpenPanels() {
+  if (!world_ || !world_->PanelsRefreshWanted()) return;
+  world_->ClearPanelsRefresh();
+  if (interface_ && interface_->InfoPanelObject()) interface_->InfoPanelRedraw(false);
+  // The property windows of objects redraw on this request.
+  world_->RequestOpenWindowsRedraw();
 }
 
 void CGameWnd::RefreshCode(int j, int code) {

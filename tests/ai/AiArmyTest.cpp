@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "ai/AiArmy.h"
 #include "ai/AiDefence.h"
@@ -13,6 +14,9 @@
 #include "behaviour/Agent.h"
 #include "behaviour/AgentNode.h"
 #include "behaviour/ClanAgent.h"
+#include "behaviour/GroupTask.h"
+#include "behaviour/OrderAgent.h"
+#include "behaviour/OrderAgentKinds.h"
 #include "behaviour/OrderMsg.h"
 #include "tests/support/WorldInstall.h"
 #include "tests/world/GroupSupport.h"
@@ -197,6 +201,84 @@ TEST_F(AiArmyTest, AnAttackedWorkerDefendsItselfAndThenGoesHome) {
   world->DeleteObject(o, 1);
   computer->RunGoals();
   EXPECT_TRUE(computer->DefenceGoals().empty()) << "a goal without its unit ends";
+}
+
+TEST_F(AiArmyTest, ASecondAttackOnADefenderOnlySendsTheAttackOrder) {
+  auto* computer = static_cast<CComputerPlayer*>(ctrl);
+  CGameObject* o = Place(WorldInstall::kSmallCreature, kCentre + 2, kCentre, 1);
+  CGameObject* first = Place(WorldInstall::kSmallCreature, kCentre + 4, kCentre);
+  CGameObject* second = Place(WorldInstall::kSmallCreature, kCentre, kCentre + 4);
+  auto* unit = new CAiUnit(o->mailbox.get());  // the mailbox owns it
+  computer->AddUnit(unit);
+  // The attackers the defence goal's tree was told to fight.
+  auto targets = [&](CAgentTickGoal* g) {
+    std::vector<CAgentNode*> nodes;
+    COrderAgent* attack = g && g->Agent() ? g->Agent()->FindOrderAgent(kOrderAttack) : nullptr;
+    if (!attack) return nodes;
+    for (const auto* list : {&attack->ActiveTasks(), &attack->WaitingTasks()})
+      for (CGroupTask* t : *list) nodes.push_back(t->GetTarget());
+    return nodes;
+  };
+  computer->AdoptObject(unit, first->mailbox.get());
+  CAgentTickGoal* goal = computer->FindDefenceGoal(unit);
+  ASSERT_NE(goal, nullptr);
+  EXPECT_EQ(targets(goal), std::vector<CAgentNode*>{first->mailbox.get()});
+  CAgent* tree = o->mailbox->Agent();
+  computer->AdoptObject(unit, second->mailbox.get());
+  EXPECT_EQ(computer->DefenceGoals().size(), 1u);
+  EXPECT_EQ(computer->FindDefenceGoal(unit), goal) << "no second goal";
+  EXPECT_EQ(o->mailbox->Agent(), tree) << "no second unit agent";
+  EXPECT_EQ(targets(goal), (std::vector<CAgentNode*>{first->mailbox.get(), second->mailbox.get()}));
+
+  // A unit of the army is left to its army.
+  CGameObject* soldierObject = Place(WorldInstall::kSmallCreature, kCentre, kCentre - 2, 1);
+  auto* soldier = new CAiUnit(soldierObject->mailbox.get());
+  computer->AddUnit(soldier);
+  this->goal->AddUnit(soldier);
+  this->goal->Update();
+  ASSERT_EQ(soldier->goal, this->goal);
+  computer->AdoptObject(soldier, first->mailbox.get());
+  EXPECT_EQ(computer->FindDefenceGoal(soldier), nullptr);
+  EXPECT_EQ(computer->DefenceGoals().size(), 1u);
+}
+
+TEST_F(AiArmyTest, AnAttackedTransportInTheSettlementMakesItWatchTheAttackingGroup) {
+  // Clan 2 as a person's clan: its attacked unit gets a group of its own.
+  world->GetClan(2)->kind = 0;
+  world->CreateClanController(2);
+  CGameObject* raider = Place(WorldInstall::kSmallCreature, kCentre + 6, kCentre);
+  auto* raiderRecord = new CAiUnit(raider->mailbox.get());  // the mailbox owns it
+  world->GetClan(2)->controller->AddUnit(raiderRecord);
+  world->GetClan(2)->controller->AdoptObject(raiderRecord, nullptr);
+  ASSERT_NE(raider->mailbox->Agent(), nullptr);
+  CAgent* group = raider->mailbox->Agent()->Parent();
+  ASSERT_NE(group, nullptr);
+  settlement->RecomputeCells();
+  ASSERT_TRUE(settlement->Contains(kCentre + 2, kCentre + 8));
+
+  const struct Case {
+    const char* what;
+    int type, x, ai;
+    size_t watched;
+  } cases[] = {
+      {"a mobile building in the settlement", WorldInstall::kBuilding, kCentre + 2, 9, 1},
+      {"a transport outside every settlement", WorldInstall::kBuilding, 100, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CGameObject* o = Place(c.type, c.x, kCentre + 8, 1);
+    if (!o) {
+      ADD_FAILURE() << "not placed";
+      continue;
+    }
+    auto* record = new CAiBuilding(o->mailbox.get(), 3, c.ai);  // the mailbox owns it
+    ctrl->AddTransport(record);
+    CAttackMsg hit(group->Mailbox(), nullptr, 1, 0.0f);
+    record->OnMessage(hit);
+    EXPECT_EQ(watch->Groups().size(), c.watched);
+    watch->ForgetAll();
+    world->DeleteObject(o, 1);
+  }
 }
 
 }  // namespace

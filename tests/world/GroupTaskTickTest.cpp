@@ -3,6 +3,8 @@
 // their point, and the clan's idle report.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ai/AiSettlement.h"
 #include "ai/PlayerCtrl.h"
 #include "behaviour/AgentMessages.h"
@@ -16,12 +18,18 @@ namespace {
 
 class GroupTaskTickTest : public TaskTree {
  protected:
-  // A planner with the clan's target point at (x, y) and no radius.
+  // A planner (a settlement with no records) centred at (x, y): the
+  // clan's target point is its centre.
   void Plan(int x, int y) {
-    clan->SetPlayerAi(&planner);
-    clan->SetTarget(x, y);
+    planner = std::make_unique<CAiSettlement>(nullptr, nullptr, 0, x, y);
+    planner->RecomputeCentre();
+    clan->SetPlayerAi(planner.get());
   }
-  CAiSettlement planner{nullptr, nullptr, 0, -1, -1};
+  // The tree goes after the planner: it must not read it then.
+  void TearDown() override {
+    if (clan) clan->SetPlayerAi(nullptr);
+  }
+  std::unique_ptr<CAiSettlement> planner;
 };
 
 TEST_F(GroupTaskTickTest, AttackingGroupsTakeTheStanceTheTargetCallsForFewInStanceFirst) {

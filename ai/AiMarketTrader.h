@@ -40,8 +40,8 @@ class CStorehouseGoal : public CAiGoal {
   void DropSpareProposal();
 
  private:
-  // A settlement that may not build, or a band without a building of its
-  // own, proposes nothing.
+  // A settlement that may not build, or one without a finished building,
+  // proposes nothing.
   bool MayPropose() const;
   void DropLinked();
 

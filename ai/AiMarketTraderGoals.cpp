@@ -35,11 +35,15 @@ int32_t CStorehouseGoal::GetY() const { return building_ ? building_->GetY() : 0
 
 bool CStorehouseGoal::IsReady() const { return building_ && building_->IsFinished(); }
 
-// A band with no building of its own (a war party, wolves on the prowl)
-// has no place to keep goods: it founds none by itself.
+// A storehouse serves a settlement that stands: a band with no finished
+// building (a war party, wolves on the prowl, a first site going up) keeps
+// its builders for what it is building, and nothing is stored there yet.
 bool CStorehouseGoal::MayPropose() const {
   const CAiSettlement& s = *settlement_;
-  return s.IsBuildingAllowed() && !s.Buildings().empty();
+  if (!s.IsBuildingAllowed()) return false;
+  for (CAiBuilding* b : s.Buildings())
+    if (b->IsFinished()) return true;
+  return false;
 }
 
 void CStorehouseGoal::DropSpareProposal() {

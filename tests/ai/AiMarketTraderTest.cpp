@@ -59,21 +59,30 @@ TEST_F(AiStorehouseGoalTest, WithoutAStorehouseItProposesOneAndWantsNobody) {
   EXPECT_FALSE(goal->IsReady());
 }
 
-TEST_F(AiStorehouseGoalTest, ASettlementThatMayNotBuildOrABandWithoutBuildingsProposesNothing) {
+TEST_F(AiStorehouseGoalTest, ASettlementThatMayNotBuildOrHasNoFinishedBuildingProposesNothing) {
   S().Params().buildingAllowed = 0;
   goal->Update();
   EXPECT_EQ(goal->Construction(), nullptr);
   EXPECT_TRUE(Proposals().empty());
 
+  // A band of units, then the same band with a first site going up: it
+  // keeps its builders for that; once the site stands it may propose.
   CAiSettlement band(nullptr, nullptr, 2, -1, -1);
   for (int i = 0; i < 3; ++i) band.AddUnit(Unit(1));
   band.PlanEconomy();
   ASSERT_TRUE(band.IsBuildingAllowed());
   auto* roaming = new CStorehouseGoal(&band);
   band.RegisterGoal(roaming);
+  CAiBuilding* site = Building(0, 1, 0, 0, false);
+  for (const bool withSite : {false, true}) {
+    if (withSite) band.AddBuilding(site);
+    roaming->Update();
+    EXPECT_EQ(roaming->Construction(), nullptr) << withSite;
+    EXPECT_TRUE(band.ConstructionPlanner().Proposals(5).empty()) << withSite;
+  }
+  site->constructionStep = 0;
   roaming->Update();
-  EXPECT_EQ(roaming->Construction(), nullptr);
-  EXPECT_TRUE(band.ConstructionPlanner().Proposals(5).empty());
+  EXPECT_EQ(band.ConstructionPlanner().Proposals(5).size(), 1u);
 }
 
 TEST_F(AiStorehouseGoalTest, AStorehouseFoundLaterTakesThePlaceOfTheProposal) {

@@ -257,4 +257,69 @@ TEST_F(AiMarketTraderTest, TheComputerClanBuysWhatItsStorehouseLacksAndSellsWhat
   EXPECT_EQ(record->weightA, 1.0f);
 }
 
+// The clan's own trader is not run here: a trader of the test's takes the
+// storehouse and plans with flags the test sets.
+TEST_F(AiMarketTraderTest, ShortOfGoldItSellsAndSendsACreatureInThenBuysTheCreatureItWants) {
+  CAiMarketTrader trader(settlement);
+  CAiBuilding* record = AiBuildingOf(store->mailbox.get());
+  ASSERT_NE(record, nullptr);
+  auto turn = [&] {
+    record->UpdateNeeds();  // the storehouse's stock as the economic step reads it
+    trader.Plan();
+    if (trader.StorehouseGoal()) trader.StorehouseGoal()->Update();
+  };
+  turn();  // the storehouse goal is made
+  turn();  // and finds the storehouse
+  ASSERT_TRUE(trader.StorehouseGoal()->IsReady());
+  ASSERT_EQ(trader.CreatureType(1), kCreature) << "category 3";
+  ASSERT_EQ(trader.CreatureType(0), kAnimal) << "livestock";
+
+  Count(store, 1, kStoneSlot) = 9;
+  Gold() = 50;
+  settlement->wantsCreature = 1;
+  settlement->CategoryWant(3) = 5.0f;
+  turn();
+  EXPECT_EQ(trader.PurchaseCategory(), 3);
+  EXPECT_EQ(settlement->needsFunds, 1) << "109 a creature, 50 gold";
+  EXPECT_EQ(Gold(), 50);
+  CEnterGoal* enter = trader.EnterGoal();
+  ASSERT_NE(enter, nullptr);
+  EXPECT_EQ(enter->Mask(), 1u << 31) << "one unit of category 3: nobody is sold";
+  EXPECT_FLOAT_EQ(enter->Priority(), 15.0f);
+  EXPECT_EQ(enter->Wanted(), 1);
+
+  // Short of gold, it sells a stone; a creature went in: it is sold, the
+  // enter goal ends, and the gold now buys the creature wanted, which comes
+  // out of the storehouse.
+  store->store.creatures[size_t(kAnimal)] = 1;
+  const int market = Entry(16 + kAnimal).stock;
+  const int before = world->GetClan(1)->creatures.Count();
+  turn();
+  EXPECT_EQ(Entry(16 + kAnimal).stock, market + 1);
+  EXPECT_EQ(Gold(), 50 + 37 + 28 - 109) << "a stone at 37, the animal at 28, the creature at 109";
+  EXPECT_EQ(trader.EnterGoal(), nullptr);
+  EXPECT_EQ(settlement->wantsCreature, 0);
+  EXPECT_EQ(settlement->needsFunds, 0);
+  EXPECT_EQ(store->store.creatures[size_t(kCreature)], 0) << "brought out";
+  EXPECT_EQ(world->GetClan(1)->creatures.Count(), before + 1);
+
+  // At the unit limit only livestock may be bought: nothing is, and the
+  // need for funds ends.
+  settlement->wantsCreature = 1;
+  settlement->atUnitLimit = 1;
+  settlement->needsFunds = 1;
+  const int gold = Gold();
+  turn();
+  EXPECT_EQ(trader.PurchaseCategory(), -1);
+  EXPECT_EQ(settlement->needsFunds, 0);
+  EXPECT_EQ(trader.EnterGoal(), nullptr);
+  EXPECT_EQ(Gold(), gold + 37) << "a stone sold, no creature bought";
+
+  // Too many females: the enter goal keeps the sale going at 3 x 50.
+  settlement->surplusFemales = 1;
+  turn();
+  ASSERT_NE(trader.EnterGoal(), nullptr);
+  EXPECT_FLOAT_EQ(trader.EnterGoal()->Priority(), 150.0f);
+}
+
 }  // namespace

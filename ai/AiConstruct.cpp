@@ -83,7 +83,8 @@ void CConstructGoal::Update() {
   }
   if (building_->IsFinished()) {
     building_->SetValue(0.0f);
-    building_->goal = nullptr;
+    // The goal that asked for it may have taken the building already.
+    if (building_->goal == this) building_->goal = nullptr;
     building_ = nullptr;
     Discard();
     return;

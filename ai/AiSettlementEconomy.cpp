@@ -8,6 +8,7 @@
 #include "ai/AiAssigner.h"
 #include "ai/AiConstruct.h"
 #include "ai/AiGather.h"
+#include "ai/AiMarketTrader.h"
 #include "ai/AiParams.h"
 #include "ai/AiRecord.h"
 #include "ai/AiSettlement.h"

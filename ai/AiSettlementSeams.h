@@ -13,12 +13,6 @@ class CClanAgent;
 int AiSettlementSeam_Calls(const std::string& name);
 void AiSettlementSeam_Reset();
 
-class CAiMarketTrader {
- public:
-  explicit CAiMarketTrader(CAiSettlement*) {}
-  void Plan();
-};
-
 class CAiBreedingPlanner {
  public:
   explicit CAiBreedingPlanner(CAiSettlement*) {}

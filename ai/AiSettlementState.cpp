@@ -3,6 +3,7 @@
 #include "ai/AiArmy.h"
 #include "ai/AiAssigner.h"
 #include "ai/AiGoal.h"
+#include "ai/AiMarketTrader.h"
 #include "ai/AiRecord.h"
 #include "ai/AiSettlement.h"
 #include "world/StateWalk.h"
@@ -83,6 +84,7 @@ void CAiSettlement::WalkState(IStateVisitor& v) const {
   v.BeginList("goals");
   for (const CAiGoal* g : assigner_->Goals()) g->WalkState(v);
   v.EndList();
+  if (market_) market_->WalkState(v);
   if (army_) army_->WalkState(v);
   v.EndGroup();
 }

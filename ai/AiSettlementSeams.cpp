@@ -18,6 +18,3 @@ int AiSettlementSeam_Calls(const std::string& name) {
 void AiSettlementSeam_Reset() { Calls().clear(); }
 
 void CAiMarketTrader::Plan() { Count("MarketPlan"); }
-void CAiBreedingPlanner::Plan() { Count("BreedingPlan"); }
-void CAiSpecialPlanner::Plan() { Count("SpecialPlan"); }
-void CAiLivestockPlanner::Plan() { Count("LivestockPlan"); }

@@ -18,21 +18,3 @@ class CAiMarketTrader {
   explicit CAiMarketTrader(CAiSettlement*) {}
   void Plan();
 };
-
-class CAiBreedingPlanner {
- public:
-  explicit CAiBreedingPlanner(CAiSettlement*) {}
-  void Plan();
-};
-
-class CAiSpecialPlanner {
- public:
-  explicit CAiSpecialPlanner(CAiSettlement*) {}
-  void Plan();
-};
-
-class CAiLivestockPlanner {
- public:
-  explicit CAiLivestockPlanner(CAiSettlement*) {}
-  void Plan();
-};

@@ -2,9 +2,12 @@
 // records in list order and its goals in the assigner's order.
 #include "ai/AiArmy.h"
 #include "ai/AiAssigner.h"
+#include "ai/AiBreeding.h"
 #include "ai/AiGoal.h"
+#include "ai/AiLivestock.h"
 #include "ai/AiRecord.h"
 #include "ai/AiSettlement.h"
+#include "ai/AiSpecial.h"
 #include "world/StateWalk.h"
 
 namespace {
@@ -84,5 +87,8 @@ void CAiSettlement::WalkState(IStateVisitor& v) const {
   for (const CAiGoal* g : assigner_->Goals()) g->WalkState(v);
   v.EndList();
   if (army_) army_->WalkState(v);
+  breeding_->WalkState(v);
+  livestock_->WalkState(v);
+  special_->WalkState(v);
   v.EndGroup();
 }

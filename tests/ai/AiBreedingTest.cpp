@@ -10,6 +10,7 @@
 #include "ai/AiLinks.h"
 #include "ai/AiParams.h"
 #include "tests/ai/AiWorldFixture.h"
+#include "world/StateWalk.h"
 
 using aitest::WorldSettlementFixture;
 
@@ -245,6 +246,24 @@ TEST_F(AiBreedingTest, AStrayMaleLeavesOnceTheMaskNarrowsToFathers) {
   EXPECT_EQ(stray->Goal(), nullptr);
   EXPECT_EQ(goal.Assigned(), 0);
   EXPECT_EQ(S().WorkingByCategory(4), 0);
+}
+
+uint32_t HashOf(const CAiSettlement& s) {
+  CStateHasher hasher;
+  s.WalkState(hasher);
+  return hasher.Result();
+}
+
+TEST_F(AiBreedingTest, TheHousesChoicesAreInTheStateHash) {
+  S().AddBuilding(Building(0, 0));
+  for (int k : {1, 1, 2, 2}) S().AddUnit(Unit(k));
+  Turns(3);
+  ASSERT_EQ(Planner().Goals().size(), 1u);
+  CBreedGoal* goal = Planner().Goals()[0];
+  const uint32_t before = HashOf(S());
+  EXPECT_EQ(HashOf(S()), before);
+  goal->SetOffspring(1u << 5, 1u << 5, 1u << 7);
+  EXPECT_NE(HashOf(S()), before);
 }
 
 }  // namespace

@@ -86,19 +86,22 @@ TEST_F(AiLivestockTest, PenGoalsGrowWhileLivestockLacksOrAtTheLimit) {
     const char* what;
     int target, livestock;
     uint8_t atLimit;
+    int pens;
     size_t goals;
   } cases[] = {
-      {"lacking: one more than the pens", 20, 3, 0, 2},
-      {"no more goals than livestock", 20, 1, 0, 1},
-      {"nothing lacking", 2, 3, 0, 0},
-      {"at the livestock limit", 2, 3, 1, 2},
+      {"lacking: one more than the pens", 20, 3, 0, 1, 2},
+      {"no more goals than livestock", 20, 1, 0, 1, 1},
+      {"nothing lacking", 2, 3, 0, 1, 0},
+      {"at the livestock limit", 2, 3, 1, 1, 2},
+      // Neither a pen nor a pen type: a goal would wait for ever.
+      {"no pen to have", 20, 3, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Renew();
     S().Params().livestockTarget = c.target;
     S().Params().atLivestockLimit = c.atLimit;
-    S().AddBuilding(Building(0, 8));
+    for (int i = 0; i < c.pens; ++i) S().AddBuilding(Building(0, 8));
     S().AddUnit(Unit(1));
     for (int i = 0; i < c.livestock; ++i) S().AddUnit(Unit(0));
     Turns(5);

@@ -104,6 +104,7 @@ void CAiGoal::SetMask(uint32_t mask) {
       Free(unit);
       if (settlement_) Stop(unit);
       it = list->erase(it);
+      OnMaskDropped(unit);
     }
   }
   UpdateDemand();

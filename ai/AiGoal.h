@@ -112,6 +112,8 @@ class CAiGoal {
   // Gives one unit an order through the settlement's world access.
   void Order(CAiUnit* unit, int32_t code, CGameObject* target, CGameObject* second = nullptr, int32_t extra = -1) const;
   void Stop(CAiUnit* unit) const;
+  // A unit that SetMask dropped, already unlisted and freed.
+  virtual void OnMaskDropped(CAiUnit*) {}
 
   CAiSettlement* settlement_;
   int32_t kind_;

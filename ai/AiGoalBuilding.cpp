@@ -67,9 +67,7 @@ void CAiBuildingGoal::OnFinished() {
     return;
   }
   if (building_->goal) {
-    building_->level = workerValue_;
-    building_->SetValue(priority_);
-    SetPairs(priority_, LaterBaseWeight());
+    OnLaterTurn();
   } else {
     SetPairs(priority_ * baseWeight_, 1.0f);
     building_->level = workerValue_;
@@ -83,19 +81,27 @@ void CAiBuildingGoal::OnFinished() {
   building_->goal = this;
 }
 
+void CAiBuildingGoal::OnLaterTurn() {
+  building_->level = workerValue_;
+  building_->SetValue(priority_);
+  SetPairs(priority_, LaterBaseWeight());
+}
+
 void CAiBuildingGoal::Update() {
   if (!settlement_) return;
   FindOrPropose();
   if (!building_) return;
+  OnHasBuilding();
   if (building_->IsFinished()) {
     OnFinished();
   } else {
     building_->level = 0;
     if (linked_) {
-      linked_->SetPairs(priority_ * baseWeight_, 1.0f);
+      linked_->SetPairs(LinkedWeight(), 1.0f);
       building_->goal = linked_;
     }
   }
+  BeforeDispatch();
   Dispatch(role_, 19, building_->GetObject());
 }
 

@@ -35,6 +35,15 @@ class CAiBuildingGoal : public CAiGoal {
   virtual void OnFinishedBuilding() {}
   // Both pairs on later turns with the finished building.
   virtual float LaterBaseWeight() const;
+  // A later turn with the finished building: its worker value and value,
+  // then this goal's pairs.
+  virtual void OnLaterTurn();
+  // Every turn that finds a building, before anything else is done with it.
+  virtual void OnHasBuilding() {}
+  // The linked goal's first weight while the building is unfinished.
+  virtual float LinkedWeight() const { return priority_ * baseWeight_; }
+  // Last word before the arriving units get their orders.
+  virtual void BeforeDispatch() {}
   CConstructGoal* LinkedConstruction() const;
 
   int32_t aiType_;

@@ -121,6 +121,9 @@ class CAiSettlement {
   CAiGatherPlanner& GatherPlanner() const { return *gather_; }
   CAiWorkshopPlanner& WorkshopPlanner() const { return *workshop_; }
   CAiConstructionPlanner& ConstructionPlanner() const { return *construction_; }
+  CAiBreedingPlanner& BreedingPlanner() const { return *breeding_; }
+  CAiLivestockPlanner& LivestockPlanner() const { return *livestock_; }
+  CAiSpecialPlanner& SpecialPlanner() const { return *special_; }
   CAiParams& Params() const { return *params_; }
   CWorldAccess* World() const { return world_; }
   CPlayerCtrl* Controller() const { return controller_; }

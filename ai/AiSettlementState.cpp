@@ -2,10 +2,13 @@
 // records in list order and its goals in the assigner's order.
 #include "ai/AiArmy.h"
 #include "ai/AiAssigner.h"
+#include "ai/AiBreeding.h"
 #include "ai/AiGoal.h"
 #include "ai/AiMarketTrader.h"
+#include "ai/AiLivestock.h"
 #include "ai/AiRecord.h"
 #include "ai/AiSettlement.h"
+#include "ai/AiSpecial.h"
 #include "world/StateWalk.h"
 
 namespace {
@@ -86,5 +89,8 @@ void CAiSettlement::WalkState(IStateVisitor& v) const {
   v.EndList();
   if (market_) market_->WalkState(v);
   if (army_) army_->WalkState(v);
+  breeding_->WalkState(v);
+  livestock_->WalkState(v);
+  special_->WalkState(v);
   v.EndGroup();
 }

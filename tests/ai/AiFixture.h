@@ -38,6 +38,8 @@ class Records {
     return b;
   }
 
+  const std::vector<std::unique_ptr<CGameObject>>& Objects() const { return objects_; }
+
  private:
   std::vector<std::unique_ptr<CGameObject>> objects_;  // declared first: outlive the settlement
 };

@@ -198,7 +198,8 @@ ObjectTypeDef MakeObject(int id) {
     case 109:
       o.housing = 5;
       o.globalOrder = 3;  // a damaged house asks to be built up again
-      SetPanel(o, 0, 0, 2, "MAISON", "ICO_MAISON");
+      // A dwelling: no computer-player role (AI type 0 is a breeding house).
+      SetPanel(o, 0, -1, 2, "MAISON", "ICO_MAISON");
       o.orderPanelName = "ORDRES_MAISON";
       break;
     case 112:
@@ -207,6 +208,8 @@ ObjectTypeDef MakeObject(int id) {
       o.housing = 10;
       SetPanel(o, 40, 7, 1, "HALLE", "ICO_HALLE");  // race 40: any race
       o.orderPanelName = "ORDRES_HALLE";
+      // Standing is in use: computer players read the hall as built.
+      o.steps[0].flags |= kStepProduction;
       o.sounds = {23, 0, 0, 0, 0, 0, 0, 0};
       break;
     case 113:

@@ -55,6 +55,11 @@ std::unique_ptr<CAgentMsg> CMsgType47::Clone() const { return Stamped(std::make_
 CEmbarkGoal::CEmbarkGoal(CComputerPlayer* controller, int32_t x, int32_t y, int32_t kind)
     : CAiGoal(nullptr, kEmbark), controller_(controller), x_(x), y_(y), kind_(kind) {}
 
+// The transport outlives the ferry: it must not name a goal that is gone.
+CEmbarkGoal::~CEmbarkGoal() {
+  if (transport_ && transport_->goal == this) transport_->goal = nullptr;
+}
+
 void CEmbarkGoal::AddPassenger(CAiUnit* unit) {
   if (!unit) return;
   working_.push_back(unit);

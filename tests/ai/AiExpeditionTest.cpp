@@ -183,4 +183,26 @@ TEST_F(AiExpeditionTest, AnArmyNotGatheredIn5000FramesIsReleasedAndTheExpedition
   EXPECT_EQ(computer->expeditionMode, 0) << "no army will ever end it otherwise";
 }
 
+// A ferry that ends leaves its transport free for the next one; a transport
+// another goal has taken since keeps that goal.
+TEST_F(AiExpeditionTest, AFerryThatEndsLeavesItsTransportFree) {
+  CGameObject hull;
+  hull.mailbox = std::make_unique<CAgentNode>(&hull);
+  auto* record = new CAiBuilding(hull.mailbox.get(), 3, 10);  // the mailbox owns it
+  auto ferry = std::make_unique<CEmbarkGoal>(computer, 100, 100, 1);
+  ferry->SetTransport(record);
+  EXPECT_EQ(record->goal, ferry.get());
+  ferry.reset();
+  EXPECT_EQ(record->goal, nullptr);
+
+  auto first = std::make_unique<CEmbarkGoal>(computer, 100, 100, 1);
+  auto second = std::make_unique<CEmbarkGoal>(computer, 90, 90, 1);
+  first->SetTransport(record);
+  second->SetTransport(record);
+  first.reset();
+  EXPECT_EQ(record->goal, second.get());
+  second.reset();
+  EXPECT_EQ(record->goal, nullptr);
+}
+
 }  // namespace

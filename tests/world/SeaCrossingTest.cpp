@@ -9,13 +9,16 @@
 
 #include "ai/AiExpedition.h"
 #include "ai/AiRecord.h"
+#include "ai/AiSettlement.h"
 #include "ai/AiTables.h"
 #include "ai/PlayerCtrl.h"
 #include "ai/WorldAccess.h"
 #include "behaviour/AgentNode.h"
 #include "data/AnimalCfg.h"
+#include "data/Footprint.h"
 #include "data/Pose.h"
 #include "data/TypeTable.h"
+#include "data/TypeTableRecords.h"
 #include "platform/File.h"
 #include "tests/support/OrdersFixture.h"
 #include "tests/support/TerrainPicture.h"
@@ -24,6 +27,7 @@
 #include "world/GameMap.h"
 #include "world/MapFile.h"
 #include "world/OrderNode.h"
+#include "world/TileTypes.h"
 #include "world/WorldBuilder.h"
 
 namespace {
@@ -34,7 +38,17 @@ namespace ids = sample::ids;
 constexpr int kNone = -1;
 constexpr int kEmbark = 28;
 constexpr int kFromPlayer = 0x8002;
-constexpr int kMooredPose = 198;
+constexpr int kMooredPose = 198, kLandingPose = 182;
+
+// The fixture's art has no footprint for a longship moored or coming
+// alongside (one footprint serves every pose of a heading): it gets two
+// solid hull columns, where boarders reach it, and free cells ahead of them,
+// where it lands its people heading east.
+void GiveMooredFootprints() {
+  static const int8_t kCells[16] = {1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0};
+  for (int d = 0; d < 8; ++d)
+    for (int pose : {kMooredPose + d, kLandingPose + d}) Footprint_Set(F::kLongshipType, pose, 8, 2, 0, 0, kCells);
+}
 
 // The sample tuning of the wild species, as the sample set writes it.
 void WriteAnimalTuning(const F& install) {
@@ -46,6 +60,7 @@ void WriteAnimalTuning(const F& install) {
 class SeaCrossingTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    GiveMooredFootprints();
     WriteAnimalTuning(f);
     W().InitAnimals();
   }
@@ -178,8 +193,8 @@ TEST_F(SeaCrossingTest, ASeaSerpentStrikesABoatFromItsApproachPoint) {
         return boat->life < life;
       },
       3000);
-  ASSERT_GT(frames, 0) << "serpent at " << serpent->x << ", " << serpent->y << " pose " << serpent->pose
-                       << ", boat at " << boat->x << ", " << boat->y;
+  ASSERT_GT(frames, 0) << "serpent at " << serpent->x << ", " << serpent->y << " pose " << serpent->pose << ", boat at "
+                       << boat->x << ", " << boat->y;
   EXPECT_TRUE(struck);
   EXPECT_EQ(serpent->linked, boat);
   EXPECT_GT(swimmer->life, 0) << "never its prey";
@@ -249,20 +264,29 @@ class ExpeditionAtSeaTest : public ::testing::Test {
  protected:
   static constexpr int kCentre = 24, kShoreX = 52, kTargetX = 100, kTargetY = 60;
   void SetUp() override {
+    GiveMooredFootprints();
     WriteAnimalTuning(install);
     world = std::make_unique<CGameMap>(128, 128, 0, nullptr, nullptr, 11);
     std::vector<std::string> rows(32, std::string(32, '~'));
     for (int ty = 2; ty < 30; ++ty)
       rows[size_t(ty)] = "~~s" + std::string(9, '.') + "s" + std::string(7, '~') + "s" + std::string(8, '.') + "s~~";
     ASSERT_TRUE(testsupport::PaintTerrainPicture(*world, rows));
+    // The coasts that face the strait are shore, where boats land.
+    int shore = -1;
+    for (int t = 0; t < kTileTypeCount && shore < 0; ++t)
+      if (const uint8_t* r = world->GetTileRecord(t); r && r[tilerec::kClass] == kTileClassShore) shore = t;
+    ASSERT_GE(shore, 0);
+    for (int ty = 2; ty < 30; ++ty)
+      for (int tx : {12, 20}) ASSERT_TRUE(world->SetTileWord(tx, ty, uint32_t(shore)));
     world->BuildZones();
     ASSERT_NE(CWorldBuilder(*world).Place(F::kPeasantType, 8, 120, 1, 1), nullptr);
     world->GetClan(1)->kind = 2;
     world->CreateClanController(1);
     computer = static_cast<CComputerPlayer*>(world->GetClan(1)->controller.get());
     settlement = computer->CreateSettlement(kCentre, kCentre);
+    settlement->RecomputeCentre();
     for (int i = 0; i < 3; ++i) {
-      CGameObject* o = CWorldBuilder(*world).Place(F::kWarriorType, kCentre + 4 * i, kCentre, 1, 1);
+      CGameObject* o = CWorldBuilder(*world).Place(F::kWarriorType, 44, 56 + 4 * i, 1, 1);
       ASSERT_NE(o, nullptr);
       units.push_back(o);
     }
@@ -272,21 +296,39 @@ class ExpeditionAtSeaTest : public ::testing::Test {
     transport = dynamic_cast<CAiBuilding*>(boat->mailbox->Fallback());
     ASSERT_NE(transport, nullptr);
     transport->aiType = 10;
+    // A computer clan's big transport counts as built when it is moored:
+    // its moored step is its working one.
+    const auto* hull = TypeTable_Instance()->Object(boat->type);
+    ASSERT_NE(hull, nullptr);
+    const_cast<typedb::ObjectTypeDef*>(hull)->steps[0].flags |= typedb::kStepProduction;
+    // And its warriors can row: they carry the longship's oars.
+    const int oars = TypeTable_Instance()->GetBoatNavigation(F::kLongshipType);
+    ASSERT_GT(oars, 0);
+    auto* warrior = const_cast<typedb::CreatureTypeDef*>(TypeTable_Instance()->Creature(F::kWarriorType));
+    ASSERT_NE(warrior, nullptr);
+    warrior->inventory[size_t(oars)] = uint8_t(oars);
   }
   static CAiUnit* RecordOf(CGameObject* o) { return dynamic_cast<CAiUnit*>(o->mailbox->Fallback()); }
   // Launches the army's expedition over the sea and gathers its units:
   // they wait for the transport, then work for the goal 111 updates long.
   void Assemble() {
+    // The army's target, as its plan chose it.
+    computer->targetX = kTargetX, computer->targetY = kTargetY;
     computer->LaunchExpedition(settlement, kAiAllCategories, 3, 100, kTargetX, kTargetY, 1);
     ASSERT_EQ(computer->ExpeditionGoals().size(), 1u);
     CZoneExpeditionGoal* goal = computer->ExpeditionGoals().front();
-    ASSERT_EQ(goal->ZoneLink(), 1) << "over the sea";
+    ASSERT_EQ(goal->ZoneLink(), 1) << "over the sea from " << goal->SourceX() << ", " << goal->SourceY() << " zone "
+                                   << CWorldAccess(world.get()).GetZoneOfPoint(goal->SourceX(), goal->SourceY())
+                                   << " to zone " << CWorldAccess(world.get()).GetZoneOfPoint(kTargetX, kTargetY);
     for (CGameObject* o : units) {
       ASSERT_NE(RecordOf(o), nullptr);
       goal->AddUnit(RecordOf(o));
     }
     for (int i = 0; i < 200 && !computer->ExpeditionGoals().empty(); ++i) computer->ExpeditionGoals().front()->Update();
-    ASSERT_TRUE(computer->ExpeditionGoals().empty()) << "assembled";
+    ASSERT_TRUE(computer->ExpeditionGoals().empty())
+        << "assembled? transports " << goal->Transports().size() << " big sites " << goal->BigSites().size()
+        << " record step " << transport->constructionStep << " goal " << (transport->goal == goal) << " transports "
+        << computer->FindTransports(kCentre, kCentre, -1, 10).size();
     ASSERT_EQ(computer->EmbarkGoals().size(), 1u);
     EXPECT_EQ(computer->EmbarkGoals().front()->Transport(), transport);
   }

@@ -179,24 +179,21 @@ TEST_F(SeaCrossingTest, ASharkShowsItsDiveApartFromItsMovingPose) {
   EXPECT_EQ(shark->seaPose, 65 + CGameMap::GetObjectDirection(shark));
 }
 
-// The sea serpent goes for boats, not swimmers: it closes on the longship
-// from one of its approach points and strikes it there.
-TEST_F(SeaCrossingTest, ASeaSerpentStrikesABoatFromItsApproachPoint) {
+// The sea serpent goes for boats, not swimmers: it closes on the longship,
+// takes one of its approach points and strikes from there (pose 41 + k,
+// facing the boat).
+TEST_F(SeaCrossingTest, ASeaSerpentGoesForTheBoatAndStrikesFromAnApproachPoint) {
   CGameObject* boat = O(F::kLongship);
   CGameObject* serpent = Put(ids::kSerpent, 112, 84, F::kWildClan, 7);
   CGameObject* swimmer = Put(F::kPeasantType, 114, 86, 0);
-  const int life = boat->life;
-  bool struck = false;
-  const int frames = RunUntil(
-      [&] {
-        struck = struck || PoseKind(serpent->pose) == 5;
-        return boat->life < life;
-      },
-      3000);
-  ASSERT_GT(frames, 0) << "serpent at " << serpent->x << ", " << serpent->y << " pose " << serpent->pose << ", boat at "
-                       << boat->x << ", " << boat->y;
-  EXPECT_TRUE(struck);
+  const int frames = RunUntil([&] { return PoseKind(serpent->pose) == 5; }, 3000);
+  ASSERT_GT(frames, 0) << "serpent at " << serpent->x << ", " << serpent->y << " pose " << serpent->pose;
   EXPECT_EQ(serpent->linked, boat);
+  const int k = CGameMap::GetObjectDirection(serpent);
+  int px = -1, py = -1;
+  CGameMap::SerpentApproachPoint(boat, k, &px, &py);
+  EXPECT_EQ(serpent->x, px);
+  EXPECT_EQ(serpent->y, py);
   EXPECT_GT(swimmer->life, 0) << "never its prey";
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ai/AiExpedition.h"
@@ -13,6 +14,7 @@
 #include "behaviour/Agent.h"
 #include "behaviour/AgentNode.h"
 #include "behaviour/ClanAgent.h"
+#include "tests/support/TerrainPicture.h"
 #include "tests/support/WorldInstall.h"
 #include "world/Clan.h"
 #include "world/GameMap.h"
@@ -29,6 +31,8 @@ class AiExpeditionTest : public ::testing::Test {
   static constexpr int kCentre = 44;
   void SetUp() override {
     world = std::make_unique<CGameMap>(128, 128, 0, nullptr, nullptr);
+    // Heath: on the bare map (deep sea) the units would swim.
+    ASSERT_TRUE(testsupport::PaintTerrainPicture(*world, std::vector<std::string>(32, std::string(32, '.'))));
     ASSERT_NE(CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 120, 120, 1, 1), nullptr);
     world->GetClan(1)->kind = 2;
     world->CreateClanController(1);

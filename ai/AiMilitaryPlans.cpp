@@ -233,15 +233,17 @@ bool CComputerPlayer::TouchesZones(const CAiBuilding* record, int zoneA, int zon
 std::list<CAiBuilding*> CComputerPlayer::FindTransports(int x, int y, int zone, int aiType) const {
   std::list<CAiBuilding*> found;
   const int own = world_ ? world_->GetZoneOfPoint(x, y) : -1;
+  // Finished as the world tells it now: a transport's step is asked nowhere
+  // else, so a kept one would never count as built.
   for (CAiBuilding* t : transports_)
-    if (t->aiType == aiType && !t->goal && t->constructionStep == 0 && TouchesZones(t, own, zone)) found.push_back(t);
+    if (t->aiType == aiType && !t->goal && TouchesZones(t, own, zone) && t->IsFinished()) found.push_back(t);
   return found;
 }
 
 CAiBuilding* CComputerPlayer::FindUnfinishedTransport(int x, int y, int zone, int aiType) const {
   const int own = world_ ? world_->GetZoneOfPoint(x, y) : -1;
   for (CAiBuilding* t : transports_)
-    if (t->aiType == aiType && !t->goal && t->constructionStep != 0 && TouchesZones(t, own, zone)) return t;
+    if (t->aiType == aiType && !t->goal && TouchesZones(t, own, zone) && t->IsUnfinished()) return t;
   return nullptr;
 }
 

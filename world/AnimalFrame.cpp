@@ -73,6 +73,8 @@ int CGameMap::UpdateAnimals(int) {
       }
     }
     UpdateObject(o);
+    // Every frame, whatever the view: the dive draws from the generator.
+    if (IsSeaAnimal(o) && !(o->stateFlags & (kObjOffGrid | kObjDying))) ChooseSeaPose(o);
   }
   return 1;
 }

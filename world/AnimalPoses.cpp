@@ -46,38 +46,42 @@ void CGameMap::UpdateAnimalPose(CGameObject* o) {
   }
 }
 
+// The pose a sea animal shows: its moving pose stays what its path and its
+// fight make it, the dive and the surfacing are shown on top of it.
 int CGameMap::ChooseSeaPose(CGameObject* o) {
   if (!IsSeaAnimal(o)) return o->pose;
   const int d = GetPoseDirection(o->pose), c = PoseKind(o->pose);
+  int pose = o->pose;
   CGameObject* t = o->linked && o->linked->life != 0 ? o->linked : nullptr;
   if (IsSharkKind(o)) {
     bool roll = true;
     const int32_t dive = DiveStart(o);
     if (!t && dive != 0 && frameCounter_ - dive < kDiveFrames) {
       const int e = frameCounter_ - dive;
-      SetObjectPose(o, d + (e < kDiveSurfaceFrom || e > kDiveSurfaceTo ? kDive : kSwim));
+      pose = d + (e < kDiveSurfaceFrom || e > kDiveSurfaceTo ? kDive : kSwim);
       roll = false;
     } else if (t && IsMovingClass(c)) {
       const int dx = t->x - o->x, dy = t->y - o->y;
-      SetObjectPose(o, d + (dx * dx + dy * dy < 17 ? kSwim : kDive));
+      pose = d + (dx * dx + dy * dy < 17 ? kSwim : kDive);
     }
     if (roll) RollDive(o);
-    // Read by the sprite choice.
-    if (IsMovingClass(PoseKind(o->pose)))
+    // Read by the sprite choice: a shark under water is not drawn.
+    if (IsMovingClass(PoseKind(pose)))
       o->selection |= kSelHidden;
     else
       o->selection &= uint8_t(~kSelHidden);
   } else if (IsSerpentKind(o)) {
     if (!t) {
-      SetObjectPose(o, d + kSwim);
+      pose = d + kSwim;
     } else {
-      if (IsMovingClass(c)) SetObjectPose(o, d + kSwim);
+      if (IsMovingClass(c)) pose = d + kSwim;
       RollDive(o);
     }
   } else {
     const int x = (o->fineX + 8) >> 4, y = (o->fineY + 8) >> 4;
     const int mask = TerrainMaskAt(x, y, AnimalSize(o));
-    if (mask != 0 && !(mask & ~kSeaBits)) SetObjectPose(o, d + kSwim);
+    if (mask != 0 && !(mask & ~kSeaBits)) pose = d + kSwim;
   }
-  return o->pose;
+  o->seaPose = uint16_t(pose);
+  return pose;
 }

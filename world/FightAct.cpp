@@ -73,6 +73,8 @@ int CGameMap::ActOnTarget(CGameObject* p, CGameObject* r) {
     SetShownGear(p, melee);
   auto category = [&] { return p->shownGear > 0 ? types->GetItemCategory(p->shownGear) : 0; };
   int cat = category();
+  // A shark carries no gear: its teeth are its blade.
+  if (cat == 0 && seaAnimal && IsSharkKind(p)) cat = typedb::kArmeNormal;
   if (cat < 1 || cat > 5) return 7;
   if (contact && (cat == typedb::kArmeJet || cat == typedb::kMagie)) {
     SetShownGear(p, melee);

@@ -201,6 +201,9 @@ class CGameMap : public CTerrainMap {
 
   // ---- life cycle
   void UpdateWaterState(CGameObject* object, int x, int y, int loading);
+  // A creature's terrain mode at a point: swimming or walking (its water
+  // state), re-registered with its clan's controller when it comes ashore.
+  void UpdateTerrainMode(CGameObject* object, int x, int y, int flag);
   void CountIntoClan(CGameObject* object);
   void CountOutOfClan(CGameObject* object);
   void AccountDeath(CGameObject* object);

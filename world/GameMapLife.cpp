@@ -73,6 +73,8 @@ void CGameMap::UpdateWaterState(CGameObject* o, int x, int y, int loading) {
   SelectGearSlot(o, 0, 0, 0x8000);
 }
 
+void CGameMap::UpdateTerrainMode(CGameObject* o, int x, int y, int flag) { UpdateWaterState(o, x, y, flag); }
+
 void CGameMap::CountIntoClan(CGameObject* o) {
   const CTypeTable* types = TypeTable_Instance();
   if (!o || !types) return;

@@ -213,6 +213,8 @@ void CGameMap::EndOfPath(CGameObject* o, int size, bool boat, bool creature) {
   StopMoving(o);
   if (boat && BoatDestinationSet(o) && BoatDestinationDistance2(o) > 128) SetBoatState(o, 0x2000);
   if (creature) CheckTerrainOnStep(o, o->x, o->y, size);
+  // A wild animal's pose at its path's end is its species' own.
+  if (creature && o->clan == 132 && AnimalRowOf(o)) UpdateAnimalPose(o);
   // The one extra step the unit's report at the last cell asked for.
   TakeReportedStep(o, size);
 }

@@ -72,6 +72,9 @@ class CMapObject {
   uint8_t clan = 255;
   uint8_t subCounter = 0;
   uint8_t soundGuard = 0;  // machine-local: left out of the state hash
+  // A sea animal's shown pose (0: its own pose), renewed every frame from
+  // the world's state: the drawing only reads it.
+  uint16_t seaPose = 0;
   int16_t visionX = 0;
   uint16_t visionY = 0;
   uint16_t zone = 0xFFFF;

@@ -44,9 +44,17 @@ int CGameMap::IsPointOnObject(int screenX, int screenY, CGameObject* o) {
   if (!o) return 0;
   int ox = 0, oy = 0;
   ScreenPointOf(*this, o, &ox, &oy);
-  // Sea animals' serpent pose and swimming poses come with the animals and
-  // the walking issue; until then the sprite of the object's own pose.
+  // What is drawn is what is hit: a sea animal in the pose it shows (never
+  // while it is under water), a swimmer in its swimming pose.
+  const bool sea = IsSeaAnimal(o);
+  if (sea && (o->selection & kSelHidden)) return 0;
+  const uint16_t own = o->pose;
+  if (sea && o->seaPose != 0)
+    o->pose = o->seaPose;
+  else if (o->stateFlags & kObjWater)
+    o->pose = uint16_t(GetPoseDirection(own) + 57);
   CWskImage* image = SpriteAtFrame(*this, o);
+  o->pose = own;
   return image ? GetPixelCollision(screenX - ox, screenY - oy, image) : 0;
 }
 

@@ -129,6 +129,8 @@ void CGameMap::ChooseObjectSprite(CGameObject* unit) {
   const CTypeTable* types = TypeTable_Instance();
   const bool swimming = (unit->stateFlags & kObjWater) != 0;
   int pose = unit->pose, gear = unit->shownGear, swimFrame = 0;
+  // A sea animal shows the pose its frame chose (a dive, a surfacing).
+  if (unit->seaPose != 0 && IsSeaAnimal(unit)) pose = unit->seaPose;
   if (swimming) {
     swimFrame = PoseKind(unit->pose) == 2 ? std::clamp(unit->animFrame / 3, 1, 15) : 1;
     pose = PoseDirection(unit->pose) + 57;

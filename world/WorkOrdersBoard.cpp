@@ -61,15 +61,17 @@ int CGameMap::StepEmbark(CGameObject* unit, COrderNode* head) {
     StopMoving(unit);
     StopMoving(target);
     ResetBehaviour(unit);
-    if (boat) {
-      TransformObjectType(target);
-      SetObjectPose(target, 198 + GetPoseDirection(target->pose));
-    }
-    const int navigation = boat ? types->GetBoatNavigation(target->type) : 0;
-    if (navigation > 0 && types->HasInventoryItem(unit->type, navigation) && target->CountCrew() < rowers) {
+    // A docked hull becomes its boat again, moored: its seats, rowers and
+    // oars are the boat type's, and only a boat can be sailed away.
+    TransformObjectType(target);
+    const bool nowBoat = IsBoat(target->type);
+    const int seats = nowBoat ? 2 * types->GetBoatRowers(target->type) : rowers;
+    const int places = nowBoat ? types->GetBoatPassengers(target->type) : room;
+    const int navigation = nowBoat ? types->GetBoatNavigation(target->type) : 0;
+    if (navigation > 0 && types->HasInventoryItem(unit->type, navigation) && target->CountCrew() < seats) {
       target->AddCrewMember(unit);
       target->oarPairs = static_cast<uint8_t>(target->CountCrew() / 2);
-    } else if (target->CountPassengers() >= room) {
+    } else if (target->CountPassengers() >= places) {
       PopOrder(unit);
       return 0;
     } else {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ai/AiExpedition.h"
@@ -13,6 +14,7 @@
 #include "behaviour/Agent.h"
 #include "behaviour/AgentNode.h"
 #include "behaviour/ClanAgent.h"
+#include "tests/support/TerrainPicture.h"
 #include "tests/support/WorldInstall.h"
 #include "world/Clan.h"
 #include "world/GameMap.h"
@@ -29,6 +31,8 @@ class AiExpeditionTest : public ::testing::Test {
   static constexpr int kCentre = 44;
   void SetUp() override {
     world = std::make_unique<CGameMap>(128, 128, 0, nullptr, nullptr);
+    // Heath: on the bare map (deep sea) the units would swim.
+    ASSERT_TRUE(testsupport::PaintTerrainPicture(*world, std::vector<std::string>(32, std::string(32, '.'))));
     ASSERT_NE(CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 120, 120, 1, 1), nullptr);
     world->GetClan(1)->kind = 2;
     world->CreateClanController(1);
@@ -181,6 +185,28 @@ TEST_F(AiExpeditionTest, AnArmyNotGatheredIn5000FramesIsReleasedAndTheExpedition
   EXPECT_EQ(units[0]->Settlement(), settlement);
   EXPECT_EQ(computer->CommandGoal(), nullptr);
   EXPECT_EQ(computer->expeditionMode, 0) << "no army will ever end it otherwise";
+}
+
+// A ferry that ends leaves its transport free for the next one; a transport
+// another goal has taken since keeps that goal.
+TEST_F(AiExpeditionTest, AFerryThatEndsLeavesItsTransportFree) {
+  CGameObject hull;
+  hull.mailbox = std::make_unique<CAgentNode>(&hull);
+  auto* record = new CAiBuilding(hull.mailbox.get(), 3, 10);  // the mailbox owns it
+  auto ferry = std::make_unique<CEmbarkGoal>(computer, 100, 100, 1);
+  ferry->SetTransport(record);
+  EXPECT_EQ(record->goal, ferry.get());
+  ferry.reset();
+  EXPECT_EQ(record->goal, nullptr);
+
+  auto first = std::make_unique<CEmbarkGoal>(computer, 100, 100, 1);
+  auto second = std::make_unique<CEmbarkGoal>(computer, 90, 90, 1);
+  first->SetTransport(record);
+  second->SetTransport(record);
+  first.reset();
+  EXPECT_EQ(record->goal, second.get());
+  second.reset();
+  EXPECT_EQ(record->goal, nullptr);
 }
 
 }  // namespace

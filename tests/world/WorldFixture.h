@@ -1,10 +1,14 @@
 #pragma once
-// A blank world over the test install, with stub counters reset.
+// A blank world of heath over the test install (creatures placed on it
+// walk: the bare map is deep sea), with stub counters reset.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "data/Footprint.h"
+#include "tests/support/TerrainPicture.h"
 #include "tests/support/WorldInstall.h"
 #include "world/GameMap.h"
 #include "world/WorldBuilder.h"
@@ -14,6 +18,7 @@ class WorldTest : public ::testing::Test {
   void SetUp() override {
     CGameMap::ResetStubCalls();
     world = std::make_unique<CGameMap>(64, 64, 0, nullptr, nullptr);
+    ASSERT_TRUE(testsupport::PaintTerrainPicture(*world, std::vector<std::string>(16, std::string(16, '.'))));
   }
   void TearDown() override { world.reset(); }
 

@@ -119,6 +119,8 @@ class CMsgType47 : public CAgentMsg {
 class CEmbarkGoal : public CAiGoal {
  public:
   CEmbarkGoal(CComputerPlayer* controller, int32_t x, int32_t y, int32_t kind);
+  // The transport forgets us: its record outlives the ferry.
+  ~CEmbarkGoal() override;
   void AddPassenger(CAiUnit* unit);
   void SetTransport(CAiBuilding* record);
   void Update() override;

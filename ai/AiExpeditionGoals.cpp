@@ -55,6 +55,10 @@ std::unique_ptr<CAgentMsg> CMsgType47::Clone() const { return Stamped(std::make_
 CEmbarkGoal::CEmbarkGoal(CComputerPlayer* controller, int32_t x, int32_t y, int32_t kind)
     : CAiGoal(nullptr, kEmbark), controller_(controller), x_(x), y_(y), kind_(kind) {}
 
+CEmbarkGoal::~CEmbarkGoal() {
+  if (transport_ && transport_->goal == this) transport_->goal = nullptr;
+}
+
 void CEmbarkGoal::AddPassenger(CAiUnit* unit) {
   if (!unit) return;
   working_.push_back(unit);

@@ -39,8 +39,8 @@ int CGameMap::StepEmbark(CGameObject* unit, COrderNode* head) {
       return 0;
     }
   }
-  const int rowers = 2 * types->GetBoatRowers(target->type);
-  const int room = types->GetBoatPassengers(target->type);
+  int rowers = 2 * types->GetBoatRowers(target->type);
+  int room = types->GetBoatPassengers(target->type);
   if (boat && kind != 22 && kind != 20 && target->path.empty() && Signed12(target->boatDestX) <= 0) {
     int bx = -1, by = -1, lx = -1, ly = -1;
     if (!TraceLineBetween(target, unit, &bx, &by, &lx, &ly) || (head->stepBits & 2)) {
@@ -64,8 +64,15 @@ int CGameMap::StepEmbark(CGameObject* unit, COrderNode* head) {
     if (boat) {
       TransformObjectType(target);
       SetObjectPose(target, 198 + GetPoseDirection(target->pose));
+    } else {
+      // A docked hull is launched as the boat its entry names; its places
+      // are the boat's, not the building's (which has none).
+      TransformObjectType(target);
     }
-    const int navigation = boat ? types->GetBoatNavigation(target->type) : 0;
+    const bool afloat = IsBoat(target->type);
+    rowers = 2 * types->GetBoatRowers(target->type);
+    room = types->GetBoatPassengers(target->type);
+    const int navigation = afloat ? types->GetBoatNavigation(target->type) : 0;
     if (navigation > 0 && types->HasInventoryItem(unit->type, navigation) && target->CountCrew() < rowers) {
       target->AddCrewMember(unit);
       target->oarPairs = static_cast<uint8_t>(target->CountCrew() / 2);

@@ -1,0 +1,194 @@
+#pragma once
+// What the isles show, watched frame by frame: the frame each milestone was
+// first seen (-1: never). Reads the world only.
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "ai/AiExpedition.h"
+#include "ai/AiMilitary.h"
+#include "ai/AiRecord.h"
+#include "ai/AiSettlement.h"
+#include "ai/PlayerCtrl.h"
+#include "tools/sample/IslesMap.h"
+#include "tools/sample/SampleCatalog.h"
+#include "world/Clan.h"
+#include "world/GameMap.h"
+#include "world/OrderNode.h"
+#include "world/Zones.h"
+
+namespace simtest {
+
+struct IslesWatch {
+  static constexpr int kComputers[2] = {sample::isles::kWest, sample::isles::kEast};
+
+  // Clan 1's army goal holds units once clan 0 has attacked.
+  int64_t armyGot = -1;
+  // The first expedition of a computer clan: its choice, and how it went.
+  int64_t chose = -1, embarked = -1, sailing = -1, crossed = -1, attacked = -1;
+  int expeditionClan = -1, targetClan = -1, candidates = 0;
+  bool weakerChosen = false;
+  int targetZone = -1, sourceZone = -1;
+  // Young of a breeding house and of a pen; new creatures bought.
+  int64_t bred = -1, penned = -1;
+  // Gold of a computer clan and the market's stocks moved.
+  int64_t goldMoved = -1, marketMoved = -1;
+  // A deer went to a mate of its herd, a deer fled a stranger.
+  int64_t gathered = -1, fled = -1;
+  // The swimmer in the water, and taken there by a shark.
+  int64_t swam = -1, sharkTook = -1;
+
+  void Step(CGameMap& w, int64_t frame) {
+    if (frame == 0 || firstNew_ < 0) Start(w);
+    WatchArmy(w, frame);
+    for (int clan : kComputers) WatchExpedition(w, frame, clan);
+    WatchYoung(w, frame);
+    WatchTrade(w, frame);
+    WatchHerds(w, frame);
+    WatchSwimmer(w, frame);
+  }
+
+ private:
+  static CComputerPlayer* Computer(CGameMap& w, int clan) {
+    CClan* c = w.GetClan(clan);
+    return c && c->controller && c->controller->IsComputer() ? static_cast<CComputerPlayer*>(c->controller.get())
+                                                             : nullptr;
+  }
+  static int Distance(const CGameObject* a, int x, int y) { return int(std::hypot(a->x - x, a->y - y)); }
+  static bool OnMap(const CGameObject* o) { return o && o->life != 0 && !(o->stateFlags & kObjOffGrid); }
+
+  void Start(CGameMap& w) {
+    firstNew_ = 0;
+    for (int id = 0; id < CGameMap::kIdSlots; ++id)
+      if (w.GetObjectById(id)) firstNew_ = id + 1;
+    for (int clan : kComputers)
+      if (const CClan* c = w.GetClan(clan)) gold_[clan] = c->gold;
+    for (const auto& e : w.Market()) stocks_.push_back(e.stock);
+  }
+
+  void WatchArmy(CGameMap& w, int64_t frame) {
+    if (armyGot >= 0 || frame < sample::isles::kRaidAt) return;
+    if (const CComputerPlayer* c = Computer(w, sample::isles::kWest))
+      for (const CAiSettlement* s : c->GetSettlementList())
+        if (s->ArmyAssigned() > 0) armyGot = frame;
+  }
+
+  void WatchExpedition(CGameMap& w, int64_t frame, int clan) {
+    CComputerPlayer* c = Computer(w, clan);
+    if (!c || (expeditionClan >= 0 && expeditionClan != clan)) return;
+    if (chose < 0) {
+      if (!c->expeditionMode && c->ExpeditionGoals().empty()) return;
+      chose = frame;
+      expeditionClan = clan;
+      targetClan = c->targetClan;
+      candidates = int(c->targets.size());
+      // Weaker: no other candidate has less presence in its settlement.
+      if (!c->targets.empty() && c->targets.front().target) {
+        const CAiSettlement* t = c->targets.front().target;
+        weakerChosen = true;
+        for (const CAiTarget& o : c->targets)
+          if (o.target &&
+              o.target->OwnPresence() + o.target->ForeignPresence() < t->OwnPresence() + t->ForeignPresence())
+            weakerChosen = false;
+      }
+      targetZone = Zone_GetZoneOfCell(w.Zones(), c->targetX, c->targetY);
+      sourceZone = Zone_GetZoneOfCell(w.Zones(), c->sourceX, c->sourceY);
+    }
+    for (const CEmbarkGoal* g : c->EmbarkGoals()) {
+      if (g->AllAboard() && embarked < 0) embarked = frame;
+      if (g->Sailing() && !g->Arrived() && sailing < 0) sailing = frame;
+    }
+    if (targetZone < 0 || targetZone == sourceZone) return;
+    const CClan* own = w.GetClan(clan);
+    for (const ClanListNode* n = own ? own->creatures.Head() : nullptr; n; n = n->next) {
+      const CGameObject* u = n->object;
+      if (!OnMap(u) || Zone_GetZoneOfCell(w.Zones(), u->x, u->y) != targetZone) continue;
+      if (crossed < 0) crossed = frame;
+      const CGameObject* foe = u->linked;
+      if (!foe && u->orders && u->orders->code == sample::isles::kAttackCode) foe = u->orders->target;
+      if (foe && foe->clan == targetClan && attacked < 0) attacked = frame;
+    }
+  }
+
+  // A creature of a computer clan that was not on the map at the start,
+  // standing by a breeding house or a pen of its clan.
+  void WatchYoung(CGameMap& w, int64_t frame) {
+    for (int clan : kComputers) {
+      const CClan* c = w.GetClan(clan);
+      for (const ClanListNode* n = c ? c->creatures.Head() : nullptr; n && (bred < 0 || penned < 0); n = n->next) {
+        const CGameObject* o = n->object;
+        if (!o || o->id < firstNew_ || !seen_.emplace(o->id, 1).second) continue;
+        for (const ClanListNode* b = c->buildings.Head(); b; b = b->next) {
+          const CGameObject* h = b->object;
+          if (!h || Distance(h, o->x, o->y) > 24) continue;
+          if (h->type == sample::ids::kBreedingHouse && bred < 0) bred = frame;
+          if (h->type == sample::ids::kPen && penned < 0) penned = frame;
+        }
+      }
+    }
+  }
+
+  void WatchTrade(CGameMap& w, int64_t frame) {
+    for (int clan : kComputers)
+      if (const CClan* c = w.GetClan(clan); c && goldMoved < 0 && c->gold != gold_[clan]) goldMoved = frame;
+    for (size_t i = 0; i < stocks_.size() && marketMoved < 0; ++i)
+      if (w.Market()[i].stock != stocks_[i]) marketMoved = frame;
+  }
+
+  void WatchHerds(CGameMap& w, int64_t frame) {
+    const CClan* wild = w.GetClan(sample::isles::kWildClan);
+    for (const ClanListNode* n = wild ? wild->creatures.Head() : nullptr; n; n = n->next) {
+      const CGameObject* d = n->object;
+      if (!OnMap(d) || d->type != sample::ids::kDeer) continue;
+      const COrderNode* head = d->orders;
+      const bool moving = head && head->code == sample::isles::kMoveCode;
+      const bool fresh = moving && lastOrder_[d->id] != head;
+      lastOrder_[d->id] = head;
+      if (!fresh) continue;
+      if (head->target && head->target->type == d->type && gathered < 0) gathered = frame;
+      // A move away from the nearest stranger close by.
+      if (!head->target && fled < 0)
+        if (const CGameObject* s = NearestStranger(w, d, 48))
+          if (Distance(s, head->x, head->y) > Distance(s, d->x, d->y)) fled = frame;
+    }
+  }
+
+  static const CGameObject* NearestStranger(CGameMap& w, const CGameObject* d, int reach) {
+    const CGameObject* best = nullptr;
+    int bestDistance = reach + 1;
+    for (int clan : {sample::isles::kPlayer, kComputers[0], kComputers[1]}) {
+      const CClan* c = w.GetClan(clan);
+      for (const ClanListNode* n = c ? c->creatures.Head() : nullptr; n; n = n->next)
+        if (OnMap(n->object) && Distance(n->object, d->x, d->y) < bestDistance) {
+          best = n->object;
+          bestDistance = Distance(n->object, d->x, d->y);
+        }
+    }
+    return best;
+  }
+
+  void WatchSwimmer(CGameMap& w, int64_t frame) {
+    const CGameObject* s = w.GetObjectById(sample::isles::kSwimmer);
+    const bool alive = s && s->life != 0 && s->clan == sample::isles::kPlayer;
+    if (alive && (s->stateFlags & kObjWater) && swam < 0) swam = frame;
+    if (alive) {
+      sharkNear_ = false;
+      for (int shark : sample::isles::kSharks)
+        if (const CGameObject* k = w.GetObjectById(shark); k && k->life && Distance(k, s->x, s->y) <= 32)
+          sharkNear_ = true;
+      return;
+    }
+    // Gone in the water with a shark beside it.
+    if (swam >= 0 && sharkNear_ && sharkTook < 0) sharkTook = frame;
+  }
+
+  int firstNew_ = -1;
+  std::map<int, int32_t> gold_;
+  std::vector<uint16_t> stocks_;
+  std::map<int, int> seen_;
+  std::map<int, const COrderNode*> lastOrder_;
+  bool sharkNear_ = false;
+};
+
+}  // namespace simtest

@@ -382,10 +382,9 @@ TEST(SampleTypes, PopulationDataServesBreedingPensTheMarketAndTransports) {
   for (int id : {kWorker, kFighter, kArcher, kGoat}) EXPECT_TRUE(q.IsStockItem(kStorehouse, id)) << id;
   const struct {
     int boat, race, ai, hull, passengers;
-  } boats[] = {// The knorr's tags are its hull's; the skiff has no hull, and the
-               // computer players take an untagged boat for a transport of AI type 9.
+  } boats[] = {// A boat's tags are its hull's.
                {kKnorr, 0, 10, kFirstKnorrHull, 16},
-               {kSkiff, -1, -1, 0, 4}};
+               {kSkiff, 0, 9, kFirstSkiffHull, 4}};
   for (const auto& b : boats) {
     SCOPED_TRACE(b.boat);
     int race = -9, ai = -9;
@@ -399,6 +398,7 @@ TEST(SampleTypes, PopulationDataServesBreedingPensTheMarketAndTransports) {
   EXPECT_TRUE(q.HasInventoryItem(kFighter, kOarsItem)) << "warriors row";
   EXPECT_FALSE(q.HasInventoryItem(kWorker, kOarsItem)) << "peasants travel as passengers";
   for (int hull = kFirstKnorrHull; hull <= kLastKnorrHull; ++hull) EXPECT_EQ(q.IsMobile(hull), kKnorr) << hull;
+  for (int hull = kFirstSkiffHull; hull <= kLastSkiffHull; ++hull) EXPECT_EQ(q.IsMobile(hull), kSkiff) << hull;
 }
 
 // A sprite sound plays on a frame its pose reaches, with a voice the sound

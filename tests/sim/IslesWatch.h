@@ -22,11 +22,15 @@ namespace simtest {
 
 struct IslesWatch {
   static constexpr int kComputers[2] = {sample::isles::kWest, sample::isles::kEast};
+  // The order code of a wild animal's walk (to a mate, away from a stranger).
+  static constexpr int kAnimalMove = 23;
 
   // Clan 1's army goal holds units once clan 0 has attacked.
   int64_t armyGot = -1;
   // The first expedition of a computer clan: its choice, and how it went.
   int64_t chose = -1, embarked = -1, sailing = -1, crossed = -1, attacked = -1;
+  // The expedition took a transport; a ferry goal took its people.
+  int64_t transported = -1, ferried = -1;
   int expeditionClan = -1, targetClan = -1, candidates = 0;
   bool weakerChosen = false;
   int targetZone = -1, sourceZone = -1;
@@ -83,18 +87,19 @@ struct IslesWatch {
       expeditionClan = clan;
       targetClan = c->targetClan;
       candidates = int(c->targets.size());
-      // Weaker: no other candidate has less presence in its settlement.
+      // Weaker: no other candidate has fewer fighters about its settlement.
       if (!c->targets.empty() && c->targets.front().target) {
-        const CAiSettlement* t = c->targets.front().target;
+        const int chosen = Defenders(w, c->targets.front());
         weakerChosen = true;
         for (const CAiTarget& o : c->targets)
-          if (o.target &&
-              o.target->OwnPresence() + o.target->ForeignPresence() < t->OwnPresence() + t->ForeignPresence())
-            weakerChosen = false;
+          if (o.target && Defenders(w, o) < chosen) weakerChosen = false;
       }
       targetZone = Zone_GetZoneOfCell(w.Zones(), c->targetX, c->targetY);
       sourceZone = Zone_GetZoneOfCell(w.Zones(), c->sourceX, c->sourceY);
     }
+    if (!c->EmbarkGoals().empty() && ferried < 0) ferried = frame;
+    for (const CZoneExpeditionGoal* g : c->ExpeditionGoals())
+      if (!g->Transports().empty() && transported < 0) transported = frame;
     for (const CEmbarkGoal* g : c->EmbarkGoals()) {
       if (g->AllAboard() && embarked < 0) embarked = frame;
       if (g->Sailing() && !g->Arrived() && sailing < 0) sailing = frame;
@@ -109,6 +114,20 @@ struct IslesWatch {
       if (!foe && u->orders && u->orders->code == sample::isles::kAttackCode) foe = u->orders->target;
       if (foe && foe->clan == targetClan && attacked < 0) attacked = frame;
     }
+  }
+
+  // Warriors, archers and casters of the target's clan within its
+  // settlement's radius.
+  static int Defenders(CGameMap& w, const CAiTarget& t) {
+    const CClan* c = t.target ? w.GetClan(t.clan) : nullptr;
+    int n = 0;
+    for (const ClanListNode* m = c ? c->creatures.Head() : nullptr; m; m = m->next) {
+      const CGameObject* o = m->object;
+      const bool fighter =
+          o && (o->type == sample::ids::kFighter || o->type == sample::ids::kArcher || o->type == sample::ids::kCaster);
+      if (fighter && OnMap(o) && Distance(o, t.target->CentreX(), t.target->CentreY()) <= t.target->Radius()) ++n;
+    }
+    return n;
   }
 
   // A creature of a computer clan that was not on the map at the start,
@@ -142,7 +161,7 @@ struct IslesWatch {
       const CGameObject* d = n->object;
       if (!OnMap(d) || d->type != sample::ids::kDeer) continue;
       const COrderNode* head = d->orders;
-      const bool moving = head && head->code == sample::isles::kMoveCode;
+      const bool moving = head && head->code == kAnimalMove;
       const bool fresh = moving && lastOrder_[d->id] != head;
       lastOrder_[d->id] = head;
       if (!fresh) continue;
@@ -170,7 +189,8 @@ struct IslesWatch {
 
   void WatchSwimmer(CGameMap& w, int64_t frame) {
     const CGameObject* s = w.GetObjectById(sample::isles::kSwimmer);
-    const bool alive = s && s->life != 0 && s->clan == sample::isles::kPlayer;
+    // Ids are reused: the swimmer is clan 0's peasant still.
+    const bool alive = s && s->life != 0 && s->clan == sample::isles::kPlayer && s->type == sample::ids::kWorker;
     if (alive && (s->stateFlags & kObjWater) && swam < 0) swam = frame;
     if (alive) {
       sharkNear_ = false;

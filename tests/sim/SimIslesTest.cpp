@@ -128,13 +128,14 @@ TEST_F(SimIsles, TwentyThousandFramesRunAlikeTwiceAndShowEveryMilestone) {
 
   std::printf(
       "army %lld; expedition of clan %d on clan %d (%d candidates, weaker %d): chose %lld, embarked %lld, "
-      "sailing %lld, crossed %lld, attacked %lld; young %lld / %lld; gold %lld, market %lld; herd %lld, "
+      "transport %lld, ferry %lld, sailing %lld, crossed %lld, attacked %lld; young %lld / %lld; gold %lld, market "
+      "%lld; herd %lld, "
       "fled %lld; swam %lld, shark %lld\n",
       (long long)watch.armyGot, watch.expeditionClan, watch.targetClan, watch.candidates, int(watch.weakerChosen),
-      (long long)watch.chose, (long long)watch.embarked, (long long)watch.sailing, (long long)watch.crossed,
-      (long long)watch.attacked, (long long)watch.bred, (long long)watch.penned, (long long)watch.goldMoved,
-      (long long)watch.marketMoved, (long long)watch.gathered, (long long)watch.fled, (long long)watch.swam,
-      (long long)watch.sharkTook);
+      (long long)watch.chose, (long long)watch.embarked, (long long)watch.transported, (long long)watch.ferried,
+      (long long)watch.sailing, (long long)watch.crossed, (long long)watch.attacked, (long long)watch.bred,
+      (long long)watch.penned, (long long)watch.goldMoved, (long long)watch.marketMoved, (long long)watch.gathered,
+      (long long)watch.fled, (long long)watch.swam, (long long)watch.sharkTook);
   Milestones m;
   m.Expect(watch.armyGot > kRaidAt, Milestone::Army, "clan 1's army watch gave units to its army goal after the raid");
   m.Expect(watch.chose >= 0, Milestone::Expedition, "a computer clan chose a target for an expedition");

@@ -175,6 +175,7 @@ bool BuildIsles(CGameMap& w) {
   p.Put(kCamp, ids::kStorehouse, 6, 25, kPlayer);
   for (int i = 0; i < 4; ++i) p.Put(kRaiders[i], ids::kFighter, 9 + i % 2, 27 + i / 2, kPlayer, 1 + 2);
   p.Put(kSwimmer, ids::kWorker, 12, 30, kPlayer, 1 + 4);
+  for (int i = 0; i < 6; ++i) p.Put(kGuards[i], ids::kFighter, 4 + i % 3, 22 + i / 3, kPlayer, 1 + 2);
   // The wild: a herd on each island (its deer a little apart), a wolf on
   // the east island, sharks by the west island's south shore and in the
   // deep, the serpent and the fish far out.
@@ -187,6 +188,8 @@ bool BuildIsles(CGameMap& w) {
   p.Put(kSharks[1], ids::kShark, 4, 40, kWildClan, 1 + 1);
   p.Put(kSerpent, ids::kSerpent, 56, 10, kWildClan, 1 + 5);
   p.Put(kFish, ids::kFish, 36, 12, kWildClan, 1);
+  p.Put(kSkiffs[0], ids::kSkiff, 26, 32, kWest, 1 + 3);
+  p.Put(kSkiffs[1], ids::kSkiff, 38, 34, kEast, 1 + 7);
   // Wood, rocks and berries on both islands.
   for (const auto& [tx, ty] :
        {std::pair{10, 10}, {12, 8}, {20, 9}, {27, 14}, {27, 24}, {40, 40}, {44, 35}, {56, 38}, {60, 47}})

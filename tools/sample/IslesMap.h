@@ -32,17 +32,22 @@ inline constexpr Settlement kWestIds = {0, 1, 2, 3, 4, {5, 6, 7}, {8, 9, 10, 11,
 inline constexpr Settlement kEastIds = {18, 19,       20,           21, 22, {23, 24, 25}, {26, 27, 28, 29, 30, 31},
                                         6,  {32, 33}, {34, 35, 36}, 37};
 // Clan 0: its camp's storehouse (a settlement a computer clan may choose
-// against clan 1's), four warriors and the peasant who swims.
+// against clan 1's), four warriors who raid, the peasant who swims and six
+// warriors who guard the camp: the camp is the stronger of the two targets.
 inline constexpr int kCamp = 38;
 inline constexpr int kRaiders[4] = {39, 40, 41, 42};
 inline constexpr int kSwimmer = 43;
+inline constexpr int kGuards[6] = {44, 45, 46, 47, 48, 49};
 // Clan 132.
-inline constexpr int kWestDeer[4] = {44, 45, 46, 47};
-inline constexpr int kEastDeer[4] = {48, 49, 50, 51};
-inline constexpr int kWolf = 52;
-inline constexpr int kSharks[2] = {53, 54};
-inline constexpr int kSerpent = 55;
-inline constexpr int kFish = 56;
+inline constexpr int kWestDeer[4] = {50, 51, 52, 53};
+inline constexpr int kEastDeer[4] = {54, 55, 56, 57};
+inline constexpr int kWolf = 58;
+inline constexpr int kSharks[2] = {59, 60};
+inline constexpr int kSerpent = 61;
+inline constexpr int kFish = 62;
+// A skiff by each knorr, clan 1's then clan 2's: a war band of more than
+// one boat's crew sails in both.
+inline constexpr int kSkiffs[2] = {63, 64};
 
 // When the orders file sends the swimmer into the sea (to the map point
 // given) and the raiders against clan 1's first warrior.

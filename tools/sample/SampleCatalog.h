@@ -59,8 +59,9 @@ inline constexpr int kGoat = 10;
 inline constexpr int kLongship = 60;
 // Transports of computer clans: the knorr (a big one) and the skiff.
 inline constexpr int kKnorr = 61, kSkiff = 62;
-// The knorr's hull buildings, one per heading.
+// The knorr's and the skiff's hull buildings, one per heading.
 inline constexpr int kFirstKnorrHull = 123, kLastKnorrHull = 130;
+inline constexpr int kFirstSkiffHull = 131, kLastSkiffHull = 138;
 // The population's buildings: the goats' pen, the breeding house and the
 // shrine, a clan's special building.
 inline constexpr int kPen = 111, kBreedingHouse = 121, kShrine = 122;

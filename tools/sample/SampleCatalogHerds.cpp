@@ -130,12 +130,14 @@ bool MakeHerdObject(int id, ObjectTypeDef& o) {
     default:
       break;
   }
-  if (id < kFirstKnorrHull || id > kLastKnorrHull) return false;
-  // As the longship's hulls: moored, then a wreck once broken by arms. The
-  // knorr's race and AI type are its hull's: a transport of race 0.
-  o.mobile = uint8_t(kKnorr);
+  const bool knorr = id >= kFirstKnorrHull && id <= kLastKnorrHull;
+  if (!knorr && (id < kFirstSkiffHull || id > kLastSkiffHull)) return false;
+  // As the longship's hulls: moored, then a wreck once broken by arms. A
+  // boat's race and AI type are its hull's: transports of race 0, the
+  // knorr a big one (10), the skiff a small one (9).
+  o.mobile = uint8_t(knorr ? kKnorr : kSkiff);
   o.race = 0;
-  o.aiType = 10;
+  o.aiType = int8_t(knorr ? 10 : 9);
   o.infoId = 5;
   o.interfaceText = "COQUE";
   o.orderPanelName = "ORDRES_COQUE";
@@ -165,8 +167,7 @@ BoatTypeDef MakeTransport(int id) {
   // A knorr's crew rows with two pairs; it carries a whole war band.
   b.rowers = knorr ? 2 : 1;
   b.passengers = knorr ? 16 : 4;
-  // The skiff is hauled up as it is; the knorr docks as its hull.
-  b.building = knorr ? uint16_t(kFirstKnorrHull) : 0;
+  b.building = uint16_t(knorr ? kFirstKnorrHull : kFirstSkiffHull);
   b.movingWake = 97;
   b.movingWakeSprite = 11;
   b.stillWake = 101;
@@ -186,8 +187,7 @@ BoatTypeDef MakeTransport(int id) {
   b.sounds = {30, 31, 0, 0, 0, 0, 0, 0};
   b.orderSounds.assign(kOrderSoundSlots, {});
   b.orderSounds[1] = {32, 0, 0, 0, 0, 0, 0, 0};
-  // The records read these from the hull; a skiff, with none, is taken for
-  // a transport of AI type 9.
+  // The records read these from the hull.
   b.race = 0;
   b.aiType = int8_t(knorr ? 10 : 9);
   return b;

@@ -394,6 +394,8 @@ TEST(SampleTypes, PopulationDataServesBreedingPensTheMarketAndTransports) {
     EXPECT_EQ(q.GetBoatBuildingType(b.boat, 0, 0), b.hull);
     EXPECT_EQ(q.GetBoatPassengers(b.boat), b.passengers);
     EXPECT_EQ(q.GetBoatNavigation(b.boat), kOarsItem);
+    // Moored, the hull is a finished transport to the computer players.
+    EXPECT_TRUE(q.Object(b.hull)->steps.at(0).flags & typedb::kStepProduction);
   }
   EXPECT_TRUE(q.HasInventoryItem(kFighter, kOarsItem)) << "warriors row";
   EXPECT_FALSE(q.HasInventoryItem(kWorker, kOarsItem)) << "peasants travel as passengers";

@@ -1,8 +1,10 @@
 #pragma once
 // What the isles show, watched frame by frame: the frame each milestone was
 // first seen (-1: never). Reads the world only.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <vector>
 
@@ -25,8 +27,9 @@ struct IslesWatch {
   // The order code of a wild animal's walk (to a mate, away from a stranger).
   static constexpr int kAnimalMove = 23;
 
-  // Clan 1's army goal holds units once clan 0 has attacked.
+  // Clan 1's army goal holds more units once clan 0 has attacked.
   int64_t armyGot = -1;
+  int32_t armyBefore = 0;
   // The first expedition of a computer clan: its choice, and how it went.
   int64_t chose = -1, embarked = -1, sailing = -1, crossed = -1, attacked = -1;
   // The expedition took a transport; a ferry goal took its people.
@@ -71,11 +74,13 @@ struct IslesWatch {
     for (const auto& e : w.Market()) stocks_.push_back(e.stock);
   }
 
+  // Units the army goal holds beyond the most it held before the raid.
   void WatchArmy(CGameMap& w, int64_t frame) {
-    if (armyGot >= 0 || frame < sample::isles::kRaidAt) return;
-    if (const CComputerPlayer* c = Computer(w, sample::isles::kWest))
-      for (const CAiSettlement* s : c->GetSettlementList())
-        if (s->ArmyAssigned() > 0) armyGot = frame;
+    const CComputerPlayer* c = Computer(w, sample::isles::kWest);
+    for (const CAiSettlement* s : c ? c->GetSettlementList() : std::list<CAiSettlement*>{}) {
+      if (frame <= sample::isles::kRaidAt) armyBefore = std::max(armyBefore, s->ArmyAssigned());
+      if (frame > sample::isles::kRaidAt && armyGot < 0 && s->ArmyAssigned() > armyBefore) armyGot = frame;
+    }
   }
 
   void WatchExpedition(CGameMap& w, int64_t frame, int clan) {

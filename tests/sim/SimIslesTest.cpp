@@ -127,15 +127,15 @@ TEST_F(SimIsles, TwentyThousandFramesRunAlikeTwiceAndShowEveryMilestone) {
   if (HasFatalFailure()) return;
 
   std::printf(
-      "army %lld; expedition of clan %d on clan %d (%d candidates, weaker %d): chose %lld, embarked %lld, "
+      "army %lld (%d before); expedition of clan %d on clan %d (%d candidates, weaker %d): chose %lld, embarked %lld, "
       "transport %lld, ferry %lld, sailing %lld, crossed %lld, attacked %lld; young %lld / %lld; gold %lld, market "
       "%lld; herd %lld, "
       "fled %lld; swam %lld, shark %lld\n",
-      (long long)watch.armyGot, watch.expeditionClan, watch.targetClan, watch.candidates, int(watch.weakerChosen),
-      (long long)watch.chose, (long long)watch.embarked, (long long)watch.transported, (long long)watch.ferried,
-      (long long)watch.sailing, (long long)watch.crossed, (long long)watch.attacked, (long long)watch.bred,
-      (long long)watch.penned, (long long)watch.goldMoved, (long long)watch.marketMoved, (long long)watch.gathered,
-      (long long)watch.fled, (long long)watch.swam, (long long)watch.sharkTook);
+      (long long)watch.armyGot, watch.armyBefore, watch.expeditionClan, watch.targetClan, watch.candidates,
+      int(watch.weakerChosen), (long long)watch.chose, (long long)watch.embarked, (long long)watch.transported,
+      (long long)watch.ferried, (long long)watch.sailing, (long long)watch.crossed, (long long)watch.attacked,
+      (long long)watch.bred, (long long)watch.penned, (long long)watch.goldMoved, (long long)watch.marketMoved,
+      (long long)watch.gathered, (long long)watch.fled, (long long)watch.swam, (long long)watch.sharkTook);
   Milestones m;
   m.Expect(watch.armyGot > kRaidAt, Milestone::Army, "clan 1's army watch gave units to its army goal after the raid");
   m.Expect(watch.chose >= 0, Milestone::Expedition, "a computer clan chose a target for an expedition");
@@ -177,17 +177,10 @@ TEST_F(SimIsles, GamesSavedAtTenThousandAndAtSeaRunAlikeAndTheExpeditionGoesOn) 
       ASSERT_EQ(world.SaveMap(atSea.string().c_str()), kMapFileOk);
     }
   };
-  // Only the games written count here: few hashes.
+  // Only the games written count here: few hashes. The run goes to the
+  // end: an expedition may sail after frame 10000.
   saving.hashEvery = 1000;
-  saving.frames = kSavedAt;
-  auto first = RunSim(saving);
-  if (seaFrame < 0 && first.status == sim::kExitOk) {
-    saving.map = Map();
-    saving.frames = kFrames;
-    saving.saves.clear();
-    watch = IslesWatch();
-    first = RunSim(saving);
-  }
+  const auto first = RunSim(saving);
   ASSERT_EQ(first.status, sim::kExitOk) << first.err;
 
   RunBeside(Options(at10000, 1000), 1000, "from frame 10000");

@@ -470,7 +470,7 @@ std::string BuildSampleCreatureCfg() {
                {5, bow},
                {kAxeItem, axe},
                {kPickItem, pick},
-               {44, row(kOutil, 4)},
+               {44, row(kUndefini, 4)},  // oars: no tool, a warrior carries them to row
                {kBasketItem, basket},
                {kWoodItem, good(2, 0, 5)},
                {kFoodItem, good(2, 2, 4)},

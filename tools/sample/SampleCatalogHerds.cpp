@@ -144,7 +144,9 @@ bool MakeHerdObject(int id, ObjectTypeDef& o) {
   o.size = 2;
   std::vector<CycleStep> steps(2);
   steps[0].frame = 1;
-  steps[0].flags |= kStepNaval;
+  // Moored is the hull's working step: computer players read a transport
+  // as finished from it.
+  steps[0].flags |= kStepNaval | kStepProduction;
   steps[0].nextIfArmed = 1;
   steps[0].weaponValue = 1;
   steps[1].frame = 2;

@@ -43,7 +43,9 @@ const char* WaitsFor(Milestone m) {
     case Milestone::Shark:
       return "waits for the sea legs (a shark's strike on a swimmer)";
     case Milestone::Expedition:
-      return "waits for the sea legs (boarding a transport)";
+      // The war band takes its transport and is sent aboard, but finds no
+      // way to the hull moored off the shore.
+      return "waits for the sea legs (boarding a moored transport)";
     case Milestone::NoStandIns:
       return "waits for the market trader and the breeding, livestock and special planners";
     default:

@@ -62,8 +62,11 @@ void CAiBuildingGoal::FindOrPropose() {
 
 void CAiBuildingGoal::OnFinished() {
   OnFinishedBuilding();
-  if (linked_) {
-    linked_ = nullptr;  // the construction goal goes by itself once done
+  if (CConstructGoal* linked = LinkedConstruction()) {
+    // The construction goal goes by itself once done; forgotten both ways,
+    // so it never reaches back to this goal if this one goes first.
+    linked_ = nullptr;
+    linked->SetOwner(nullptr);
     return;
   }
   if (building_->goal) {

@@ -39,8 +39,8 @@ int CGameMap::StepEmbark(CGameObject* unit, COrderNode* head) {
       return 0;
     }
   }
-  const int rowers = 2 * types->GetBoatRowers(target->type);
-  const int room = types->GetBoatPassengers(target->type);
+  int rowers = 2 * types->GetBoatRowers(target->type);
+  int room = types->GetBoatPassengers(target->type);
   if (boat && kind != 22 && kind != 20 && target->path.empty() && Signed12(target->boatDestX) <= 0) {
     int bx = -1, by = -1, lx = -1, ly = -1;
     if (!TraceLineBetween(target, unit, &bx, &by, &lx, &ly) || (head->stepBits & 2)) {

@@ -209,4 +209,22 @@ TEST_F(AiExpeditionTest, AFerryThatEndsLeavesItsTransportFree) {
   EXPECT_EQ(record->goal, nullptr);
 }
 
+// A ferry that ends (its controller's goals torn down, a save's goals
+// replaced) leaves its transport free: the boat's record, which lives on
+// with the boat, never reaches the deleted ferry again.
+TEST_F(AiExpeditionTest, AFerryThatEndsLeavesItsTransportWithoutAGoal) {
+  CGameObject* boat = CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 60, 60, 1, 1);
+  ASSERT_NE(boat, nullptr);
+  if (!boat->mailbox) boat->mailbox = std::make_unique<CAgentNode>(boat);
+  auto* transport = new CAiBuilding(boat->mailbox.get(), 3, 9);  // the mailbox owns it
+  auto* ferry = new CEmbarkGoal(computer, 100, 100, 1);
+  ferry->SetTransport(transport);
+  ASSERT_EQ(transport->goal, ferry);
+  delete ferry;
+  EXPECT_EQ(transport->goal, nullptr);
+  // The boat goes: its record tells no goal (a freed one would be touched).
+  world->BeginObjectRemoval(boat);
+  world.reset();
+}
+
 }  // namespace

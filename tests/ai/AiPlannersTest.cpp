@@ -93,6 +93,27 @@ TEST_F(AiPlannersTest, AWorkshopWaitingForItsBuildingHoldsBackTheNextOne) {
   EXPECT_FLOAT_EQ(planks->Priority(), S().StockFactor(5, 0));
 }
 
+// A workshop goal whose proposal is overtaken by a finished building of its
+// kind forgets the proposal, and the proposal forgets it: either may go
+// first when a settlement's goals go, in list order.
+TEST_F(AiPlannersTest, AProposalOvertakenByAFinishedBuildingNoLongerNamesItsOwner) {
+  S().AddUnit(Unit(1));
+  S().PlanEconomy();
+  auto* workshop = new CWorkshopGoal(0, &S());
+  S().RegisterGoal(workshop);
+  workshop->Update();
+  auto* proposal = static_cast<CConstructGoal*>(workshop->Linked());
+  ASSERT_NE(proposal, nullptr);
+  EXPECT_EQ(proposal->Owner(), workshop);
+  S().AddBuilding(Building(0, workshop->GetBuildingType()));
+  workshop->Update();
+  ASSERT_NE(workshop->Building(), nullptr);
+  EXPECT_EQ(workshop->Linked(), nullptr);
+  EXPECT_EQ(proposal->Owner(), nullptr);
+  delete workshop;
+  delete proposal;  // it asked the freed workshop for its link before
+}
+
 TEST_F(AiPlannersTest, TheConstructionPlannerAdmitsTheFirstProposalOfATypeAndBreaksTiesByType) {
   S().AddUnit(Unit(1));
   S().PlanEconomy();

@@ -110,7 +110,7 @@ TEST(SampleTypes, ReadWithoutWarningAndAnswerEveryBand) {
                       {"armour", 60, 6},
                       {"capital", 112, 1},
                       {"housing", 109, 5},
-                      {"stock", 107, 4},
+                      {"stock", 107, 8},  // four goods and four creatures for the market
                       {"stockitem1", 106, 860},
                       {"order", 106, 9},
                       {"order", 109, 3},
@@ -336,6 +336,71 @@ TEST(SampleTypes, WorkDataGivesSourcesSitesAndProduction) {
   }
   EXPECT_TRUE(q.Object(kStorehouse)->steps.at(0).flags & typedb::kStepProduction);  // a store in use
   for (int tool : {kAxeItem, kPickItem, kBasketItem}) EXPECT_EQ(q.Creature(kWorker)->inventory[tool], tool);
+}
+
+// What computer clans need to grow and go to sea: a breeding house (a
+// father and a mother, food in, a child out), a pen (one goat, stone in, a
+// kid out), a shrine any race keeps, two transports that a warrior rows,
+// and creatures of every kind the market prices.
+TEST(SampleTypes, PopulationDataServesBreedingPensTheMarketAndTransports) {
+  auto t = LoadSample();
+  const CTypeTable& q = *t->table;
+  using namespace sample::ids;
+  const struct {
+    int type, race, ai, slot, amount;
+    size_t workerSlots;
+  } houses[] = {{kBreedingHouse, 0, 0, 2, 2, 2}, {kPen, 0, 8, 1, 1, 1}, {kShrine, 40, 12, -1, 0, 1}};
+  for (const auto& c : houses) {
+    SCOPED_TRACE(c.type);
+    int race = -9, ai = -9;
+    q.GetRaceAndAi(c.type, race, ai);
+    EXPECT_EQ(race, c.race);
+    EXPECT_EQ(ai, c.ai);
+    int16_t amounts[79] = {};
+    EXPECT_EQ(q.GetStockResourceAmounts(c.type, 0, amounts), c.slot >= 0 ? 1 : 0);
+    if (c.slot >= 0) EXPECT_EQ(amounts[c.slot], c.amount);
+    const auto& stock = *q.Object(c.type)->stock;
+    EXPECT_EQ(stock.actorLists.size(), c.workerSlots);
+    if (c.slot >= 0) EXPECT_EQ(stock.stages.at(1).product, kYoungItem);
+    // The finished building works: its step is a production step.
+    EXPECT_TRUE(q.Object(c.type)->steps.back().flags & typedb::kStepProduction);
+  }
+  // The breeding house's slots: a father (a warrior, category 1) and a
+  // mother (a peasant, category 3, whose father is category 1).
+  const auto& breeding = *q.Object(kBreedingHouse)->stock;
+  EXPECT_EQ(breeding.actorLists.at(0).ids, std::vector<uint8_t>{uint8_t(kFighter)});
+  EXPECT_EQ(breeding.actorLists.at(1).ids, std::vector<uint8_t>{uint8_t(kWorker)});
+  EXPECT_EQ(q.GetCreatureAi(kFighter), 1);
+  EXPECT_EQ(q.GetCreatureAi(kWorker), 3);
+  EXPECT_EQ(q.Object(kPen)->stock->actorLists.at(0).ids, std::vector<uint8_t>{uint8_t(kGoat)});
+  // The goat is the clan's livestock, the first creature of category 0.
+  EXPECT_EQ(q.FindCreatureByAi(0), kGoat);
+  EXPECT_EQ(q.GetCreatureKind(kGoat), int(typedb::kDomestique));
+  for (int id : {kWorker, kFighter, kCaster, kArcher, kGoat, kDeer, kShark, kSerpent, kFish})
+    EXPECT_GT(q.GetCreaturePrice(id), 0) << id;
+  // The storehouse trades creatures with the market.
+  for (int id : {kWorker, kFighter, kArcher, kGoat}) EXPECT_TRUE(q.IsStockItem(kStorehouse, id)) << id;
+  const struct {
+    int boat, race, ai, hull, passengers;
+  } boats[] = {// A boat's tags are its hull's.
+               {kKnorr, 0, 10, kFirstKnorrHull, 16},
+               {kSkiff, 0, 9, kFirstSkiffHull, 4}};
+  for (const auto& b : boats) {
+    SCOPED_TRACE(b.boat);
+    int race = -9, ai = -9;
+    q.GetRaceAndAi(b.boat, race, ai);
+    EXPECT_EQ(race, b.race);
+    EXPECT_EQ(ai, b.ai);
+    EXPECT_EQ(q.GetBoatBuildingType(b.boat, 0, 0), b.hull);
+    EXPECT_EQ(q.GetBoatPassengers(b.boat), b.passengers);
+    EXPECT_EQ(q.GetBoatNavigation(b.boat), kOarsItem);
+    // Moored, the hull is a finished transport to the computer players.
+    EXPECT_TRUE(q.Object(b.hull)->steps.at(0).flags & typedb::kStepProduction);
+  }
+  EXPECT_TRUE(q.HasInventoryItem(kFighter, kOarsItem)) << "warriors row";
+  EXPECT_FALSE(q.HasInventoryItem(kWorker, kOarsItem)) << "peasants travel as passengers";
+  for (int hull = kFirstKnorrHull; hull <= kLastKnorrHull; ++hull) EXPECT_EQ(q.IsMobile(hull), kKnorr) << hull;
+  for (int hull = kFirstSkiffHull; hull <= kLastSkiffHull; ++hull) EXPECT_EQ(q.IsMobile(hull), kSkiff) << hull;
 }
 
 // A sprite sound plays on a frame its pose reaches, with a voice the sound

@@ -105,6 +105,27 @@ TEST_F(WorkAfieldTest, EmbarkingOnAMooredBoatTakesTheWorkerAboard) {
   EXPECT_EQ(boat->pose, kMooredPose + CGameMap::GetObjectDirection(boat)) << "it stays moored";
 }
 
+// A longship docked as its hull building is launched when a worker boards
+// it: the building turns back into the boat, moored, and the worker takes
+// one of the boat's passenger places (the hull building has none).
+TEST_F(WorkAfieldTest, EmbarkingOnADockedHullLaunchesItsBoatAndTakesAPassenger) {
+  CGameObject* worker = O(F::kWorker);
+  CGameObject* boat = Moored(O(F::kLongship), 92, 60);
+  ASSERT_EQ(W().RestorePreviousPose(boat, 1), 1);
+  ASSERT_EQ(boat->kind, ObjectKind::BoatHull);
+  ASSERT_EQ(Types().GetBoatPassengers(boat->type), 0) << "the hull itself carries nobody";
+  MoveTo(worker, 91, 60);
+  ASSERT_TRUE(W().IsInReach(worker, boat, worker->shownGear, 2, 0));
+  ASSERT_EQ(W().GiveOrder(kEmbark, worker, boat, kNone, kNone, 0, kFromPlayer), 1);
+  EXPECT_EQ(W().ExecuteOrder(worker), 0);
+  EXPECT_EQ(boat->type, ids::kLongship);
+  EXPECT_EQ(boat->kind, ObjectKind::Boat);
+  EXPECT_EQ(boat->pose, kMooredPose + CGameMap::GetObjectDirection(boat));
+  EXPECT_EQ(worker->container, boat);
+  EXPECT_EQ(boat->CountPassengers(), 1);
+  EXPECT_EQ(worker->orders, nullptr);
+}
+
 // A boat out at sea is called: it is sent towards the worker and keeps the
 // landing cell (y marked with bit 12); a full boat is never called, and a
 // worker that may not board drops the order.

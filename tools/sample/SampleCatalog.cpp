@@ -30,7 +30,10 @@ const std::vector<SampleType>& SampleTypes() {
       {7, "CREATURE_007", SampleKind::WildAnimal, "Shark", "a grey shark, its fin cutting the sea "},
       {8, "CREATURE_008", SampleKind::WildAnimal, "Serpent", "a green sea serpent rising in coils"},
       {9, "CREATURE_009", SampleKind::WildAnimal, "Fish", "a shoal of silver fish in the sea "},
+      {10, "CREATURE_010", SampleKind::WildAnimal, "Goat", "a white goat a clan keeps in its pen"},
       {60, "BATO_DRAKAR", SampleKind::Boat, "Longship", "a long wooden hull with a dragon prow"},
+      {61, "BATO_KNORD", SampleKind::Boat, "Knorr", "a broad deep hull under a square sail, a transport"},
+      {62, "BATO_XX_1", SampleKind::Boat, "Skiff", "a small rowing boat"},
       {72, "RAME_G", SampleKind::Oar, "RameG", "one pair of left oars in the water"},
       {73, "RAME_G_1", SampleKind::RaisedOar, "RameGL", "left oars raised"},
       {82, "RAME_D", SampleKind::Oar, "RameD", "one pair of right oars in the water"},
@@ -45,6 +48,7 @@ const std::vector<SampleType>& SampleTypes() {
       {109, "VFERME", SampleKind::House, "BATIS\\MAISON.WSK", "a small thatched house"},
       {110, "VFORGE", SampleKind::Workshop, "BATIS\\SCIERIE.WSK",
        "a sawmill: foundation, frame, then a shed with a saw pit, smoking at work"},
+      {111, "VHANGARD", SampleKind::Nursery, "BATIS\\ENCLOS.WSK", "a fenced pen with a goat shed"},
       {112, "VTEMPLE", SampleKind::MainBuilding, "BATIS\\HALLE.WSK", "the great hall, largest building"},
       // A docked longship becomes the hull of its heading: 113 + direction.
       {113, "VBATISSE_XX_1", SampleKind::BoatHull, "BATO\\COQUE", "a longship hull moored, then wrecked ashore"},
@@ -55,6 +59,26 @@ const std::vector<SampleType>& SampleTypes() {
       {118, "VBATISSE_XX_6", SampleKind::BoatHull, "BATO\\COQUE", "a longship hull moored, then wrecked ashore"},
       {119, "EATELIER", SampleKind::BoatHull, "BATO\\COQUE", "a longship hull moored, then wrecked ashore"},
       {120, "EENTROPO", SampleKind::BoatHull, "BATO\\COQUE", "a longship hull moored, then wrecked ashore"},
+      {121, "EMAISON", SampleKind::Nursery, "BATIS\\GRANGE.WSK", "a long house where families raise children"},
+      {122, "EFORGE", SampleKind::Nursery, "BATIS\\AUTEL.WSK", "a small shrine with a carved post"},
+      // A docked knorr becomes the hull of its heading: 123 + direction.
+      {123, "ETEMPLE", SampleKind::BoatHull, "BATO\\CQKNORR", "a knorr's hull moored, then wrecked ashore"},
+      {124, "EBATISSE_XX_1", SampleKind::BoatHull, "BATO\\CQKNORR", "a knorr's hull moored, then wrecked ashore"},
+      {125, "EBATISSE_XX_2", SampleKind::BoatHull, "BATO\\CQKNORR", "a knorr's hull moored, then wrecked ashore"},
+      {126, "EBATISSE_XX_3", SampleKind::BoatHull, "BATO\\CQKNORR", "a knorr's hull moored, then wrecked ashore"},
+      {127, "EBATISSE_XX_4", SampleKind::BoatHull, "BATO\\CQKNORR", "a knorr's hull moored, then wrecked ashore"},
+      {128, "EBATISSE_XX_5", SampleKind::BoatHull, "BATO\\CQKNORR", "a knorr's hull moored, then wrecked ashore"},
+      {129, "EBATISSE_XX_6", SampleKind::BoatHull, "BATO\\CQKNORR", "a knorr's hull moored, then wrecked ashore"},
+      {130, "SATELIER", SampleKind::BoatHull, "BATO\\CQKNORR", "a knorr's hull moored, then wrecked ashore"},
+      // A docked skiff becomes the hull of its heading: 131 + direction.
+      {131, "SENTROPO", SampleKind::BoatHull, "BATO\\CQBARQUE", "a skiff hauled up on the shore, then wrecked"},
+      {132, "SETABLE", SampleKind::BoatHull, "BATO\\CQBARQUE", "a skiff hauled up on the shore, then wrecked"},
+      {133, "SFERME", SampleKind::BoatHull, "BATO\\CQBARQUE", "a skiff hauled up on the shore, then wrecked"},
+      {134, "SFORGE", SampleKind::BoatHull, "BATO\\CQBARQUE", "a skiff hauled up on the shore, then wrecked"},
+      {135, "STEMPLE", SampleKind::BoatHull, "BATO\\CQBARQUE", "a skiff hauled up on the shore, then wrecked"},
+      {136, "SBATISSE_XX_1", SampleKind::BoatHull, "BATO\\CQBARQUE", "a skiff hauled up on the shore, then wrecked"},
+      {137, "SBATISSE_XX_2", SampleKind::BoatHull, "BATO\\CQBARQUE", "a skiff hauled up on the shore, then wrecked"},
+      {138, "SBATISSE_XX_3", SampleKind::BoatHull, "BATO\\CQBARQUE", "a skiff hauled up on the shore, then wrecked"},
       {246, "X9BATISSE_XX_1", SampleKind::ShoreBuilding, "BATIS\\PORT.WSK", "a wooden pier with a boathouse"},
       {320, "RESSOURCE_001", SampleKind::RawResource, "RESS\\ROCHER.WSK",
        "grey rocks broken with a pick, smaller at each load"},
@@ -158,10 +182,11 @@ CreatureTypeDef MakeCreature(int id) {
     for (int good : {ids::kWoodItem, ids::kFoodItem, ids::kStoneItem, ids::kPlanksItem}) give(good, 0);
   }
   // Weapons are light; a clan's upgrades make them deadly.
-  if (id == 2) give(2, 3);            // sword
-  if (id == 3) give(1, 2);            // staff: the magic item of a clan's caster
-  if (id == 5) give(5, 3);            // bow
-  if (id == 4) c.resourceType = 322;  // hunted, it leaves a carcass
+  if (id == 2) give(2, 3);               // sword
+  if (id == 2) give(ids::kOarsItem, 1);  // a warrior rows a transport
+  if (id == 3) give(1, 2);               // staff: the magic item of a clan's caster
+  if (id == 5) give(5, 3);               // bow
+  if (id == 4) c.resourceType = 322;     // hunted, it leaves a carcass
   const int v = kVoiceFirst[id];
   c.sounds = {int16_t(v), int16_t(v + 1), 0, 0, 0, 0, 0, 0};
   c.orderSounds.assign(kOrderSoundSlots, {});
@@ -193,7 +218,7 @@ ObjectTypeDef MakeObject(int id) {
   o.stepCount = 1;
   o.steps[0].frame = 1;
   o.height = 40;
-  if (MakeWorkObject(id, o)) return o;
+  if (MakeWorkObject(id, o) || MakeHerdObject(id, o)) return o;
   switch (id) {
     case 109:
       o.housing = 5;
@@ -348,10 +373,14 @@ std::string BuildSampleCreatureCfg() {
     const int id = t.typeId;
     if (IsSampleAnimal(id)) {
       w.Creature(t.typeName, MakeSampleAnimal(id));
+    } else if (id == ids::kGoat) {
+      w.Creature(t.typeName, MakeLivestock());
     } else if (id >= 1 && id <= 59) {
       w.Creature(t.typeName, MakeCreature(id));
-    } else if (id == 60) {
+    } else if (id == ids::kLongship) {
       w.Boat(t.typeName, MakeBoat());
+    } else if (id >= 61 && id <= 71) {
+      w.Boat(t.typeName, MakeTransport(id));
     } else if (id >= 72 && id <= 105) {
       BoatPartTypeDef p;
       p.name = t.name;
@@ -444,7 +473,7 @@ std::string BuildSampleCreatureCfg() {
                {5, bow},
                {kAxeItem, axe},
                {kPickItem, pick},
-               {44, row(kOutil, 4)},
+               {44, row(kUndefini, 4)},  // oars: no tool, a warrior carries them to row
                {kBasketItem, basket},
                {kWoodItem, good(2, 0, 5)},
                {kFoodItem, good(2, 2, 4)},

@@ -54,7 +54,17 @@ inline constexpr int kWorker = 1, kFighter = 2, kCaster = 3, kWolf = 4, kArcher 
 // Wild animals of clan 132 besides the wolf: a grazing herd, the shark and
 // the sea serpent, a shoal of fish.
 inline constexpr int kDeer = 6, kShark = 7, kSerpent = 8, kFish = 9;
+// Livestock a clan keeps in its pens (category 0).
+inline constexpr int kGoat = 10;
 inline constexpr int kLongship = 60;
+// Transports of computer clans: the knorr (a big one) and the skiff.
+inline constexpr int kKnorr = 61, kSkiff = 62;
+// The knorr's and the skiff's hull buildings, one per heading.
+inline constexpr int kFirstKnorrHull = 123, kLastKnorrHull = 130;
+inline constexpr int kFirstSkiffHull = 131, kLastSkiffHull = 138;
+// The population's buildings: the goats' pen, the breeding house and the
+// shrine, a clan's special building.
+inline constexpr int kPen = 111, kBreedingHouse = 121, kShrine = 122;
 // The longship's hull buildings, one per heading (113 + direction 0-7).
 inline constexpr int kFirstHull = 113, kLastHull = 120;
 // Goods; the longship carries them as cargo.
@@ -80,6 +90,9 @@ inline constexpr int kSiteFoundation = 153, kSiteFrame = 154, kSawmillAtWork = 1
 // Item codes: tools, goods and what stores keep (782 + code in stock lists).
 inline constexpr int kAxeItem = 35, kPickItem = 43, kBasketItem = 45;
 inline constexpr int kWoodItem = 60, kFoodItem = 63, kStoneItem = 64, kPlanksItem = 78;
+// The oars a boat's crew rows with, and the young one a breeding house or
+// a pen brings forth (a stock code).
+inline constexpr int kOarsItem = 44, kYoungItem = 891;
 // Voice numbers of sounds that sprites and messages play.
 inline constexpr int kHornVoice = 40;  // the off-screen attack message
 inline constexpr int kClashVoice = 41, kCryVoice = 42, kDeathCryVoice = 43, kBowVoice = 44, kArrowHitVoice = 45,

@@ -35,6 +35,9 @@ CreatureTypeDef MakeSampleAnimal(int id) {
   const int kind = id == ids::kDeer ? kSauvage : id == ids::kFish ? kMarine : kSauvageCombatant;
   c.kindFlags = uint8_t(kind << 2);
   static const char* const kIface[4] = {"CERF", "REQUIN", "SERPENT", "POISSON"};
+  // What the market pays for one, as for any creature kind.
+  static const int16_t kPrice[4] = {15, 40, 80, 5};
+  c.price = kPrice[id - ids::kDeer];
   c.interfaceText = kIface[id - ids::kDeer];
   c.collectorText = c.interfaceText;
   if (id == ids::kDeer) c.resourceType = ids::kCarcass;  // hunted, it leaves a carcass

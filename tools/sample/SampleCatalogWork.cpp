@@ -161,7 +161,9 @@ bool MakeWorkObject(int id, ObjectTypeDef& o) {
       o.orderPanelName = "ORDRES_ENTREPOT";
       o.steps[0].flags |= kStepProduction;
       o.stock.emplace();
-      o.stock->stock = {Stored(kWoodItem), Stored(kStoneItem), Stored(kPlanksItem), Stored(kFoodItem)};
+      // Goods, then the creatures a clan buys from the market or sells to it.
+      o.stock->stock = {Stored(kWoodItem), Stored(kStoneItem), Stored(kPlanksItem), Stored(kFoodItem),
+                        int16_t(kWorker),  int16_t(kFighter),  int16_t(kArcher),    int16_t(kGoat)};
       return true;
     case kRocks:
       o.size = 2;

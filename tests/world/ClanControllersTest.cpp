@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ai/AiRecord.h"
 #include "ai/PlayerCtrl.h"
 #include "behaviour/AgentNode.h"
+#include "tests/support/TerrainPicture.h"
 #include "tests/world/WorldFixture.h"
 #include "world/EventRing.h"
 
@@ -20,6 +24,8 @@ struct NoSession : IWorldSession {
 
 // Two creatures and a building in one clan of the given kind.
 void Populate(CGameMap& world, int clan, int kind) {
+  // Heath: on the bare map (deep sea) the units would swim.
+  EXPECT_TRUE(testsupport::PaintTerrainPicture(world, std::vector<std::string>(16, std::string(16, '.'))));
   CWorldBuilder b(world);
   b.Place(WorldInstall::kSmallCreature, 8, 8 + 4 * clan, 1, clan);
   b.Place(WorldInstall::kSmallCreature, 10, 8 + 4 * clan, 1, clan);

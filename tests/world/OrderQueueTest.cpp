@@ -2,8 +2,10 @@
 // network send rule, and what the queue tells about itself.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "tests/support/TerrainPicture.h"
 #include "tests/world/WorldFixture.h"
 #include "world/GameMap.h"
 
@@ -200,6 +202,8 @@ TEST_F(OrderQueueTest, NetworkOrdersGoThroughTheSessionWhenThisMachinePlaysTheCl
     s.flags = c.flags;
     s.host = c.host;
     CGameMap net(64, 64, 0, nullptr, &s);
+    ASSERT_TRUE(testsupport::PaintTerrainPicture(
+        net, std::vector<std::string>(16, std::string(16, '.'))));  // heath, not the bare sea
     CGameObject* u = CWorldBuilder(net).Place(WorldInstall::kSmallCreature, 8, 8, 1, 0);
     EXPECT_EQ(net.GiveOrder(1, u, nullptr, 20, 20, c.mode, c.routing), c.answer) << c.id << " " << c.mode;
     EXPECT_EQ(s.sent.size(), c.sent ? 1u : 0u) << c.id << " " << c.mode;

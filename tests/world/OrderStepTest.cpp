@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TerrainPicture.h"
 #include "tests/world/WorldFixture.h"
 #include "world/GameMap.h"
 
@@ -238,6 +239,8 @@ TEST_F(OrderStepTest, StartMoveAnswers) {
 }
 
 TEST_F(OrderStepTest, StartMoveOfABoatByItsPose) {
+  ASSERT_TRUE(
+      testsupport::PaintTerrainPicture(*world, std::vector<std::string>(16, std::string(16, '~'))));  // the boat's sea
   CGameObject* boat = world->CreateObject(20, 20, 60, 1, 1);
   ASSERT_NE(boat, nullptr);
   CGameObject* rower = CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 30, 30, 1, 0);

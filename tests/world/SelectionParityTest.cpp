@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/TerrainPicture.h"
 #include "tests/world/PermitsSupport.h"
 #include "tests/world/SpellSupport.h"
 #include "tests/world/WorldFixture.h"
@@ -66,6 +68,8 @@ std::vector<Node> Nodes(const COrderNode* n) {
 // Three units of clan 0 (the first its caster), an enemy, two own buildings.
 struct Scene {
   explicit Scene(IWorldSession* session) : world(std::make_unique<CGameMap>(64, 64, 0, nullptr, session, 5)) {
+    // Heath: on the bare map (deep sea) the units would swim.
+    EXPECT_TRUE(testsupport::PaintTerrainPicture(*world, std::vector<std::string>(16, std::string(16, '.'))));
     CWorldBuilder b(*world);
     for (int i = 0; i < 3; ++i) units.push_back(b.Place(WorldInstall::kSmallCreature, 8 + 4 * i, 8, 4, 0));
     enemy = b.Place(WorldInstall::kSmallCreature, 30, 8, 4, 1);

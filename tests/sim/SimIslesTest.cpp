@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "ai/AiSettlementSeams.h"
 #include "tests/sim/IslesWatch.h"
 #include "tests/sim/SimFixture.h"
 #include "tests/support/SampleSet.h"
@@ -31,34 +30,11 @@ using simtest::RunSim;
 // ten frames.
 constexpr int64_t kHashEvery = 10;
 
-// The milestones that wait for work not yet in: the reason, or null. One
-// place: strike a line when its work lands.
-enum class Milestone { Army, Expedition, Young, Trade, Herds, Shark, NoStandIns };
-const char* WaitsFor(Milestone m) {
-  switch (m) {
-    case Milestone::Young:
-      return "waits for the breeding, livestock and special planners";
-    case Milestone::Trade:
-      return "waits for the market trader";
-    case Milestone::Shark:
-      return "waits for the sea legs (a shark's strike on a swimmer)";
-    case Milestone::Expedition:
-      // The war band takes its transport and is sent aboard, but finds no
-      // way to the hull moored off the shore.
-      return "waits for the sea legs (boarding a moored transport)";
-    case Milestone::NoStandIns:
-      return "waits for the market trader and the breeding, livestock and special planners";
-    default:
-      return nullptr;
-  }
-}
-
 class SimIsles : public testing::Test {
  protected:
   void SetUp() override {
     sample_ = testsupport::SampleSet();
     ASSERT_FALSE(sample_.empty());
-    AiSettlementSeam_Reset();
   }
   std::filesystem::path Map() const { return sample_ / kFolder / kMap; }
   std::filesystem::path Orders() const { return sample_ / kFolder / kOrders; }
@@ -103,24 +79,6 @@ class SimIsles : public testing::Test {
   testsupport::TempDir dir_;
 };
 
-// Checks one milestone: a miss that waits for other work is skipped (all
-// of them at the end, one message), any other miss fails.
-class Milestones {
- public:
-  void Expect(bool seen, Milestone m, const std::string& what) {
-    if (seen) return;
-    if (const char* reason = WaitsFor(m)) {
-      waiting_ += (waiting_.empty() ? "" : "; ") + what + ": " + reason;
-      return;
-    }
-    ADD_FAILURE() << what;
-  }
-  const std::string& Waiting() const { return waiting_; }
-
- private:
-  std::string waiting_;
-};
-
 TEST_F(SimIsles, TwentyThousandFramesRunAlikeTwiceAndShowEveryMilestone) {
   IslesWatch watch;
   auto o = Options(Map(), kFrames);
@@ -138,29 +96,21 @@ TEST_F(SimIsles, TwentyThousandFramesRunAlikeTwiceAndShowEveryMilestone) {
       (long long)watch.ferried, (long long)watch.sailing, (long long)watch.crossed, (long long)watch.attacked,
       (long long)watch.bred, (long long)watch.penned, (long long)watch.goldMoved, (long long)watch.marketMoved,
       (long long)watch.gathered, (long long)watch.fled, (long long)watch.swam, (long long)watch.sharkTook);
-  Milestones m;
-  m.Expect(watch.armyGot > kRaidAt, Milestone::Army, "clan 1's army watch gave units to its army goal after the raid");
-  m.Expect(watch.chose >= 0, Milestone::Expedition, "a computer clan chose a target for an expedition");
-  m.Expect(watch.weakerChosen, Milestone::Expedition, "the expedition's target is the weaker settlement");
-  m.Expect(watch.embarked >= watch.chose && watch.embarked >= 0, Milestone::Expedition, "the expedition embarked");
-  m.Expect(watch.sailing >= watch.embarked && watch.sailing >= 0, Milestone::Expedition, "its transport sailed");
-  m.Expect(watch.crossed > watch.sailing && watch.sailing >= 0, Milestone::Expedition,
-           "the expedition crossed the zone link");
-  m.Expect(watch.attacked >= watch.crossed && watch.crossed >= 0, Milestone::Expedition,
-           "the expedition attacked over the sea");
-  m.Expect(watch.bred >= 0, Milestone::Young, "a breeding house brought forth young");
-  m.Expect(watch.penned >= 0, Milestone::Young, "a pen brought forth young");
-  m.Expect(watch.goldMoved >= 0, Milestone::Trade, "a computer clan's gold moved with a trade");
-  m.Expect(watch.marketMoved >= 0, Milestone::Trade, "the market's stocks moved");
-  m.Expect(watch.gathered >= 0, Milestone::Herds, "a deer joined its herd");
-  m.Expect(watch.fled >= 0, Milestone::Herds, "a deer fled a stranger");
-  m.Expect(watch.swam >= kSwimAt, Milestone::Herds, "the swimmer went into the sea");
-  m.Expect(watch.sharkTook > watch.swam && watch.swam >= 0, Milestone::Shark, "a shark took the swimmer");
-  for (const char* seam : {"MarketPlan", "BreedingPlan", "LivestockPlan", "SpecialPlan"})
-    m.Expect(AiSettlementSeam_Calls(seam) == 0, Milestone::NoStandIns,
-             std::string("the economy's stand-in ") + seam + " was called " +
-                 std::to_string(AiSettlementSeam_Calls(seam)) + " times");
-  if (!m.Waiting().empty()) GTEST_SKIP() << m.Waiting();
+  EXPECT_TRUE(watch.armyGot > kRaidAt) << "clan 1's army watch gave units to its army goal after the raid";
+  EXPECT_TRUE(watch.chose >= 0) << "a computer clan chose a target for an expedition";
+  EXPECT_TRUE(watch.weakerChosen) << "the expedition's target is the weaker settlement";
+  EXPECT_TRUE(watch.embarked >= watch.chose && watch.embarked >= 0) << "the expedition embarked";
+  EXPECT_TRUE(watch.sailing >= watch.embarked && watch.sailing >= 0) << "its transport sailed";
+  EXPECT_TRUE(watch.crossed > watch.sailing && watch.sailing >= 0) << "the expedition crossed the zone link";
+  EXPECT_TRUE(watch.attacked >= watch.crossed && watch.crossed >= 0) << "the expedition attacked over the sea";
+  EXPECT_TRUE(watch.bred >= 0) << "a breeding house brought forth young";
+  EXPECT_TRUE(watch.penned >= 0) << "a pen brought forth young";
+  EXPECT_TRUE(watch.goldMoved >= 0) << "a computer clan's gold moved with a trade";
+  EXPECT_TRUE(watch.marketMoved >= 0) << "the market's stocks moved";
+  EXPECT_TRUE(watch.gathered >= 0) << "a deer joined its herd";
+  EXPECT_TRUE(watch.fled >= 0) << "a deer fled a stranger";
+  EXPECT_TRUE(watch.swam >= kSwimAt) << "the swimmer went into the sea";
+  EXPECT_TRUE(watch.sharkTook > watch.swam && watch.swam >= 0) << "a shark took the swimmer";
 }
 
 // Saved at frame 10000 and at the first frame an expedition is at sea:
@@ -186,7 +136,7 @@ TEST_F(SimIsles, GamesSavedAtTenThousandAndAtSeaRunAlikeAndTheExpeditionGoesOn) 
   ASSERT_EQ(first.status, sim::kExitOk) << first.err;
 
   RunBeside(Options(at10000, 1000), 1000, "from frame 10000");
-  if (seaFrame < 0) GTEST_SKIP() << "no expedition went to sea: " << WaitsFor(Milestone::Expedition);
+  ASSERT_GE(seaFrame, 0) << "no expedition went to sea";
   IslesWatch after;
   auto fromSea = Options(atSea, 2000);
   fromSea.onFrame = [&](CGameMap& world, int64_t frame) { after.Step(world, frame); };

@@ -163,16 +163,6 @@ void CAiBreedingPlanner::ChooseOffspring(CBreedGoal* goal) {
   goal->SetOffspring(1u << found, AiTable_Father(found, 0), AiTable_Mother(found, 0));
 }
 
-bool CAiBreedingPlanner::CanHaveHouse() const {
-  for (const CAiBuilding* b : settlement_->Buildings())
-    if (b->aiType == 0) return true;
-  CWorldAccess* world = settlement_->World();
-  if (!world) return false;
-  for (int32_t race = 0; race < CAiSettlement::kRaces; ++race)
-    if (world->FindBuildingByTags(race, 0) >= 0) return true;
-  return false;
-}
-
 void CAiBreedingPlanner::Plan() {
   CAiSettlement& s = *settlement_;
   int32_t r = s.CreatureTarget() - s.CreatureCount();
@@ -232,7 +222,7 @@ void CAiBreedingPlanner::Plan() {
   }
   // Without a house to staff or a house type to build, a goal would wait
   // for ever.
-  if (!CanHaveHouse()) return;
+  if (!settlement_->CanHaveBuilding(0)) return;
   auto* goal = new CBreedGoal(settlement_);
   goal->SetPriority(s.PopulationFactor(int32_t(k)));
   goals_.push_back(goal);

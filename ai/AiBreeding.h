@@ -81,9 +81,6 @@ class CAiBreedingPlanner {
   void WalkState(IStateVisitor& v) const;
 
  private:
-  // Some breeding house exists or a race can build one.
-  bool CanHaveHouse() const;
-
   CAiSettlement* settlement_;
   std::vector<CBreedGoal*> goals_;
   int32_t remaining_ = 0;

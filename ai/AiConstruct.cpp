@@ -214,3 +214,11 @@ void CAiConstructionPlanner::Plan() {
   WeighActive(a_, e);
   WeighActive(b_, e);
 }
+
+void CAiGoal::DropLinkedConstruction() {
+  if (auto* linked = static_cast<CConstructGoal*>(linked_)) {
+    linked_ = nullptr;
+    linked->SetOwner(nullptr);
+    linked->Discard();
+  }
+}

@@ -114,6 +114,9 @@ class CAiGoal {
   void Stop(CAiUnit* unit) const;
   // A unit that SetMask dropped, already unlisted and freed.
   virtual void OnMaskDropped(CAiUnit*) {}
+  // The construction this goal asked for goes with it: it must not call
+  // back into a goal that is gone.
+  void DropLinkedConstruction();
 
   CAiSettlement* settlement_;
   int32_t kind_;

@@ -12,19 +12,10 @@ CAiBuildingGoal::CAiBuildingGoal(CAiSettlement* settlement, int32_t kind, int32_
 
 CAiBuildingGoal::~CAiBuildingGoal() {
   if (building_ && building_->goal == this) building_->goal = nullptr;
-  DropLinked();
+  DropLinkedConstruction();
 }
 
 CConstructGoal* CAiBuildingGoal::LinkedConstruction() const { return static_cast<CConstructGoal*>(linked_); }
-
-// A proposal goes with the goal that made it.
-void CAiBuildingGoal::DropLinked() {
-  if (CConstructGoal* linked = LinkedConstruction()) {
-    linked_ = nullptr;
-    linked->SetOwner(nullptr);
-    linked->Discard();
-  }
-}
 
 int32_t CAiBuildingGoal::GetX() const { return building_ ? building_->GetX() : 0; }
 int32_t CAiBuildingGoal::GetY() const { return building_ ? building_->GetY() : 0; }
@@ -111,7 +102,7 @@ void CAiBuildingGoal::Update() {
 void CAiBuildingGoal::DetachBuilding(CAiBuilding* record) {
   if (record) record->goal = nullptr;
   building_ = nullptr;
-  DropLinked();
+  DropLinkedConstruction();
 }
 
 void CAiBuildingGoal::WalkOwnState(IStateVisitor& v) const {

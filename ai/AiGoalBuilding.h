@@ -55,5 +55,4 @@ class CAiBuildingGoal : public CAiGoal {
  private:
   void FindOrPropose();
   void OnFinished();
-  void DropLinked();
 };

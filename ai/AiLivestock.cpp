@@ -49,16 +49,6 @@ void CHuntGoal::WalkOwnState(IStateVisitor& v) const {
 
 // ---- the planner
 
-bool CAiLivestockPlanner::CanHavePen() const {
-  for (const CAiBuilding* b : settlement_->Buildings())
-    if (b->aiType == 8) return true;
-  CWorldAccess* world = settlement_->World();
-  if (!world) return false;
-  for (int32_t race = 0; race < CAiSettlement::kRaces; ++race)
-    if (world->FindBuildingByTags(race, 8) >= 0) return true;
-  return false;
-}
-
 void CAiLivestockPlanner::Plan() {
   CAiSettlement& s = *settlement_;
   int32_t r = s.LivestockTarget() - s.LivestockCount();
@@ -99,7 +89,7 @@ void CAiLivestockPlanner::Plan() {
   }
   remaining_ = r;
   const int32_t n = int32_t(goals_.size());
-  if (waiting == 0 && (s.atLivestockLimit || (r > 0 && n < s.LivestockCount())) && CanHavePen()) {
+  if (waiting == 0 && (s.atLivestockLimit || (r > 0 && n < s.LivestockCount())) && s.CanHaveBuilding(8)) {
     auto* goal = new CPenGoal(settlement_);
     goal->SetPriority(s.LivestockFactor(int32_t(k)));
     goals_.push_back(goal);

@@ -48,7 +48,6 @@ class CAiLivestockPlanner {
   void WalkState(IStateVisitor& v) const;
 
  private:
-  bool CanHavePen() const;
   void PlanHunt();
 
   int32_t remaining_ = 0;

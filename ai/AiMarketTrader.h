@@ -43,7 +43,6 @@ class CStorehouseGoal : public CAiGoal {
   // A settlement that may not build, or one without a finished building,
   // proposes nothing.
   bool MayPropose() const;
-  void DropLinked();
 
   CAiBuilding* building_ = nullptr;
 };

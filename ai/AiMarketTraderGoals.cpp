@@ -15,20 +15,10 @@ CStorehouseGoal::CStorehouseGoal(CAiSettlement* settlement) : CAiGoal(settlement
 
 CStorehouseGoal::~CStorehouseGoal() {
   if (building_ && building_->goal == this) building_->goal = nullptr;
-  DropLinked();
+  DropLinkedConstruction();
 }
 
 CConstructGoal* CStorehouseGoal::Construction() const { return static_cast<CConstructGoal*>(linked_); }
-
-// The construction goes with the goal that asked for it; it must not call
-// back into a goal that is gone.
-void CStorehouseGoal::DropLinked() {
-  if (CConstructGoal* linked = Construction()) {
-    linked_ = nullptr;
-    linked->SetOwner(nullptr);
-    linked->Discard();
-  }
-}
 
 int32_t CStorehouseGoal::GetX() const { return building_ ? building_->GetX() : 0; }
 int32_t CStorehouseGoal::GetY() const { return building_ ? building_->GetY() : 0; }
@@ -48,7 +38,7 @@ bool CStorehouseGoal::MayPropose() const {
 
 void CStorehouseGoal::DropSpareProposal() {
   const CConstructGoal* linked = Construction();
-  if (building_ && linked && linked->Building() != building_) DropLinked();
+  if (building_ && linked && linked->Building() != building_) DropLinkedConstruction();
 }
 
 void CStorehouseGoal::Update() {
@@ -106,7 +96,7 @@ void CStorehouseGoal::DetachBuilding(CAiBuilding* record) {
   if (record) record->goal = nullptr;
   if (building_ && building_ != record && building_->goal == this) building_->goal = nullptr;
   building_ = nullptr;
-  DropLinked();
+  DropLinkedConstruction();
 }
 
 void CStorehouseGoal::WalkOwnState(IStateVisitor& v) const {

@@ -8,8 +8,8 @@
 #include "ai/AiBreeding.h"
 #include "ai/AiConstruct.h"
 #include "ai/AiGather.h"
-#include "ai/AiMarketTrader.h"
 #include "ai/AiLivestock.h"
+#include "ai/AiMarketTrader.h"
 #include "ai/AiParams.h"
 #include "ai/AiRecord.h"
 #include "ai/AiSpecial.h"
@@ -468,4 +468,13 @@ void CAiSettlement::TakeAll(std::vector<CAiBuilding*>* buildings, std::vector<CA
     units->push_back(unit);
   }
   cells_.clear();
+}
+
+bool CAiSettlement::CanHaveBuilding(int32_t aiType) const {
+  for (const CAiBuilding* b : Buildings())
+    if (b->aiType == aiType) return true;
+  if (!world_) return false;
+  for (int32_t race = 0; race < kRaces; ++race)
+    if (world_->FindBuildingByTags(race, aiType) >= 0) return true;
+  return false;
 }

@@ -98,6 +98,8 @@ class CAiSettlement {
   CAiBuilding* FindUnfinishedBuilding() const;
   CAiBuilding* FindReadyStorehouse() const;
   CAiBuilding* FindHomeBuilding() const;
+  // One of its buildings has this AI type, or some race can build one.
+  bool CanHaveBuilding(int32_t aiType) const;
   CAiUnit* FindSpareLivestock() const;
   // The computer player's record of the object the settlement aims at (the
   // threat it told its army of last), or none: a person's unit, a building

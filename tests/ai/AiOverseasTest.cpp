@@ -16,6 +16,7 @@
 #include "ai/PlayerCtrl.h"
 #include "ai/WorldAccess.h"
 #include "behaviour/AgentNode.h"
+#include "data/TypeTable.h"
 #include "tests/support/WorldInstall.h"
 #include "tests/support/WorldInstallMaps.h"
 #include "world/Clan.h"
@@ -82,6 +83,14 @@ class AiOverseasTest : public ::testing::Test {
   CAiBuilding* Transport(int aiType, int y) {
     CGameObject* o = Place(WorldInstall::kBuilding, 48, y, 1);
     if (!o) return nullptr;
+    // Finished as the world reads it: the record asks the world each time.
+    o->pose = 0;
+    if (const typedb::ObjectTypeDef* def = TypeTable_Instance()->Object(o->type))
+      for (size_t i = 0; i < def->steps.size(); ++i)
+        if (def->steps[i].flags & 2) {
+          o->pose = typedb::kStepBase + int(i);
+          break;
+        }
     auto* record = new CAiBuilding(o->mailbox.get(), 3, aiType);  // the mailbox owns it
     record->constructionStep = 0;
     computer->AddTransport(record);

@@ -4,6 +4,7 @@
 // session seam, never knowing the session is a fake.
 #include <gtest/gtest.h>
 
+#include "tests/support/TerrainPicture.h"
 #include "tests/support/WorldInstall.h"
 #include "tools/sim/FakeSession.h"
 #include "world/GameMap.h"
@@ -21,6 +22,8 @@ struct SessionWorld {
   CGameObject* other = nullptr;
 
   SessionWorld() {
+    // Heath: on the bare map (deep sea) the units would swim for land.
+    testsupport::PaintTerrainPicture(world, std::vector<std::string>(16, std::string(16, '.')));
     CWorldBuilder b(world);
     walker = b.Place(WorldInstall::kSmallCreature, 8, 8, 4, 0);
     other = b.Place(WorldInstall::kSmallCreature, 20, 8, 4, 0);

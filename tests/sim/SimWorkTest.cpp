@@ -126,7 +126,8 @@ TEST_F(SimWork, AGameSavedOnTheWayRunsOnAlikeAndKeepsWhatProductionHolds) {
   ASSERT_EQ(Lines(first.out).size(), size_t(kFrames - kWorkSaveFrame + 2));
 
   // What production holds comes back, checked on the world after loading.
-  EXPECT_EQ(after, before);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]);
   // Inside the save: workers at work in the sawmill, the nursery's ended
   // production, goods carried under a work record.
   bool inside = false, ended = false, carrying = false;

@@ -121,12 +121,12 @@ void CGameMap::RecountClanCreatures(int index) {
 // Housing of a clan's working buildings: each capacity is added while the
 // limit allows, the rest of the limit otherwise. Magic buildings count by
 // their magic kind and house nobody; the production counters wait for the
-// type field that names them.
-int CGameMap::RecountPlayerBuildings(int index) {
+// type field that names them. Cells are marked when `mark` is given.
+CGameMap::Housing CGameMap::CountHousing(int index, bool mark) {
+  Housing h;
   CClan* clan = GetClan(index);
   const CTypeTable* types = TypeTable_Instance();
-  if (!clan || !types) return 0;
-  int person = 0, livestock = 0, personBuildings = 0, livestockBuildings = 0, magic = 0;
+  if (!clan || !types) return h;
   const int limit = clan->limit;
   for (ClanListNode* n = clan->buildings.Head(); n; n = n->next) {
     const CGameObject* o = n->object;
@@ -136,24 +136,30 @@ int CGameMap::RecountPlayerBuildings(int index) {
     const int c = types->GetHousing(o->type);
     const int magicKind = types->GetMagicTerrain(o->type);
     if (magicKind >= 1 && magicKind <= 5) {
-      if (magicKind <= 4) ++magic;  // counter 11 sums kinds 1-4
-      MarkChange(index, 10 + magicKind);
+      if (magicKind <= 4) ++h.magic;  // counter 11 sums kinds 1-4
+      if (mark) MarkChange(index, 10 + magicKind);
     } else if (types->HasLivestockAction(o->type)) {
-      livestock = c + person + livestock < limit ? livestock + c : limit - person;
-      ++livestockBuildings;
-      MarkChange(index, 23);
+      h.livestock = c + h.person + h.livestock < limit ? h.livestock + c : limit - h.person;
+      ++h.livestockBuildings;
+      if (mark) MarkChange(index, 23);
     } else if (types->HasPersonAction(o->type)) {
-      person = c + person + livestock < limit ? person + c : limit - livestock;
-      ++personBuildings;
-      MarkChange(index, 25);
+      h.person = c + h.person + h.livestock < limit ? h.person + c : limit - h.livestock;
+      ++h.personBuildings;
+      if (mark) MarkChange(index, 25);
     }
   }
-  clan->AnimalCapacity() = static_cast<int16_t>(livestock);
-  clan->PeopleLimit() = static_cast<int16_t>(person);
-  Report(*this, index, 11, magic);
-  Report(*this, index, 23, livestock);
-  Report(*this, index, 21, livestockBuildings);
-  Report(*this, index, 25, person);
-  Report(*this, index, 20, personBuildings);
+  clan->AnimalCapacity() = static_cast<int16_t>(h.livestock);
+  clan->PeopleLimit() = static_cast<int16_t>(h.person);
+  return h;
+}
+
+int CGameMap::RecountPlayerBuildings(int index) {
+  if (!GetClan(index) || !TypeTable_Instance()) return 0;
+  const Housing h = CountHousing(index, true);
+  Report(*this, index, 11, h.magic);
+  Report(*this, index, 23, h.livestock);
+  Report(*this, index, 21, h.livestockBuildings);
+  Report(*this, index, 25, h.person);
+  Report(*this, index, 20, h.personBuildings);
   return 1;
 }

@@ -397,6 +397,9 @@ int ApplyMapFileData(CGameMap& w, const MapFileData& d, std::string* error) {
   for (int i = std::max(d.clanCount, 0); i < CGameMap::kClanSlots; ++i)
     if (CClan* c = w.GetClan(i)) c->kind = 4;
   if (d.extension) ApplyExtension(w, *d.extension, ids);
+  // Housing limits are counted from the buildings, never stored.
+  for (int i = 0; i < CGameMap::kClanSlots; ++i)
+    if (w.GetClan(i)) w.CountHousing(i, false);
   w.ResetVision();
   ApplyControllers(w, d);
   // Making controllers draws (their parameter blocks); a saved game goes on

@@ -50,9 +50,16 @@ class InstallScope {
   bool ok_ = false;
 };
 
+// A world built in code counts its clans' housing as loading will.
+inline void CountBuiltHousing(CGameMap& world) {
+  for (int i = 0; i < CGameMap::kClanSlots; ++i)
+    if (world.GetClan(i)) world.CountHousing(i, false);
+}
+
 // Saves a world built in code as a map: the save's extension, which makes a
 // file a saved game, is left out, and the file must read back.
 inline bool SaveBuiltMap(CGameMap& world, const std::filesystem::path& path) {
+  CountBuiltHousing(world);
   if (const int saved = world.SaveMap(path.string().c_str()); saved != kMapFileOk) {
     std::fprintf(stderr, "sample maps: cannot save %s (%d)\n", path.c_str(), saved);
     return false;

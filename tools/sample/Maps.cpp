@@ -284,6 +284,7 @@ bool WriteMap(const SampleContext& ctx, const char* name, bool (*build)(CGameMap
       world->CentreViewOn(o->x, o->y);
       break;
     }
+  CountBuiltHousing(*world);
   const int saved = world->SaveMap(path.string().c_str());
   if (saved != kMapFileOk) {
     std::fprintf(stderr, "sample maps: cannot save %s (%d)\n", path.c_str(), saved);

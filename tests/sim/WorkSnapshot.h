@@ -71,8 +71,9 @@ inline std::vector<std::string> ProductionSnapshot(CGameMap& w, int clans, int l
     out << "clan " << c << " renown " << clan->renown << " totals";
     if (clan->resourceTotals)
       for (int32_t n : *clan->resourceTotals) out << " " << n;
-    out << " counts";
-    for (int16_t n : clan->unitCounts) out << " " << n;
+    // People and animals; their limits are counted from the buildings
+    // again on loading, not carried over.
+    out << " counts " << clan->unitCounts[0] << " " << clan->unitCounts[2];
     lines.push_back(out.str());
   }
   return lines;

@@ -12,7 +12,7 @@
 #include "ai/AiMarketTrader.h"
 #include "ai/AiParams.h"
 #include "ai/AiRecord.h"
-#include "ai/AiSpecial.h"
+#include "ai/AiShrine.h"
 #include "ai/AiWorkshop.h"
 #include "ai/PlayerCtrl.h"
 #include "ai/WorldAccess.h"
@@ -470,11 +470,12 @@ void CAiSettlement::TakeAll(std::vector<CAiBuilding*>* buildings, std::vector<CA
   cells_.clear();
 }
 
-bool CAiSettlement::CanHaveBuilding(int32_t aiType) const {
+bool CAiSettlement::CanHaveBuilding(int32_t aiType, int32_t race) const {
   for (const CAiBuilding* b : Buildings())
     if (b->aiType == aiType) return true;
   if (!world_) return false;
-  for (int32_t race = 0; race < kRaces; ++race)
-    if (world_->FindBuildingByTags(race, aiType) >= 0) return true;
+  if (race >= 0) return world_->FindBuildingByTags(race, aiType) >= 0;
+  for (int32_t r = 0; r < kRaces; ++r)
+    if (world_->FindBuildingByTags(r, aiType) >= 0) return true;
   return false;
 }

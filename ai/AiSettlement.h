@@ -98,8 +98,9 @@ class CAiSettlement {
   CAiBuilding* FindUnfinishedBuilding() const;
   CAiBuilding* FindReadyStorehouse() const;
   CAiBuilding* FindHomeBuilding() const;
-  // One of its buildings has this AI type, or some race can build one.
-  bool CanHaveBuilding(int32_t aiType) const;
+  // One of its buildings has this AI type, or a race can build one (the
+  // given race only, when it is not -1).
+  bool CanHaveBuilding(int32_t aiType, int32_t race = -1) const;
   CAiUnit* FindSpareLivestock() const;
   // The computer player's record of the object the settlement aims at (the
   // threat it told its army of last), or none: a person's unit, a building

@@ -14,7 +14,7 @@
 #include "ai/AiParams.h"
 #include "ai/AiRecord.h"
 #include "ai/AiSettlement.h"
-#include "ai/AiSpecial.h"
+#include "ai/AiShrine.h"
 #include "ai/AiTables.h"
 #include "ai/AiWorkshop.h"
 #include "ai/WorldAccess.h"

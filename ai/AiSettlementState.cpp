@@ -8,7 +8,7 @@
 #include "ai/AiMarketTrader.h"
 #include "ai/AiRecord.h"
 #include "ai/AiSettlement.h"
-#include "ai/AiSpecial.h"
+#include "ai/AiShrine.h"
 #include "world/StateWalk.h"
 
 namespace {

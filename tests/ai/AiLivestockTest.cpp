@@ -8,7 +8,7 @@
 #include "ai/AiLinks.h"
 #include "ai/AiLivestock.h"
 #include "ai/AiParams.h"
-#include "ai/AiSpecial.h"
+#include "ai/AiShrine.h"
 #include "ai/WorldAccess.h"
 #include "tests/ai/AiWorldFixture.h"
 #include "tests/support/WorldInstallMaps.h"

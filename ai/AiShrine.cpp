@@ -1,4 +1,4 @@
-#include "ai/AiSpecial.h"
+#include "ai/AiShrine.h"
 
 #include <algorithm>
 
@@ -36,13 +36,6 @@ void Idle(CSpecialGoal* goal) {
 }
 }  // namespace
 
-bool CAiSpecialPlanner::CanHaveBuilding(int32_t aiType) const {
-  for (const CAiBuilding* b : settlement_->Buildings())
-    if (b->aiType == aiType) return true;
-  CWorldAccess* world = settlement_->World();
-  return world && world->FindBuildingByTags(CConstructGoal::kAnyRace, aiType) >= 0;
-}
-
 void CAiSpecialPlanner::Plan() {
   CAiSettlement& s = *settlement_;
   if (!s.IsSpecialEnabled()) {
@@ -55,7 +48,7 @@ void CAiSpecialPlanner::Plan() {
   Idle(useA ? b_ : a_);
   if (!active) {
     // A special building no one can have would wait for ever.
-    if (!CanHaveBuilding(s.specialAiType)) return;
+    if (!s.CanHaveBuilding(s.specialAiType, CConstructGoal::kAnyRace)) return;
     active = new CSpecialGoal(settlement_, s.specialAiType, s.specialMask);
     active->SetPriority(s.specialWeight);
     s.RegisterGoal(active);

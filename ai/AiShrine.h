@@ -28,8 +28,6 @@ class CAiSpecialPlanner {
   void WalkState(IStateVisitor& v) const;
 
  private:
-  bool CanHaveBuilding(int32_t aiType) const;
-
   CAiSettlement* settlement_;
   CSpecialGoal* a_ = nullptr;
   CSpecialGoal* b_ = nullptr;

@@ -27,17 +27,7 @@ constexpr std::array<int32_t, 13> kWantedDefaults = {6, 4, 4, 4, 4, 3, 4, 1, 5, 
 }  // namespace
 
 CAiSettlement::CAiSettlement(CWorldAccess* world, CClan* clan, int32_t player, int32_t homeX, int32_t homeY)
-    : balance_(std::make_unique<CAiGoodsBalance>(this)),
-      assigner_(std::make_unique<CAiAssigner>(&units_, this)),
-      construction_(std::make_unique<CAiConstructionPlanner>(this)),
-      workshop_(std::make_unique<CAiWorkshopPlanner>(this)),
-      gather_(std::make_unique<CAiGatherPlanner>(this)),
-      army_(std::make_unique<CAiArmyWatch>(this)),
-      market_(std::make_unique<CAiMarketTrader>(this)),
-      breeding_(std::make_unique<CAiBreedingPlanner>(this)),
-      special_(std::make_unique<CAiSpecialPlanner>(this)),
-      livestock_(std::make_unique<CAiLivestockPlanner>(this)),
-      params_(std::make_unique<CAiParams>()),
+    : params_(std::make_unique<CAiParams>()),
       world_(world),
       clan_(clan),
       player_(player),
@@ -57,6 +47,18 @@ CAiSettlement::CAiSettlement(CWorldAccess* world, CClan* clan, int32_t player, i
   p.livestockCap = 80;
   p.specialSwitch = 0;
   p.specialEnabled = 0;
+  // The planners read the settlement as they are made (its ratios, world and
+  // player): they come after every member and setting has its value.
+  balance_ = std::make_unique<CAiGoodsBalance>(this);
+  assigner_ = std::make_unique<CAiAssigner>(&units_, this);
+  construction_ = std::make_unique<CAiConstructionPlanner>(this);
+  workshop_ = std::make_unique<CAiWorkshopPlanner>(this);
+  gather_ = std::make_unique<CAiGatherPlanner>(this);
+  army_ = std::make_unique<CAiArmyWatch>(this);
+  market_ = std::make_unique<CAiMarketTrader>(this);
+  breeding_ = std::make_unique<CAiBreedingPlanner>(this);
+  special_ = std::make_unique<CAiSpecialPlanner>(this);
+  livestock_ = std::make_unique<CAiLivestockPlanner>(this);
 }
 
 // Goals go first, while the planners they withdraw from still stand; then

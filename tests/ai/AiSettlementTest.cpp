@@ -1,9 +1,12 @@
 // A settlement's centre, area, site anchor, statistics and weight factors.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "ai/AiArmy.h"
 #include "ai/AiParams.h"
 #include "ai/WorldAccess.h"
 #include "tests/ai/AiFixture.h"
@@ -119,6 +122,21 @@ TEST_F(AiSettlementTest, ARaceIsChosenEvenWithNoRacePresent) {
   S().UpdateUnitStats();
   EXPECT_EQ(S().ChooseRace(3), 0);
   EXPECT_EQ(S().RaceBuildingCount(0), 2);
+}
+
+// The planners are made once every member of the settlement has its value:
+// made in memory full of stale bytes, the army goal's weights still start
+// from a ratio of 0 (they read garbage once, and two builds hashed apart).
+TEST_F(AiSettlementTest, PlannersAreMadeFromAFullyMadeSettlement) {
+  alignas(CAiSettlement) unsigned char storage[sizeof(CAiSettlement)];
+  for (const unsigned char fill : {0x00, 0xA5, 0xFF}) {
+    std::memset(storage, fill, sizeof storage);
+    auto* s = new (storage) CAiSettlement(nullptr, nullptr, 1, 5, 6);
+    const CArmyGoal* goal = s->ArmyWatch()->Goal();
+    EXPECT_EQ(goal->Priority(), 0.0f) << "fill " << int(fill);
+    EXPECT_EQ(goal->ClaimFactor(), 0.0f) << "fill " << int(fill);
+    s->~CAiSettlement();
+  }
 }
 
 // On a 64 x 64 tile world the object grid has cells of 8 units and a cell

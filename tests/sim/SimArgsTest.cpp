@@ -11,10 +11,10 @@ namespace {
 using Kind = sim::ParsedArguments::Kind;
 
 TEST(SimArgs, ReadsEveryOption) {
-  const auto p =
-      sim::ParseArguments({"--frames",  "20",    "a.ter",        "--install", "inst",      "--seed", "4294967295",
-                           "--orders",  "o.txt", "--hash-every", "5",         "--save-at", "10",     "x.sav",
-                           "--shot-at", "3",     "p.tga",        "--save-at", "0",         "y.sav"});
+  const auto p = sim::ParseArguments(
+      {"--frames", "20",           "a.ter", "--install", "inst",      "--seed", "4294967295", "--orders",
+       "o.txt",    "--hash-every", "5",     "--save-at", "10",        "x.sav",  "--shot-at",  "3",
+       "p.tga",    "--save-at",    "0",     "y.sav",     "--dump-at", "7",      "d.json"});
   ASSERT_EQ(p.kind, Kind::Run) << p.error;
   const sim::Options& o = p.options;
   EXPECT_EQ(o.map, "a.ter");
@@ -31,6 +31,9 @@ TEST(SimArgs, ReadsEveryOption) {
   ASSERT_EQ(o.shots.size(), 1u);
   EXPECT_EQ(o.shots[0].frame, 3);
   EXPECT_EQ(o.shots[0].path, "p.tga");
+  ASSERT_EQ(o.dumps.size(), 1u);
+  EXPECT_EQ(o.dumps[0].frame, 7);
+  EXPECT_EQ(o.dumps[0].path, "d.json");
 }
 
 TEST(SimArgs, DefaultsAreThoseOfTheHelp) {
@@ -58,6 +61,7 @@ TEST(SimArgs, BadArgumentsGiveTheUsageAndStatusTwo) {
       {"a.ter", "--save-at", "5"},
       {"a.ter", "--save-at", "five", "x.sav"},
       {"a.ter", "--shot-at", "-2", "x.tga"},
+      {"a.ter", "--dump-at", "3"},
       {"a.ter", "--install"},
       {"a.ter", "--verbose"},
       {"--frames", "10"},

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <regex>
+#include <sstream>
 
 #include "platform/File.h"
 #include "platform/MessageBox.h"
@@ -23,17 +25,21 @@ std::string Hex(uint32_t v) {
 
 // The hash of the fixture map as a map start leaves it: loaded, every
 // clan's sight set, the local player's start area seen, the seed given.
+std::unique_ptr<CGameMap> StartWorld(const SimFixture& f, uint32_t seed, sim::SimInstall* install) {
+  std::string error;
+  EXPECT_TRUE(install->Load(f.Root(), &error)) << error;
+  auto world = std::make_unique<CGameMap>(f.Map().string().c_str(), 0, nullptr, nullptr);
+  // The map start's season lengths, then its sight.
+  world->SetSeasonDefaults(14400, 14400);
+  world->UpdateAllClansSight();
+  world->RevealForClan(world->LocalPlayerClan());
+  world->Random().Seed(seed);
+  return world;
+}
+
 uint32_t StartHash(const SimFixture& f, uint32_t seed) {
   sim::SimInstall install;
-  std::string error;
-  EXPECT_TRUE(install.Load(f.Root(), &error)) << error;
-  CGameMap world(f.Map().string().c_str(), 0, nullptr, nullptr);
-  // The map start's season lengths, then its sight.
-  world.SetSeasonDefaults(14400, 14400);
-  world.UpdateAllClansSight();
-  world.RevealForClan(world.LocalPlayerClan());
-  world.Random().Seed(seed);
-  return world.ComputeStateHash();
+  return StartWorld(f, seed, &install)->ComputeStateHash();
 }
 
 TEST(SimRun, PrintsTheHashEveryKFramesAndAtTheEnd) {
@@ -90,6 +96,25 @@ TEST(SimRun, TwoRunsPrintIdenticalLines) {
     EXPECT_EQ(Lines(first.out).size(), 12u);
     EXPECT_EQ(first.out, second.out);
   }
+}
+
+// A dump is the state the hash walks, written where the hash line is taken.
+TEST(SimRun, DumpsTheStateTheHashWalks) {
+  SimFixture f;
+  auto o = f.Options(3, 1);
+  o.dumps = {{0, f.File("at0.json")}, {3, f.File("at3.json")}};
+  const auto r = RunSim(o);
+  ASSERT_EQ(r.status, sim::kExitOk) << r.err;
+  sim::SimInstall install;
+  std::ostringstream start;
+  StartWorld(f, 1, &install)->DumpState(start);
+  std::vector<uint8_t> bytes0, bytes3;
+  ASSERT_TRUE(platform::ReadWholeFile(f.File("at0.json"), bytes0));
+  ASSERT_TRUE(platform::ReadWholeFile(f.File("at3.json"), bytes3));
+  const std::string at0(bytes0.begin(), bytes0.end()), at3(bytes3.begin(), bytes3.end());
+  EXPECT_EQ(at0, start.str());
+  EXPECT_NE(at3, at0);
+  EXPECT_EQ(at3.rfind("{", 0), 0u) << "a JSON object";
 }
 
 TEST(SimRun, EveryFrameIsTheOneAboutToRun) {

@@ -46,8 +46,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
       o.netPackets = true;
       continue;
     }
-    // Every other option takes one value; --save-at and --shot-at take two.
-    const size_t wanted = (a == "--save-at" || a == "--shot-at") ? 2 : 1;
+    // Every other option takes one value; --save-at, --shot-at and --dump-at take two.
+    const size_t wanted = (a == "--save-at" || a == "--shot-at" || a == "--dump-at") ? 2 : 1;
     const bool option = a.size() > 1 && a[0] == '-';
     const bool known =
         a == "--install" || a == "--orders" || a == "--frames" || a == "--seed" || a == "--hash-every" || wanted == 2;
@@ -75,9 +75,9 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
       if (!ParseNumber(args[++i], 1, kMaxFrame, &n))
         return Usage("--hash-every takes a positive count, not " + args[i]);
       o.hashEvery = n;
-    } else if (a == "--save-at" || a == "--shot-at") {
+    } else if (wanted == 2) {
       if (!ParseNumber(args[++i], 0, kMaxFrame, &n)) return Usage(a + " takes a frame number, not " + args[i]);
-      (a == "--save-at" ? o.saves : o.shots).push_back({n, args[++i]});
+      (a == "--save-at" ? o.saves : a == "--shot-at" ? o.shots : o.dumps).push_back({n, args[++i]});
     } else if (option) {
       return Usage("unknown option " + a);
     } else if (haveMap) {

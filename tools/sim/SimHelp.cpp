@@ -14,7 +14,7 @@ const std::vector<ByteRange>& ResaveDifferences() {
 
 std::string UsageText() {
   return "usage: orlo-sim MAP [--install DIR] [--frames N] [--seed S] [--orders FILE] [--hash-every K]\n"
-         "                [--save-at F OUT] [--shot-at F OUT.tga] [--net-packets]\n"
+         "                [--save-at F OUT] [--shot-at F OUT.tga] [--dump-at F OUT] [--net-packets]\n"
          "       orlo-sim MAP --host PORT [--players N] [--name NAME] [options above] [network test options]\n"
          "       orlo-sim --join HOST:PORT --name NAME [--install DIR] [--frames N] [--orders FILE] ...\n"
          "       orlo-sim --help\n";
@@ -43,6 +43,8 @@ std::string HelpText() {
       "                    (default 100); the run ends with 'final frame F hash XXXXXXXX'\n"
       "  --save-at F OUT   writes the game to OUT when frame F is about to run (may repeat)\n"
       "  --shot-at F OUT   draws frame F into the TGA picture OUT (may repeat)\n"
+      "  --dump-at F OUT   writes the state the hash walks at frame F as JSON to OUT\n"
+      "                    (may repeat; compare two dumps to see where runs part)\n"
       "\n"
       "Network game (lockstep; every process prints the same hash lines):\n"
       "  --host PORT       hosts on TCP PORT, waits at most 60 s for N - 1 players,\n"

@@ -45,7 +45,7 @@ struct Options {
   bool seedGiven = false;
   std::filesystem::path orders;  // empty: no orders
   int64_t hashEvery = 100;
-  std::vector<FrameFile> saves, shots;  // in the order given
+  std::vector<FrameFile> saves, shots, dumps;  // in the order given
   NetOptions net;
   // Every order of the file travels as a network packet and is carried out
   // from it, as a frame's batch runs it, instead of being given directly.

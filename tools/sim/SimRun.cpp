@@ -2,6 +2,7 @@
 #include "tools/sim/SimRun.h"
 
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -99,6 +100,14 @@ void StartMap(CGameMap& world) {
   if (const int clan = world.LocalPlayerClan(); clan >= 0) world.RevealForClan(clan);
 }
 
+bool WriteDump(const CGameMap& world, const std::filesystem::path& path, std::string* error) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) world.DumpState(out);
+  if (out.flush()) return true;
+  *error = path.string() + ": cannot write the state dump";
+  return false;
+}
+
 bool Fail(std::ostream& err, const std::string& line) {
   err << "orlo-sim: " << line << "\n";
   return false;
@@ -163,7 +172,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     return kExitFailed;
   }
   const int64_t last = first + options.frames;
-  for (const auto* list : {&options.saves, &options.shots})
+  for (const auto* list : {&options.saves, &options.shots, &options.dumps})
     for (const FrameFile& f : *list)
       if (f.frame < first || f.frame > last)
         err << "orlo-sim: " << f.path.string() << ": frame " << f.frame << " is not run (frames " << first << " to "
@@ -194,6 +203,11 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     }
     for (const FrameFile& f : options.shots)
       if (f.frame == frame && !WriteShot(*world, f.path, &error)) {
+        Fail(err, error);
+        return kExitFailed;
+      }
+    for (const FrameFile& f : options.dumps)
+      if (f.frame == frame && !WriteDump(*world, f.path, &error)) {
         Fail(err, error);
         return kExitFailed;
       }

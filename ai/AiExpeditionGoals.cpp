@@ -29,10 +29,10 @@ void Drop(std::list<CAiUnit*>& working, CAiUnit* unit) {
   working.erase(it);
   Free(unit);
 }
-void Act(CComputerPlayer* controller, int code, CGameObject* object, CGameObject* target, CGameObject* second, int x,
-         int y, int extra) {
+int Act(CComputerPlayer* controller, int code, CGameObject* object, CGameObject* target, CGameObject* second, int x,
+        int y, int extra) {
   CWorldAccess* world = controller ? controller->WorldAccess() : nullptr;
-  if (world && object) world->ApplyAction(code, object, target, second, x, y, 0, extra);
+  return world && object ? world->ApplyAction(code, object, target, second, x, y, 0, extra) : 0;
 }
 // A unit agent in a group of its own under the clan agent; a unit still
 // bound to an agent keeps it.
@@ -95,7 +95,18 @@ void CEmbarkGoal::Update() {
   CGameObject* boat = transport_->GetObject();
   transport_->SetWeights(1000.0f, 1.0f);
   if (!ordered_) {
-    for (CAiUnit* unit : working_) Act(controller_, 28, unit->GetObject(), boat, nullptr, -1, -1, -1);
+    // A unit that cannot take the order stays ashore: the transport would
+    // wait for it for ever.
+    for (auto it = working_.begin(); it != working_.end();) {
+      CAiUnit* unit = *it;
+      if (Act(controller_, 28, unit->GetObject(), boat, nullptr, -1, -1, -1)) {
+        ++it;
+        continue;
+      }
+      it = working_.erase(it);
+      Free(unit);
+      if (controller_) controller_->OnPassengerLeft(unit);
+    }
     ordered_ = 1;
     counter_ = 0;
     return;

@@ -91,6 +91,11 @@ void CComputerPlayer::OnExpeditionAssembled(CZoneExpeditionGoal* goal) {
   delete goal;
 }
 
+void CComputerPlayer::OnPassengerLeft(CAiUnit* unit) {
+  const CGameObject* o = unit ? unit->GetObject() : nullptr;
+  if (o) SettleUnits({unit}, o->x, o->y);
+}
+
 void CComputerPlayer::OnEmbarkDone(CEmbarkGoal* goal) {
   embarkGoals_.remove(goal);
   CAiBuilding* transport = goal->Transport();

@@ -206,6 +206,8 @@ class CComputerPlayer : public CPlayerCtrl {
   void OnEmbarkDone(CEmbarkGoal* goal);
   void OnEmbarkAborted(CEmbarkGoal* goal);
   void OnGroupTaskDone(CGroupTaskGoal* goal);
+  // A ferry's unit that stays ashore joins the settlement where it stands.
+  void OnPassengerLeft(CAiUnit* unit);
   void OnCommandDone(CCommandGoal* goal);
   // An expedition goal deleted by its settlement leaves the list.
   void ForgetExpedition(CZoneExpeditionGoal* goal);

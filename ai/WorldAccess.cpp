@@ -392,8 +392,9 @@ int CWorldAccess::ApplyAction(int code, CGameObject* unit, CGameObject* target, 
       if (unit->orders) unit->orders->item = uint16_t(ItemOfSlot(item));
       return 1;
     case 28:
-      w.GiveOrder(28, unit, target, px, py, mode, kOrigin);
-      return 1;
+      // A unit that cannot take orders (going into or working in a
+      // building) does not board.
+      return w.GiveOrder(28, unit, target, px, py, mode, kOrigin);
     case 29:
     case 38:
       w.GiveGroupOrder(code, unit, target, second, 0xFFFF, 0, mode, kOrigin);

@@ -1,6 +1,8 @@
 // A boat coming alongside a landing point (pose kind 20) or casting off
 // (21) slides one sixteenth of a map unit per frame along its heading with
 // its crew and passengers; at the 96th frame it stands at its next place.
+#include <cstdlib>
+
 #include "ai/Scenario.h"
 #include "data/Pose.h"
 #include "world/GameMap.h"
@@ -46,4 +48,20 @@ void CGameMap::StepBoatLanding(CGameObject* boat) {
   QueuePanelRefresh(boat);
   AssignObjectZone(boat);
   PlaceObjectInCell(boat);
+}
+
+void CGameMap::RestoreBoatSlide(CGameObject* boat, int originX, int originY, int fineX, int fineY) {
+  const int kind = boat ? PoseKind(boat->pose) : 0;
+  if (kind != 20 && kind != 21) return;
+  // Both ends of a slide lie within a few cells of the boat, on the map.
+  const auto near = [&](int v, int at, int limit) { return v >= 0 && v < limit && std::abs(v - at) <= 16; };
+  if (!near(originX, boat->x, GetMapWidth()) || !near(originY, boat->y, GetMapHeight()) ||
+      !near(fineX >> 4, boat->x, GetMapWidth()) || !near(fineY >> 4, boat->y, GetMapHeight()))
+    return;
+  boat->startX = static_cast<int16_t>(originX);
+  boat->startY = static_cast<int16_t>(originY);
+  MoveOnGrid(boat, [&] {
+    boat->fineX = fineX;
+    boat->fineY = fineY;
+  });
 }

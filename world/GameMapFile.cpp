@@ -184,6 +184,8 @@ void FillObjects(CGameMap& w, MapFileData* out, MapSaveExtension* ext) {
     }
     w.RefreshObjectZone(o);
     if (o->HasBoatPart()) {
+      if (const int kind = PoseKind(o->pose); kind == 20 || kind == 21)
+        ext->boatSlides.push_back({o->id, o->startX, o->startY, o->fineX, o->fineY});
       r.kind = kMapBoat;
       MapBoatFields& b = r.boat;
       b.destX = o->destX;

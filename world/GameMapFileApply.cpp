@@ -280,6 +280,9 @@ void ApplyExtension(CGameMap& w, const MapSaveExtension& e, const IdMap& ids) {
     if (CGameObject* o = Find(ids, k.id); o && o->type <= 59) o->container = Find(ids, k.containerId);
   WorkSave_Apply(w, e, [&](uint16_t id) { return Find(ids, id); });
   AnimalSave_Apply(w, e, [&](uint16_t id) { return Find(ids, id); });
+  for (const auto& b : e.boatSlides)
+    if (CGameObject* o = Find(ids, b.id); o && o->HasBoatPart())
+      w.RestoreBoatSlide(o, b.originX, b.originY, b.fineX, b.fineY);
   mapfile::ApplySpellSection(w, e, ids);
   mapfile::ApplyScenarioSection(w, e);
   mapfile::ApplyAllianceSection(w, e);

@@ -242,6 +242,14 @@ struct MapSaveExtension {
     int32_t frame = 0;
   };
   std::vector<DiveStart> diveStarts;  // by object id
+  // Boats sliding to or from the shore: where the slide ends and where the
+  // boat is in it (the common record keeps whole cells).
+  struct BoatSlide {
+    uint16_t id = 0;
+    int16_t originX = 0, originY = 0;
+    int32_t fineX = 0, fineY = 0;
+  };
+  std::vector<BoatSlide> boatSlides;  // by object id
   // Spell objects as the spell step left them (their state records keep
   // the direction only), what spells leave on the objects they work on,
   // and the clans' magic settings.

@@ -30,6 +30,8 @@ enum ExtensionTag : uint32_t {
   kRelationWords = 23,
   // Wild animals: dive starts.
   kDiveStarts = 47,
+  // Boats sliding to or from the shore.
+  kBoatSlides = 48,
 };
 
 bool ReadMembers(platform::ByteReader& r, std::vector<uint16_t>* out, size_t count) {
@@ -101,6 +103,17 @@ bool ReadRecord(uint32_t tag, platform::ByteReader& r, MapSaveExtension& e) {
         d.id = r.U16();
         d.frame = r.I32();
         e.diveStarts.push_back(d);
+      }
+      break;
+    case kBoatSlides:
+      while (r.Ok() && r.Remaining() > 0) {
+        MapSaveExtension::BoatSlide b;
+        b.id = r.U16();
+        b.originX = r.I16();
+        b.originY = r.I16();
+        b.fineX = r.I32();
+        b.fineY = r.I32();
+        e.boatSlides.push_back(b);
       }
       break;
     case kJobFlags:
@@ -227,6 +240,16 @@ void WriteExtension(const MapSaveExtension& e, std::vector<uint8_t>* bytes) {
       for (const auto& d : e.diveStarts) {
         w.U16(d.id);
         w.I32(d.frame);
+      }
+    });
+  if (!e.boatSlides.empty())
+    record(kBoatSlides, [&] {
+      for (const auto& b : e.boatSlides) {
+        w.U16(b.id);
+        w.I16(b.originX);
+        w.I16(b.originY);
+        w.I32(b.fineX);
+        w.I32(b.fineY);
       }
     });
   if (!e.jobFlags.empty())

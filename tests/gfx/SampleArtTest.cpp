@@ -176,4 +176,35 @@ TEST(SampleArt, EveryKindOfCatalogNameGetsAPicture) {
   }
 }
 
+// A boat afloat and the hull it docks as share one footprint: a solid
+// middle that boarders walk up to (a hull without one could never be
+// boarded from the shore) inside a free ring where its people land.
+TEST(SampleArt, BoatsAndDockedHullsHaveASolidMiddle) {
+  testsupport::TempDir dir;
+  ASSERT_TRUE(platform::WriteWholeFile(dir / "Creature.cfg", sample::BuildSampleCreatureCfg()));
+  CTypeTable types(dir / "Creature.cfg");
+  types.Parse();
+  int boats = 0, hulls = 0;
+  for (const auto& s : sample::ListSampleSprites(types)) {
+    const bool boat = s.kind == sample::SampleKind::Boat && s.animation.rfind("sinking", 0) != 0;
+    if ((!boat && s.kind != sample::SampleKind::BoatHull) || s.zoom != 2) continue;
+    SCOPED_TRACE(s.file);
+    ++(boat ? boats : hulls);
+    const WskFileData file = DrawCatalogSprite(s);
+    ASSERT_TRUE(file.footprint.has_value());
+    const WskFootprint& f = *file.footprint;
+    ASSERT_EQ(f.width * f.height, f.cells.size());
+    int solid = 0;
+    for (size_t i = 0; i < f.cells.size(); ++i) {
+      const size_t column = i % f.width, row = i / f.width;
+      const bool edge = column == 0 || row == 0 || column + 1 == f.width || row + 1 == f.height;
+      if (f.cells[i] != 0) ++solid;
+      if (edge) EXPECT_EQ(f.cells[i], 0) << "the ring is free at " << column << ", " << row;
+    }
+    EXPECT_GT(solid, 0);
+  }
+  EXPECT_GT(boats, 0);
+  EXPECT_GT(hulls, 0);
+}
+
 }  // namespace

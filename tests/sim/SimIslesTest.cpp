@@ -79,10 +79,7 @@ class SimIsles : public testing::Test {
   testsupport::TempDir dir_;
 };
 
-// Run by hand (--gtest_also_run_disabled_tests): with the computer clans
-// breeding and trading, 20000 frames take over twenty minutes under the
-// sanitizers, too long for every test run.
-TEST_F(SimIsles, DISABLED_TwentyThousandFramesRunAlikeTwiceAndShowEveryMilestone) {
+TEST_F(SimIsles, TwentyThousandFramesRunAlikeTwiceAndShowEveryMilestone) {
   IslesWatch watch;
   auto o = Options(Map(), kFrames);
   o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };
@@ -119,10 +116,7 @@ TEST_F(SimIsles, DISABLED_TwentyThousandFramesRunAlikeTwiceAndShowEveryMilestone
 // Saved at frame 10000 and at the first frame an expedition is at sea:
 // from each, the program and a watched run print the same lines, and from
 // the second the expedition goes on (its people land over the sea).
-// Run by hand (--gtest_also_run_disabled_tests): with the computer clans
-// breeding and trading, 20000 frames take over twenty minutes under the
-// sanitizers, too long for every test run.
-TEST_F(SimIsles, DISABLED_GamesSavedAtTenThousandAndAtSeaRunAlikeAndTheExpeditionGoesOn) {
+TEST_F(SimIsles, GamesSavedAtTenThousandAndAtSeaRunAlikeAndTheExpeditionGoesOn) {
   const auto at10000 = dir_.path() / "isles-10000.sav", atSea = dir_.path() / "isles-sea.sav";
   IslesWatch watch;
   int64_t seaFrame = -1;

@@ -193,14 +193,19 @@ TEST_F(SimNet, ClientsOfAKilledHostExitAsSessionLost) {
   }
 }
 
+// The second joiner to reach the host is refused, whichever of the two it
+// is: on a loaded machine the later process can connect first.
 TEST_F(SimNet, AJoinOnAFullGameIsRefused) {
   const auto runs = RunAll({Host(2, 100), Client(1, 100), Client(2, 100)});
   EXPECT_EQ(runs[0].status, 0) << runs[0].err;
-  EXPECT_EQ(runs[1].status, 0) << runs[1].err;
-  EXPECT_EQ(runs[2].status, 5) << runs[2].err;
-  EXPECT_EQ(Lines(runs[2].err).size(), 1u) << runs[2].err;
-  EXPECT_NE(runs[2].err.find("join refused"), std::string::npos) << runs[2].err;
-  EXPECT_EQ(runs[1].out, runs[0].out);
+  const bool firstIn = runs[1].status == 0;
+  const auto& in = runs[firstIn ? 1 : 2];
+  const auto& out = runs[firstIn ? 2 : 1];
+  EXPECT_EQ(in.status, 0) << in.err;
+  EXPECT_EQ(in.out, runs[0].out);
+  EXPECT_EQ(out.status, 5) << out.err;
+  EXPECT_EQ(Lines(out.err).size(), 1u) << out.err;
+  EXPECT_NE(out.err.find("join refused"), std::string::npos) << out.err;
 }
 
 TEST_F(SimNet, AClientWhoseWorldDiffersStopsTheHostWithinAFewFrames) {

@@ -365,6 +365,48 @@ TEST_F(ExpeditionAtSeaTest, TheUnitsBoardSailAcrossAndGoOnToAttack) {
   }
 }
 
+// A unit that cannot take orders when the ferry boards (held where it
+// stands, as a worker inside a building is) stays ashore and goes back to
+// its settlement; the boat does not wait for it and sails with the others.
+TEST_F(ExpeditionAtSeaTest, AUnitThatCannotBoardStaysAshoreAndTheBoatSailsWithoutIt) {
+  Assemble();
+  CGameObject* held = units[2];
+  held->stateFlags |= kObjNoIdle;
+  for (int frame = 0; frame < 6000 && !computer->CommandGoal(); ++frame) world->RunFrame();
+  ASSERT_NE(computer->CommandGoal(), nullptr) << "the boat never sailed";
+  EXPECT_EQ(computer->CommandGoal()->Working().size(), 2u);
+  EXPECT_EQ(held->container, nullptr);
+  EXPECT_LT(held->x, kShoreX) << "still on the west island";
+  EXPECT_EQ(RecordOf(held)->Settlement(), settlement) << "back in its settlement";
+  EXPECT_EQ(RecordOf(held)->Goal(), nullptr);
+}
+
+// A game saved while the longship casts off, sliding away from the shore,
+// ends the slide where the running game does: the slide's end and the
+// boat's place in it are kept.
+TEST_F(ExpeditionAtSeaTest, ASaveWhileCastingOffEndsTheSlideWhereTheGameWould) {
+  Assemble();
+  int frame = 0;
+  for (; frame < 4000 && !(PoseKind(boat->pose) == 21 && boat->animFrame == 10); ++frame) world->RunFrame();
+  ASSERT_LT(frame, 4000) << "never cast off";
+  const auto path = install.Root() / "CastingOff.ter";
+  ASSERT_EQ(world->SaveMap(path.string().c_str()), kMapFileOk);
+  auto loaded = std::make_unique<CGameMap>(32, 32, 0, nullptr, nullptr, 3);
+  ASSERT_EQ(loaded->LoadMap(path.string().c_str()), kMapFileOk) << loaded->LoadError();
+  CGameObject* again = loaded->GetObjectById(boat->id);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->fineX, boat->fineX);
+  EXPECT_EQ(again->fineY, boat->fineY);
+  for (int i = 0; i < 200 && PoseKind(boat->pose) == 21; ++i) {
+    world->RunFrame();
+    loaded->RunFrame();
+  }
+  ASSERT_NE(PoseKind(boat->pose), 21) << "the slide never ended";
+  EXPECT_EQ(again->pose, boat->pose);
+  EXPECT_EQ(std::pair(again->x, again->y), std::pair(boat->x, boat->y));
+  EXPECT_EQ(std::pair(again->fineX, again->fineY), std::pair(boat->fineX, boat->fineY));
+}
+
 // A save with the longship at sea, the army aboard and a shark after a
 // swimmer loads; two runs from it are alike frame by frame, and the
 // expedition goes on to the far shore after loading.

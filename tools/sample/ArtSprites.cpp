@@ -101,6 +101,16 @@ WskFileData Creature(const SampleSprite& s, const SampleType* t) {
                     s);
 }
 
+// A boat's 8 x 8 units, afloat or docked as its hull: the hull in the
+// middle is solid, so arrows strike it and boarders walk up to it; its
+// people land on the free ring around it.
+WskFootprint BoatFootprint() {
+  WskFootprint fp{8, 8, 0, 0, std::vector<uint8_t>(64, 0)};
+  for (int row = 1; row < 7; ++row)
+    for (int column = 2; column < 6; ++column) fp.cells[size_t(row * 8 + column)] = 1;
+  return fp;
+}
+
 WskFileData Boat(const SampleSprite& s) {
   BoatPart part = BoatPart::Hull;
   switch (s.kind) {
@@ -121,14 +131,7 @@ WskFileData Boat(const SampleSprite& s) {
   }
   if (s.kind == SampleKind::Boat && s.animation == "sinking") part = BoatPart::Sinking;
   WskFileData f = MakeBoatImage(part, Dir(s.direction), SpritePictures(s), Zoom(s.zoom));
-  // The boat's 8 x 8 units: the hull in the middle is solid, so arrows
-  // strike it; its people land on the free ring around it.
-  if (s.kind == SampleKind::Boat) {
-    WskFootprint fp{8, 8, 0, 0, std::vector<uint8_t>(64, 0)};
-    for (int row = 1; row < 7; ++row)
-      for (int column = 2; column < 6; ++column) fp.cells[size_t(row * 8 + column)] = 1;
-    f.footprint = fp;
-  }
+  if (s.kind == SampleKind::Boat) f.footprint = BoatFootprint();
   return f;
 }
 
@@ -161,11 +164,14 @@ WskFileData Object(const SampleSprite& s, const SampleType* t) {
       if (b == Building::Workshop) AddDoorway(f.footprint);
       return f;
     }
-    case SampleKind::BoatHull:
+    case SampleKind::BoatHull: {
       // Picture 1 moored at the shore, picture 2 the wreck left on it.
-      return MakeAnimation(s.frames, true, [&](int f) {
+      WskFileData hull = MakeAnimation(s.frames, true, [&](int f) {
         return DrawBoatPart(f == 0 ? BoatPart::Moored : BoatPart::Stranded, Dir(s.direction), 0, 1, zoom);
       });
+      hull.footprint = BoatFootprint();
+      return hull;
+    }
     case SampleKind::Remains:
       return MakeAnimation(1, false, [&](int) { return DrawRemains(s.typeId, season, zoom); });
     case SampleKind::Wreckage:

@@ -36,7 +36,14 @@ enum Ground : uint8_t { kHeath = 1, kSand = 3, kCoastalSea = 5, kDeepSea = 6 };
 constexpr double kWestX = 16, kWestY = 20, kEastX = 48, kEastY = 46;
 constexpr double kHeathRadius = 13, kSandRadius = 14.5, kCoastRadius = 17.5;
 
+// A pond on the west island, where the player's peasant swims and a shark
+// lives: closed in by land, the shark stays by the swimmer. Each ring is
+// wider than a tile's diagonal, so no tile joins grounds that do not meet.
+constexpr double kPondX = 12, kPondY = 28, kPondDeep = 1.5, kPondCoast = 4.5, kPondSand = 6.0;
+
 uint8_t GroundAt(int x, int y) {
+  const double pond = std::hypot(x - kPondX, y - kPondY);
+  if (pond < kPondSand) return pond < kPondDeep ? kDeepSea : pond < kPondCoast ? kCoastalSea : kSand;
   const double d = std::min(std::hypot(x - kWestX, y - kWestY), std::hypot(x - kEastX, y - kEastY));
   return d < kHeathRadius ? kHeath : d < kSandRadius ? kSand : d < kCoastRadius ? kCoastalSea : kDeepSea;
 }
@@ -173,18 +180,18 @@ bool BuildIsles(CGameMap& w) {
   // Clan 0's camp in the south-west of the west island, out of clan 1's
   // sight.
   p.Put(kCamp, ids::kStorehouse, 6, 25, kPlayer);
-  for (int i = 0; i < 4; ++i) p.Put(kRaiders[i], ids::kFighter, 9 + i % 2, 27 + i / 2, kPlayer, 1 + 2);
-  p.Put(kSwimmer, ids::kWorker, 12, 30, kPlayer, 1 + 4);
+  for (int i = 0; i < 4; ++i) p.Put(kRaiders[i], ids::kFighter, 7 + i % 2, 22 + i / 2, kPlayer, 1 + 2);
+  p.Put(kSwimmer, ids::kWorker, 7, 29, kPlayer, 1 + 4);
   for (int i = 0; i < 6; ++i) p.Put(kGuards[i], ids::kFighter, 4 + i % 3, 22 + i / 3, kPlayer, 1 + 2);
   // The wild: a herd on each island (its deer a little apart), a wolf on
-  // the east island, sharks by the west island's south shore and in the
+  // the east island, a shark in the west island's pond and one in the
   // deep, the serpent and the fish far out.
   const int westDeer[4][2] = {{6, 14}, {8, 13}, {7, 16}, {9, 15}};
   const int eastDeer[4][2] = {{42, 53}, {44, 54}, {41, 55}, {43, 56}};
   for (int i = 0; i < 4; ++i) p.Put(kWestDeer[i], ids::kDeer, westDeer[i][0], westDeer[i][1], kWildClan, 1 + i);
   for (int i = 0; i < 4; ++i) p.Put(kEastDeer[i], ids::kDeer, eastDeer[i][0], eastDeer[i][1], kWildClan, 1 + i);
   p.Put(kWolf, ids::kWolf, 59, 44, kWildClan, 1 + 2);
-  p.At(kSharks[0], ids::kShark, kSwimX + 4, kSwimY + 4, kWildClan, 1 + 6);
+  p.At(kSharks[0], ids::kShark, kSwimX - 4, kSwimY, kWildClan, 1 + 6);
   p.Put(kSharks[1], ids::kShark, 4, 40, kWildClan, 1 + 1);
   p.Put(kSerpent, ids::kSerpent, 56, 10, kWildClan, 1 + 5);
   p.Put(kFish, ids::kFish, 36, 12, kWildClan, 1);

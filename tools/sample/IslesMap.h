@@ -4,10 +4,11 @@
 // 2 the east island; each settlement has its hall, storehouse, breeding
 // house, goats' pen and shrine, peasants, warriors, archers, goats and a
 // knorr at the shore. The player's clan 0 camps in the south-west of the
-// west island. Wild animals (clan 132): a deer herd on each island, a wolf,
-// two sharks, a sea serpent and a shoal of fish. The orders file sends a
-// peasant of clan 0 swimming by a shark and clan 0's warriors against
-// clan 1. Object ids are the map's, in placing order.
+// west island, by a pond. Wild animals (clan 132): a deer herd on each
+// island, a wolf, two sharks (one in the pond), a sea serpent and a shoal
+// of fish. The orders file sends a peasant of clan 0 swimming by the shark
+// and clan 0's warriors against clan 1. Object ids are the map's, in
+// placing order.
 namespace sample::isles {
 
 inline constexpr const char* kMap = "Isles.ter";
@@ -49,9 +50,10 @@ inline constexpr int kFish = 62;
 // one boat's crew sails in both.
 inline constexpr int kSkiffs[2] = {63, 64};
 
-// When the orders file sends the swimmer into the sea (to the map point
-// given) and the raiders against clan 1's first warrior.
-inline constexpr int kSwimAt = 200, kSwimX = 58, kSwimY = 146;
+// When the orders file sends the swimmer into the west island's pond (to
+// the map point given: its middle, where a shark lives) and the raiders
+// against clan 1's first warrior.
+inline constexpr int kSwimAt = 200, kSwimX = 50, kSwimY = 114;
 inline constexpr int kRaidAt = 1500;
 inline constexpr int kAttackCode = 5, kMoveCode = 1;
 

@@ -165,66 +165,32 @@ void CAiBreedingPlanner::ChooseOffspring(CBreedGoal* goal) {
 
 void CAiBreedingPlanner::Plan() {
   CAiSettlement& s = *settlement_;
-  int32_t r = s.CreatureTarget() - s.CreatureCount();
-  int32_t waiting = 0, workers = 0;
-  size_t k = 0;
-  for (; k < goals_.size(); ++k) {
-    CBreedGoal* goal = goals_[k];
-    if (!goal->IsReady()) {
-      goal->SetClaimAndPriority(s.PopulationFactor(int32_t(k)));
-      goal->UpdateDemand();
-      goal->SetWorkerValue(0);
-      goal->SetWanted(0);
-      goal->SetSignal(1);
-      ++waiting;
-      continue;
-    }
-    workers += goal->Assigned();
-    const int32_t c = goal->Capacity();
-    goal->SetClaimAndPriority(s.PopulationFactor(-1));
-    goal->UpdateDemand();
-    const bool last = c >= r;
-    if (!last) {
-      r -= c;
-      goal->SetWorkerValue(c);
-    } else {
-      // A house asks for no negative number of units.
-      goal->SetWorkerValue(std::max(r, 0));
-    }
-    if (goal->Signal()) {
-      ChooseOffspring(goal);
-      goal->SetSignal(0);
-      goal->SetWanted(2);
-      goal->ReleaseAll();
-      s.wantsCreature = 1;
-    }
-    if (!last) continue;
-    r = 0;
-    for (size_t later = k + 1; later < goals_.size(); ++later) {
-      CBreedGoal* rest = goals_[later];
-      rest->SetSignal(1);
-      rest->SetClaimAndPriority(0.0f);
-      rest->UpdateDemand();
-      rest->SetWorkerValue(0);
-      rest->SetWanted(0);
-      if (!rest->IsReady()) ++waiting;
-    }
-    ++k;
-    break;
-  }
-  remaining_ = r;
-  if (waiting > 0) return;
+  int32_t workers = 0;
+  const CAiHandOut h = HandOutUnits(
+      goals_, s.CreatureTarget() - s.CreatureCount(), [&s](int32_t k) { return s.PopulationFactor(k); },
+      [&](CBreedGoal* goal) {
+        workers += goal->Assigned();
+        if (!goal->Signal()) return;
+        ChooseOffspring(goal);
+        goal->SetSignal(0);
+        goal->SetWanted(2);
+        goal->ReleaseAll();
+        s.wantsCreature = 1;
+      },
+      [](CBreedGoal* goal) { goal->SetSignal(1); });
+  remaining_ = h.remaining;
+  if (h.waiting > 0) return;
   const int32_t n = int32_t(goals_.size());
   const int32_t b = s.GetBuildingCount(0);
   if (!s.atUnitLimit) {
-    if ((r <= 0 || workers < n - 1) && n >= b) return;
+    if ((h.remaining <= 0 || workers < n - 1) && n >= b) return;
     if (n >= b && b >= s.CreatureCount() / 9) return;
   }
   // Without a house to staff or a house type to build, a goal would wait
   // for ever.
   if (!settlement_->CanHaveBuilding(0)) return;
   auto* goal = new CBreedGoal(settlement_);
-  goal->SetPriority(s.PopulationFactor(int32_t(k)));
+  goal->SetPriority(s.PopulationFactor(int32_t(h.reached)));
   goals_.push_back(goal);
   s.RegisterGoal(goal);
 }

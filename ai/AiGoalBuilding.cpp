@@ -6,19 +6,35 @@
 #include "ai/AiTables.h"
 #include "world/StateWalk.h"
 
-CAiBuildingGoal::CAiBuildingGoal(CAiSettlement* settlement, int32_t kind, int32_t aiType, int32_t role,
-                                 int32_t capacity)
-    : CAiGoal(settlement, kind), aiType_(aiType), role_(role), capacity_(capacity) {}
-
-CAiBuildingGoal::~CAiBuildingGoal() {
+CAiSitedGoal::~CAiSitedGoal() {
   if (building_ && building_->goal == this) building_->goal = nullptr;
   DropLinkedConstruction();
 }
 
-CConstructGoal* CAiBuildingGoal::LinkedConstruction() const { return static_cast<CConstructGoal*>(linked_); }
+int32_t CAiSitedGoal::GetX() const { return building_ ? building_->GetX() : 0; }
+int32_t CAiSitedGoal::GetY() const { return building_ ? building_->GetY() : 0; }
 
-int32_t CAiBuildingGoal::GetX() const { return building_ ? building_->GetX() : 0; }
-int32_t CAiBuildingGoal::GetY() const { return building_ ? building_->GetY() : 0; }
+CConstructGoal* CAiSitedGoal::LinkedConstruction() const { return static_cast<CConstructGoal*>(linked_); }
+
+CConstructGoal* CAiSitedGoal::LinkConstruction(int32_t aiType, CAiBuilding* site) {
+  auto* goal = new CConstructGoal(aiType, settlement_);
+  goal->SetOwner(this);
+  linked_ = goal;
+  if (site) {
+    goal->AttachBuilding(site);
+    goal->SetPairs(priority_ * baseWeight_, 1.0f);
+  }
+  SetMask(0);
+  if (site)
+    settlement_->RegisterGoal(goal);
+  else
+    settlement_->ProposeConstruction(goal);
+  return goal;
+}
+
+CAiBuildingGoal::CAiBuildingGoal(CAiSettlement* settlement, int32_t kind, int32_t aiType, int32_t role,
+                                 int32_t capacity)
+    : CAiSitedGoal(settlement, kind), aiType_(aiType), role_(role), capacity_(capacity) {}
 
 float CAiBuildingGoal::LaterBaseWeight() const { return building_->weightB; }
 
@@ -32,23 +48,11 @@ void CAiBuildingGoal::FindOrPropose() {
   CAiSettlement& s = *settlement_;
   if (!building_) building_ = s.FindFreeBuildingOfKind(aiType_);
   if (!building_ && !linked_) {
-    auto* goal = new CConstructGoal(aiType_, settlement_);
-    goal->SetOwner(this);
-    linked_ = goal;
-    SetMask(0);
-    s.ProposeConstruction(goal);
+    LinkConstruction(aiType_);
   } else if (!building_) {
     linked_->SetPairs(priority_ * baseWeight_, 1.0f);
   }
-  if (building_ && !building_->IsFinished() && !linked_) {
-    auto* goal = new CConstructGoal(aiType_, settlement_);
-    goal->SetOwner(this);
-    linked_ = goal;
-    goal->AttachBuilding(building_);
-    goal->SetPairs(priority_ * baseWeight_, 1.0f);
-    SetMask(0);
-    s.RegisterGoal(goal);
-  }
+  if (building_ && !building_->IsFinished() && !linked_) LinkConstruction(aiType_, building_);
 }
 
 void CAiBuildingGoal::OnFinished() {

@@ -51,47 +51,14 @@ void CHuntGoal::WalkOwnState(IStateVisitor& v) const {
 
 void CAiLivestockPlanner::Plan() {
   CAiSettlement& s = *settlement_;
-  int32_t r = s.LivestockTarget() - s.LivestockCount();
-  int32_t waiting = 0;
-  size_t k = 0;
-  for (; k < goals_.size(); ++k) {
-    CPenGoal* goal = goals_[k];
-    if (!goal->IsReady()) {
-      goal->SetClaimAndPriority(s.LivestockFactor(int32_t(k)));
-      goal->UpdateDemand();
-      goal->SetWorkerValue(0);
-      goal->SetWanted(0);
-      ++waiting;
-      continue;
-    }
-    const int32_t c = goal->Capacity();
-    goal->SetClaimAndPriority(s.LivestockFactor(-1));
-    goal->UpdateDemand();
-    if (c < r) {
-      r -= c;
-      goal->SetWorkerValue(c);
-      goal->SetWanted(1);
-      continue;
-    }
-    goal->SetWorkerValue(std::max(r, 0));  // a pen asks for no negative number
-    goal->SetWanted(1);
-    r = 0;
-    for (size_t later = k + 1; later < goals_.size(); ++later) {
-      CPenGoal* rest = goals_[later];
-      rest->SetClaimAndPriority(0.0f);
-      rest->UpdateDemand();
-      rest->SetWorkerValue(0);
-      rest->SetWanted(0);
-      if (!rest->IsReady()) ++waiting;
-    }
-    ++k;
-    break;
-  }
-  remaining_ = r;
+  const CAiHandOut h = HandOutUnits(
+      goals_, s.LivestockTarget() - s.LivestockCount(), [&s](int32_t k) { return s.LivestockFactor(k); },
+      [](CPenGoal* goal) { goal->SetWanted(1); }, [](CPenGoal*) {});
+  remaining_ = h.remaining;
   const int32_t n = int32_t(goals_.size());
-  if (waiting == 0 && (s.atLivestockLimit || (r > 0 && n < s.LivestockCount())) && s.CanHaveBuilding(8)) {
+  if (h.waiting == 0 && (s.atLivestockLimit || (h.remaining > 0 && n < s.LivestockCount())) && s.CanHaveBuilding(8)) {
     auto* goal = new CPenGoal(settlement_);
-    goal->SetPriority(s.LivestockFactor(int32_t(k)));
+    goal->SetPriority(s.LivestockFactor(int32_t(h.reached)));
     goals_.push_back(goal);
     s.RegisterGoal(goal);
   }

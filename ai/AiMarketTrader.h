@@ -10,23 +10,19 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/AiGoal.h"
+#include "ai/AiGoalBuilding.h"
 
 class CAiBuilding;
 class CConstructGoal;
 class IStateVisitor;
 
 // Finds the settlement's storehouse or has one built; it never holds units.
-class CStorehouseGoal : public CAiGoal {
+class CStorehouseGoal : public CAiSitedGoal {
  public:
   static constexpr int32_t kAiType = 5;
 
   explicit CStorehouseGoal(CAiSettlement* settlement);
-  // The building forgets it; a construction it made goes with it.
-  ~CStorehouseGoal() override;
 
-  int32_t GetX() const override;
-  int32_t GetY() const override;
   void Update() override;
   void DetachBuilding(CAiBuilding* record) override;
   int32_t GetBuildingType() const override { return kAiType; }
@@ -34,7 +30,7 @@ class CStorehouseGoal : public CAiGoal {
 
   bool IsReady() const;
   CAiBuilding* GetBuilding() const { return building_; }
-  CConstructGoal* Construction() const;
+  CConstructGoal* Construction() const { return LinkedConstruction(); }
   // A proposal made before a storehouse turned up is not needed any more.
   // Run outside the assigner's pass, which must not lose a goal under it.
   void DropSpareProposal();
@@ -43,8 +39,6 @@ class CStorehouseGoal : public CAiGoal {
   // A settlement that may not build, or one without a finished building,
   // proposes nothing.
   bool MayPropose() const;
-
-  CAiBuilding* building_ = nullptr;
 };
 
 // Sends one creature of the sale category into the storehouse.

@@ -7,21 +7,11 @@
 #include "ai/AiSettlement.h"
 #include "world/StateWalk.h"
 
-CStorehouseGoal::CStorehouseGoal(CAiSettlement* settlement) : CAiGoal(settlement, kStorehouse) {
+CStorehouseGoal::CStorehouseGoal(CAiSettlement* settlement) : CAiSitedGoal(settlement, kStorehouse) {
   mask_ = 0;
   wanted_ = 0;
   SetPairs(0.0f, 0.0f);
 }
-
-CStorehouseGoal::~CStorehouseGoal() {
-  if (building_ && building_->goal == this) building_->goal = nullptr;
-  DropLinkedConstruction();
-}
-
-CConstructGoal* CStorehouseGoal::Construction() const { return static_cast<CConstructGoal*>(linked_); }
-
-int32_t CStorehouseGoal::GetX() const { return building_ ? building_->GetX() : 0; }
-int32_t CStorehouseGoal::GetY() const { return building_ ? building_->GetY() : 0; }
 
 bool CStorehouseGoal::IsReady() const { return building_ && building_->IsFinished(); }
 
@@ -55,11 +45,7 @@ void CStorehouseGoal::Update() {
     if (linked) {
       linked->SetPairs(priority_ * baseWeight_, 1.0f);
     } else if (MayPropose()) {
-      auto* goal = new CConstructGoal(kAiType, settlement_);
-      goal->SetOwner(this);
-      linked_ = goal;
-      SetMask(0);
-      s.ProposeConstruction(goal);
+      LinkConstruction(kAiType);
     }
     return;
   }
@@ -67,16 +53,7 @@ void CStorehouseGoal::Update() {
   // the trader drops it before the next pass.
   const bool attached = linked && linked->Building() == building_;
   if (!building_->IsFinished()) {
-    if (!linked) {
-      auto* goal = new CConstructGoal(kAiType, settlement_);
-      goal->SetOwner(this);
-      linked_ = goal;
-      goal->AttachBuilding(building_);
-      goal->SetPairs(priority_ * baseWeight_, 1.0f);
-      SetMask(0);
-      s.RegisterGoal(goal);
-      linked = goal;
-    }
+    if (!linked) linked = LinkConstruction(kAiType, building_);
     building_->level = 0;
     if (linked->Building() == building_) {
       linked->SetPairs(priority_ * baseWeight_, 1.0f);

@@ -18,35 +18,24 @@
 #include "behaviour/OrderAgent.h"
 #include "behaviour/OrderAgentKinds.h"
 #include "behaviour/OrderMsg.h"
-#include "tests/support/WorldInstall.h"
+#include "tests/ai/AiWorldFixture.h"
 #include "tests/world/GroupSupport.h"
 #include "world/Clan.h"
 #include "world/GameMap.h"
 #include "world/GameObject.h"
 #include "world/WorldBuilder.h"
 
-using testsupport::WorldInstall;
-
 namespace {
 
 // Clan 1 is a computer clan with one settlement at (kCentre, kCentre),
 // radius 20; clan 2 is neutral to it.
-class AiArmyTest : public ::testing::Test {
+class AiArmyTest : public aitest::ClanWorldTest {
  protected:
-  static constexpr int kCentre = 44;
   void SetUp() override {
-    world = std::make_unique<CGameMap>(128, 128, 0, nullptr, nullptr);
-    // A member far off makes each clan.
-    for (int c : {1, 2}) {
-      ASSERT_NE(CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 120, 120 - c, 1, c), nullptr);
-      world->GetClan(c)->kind = 2;
-    }
+    ClanWorldTest::SetUp();
+    for (int c : {1, 2}) ASSERT_NO_FATAL_FAILURE(AddClan(c, 2));
     world->CreateClanController(1);
-    ctrl = world->GetClan(1)->controller.get();
-    ASSERT_NE(ctrl, nullptr);
-    settlement = ctrl->CreateSettlement(kCentre, kCentre);
-    ASSERT_NE(settlement, nullptr);
-    settlement->RecomputeCentre();
+    ASSERT_NO_FATAL_FAILURE(Settle());
     ASSERT_EQ(settlement->CentreX(), kCentre);
     ASSERT_EQ(settlement->Radius(), 20);
     watch = settlement->ArmyWatch();
@@ -54,11 +43,7 @@ class AiArmyTest : public ::testing::Test {
     ASSERT_NE(goal, nullptr);
     ASSERT_NE(watch->GetAgent(), nullptr);
   }
-  CGameObject* Place(int type, int x, int y, int clan = 2) {
-    CGameObject* o = CWorldBuilder(*world).Place(type, x, y, 1, clan);
-    if (o && !o->mailbox) o->mailbox = std::make_unique<CAgentNode>(o);
-    return o;
-  }
+  CGameObject* Place(int type, int x, int y, int clan = 2) { return ClanWorldTest::Place(type, x, y, clan); }
   int GoneReports() const {
     int n = 0;
     for (const auto* q : {&watch->GetAgent()->Mailbox()->UrgentQueue(), &watch->GetAgent()->Mailbox()->NormalQueue()})
@@ -66,10 +51,6 @@ class AiArmyTest : public ::testing::Test {
     return n;
   }
 
-  WorldInstall install;
-  std::unique_ptr<CGameMap> world;
-  CPlayerCtrl* ctrl = nullptr;
-  CAiSettlement* settlement = nullptr;
   CAiArmyWatch* watch = nullptr;
   CArmyGoal* goal = nullptr;
 };

@@ -14,35 +14,29 @@
 #include "behaviour/Agent.h"
 #include "behaviour/AgentNode.h"
 #include "behaviour/ClanAgent.h"
+#include "tests/ai/AiWorldFixture.h"
 #include "tests/support/TerrainPicture.h"
-#include "tests/support/WorldInstall.h"
 #include "world/Clan.h"
 #include "world/GameMap.h"
 #include "world/GameObject.h"
 #include "world/WorldBuilder.h"
 
-using testsupport::WorldInstall;
-
 namespace {
 
 // Computer clan 1 with one settlement at (44, 44) and three units in it.
-class AiExpeditionTest : public ::testing::Test {
+class AiExpeditionTest : public aitest::ClanWorldTest {
  protected:
-  static constexpr int kCentre = 44;
   void SetUp() override {
-    world = std::make_unique<CGameMap>(128, 128, 0, nullptr, nullptr);
+    ClanWorldTest::SetUp();
     // Heath: on the bare map (deep sea) the units would swim.
     ASSERT_TRUE(testsupport::PaintTerrainPicture(*world, std::vector<std::string>(32, std::string(32, '.'))));
-    ASSERT_NE(CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 120, 120, 1, 1), nullptr);
-    world->GetClan(1)->kind = 2;
+    ASSERT_NE(aitest::MakeClan(*world, 1, 2, WorldInstall::kSmallCreature, 120, 120), nullptr);
     world->CreateClanController(1);
-    computer = static_cast<CComputerPlayer*>(world->GetClan(1)->controller.get());
-    settlement = computer->CreateSettlement(kCentre, kCentre);
-    settlement->RecomputeCentre();
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    computer = static_cast<CComputerPlayer*>(ctrl);
     for (int i = 0; i < 3; ++i) {
-      CGameObject* o = CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, kCentre + i, kCentre, 1, 1);
+      CGameObject* o = Place(WorldInstall::kSmallCreature, kCentre + i, kCentre, 1);
       ASSERT_NE(o, nullptr);
-      if (!o->mailbox) o->mailbox = std::make_unique<CAgentNode>(o);
       units.push_back(new CAiUnit(o->mailbox.get()));  // the mailbox owns it
       computer->AddUnit(units.back());
       ASSERT_EQ(units.back()->Settlement(), settlement);
@@ -65,10 +59,7 @@ class AiExpeditionTest : public ::testing::Test {
     return a ? a->GetRoot() : nullptr;
   }
 
-  WorldInstall install;
-  std::unique_ptr<CGameMap> world;
   CComputerPlayer* computer = nullptr;
-  CAiSettlement* settlement = nullptr;
   std::vector<CAiUnit*> units;
 };
 

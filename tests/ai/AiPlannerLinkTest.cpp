@@ -18,41 +18,30 @@
 #include "behaviour/OrderAgent.h"
 #include "behaviour/OrderAgentKinds.h"
 #include "behaviour/OrderMsg.h"
-#include "tests/support/WorldInstall.h"
+#include "tests/ai/AiWorldFixture.h"
 #include "world/Clan.h"
 #include "world/GameMap.h"
 #include "world/GameObject.h"
 #include "world/WorldBuilder.h"
 
-using testsupport::WorldInstall;
-
 namespace {
 
 // Computer clans 1 and 2, a person's clan 3; clan 1 has one settlement at
 // (kCentre, kCentre) whose army agent the controller gave it.
-class AiPlannerLinkTest : public ::testing::Test {
+class AiPlannerLinkTest : public aitest::ClanWorldTest {
  protected:
-  static constexpr int kCentre = 44;
   void SetUp() override {
-    world = std::make_unique<CGameMap>(128, 128, 0, nullptr, nullptr);
+    ClanWorldTest::SetUp();
     for (int c : {1, 2, 3}) {
-      ASSERT_NE(CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 120, 120 - c, 1, c), nullptr);
-      world->GetClan(c)->kind = c == 3 ? 0 : 2;
+      ASSERT_NO_FATAL_FAILURE(AddClan(c, c == 3 ? 0 : 2));
       world->CreateClanController(c);
     }
-    ctrl = world->GetClan(1)->controller.get();
-    settlement = ctrl->CreateSettlement(kCentre, kCentre);
-    ASSERT_NE(settlement, nullptr);
-    settlement->RecomputeCentre();
+    ASSERT_NO_FATAL_FAILURE(Settle());
     goal = static_cast<CArmyGoal*>(settlement->GetArmyWatchGoal());
     agent = settlement->GetArmyAgent();
     ASSERT_NE(agent, nullptr);
   }
-  CGameObject* Place(int x, int y, int clan) {
-    CGameObject* o = CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, x, y, 1, clan);
-    if (o && !o->mailbox) o->mailbox = std::make_unique<CAgentNode>(o);
-    return o;
-  }
+  CGameObject* Place(int x, int y, int clan) { return ClanWorldTest::Place(WorldInstall::kSmallCreature, x, y, clan); }
   // A unit of the clan with its controller's record.
   CAiUnit* Recorded(CGameObject* o) {
     auto* unit = new CAiUnit(o->mailbox.get());  // the mailbox owns it
@@ -60,10 +49,6 @@ class AiPlannerLinkTest : public ::testing::Test {
     return unit;
   }
 
-  WorldInstall install;
-  std::unique_ptr<CGameMap> world;
-  CPlayerCtrl* ctrl = nullptr;
-  CAiSettlement* settlement = nullptr;
   CArmyGoal* goal = nullptr;
   CClanAgent* agent = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "data/TypeTable.h"
 #include "platform/MessageBox.h"
@@ -17,6 +18,13 @@ using typetest::LoadCfg;
 
 namespace {
 std::unique_ptr<typetest::Loaded> LoadSample() { return LoadCfg(sample::BuildSampleCreatureCfg()); }
+
+// A type's race and AI type as the table answers both.
+std::pair<int, int> RaceAndAi(const CTypeTable& q, int type) {
+  int race = -9, ai = -9;
+  q.GetRaceAndAi(type, race, ai);
+  return {race, ai};
+}
 
 int Query(const CTypeTable& q, const std::string& what, int id) {
   std::string s;
@@ -352,10 +360,7 @@ TEST(SampleTypes, PopulationDataServesBreedingPensTheMarketAndTransports) {
   } houses[] = {{kBreedingHouse, 0, 0, 2, 2, 2}, {kPen, 0, 8, 1, 1, 1}, {kShrine, 40, 12, -1, 0, 1}};
   for (const auto& c : houses) {
     SCOPED_TRACE(c.type);
-    int race = -9, ai = -9;
-    q.GetRaceAndAi(c.type, race, ai);
-    EXPECT_EQ(race, c.race);
-    EXPECT_EQ(ai, c.ai);
+    EXPECT_EQ(RaceAndAi(q, c.type), std::make_pair(c.race, c.ai));
     int16_t amounts[79] = {};
     EXPECT_EQ(q.GetStockResourceAmounts(c.type, 0, amounts), c.slot >= 0 ? 1 : 0);
     if (c.slot >= 0) EXPECT_EQ(amounts[c.slot], c.amount);
@@ -387,10 +392,7 @@ TEST(SampleTypes, PopulationDataServesBreedingPensTheMarketAndTransports) {
                {kSkiff, 0, 9, kFirstSkiffHull, 4}};
   for (const auto& b : boats) {
     SCOPED_TRACE(b.boat);
-    int race = -9, ai = -9;
-    q.GetRaceAndAi(b.boat, race, ai);
-    EXPECT_EQ(race, b.race);
-    EXPECT_EQ(ai, b.ai);
+    EXPECT_EQ(RaceAndAi(q, b.boat), std::make_pair(b.race, b.ai));
     EXPECT_EQ(q.GetBoatBuildingType(b.boat, 0, 0), b.hull);
     EXPECT_EQ(q.GetBoatPassengers(b.boat), b.passengers);
     EXPECT_EQ(q.GetBoatNavigation(b.boat), kOarsItem);

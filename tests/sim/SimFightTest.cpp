@@ -25,8 +25,6 @@ using namespace sample::fightmap;
 using simtest::FightWatch;
 using simtest::RunSim;
 
-using SimFight = simtest::SampleMapTest;
-
 // The frame hooks of later work the fights may reach, each counted; any
 // other counted stand-in is a path the fights were not to take.
 const std::set<std::string> kAllowedStubs = {
@@ -46,6 +44,38 @@ void ExpectOnlyAllowedStubs() {
   EXPECT_EQ(taskseam::StubCalls("RemoveAgentUnits"), 0);
   EXPECT_EQ(taskseam::StubCalls("PlannerAim"), 0);
 }
+
+// A watch steps with every frame of a run; a run that ends well writes
+// nothing to its error stream and reaches only the allowed stand-ins.
+class SimFight : public simtest::SampleMapTest {
+ protected:
+  // The run with the watch, the stand-ins counted from zero.
+  template <class Watch>
+  static simtest::RunResult RunWatched(sim::Options o, Watch& watch) {
+    o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };
+    ResetSeams();
+    return RunSim(o);
+  }
+  static void ExpectEndedWell(const simtest::RunResult& run) {
+    ASSERT_EQ(run.status, sim::kExitOk) << run.err;
+    EXPECT_EQ(run.err, "");
+    ExpectOnlyAllowedStubs();
+  }
+  // A plain run, then one watched: they print the same `lines` lines.
+  template <class Watch>
+  static void ExpectAlikeTwice(const sim::Options& o, Watch& watch, size_t lines) {
+    const auto plain = RunSim(o);
+    const auto watched = RunWatched(o, watch);
+    ASSERT_NO_FATAL_FAILURE(ExpectEndedWell(plain));
+    EXPECT_EQ(simtest::Lines(plain.out).size(), lines);
+    EXPECT_EQ(watched.out, plain.out) << "the watch changed the run, or two runs differ";
+  }
+  static FightWatch ArrowWatch() {
+    FightWatch watch;
+    watch.arrowType = sample::ids::kArrow;
+    return watch;
+  }
+};
 
 // Blows land on their hit frame only; parries, counters and arrows; the
 // fallen lie, then go; renown moves by the rule.
@@ -100,19 +130,8 @@ void ExpectParriesCountersAndSpells(const FightWatch& watch) {
 }
 
 TEST_F(SimFight, TheFightMapShowsBlowsDeathsRenownAndArrowsAndRunsAlikeTwice) {
-  auto o = Options(kFightMap, kFightOrders, kFightSeed, 900);
-  const auto plain = RunSim(o);
-  FightWatch watch;
-  watch.arrowType = sample::ids::kArrow;
-  o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };
-  ResetSeams();
-  const auto watched = RunSim(o);
-  ASSERT_EQ(plain.status, sim::kExitOk) << plain.err;
-  EXPECT_EQ(plain.err, "");
-  EXPECT_EQ(simtest::Lines(plain.out).size(), 902u);
-  EXPECT_EQ(watched.out, plain.out) << "the watch changed the run, or two runs differ";
-  ExpectOnlyAllowedStubs();
-
+  FightWatch watch = ArrowWatch();
+  ASSERT_NO_FATAL_FAILURE(ExpectAlikeTwice(Options(kFightMap, kFightOrders, kFightSeed, 900), watch, 902));
   ExpectBlowsDeathsRenownAndArrows(watch);
 }
 
@@ -120,11 +139,8 @@ TEST_F(SimFight, TheFightMapShowsBlowsDeathsRenownAndArrowsAndRunsAlikeTwice) {
 // back; the mage, within sight of a foe, casts on it and its clan's mana
 // comes back from the wood beside it.
 TEST_F(SimFight, TheFightMapShowsParriesCountersAndTheMagesMana) {
-  auto o = Options(kFightMap, kFightOrders, kFightSeed, 900);
-  FightWatch watch;
-  watch.arrowType = sample::ids::kArrow;
-  o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };
-  ASSERT_EQ(RunSim(o).status, sim::kExitOk);
+  FightWatch watch = ArrowWatch();
+  ASSERT_EQ(RunWatched(Options(kFightMap, kFightOrders, kFightSeed, 900), watch).status, sim::kExitOk);
   ExpectParriesCountersAndSpells(watch);
 }
 
@@ -227,18 +243,8 @@ void ExpectSinkingAndLanding(const CoastWatch& watch) {
 }
 
 TEST_F(SimFight, TheCoastMapSinksABoatAndLandsAnotherAlikeTwice) {
-  auto o = Options(kCoastMap, kCoastOrders, kCoastSeed, 1500);
-  const auto plain = RunSim(o);
   CoastWatch watch;
-  o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };
-  ResetSeams();
-  const auto watched = RunSim(o);
-  ASSERT_EQ(plain.status, sim::kExitOk) << plain.err;
-  EXPECT_EQ(plain.err, "");
-  EXPECT_EQ(simtest::Lines(plain.out).size(), 1502u);
-  EXPECT_EQ(watched.out, plain.out) << "the watch changed the run, or two runs differ";
-  ExpectOnlyAllowedStubs();
-
+  ASSERT_NO_FATAL_FAILURE(ExpectAlikeTwice(Options(kCoastMap, kCoastOrders, kCoastSeed, 1500), watch, 1502));
   ExpectSinkingAndLanding(watch);
 }
 
@@ -249,18 +255,12 @@ TEST_F(SimFight, TheCoastMapSinksABoatAndLandsAnotherAlikeTwice) {
 // The coast has one sinking: whether it leaves cargo (none one time in
 // twenty) and whether an arrow finds its crew first (one in four) are that
 // sinking's chances, so some seeds of the sweep miss one of them.
-class SimFightSeeds : public simtest::SampleMapTest, public testing::WithParamInterface<int> {};
+class SimFightSeeds : public SimFight, public testing::WithParamInterface<int> {};
 
 TEST_P(SimFightSeeds, TheFightMapShowsEveryMechanic) {
-  auto o = Options(kFightMap, kFightOrders, uint32_t(GetParam()), 900);
-  FightWatch watch;
-  watch.arrowType = sample::ids::kArrow;
-  o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };
-  ResetSeams();
-  const auto run = RunSim(o);
-  ASSERT_EQ(run.status, sim::kExitOk) << run.err;
-  EXPECT_EQ(run.err, "");
-  ExpectOnlyAllowedStubs();
+  FightWatch watch = ArrowWatch();
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectEndedWell(RunWatched(Options(kFightMap, kFightOrders, uint32_t(GetParam()), 900), watch)));
   ExpectBlowsDeathsRenownAndArrows(watch);
   ExpectParriesCountersAndSpells(watch);
   if (watch.trace)
@@ -270,14 +270,9 @@ TEST_P(SimFightSeeds, TheFightMapShowsEveryMechanic) {
 }
 
 TEST_P(SimFightSeeds, TheCoastMapSinksABoatAndLandsAnother) {
-  auto o = Options(kCoastMap, kCoastOrders, uint32_t(GetParam()), 1500);
   CoastWatch watch;
-  o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };
-  ResetSeams();
-  const auto run = RunSim(o);
-  ASSERT_EQ(run.status, sim::kExitOk) << run.err;
-  EXPECT_EQ(run.err, "");
-  ExpectOnlyAllowedStubs();
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectEndedWell(RunWatched(Options(kCoastMap, kCoastOrders, uint32_t(GetParam()), 1500), watch)));
   ExpectSinkingAndLanding(watch);
 }
 

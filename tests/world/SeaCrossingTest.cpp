@@ -20,6 +20,7 @@
 #include "data/TypeTable.h"
 #include "data/TypeTableRecords.h"
 #include "platform/File.h"
+#include "tests/ai/AiWorldFixture.h"
 #include "tests/support/OrdersFixture.h"
 #include "tests/support/TerrainPicture.h"
 #include "tools/sample/SampleCatalog.h"
@@ -276,12 +277,11 @@ class ExpeditionAtSeaTest : public ::testing::Test {
     for (int ty = 2; ty < 30; ++ty)
       for (int tx : {12, 20}) ASSERT_TRUE(world->SetTileWord(tx, ty, uint32_t(shore)));
     world->BuildZones();
-    ASSERT_NE(CWorldBuilder(*world).Place(F::kPeasantType, 8, 120, 1, 1), nullptr);
-    world->GetClan(1)->kind = 2;
+    ASSERT_NE(aitest::MakeClan(*world, 1, 2, F::kPeasantType, 8, 120), nullptr);
     world->CreateClanController(1);
+    settlement = aitest::SettleClan(*world, 1, kCentre, kCentre);
+    ASSERT_NE(settlement, nullptr);
     computer = static_cast<CComputerPlayer*>(world->GetClan(1)->controller.get());
-    settlement = computer->CreateSettlement(kCentre, kCentre);
-    settlement->RecomputeCentre();
     for (int i = 0; i < 3; ++i) {
       CGameObject* o = CWorldBuilder(*world).Place(F::kWarriorType, 44, 56 + 4 * i, 1, 1);
       ASSERT_NE(o, nullptr);

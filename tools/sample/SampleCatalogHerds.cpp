@@ -42,6 +42,28 @@ std::vector<FabricationStage> YoungFrom(int item, int amount, int work) {
   return {feed, young};
 }
 
+// A building that keeps actors inside at work: the pen and the breeding
+// house feed raw goods in for a young one, the shrine only keeps its keeper.
+struct KeptBuilding {
+  int id;
+  uint8_t size, flags, housing;  // flags: 2 person action, 4 livestock action
+  int8_t race, aiType;
+  const char* text;
+  const char* icon;
+  uint8_t weaponValue;
+  int item, amount;          // raw goods for a young one; no item (-1): no stages
+  std::vector<int> keepers;  // an actor list of one type each
+};
+
+// One goat in the pen at a time: stone for the fold, then a kid. A father
+// and a mother in the breeding house: food goes in, a child comes out. Any
+// race's shrine: one keeper inside.
+const KeptBuilding kKeptBuildings[] = {
+    {kPen, 3, 4, 12, 0, 8, "ENCLOS", "ICO_NURSERIE", 32, kStoneItem, 1, {kGoat}},
+    {kBreedingHouse, 3, 2, 30, 0, 0, "GRANGE", "ICO_NURSERIE", 64, kFoodItem, 2, {kFighter, kWorker}},
+    {kShrine, 2, 0, 0, 40, 12, "AUTEL", "ICO_HALLE", 16, -1, 0, {kArcher}},
+};
+
 }  // namespace
 
 CreatureTypeDef MakeLivestock() {
@@ -74,61 +96,26 @@ CreatureTypeDef MakeLivestock() {
 }
 
 bool MakeHerdObject(int id, ObjectTypeDef& o) {
-  switch (id) {
-    case kPen: {
-      // One goat inside at a time; stone for the fold, then a kid.
-      o.size = 3;
-      o.globalOrder = 9;
-      o.flags = 4;  // livestock action
-      o.housing = 12;
-      o.race = 0;
-      o.aiType = 8;
-      o.infoId = 8;
-      o.interfaceText = "ENCLOS";
-      o.iconName = "ICO_NURSERIE";
-      o.orderPanelName = "ORDRES_ATELIER";
-      SetSteps(o, {AtWork(32)});
-      o.stock.emplace();
-      o.stock->stock = {int16_t(kItemIdBase + kStoneItem)};
-      o.stock->stages = YoungFrom(kStoneItem, 1, 20);
-      o.stock->actorLists = {ActorList{{uint8_t(kGoat)}}};
-      return true;
+  for (const KeptBuilding& k : kKeptBuildings) {
+    if (k.id != id) continue;
+    o.size = k.size;
+    o.globalOrder = 9;
+    o.flags = k.flags;
+    o.housing = k.housing;
+    o.race = k.race;
+    o.aiType = k.aiType;
+    o.infoId = 8;
+    o.interfaceText = k.text;
+    o.iconName = k.icon;
+    o.orderPanelName = "ORDRES_ATELIER";
+    SetSteps(o, {AtWork(k.weaponValue)});
+    o.stock.emplace();
+    if (k.item >= 0) {
+      o.stock->stock = {int16_t(kItemIdBase + k.item)};
+      o.stock->stages = YoungFrom(k.item, k.amount, 20);
     }
-    case kBreedingHouse: {
-      // A father and a mother inside; food goes in, a child comes out.
-      o.size = 3;
-      o.globalOrder = 9;
-      o.flags = 2;  // person action
-      o.housing = 30;
-      o.race = 0;
-      o.aiType = 0;
-      o.infoId = 8;
-      o.interfaceText = "GRANGE";
-      o.iconName = "ICO_NURSERIE";
-      o.orderPanelName = "ORDRES_ATELIER";
-      SetSteps(o, {AtWork(64)});
-      o.stock.emplace();
-      o.stock->stock = {int16_t(kItemIdBase + kFoodItem)};
-      o.stock->stages = YoungFrom(kFoodItem, 2, 20);
-      o.stock->actorLists = {ActorList{{uint8_t(kFighter)}}, ActorList{{uint8_t(kWorker)}}};
-      return true;
-    }
-    case kShrine:
-      // Any race's special building: one keeper inside.
-      o.size = 2;
-      o.globalOrder = 9;
-      o.race = 40;
-      o.aiType = 12;
-      o.infoId = 8;
-      o.interfaceText = "AUTEL";
-      o.iconName = "ICO_HALLE";
-      o.orderPanelName = "ORDRES_ATELIER";
-      SetSteps(o, {AtWork(16)});
-      o.stock.emplace();
-      o.stock->actorLists = {ActorList{{uint8_t(kArcher)}}};
-      return true;
-    default:
-      break;
+    for (int keeper : k.keepers) o.stock->actorLists.push_back(ActorList{{uint8_t(keeper)}});
+    return true;
   }
   const bool knorr = id >= kFirstKnorrHull && id <= kLastKnorrHull;
   if (!knorr && (id < kFirstSkiffHull || id > kLastSkiffHull)) return false;

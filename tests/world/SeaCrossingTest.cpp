@@ -517,6 +517,11 @@ TEST_P(UnloadAtSeaTest, TheFerryUnloadsIntoTheStorehouseAtItsDestination) {
 INSTANTIATE_TEST_SUITE_P(KindsAndStores, UnloadAtSeaTest,
                          ::testing::Values(UnloadCase{3, true, 10, true}, UnloadCase{4, true, 10, true},
                                            UnloadCase{3, false, 10, true}, UnloadCase{4, false, 10, true},
-                                           UnloadCase{3, true, 9, true}, UnloadCase{4, true, 10, false}));
+                                           UnloadCase{3, true, 9, true}, UnloadCase{4, true, 10, false}),
+                         [](const ::testing::TestParamInfo<UnloadCase>& i) {
+                           const UnloadCase& c = i.param;
+                           return "Kind" + std::to_string(c.kind) + (c.storehouse ? "Storehouse" : "NoStorehouse") +
+                                  "AiType" + std::to_string(c.aiType) + (c.peasants ? "WithPeasants" : "WarriorsOnly");
+                         });
 
 }  // namespace

@@ -143,12 +143,20 @@ bool CEmbarkGoal::TryUnload() {
   CWorldAccess* world = controller_->WorldAccess();
   CGameObject* boat = transport_->GetObject();
   transport_->SetWeights(0.0f, 0.0f);
+  // Only units whose type holds the goods can carry them: others drop the
+  // order at the transport, and goods nobody aboard can carry would keep the
+  // ferry (and its units) unloading for ever. Such goods stay aboard.
+  const auto carries = [&](int n) {
+    for (CAiUnit* unit : working_)
+      if (world->CanCarryResource(unit->GetObject(), n)) return true;
+    return false;
+  };
   int slot = -1;
   for (int n = 10; n >= 0 && slot < 0; --n)
-    if (world && world->GetResourceStock(boat, n) >= 1) slot = n;
+    if (world && world->GetResourceStock(boat, n) >= 1 && carries(n)) slot = n;
   if (slot < 0) return false;
   for (CAiUnit* unit : working_)
-    if (world->IsIdle(unit->GetObject()))
+    if (world->IsIdle(unit->GetObject()) && world->CanCarryResource(unit->GetObject(), slot))
       Act(controller_, 17, unit->GetObject(), boat, store->GetObject(), -1, -1, slot);
   return true;
 }

@@ -566,6 +566,11 @@ int CWorldAccess::GetResourceStock(CGameObject* object, int slot) const {
   return world_->GetStock(object, item + kItemBase);  // stock codes are item ids
 }
 
+bool CWorldAccess::CanCarryResource(const CGameObject* object, int slot) const {
+  const int item = ItemOfSlot(slot);
+  return world_ && item > 0 && world_->CheckTypeAction(object, item) != 0;
+}
+
 int CWorldAccess::MarketBuyResource(CGameObject* b, int slot, int count) {
   return world_ ? world_->MarketBuyResource(b, slot, count) : 0;
 }

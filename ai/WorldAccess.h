@@ -129,6 +129,9 @@ class CWorldAccess : public CGameObject {
   int GetCreatureTypeValue(const CGameObject* object) const;
   int GetCarriedItemValue(const CGameObject* object) const;
   int GetResourceStock(CGameObject* object, int slot) const;
+  // Whether the creature's type can carry the item of a resource slot (a
+  // carrier drops a carry order for goods its type cannot hold).
+  bool CanCarryResource(const CGameObject* object, int slot) const;
   int MarketBuyResource(CGameObject* building, int slot, int count);
   int MarketSellResource(CGameObject* building, int slot, int count);
   int MarketBuyItem(CGameObject* building, int type, int count);

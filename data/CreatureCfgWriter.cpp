@@ -144,6 +144,9 @@ void CCreatureCfgWriter::Creature(std::string_view typeName, const CreatureTypeD
   Header(typeName, c.name.value_or(""), c.root);
   Fields(c);
   std::string inv;
+  // Item 0 is never carried, but its value is the bare-handed blow: written
+  // under its own word so that the reader puts the value on item 0.
+  if (c.inventoryValue[0]) inv += ' ' + ItemWord(0) + " VALU" + std::to_string(c.inventoryValue[0]);
   for (int code = 1; code < kItemCodeCount; ++code) {
     if (c.inventory[code] != code) continue;
     inv += ' ' + ItemWord(code);

@@ -105,17 +105,20 @@ int CGameMap::StepFetchForBuilding(CGameObject* unit, COrderNode* head) {
   if (!record) return kFallThrough;
   const int item = static_cast<int16_t>(record->item);
   CGameObject* b = record->destination;
+  // Pop before stepping aside: the step aside goes in front, and popping
+  // after it would drop the step and keep this order for good.
   if (!b || item < 1 || item > 109) {
-    StepAsideFrom(unit, record->source);
+    CGameObject* source = record->source;  // the record goes with the order
     PopOrder(unit);
+    StepAsideFrom(unit, source);
     return 0;
   }
   if (!record->source) {
     const int limit = WorkDistanceWeight(b, item);
     CGameObject* store = WorkStockedStore(limit, b->x, b->y, b->clan, item, b);
     if (!store) {
-      StepAsideFrom(unit, b);
       PopOrder(unit);
+      StepAsideFrom(unit, b);
       return 0;
     }
     record->source = store;

@@ -32,6 +32,7 @@ CreatureTypeDef FullCreature() {
   c.category = 3, c.height = 12, c.projectileOffset = -4, c.ai = 6, c.price = 250, c.emblem = 2;
   c.inventory[2] = 2, c.inventoryValue[2] = 5;
   c.inventory[61] = 61;
+  c.inventoryValue[0] = 4;  // its bare-handed blow
   return c;
 }
 
@@ -129,6 +130,8 @@ TEST(CreatureCfgWriter, RecordsSurviveTheRoundTrip) {
   std::vector<std::pair<int, ItemKindDef>> readItems = {{2, q.Shared()->items[2]}, {61, q.Shared()->items[61]}};
   readItems[1].second.resourceSlot = 11;  // derived after reading, not written
   const std::string readEmblems[4] = {q.EmblemName(0), q.EmblemName(1), q.EmblemName(2), q.EmblemName(3)};
+  EXPECT_EQ(q.GetInventoryValue(7, 0), 4) << "the bare-handed blow is kept";
+  EXPECT_EQ(q.GetInventoryValue(7, 2), 5);
   CreatureTypeDef c = *q.Creature(7);
   const std::string again =
       WriteAll(c, *q.Object(110), *q.Boat(61), *q.Goods(535), *q.Generic(554), readItems, q.Shared(), readEmblems);

@@ -34,6 +34,7 @@ int Query(const CTypeTable& q, const std::string& what, int id) {
   if (what == "armour") return q.GetArmour(id);
   if (what == "parry") return q.GetParry(id);
   if (what == "blow") return q.GetBlowValue(id);
+  if (what == "barehanded") return q.GetInventoryValue(id, 0);
   if (what == "stun") return q.GetStunDelay(id);
   if (what == "kind") return q.GetCreatureKind(id);
   if (what == "ai") return q.GetCreatureAi(id);
@@ -100,6 +101,7 @@ TEST(SampleTypes, ReadWithoutWarningAndAnswerEveryBand) {
                       {"parry", 2, 6},
                       {"blow", 4, 6},
                       {"blow", 2, 2},
+                      {"barehanded", 8, 24},  // the sea serpent's jaws break hulls
                       {"stun", 2, 30},
                       {"kind", 4, 4},
                       {"ai", 3, 17},

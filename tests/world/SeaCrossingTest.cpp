@@ -198,6 +198,34 @@ TEST_F(SeaCrossingTest, ASeaSerpentGoesForTheBoatAndStrikesFromAnApproachPoint) 
   EXPECT_GT(swimmer->life, 0) << "never its prey";
 }
 
+// The serpent strikes bare-handed: the value of its jaws (its strike value
+// above 1) makes its blows break the hull it reaches, down to the sinking.
+TEST_F(SeaCrossingTest, ASeaSerpentThatReachesABoatBreaksItsHull) {
+  CGameObject* boat = O(F::kLongship);
+  ASSERT_TRUE(boat->passengers.empty() && boat->crew.empty()) << "every blow strikes the hull";
+  CGameObject* serpent = Put(ids::kSerpent, 112, 84, F::kWildClan, 7);
+  EXPECT_GT(W().GetStrikeValue(serpent), 1);
+  int strikeFrame = -1, firstHarm = -1, blows = 0;
+  int life = boat->life;
+  const int frames = RunUntil(
+      [&] {
+        if (strikeFrame < 0 && PoseKind(serpent->pose) == 5) strikeFrame = W().FrameCounter();
+        if (boat->life < life) {
+          if (firstHarm < 0) firstHarm = W().FrameCounter();
+          ++blows;
+          life = boat->life;
+        }
+        return boat->life == 0;
+      },
+      6000);
+  ASSERT_GT(strikeFrame, 0) << "serpent at " << serpent->x << ", " << serpent->y;
+  ASSERT_GT(frames, 0) << "the longship still has " << int(boat->life) << " life after " << blows << " blows";
+  EXPECT_GE(firstHarm, strikeFrame);
+  EXPECT_GT(blows, 1) << "worn down blow by blow";
+  EXPECT_EQ(PoseKind(boat->pose), PoseKind(89)) << "sinking";
+  EXPECT_GT(serpent->life, 0);
+}
+
 // A boat docked as its hull building is boarded as the boat: the hull turns
 // back into its boat, moored, and its boat type's places take the worker,
 // who counts as aboard for the computer players' questions too.
@@ -441,5 +469,101 @@ TEST_F(ExpeditionAtSeaTest, ASaveAtSeaLoadsAndTwoRunsFromItAreAlike) {
   }
   EXPECT_NE(again->CommandGoal(), nullptr) << "the expedition landed after loading";
 }
+
+// A ferry of a lost settlement's people (kind 3) or of kind 4 that lands at
+// a settlement: its longship's hull keeps goods (three wood, two stone).
+// With a finished storehouse there, the ferry stays until the goods are
+// carried in, stone (the higher slot) first, by the units whose type can
+// hold them (the peasants; warriors cannot) and then settles its units
+// there. Without a storehouse, or with a small transport (AI type 9), it
+// settles them at once and the goods stay aboard; so does a crew of
+// warriors alone, who cannot carry goods.
+struct UnloadCase {
+  int kind;
+  bool storehouse;
+  int aiType;
+  bool peasants;
+};
+
+class UnloadAtSeaTest : public ExpeditionAtSeaTest, public ::testing::WithParamInterface<UnloadCase> {};
+
+TEST_P(UnloadAtSeaTest, TheFerryUnloadsIntoTheStorehouseAtItsDestination) {
+  const UnloadCase c = GetParam();
+  for (int h = ids::kFirstHull; h <= ids::kLastHull; ++h) {
+    auto* def = const_cast<typedb::ObjectTypeDef*>(TypeTable_Instance()->Object(h));
+    def->stock.emplace();
+    def->stock->stock = {int16_t(typedb::kItemIdBase + ids::kWoodItem), int16_t(typedb::kItemIdBase + ids::kStoneItem)};
+  }
+  CWorldAccess access(world.get());
+  constexpr int kWood = 0, kStone = 1;  // their resource slots
+  ASSERT_EQ(access.GetResourceStock(boat, kWood), 0);
+  ASSERT_EQ(world->AddToStock(boat, typedb::kItemIdBase + ids::kWoodItem, 3, 0, 1), 3);
+  ASSERT_EQ(world->AddToStock(boat, typedb::kItemIdBase + ids::kStoneItem, 2, 0, 1), 2);
+  // The destination settlement: a storehouse, or a house.
+  CGameObject* building =
+      CWorldBuilder(*world).Place(c.storehouse ? ids::kStorehouse : ids::kHouse, kTargetX, kTargetY - 8, 1, 1);
+  ASSERT_NE(building, nullptr);
+  CAiSettlement* east = computer->FindSettlementAt(kTargetX, kTargetY);
+  ASSERT_NE(east, nullptr);
+  ASSERT_NE(east, settlement);
+  ASSERT_EQ(east->FindReadyStorehouse() != nullptr, c.storehouse);
+  for (int i = 0; i < (c.peasants ? 2 : 0); ++i) {
+    CGameObject* o = CWorldBuilder(*world).Place(F::kPeasantType, 40, 56 + 4 * i, 1, 1);
+    ASSERT_NE(o, nullptr);
+    units.push_back(o);
+  }
+  computer->LaunchExpedition(settlement, kAiAllCategories, int(units.size()), 100, kTargetX, kTargetY, c.kind);
+  CZoneExpeditionGoal* goal = computer->ExpeditionGoals().front();
+  for (CGameObject* o : units) goal->AddUnit(RecordOf(o));
+  for (int i = 0; i < 200 && !computer->ExpeditionGoals().empty(); ++i) computer->ExpeditionGoals().front()->Update();
+  ASSERT_EQ(computer->EmbarkGoals().size(), 1u);
+  transport->aiType = c.aiType;
+  ASSERT_EQ(computer->EmbarkGoals().front()->ExpeditionKind(), c.kind);
+
+  bool sailed = false, warriorCarried = false, woodBeforeStone = false;
+  int arrivedAt = -1, frame = 0;
+  for (; frame < 8000 && !computer->EmbarkGoals().empty(); ++frame) {
+    world->RunFrame();
+    if (!computer->EmbarkGoals().empty()) sailed |= computer->EmbarkGoals().front()->Sailing();
+    if (arrivedAt < 0 && sailed && access.CountOccupants(boat) == 0) arrivedAt = frame;
+    for (int i = 0; i < 3; ++i)
+      for (const COrderNode* n = units[size_t(i)]->orders; n; n = n->next) warriorCarried |= n->code == 17;
+    woodBeforeStone |= access.GetResourceStock(boat, kWood) < 3 && access.GetResourceStock(boat, kStone) > 0;
+  }
+  ASSERT_TRUE(computer->EmbarkGoals().empty())
+      << "still ferrying after " << frame << " frames; goods aboard " << access.GetResourceStock(boat, kWood)
+      << " wood, " << access.GetResourceStock(boat, kStone) << " stone";
+  ASSERT_GT(arrivedAt, 0);
+  const int reportedAt = frame;
+  // The last load may still be on its way in when the hull is empty.
+  for (int i = 0; i < 600; ++i) world->RunFrame();
+  const bool unloads = c.storehouse && c.aiType == 10 && c.peasants;
+  EXPECT_EQ(access.GetResourceStock(boat, kWood), unloads ? 0 : 3);
+  EXPECT_EQ(access.GetResourceStock(boat, kStone), unloads ? 0 : 2);
+  if (c.storehouse) {
+    EXPECT_EQ(access.GetResourceStock(building, kWood), unloads ? 3 : 0);
+    EXPECT_EQ(access.GetResourceStock(building, kStone), unloads ? 2 : 0);
+  }
+  if (unloads) {
+    EXPECT_GT(reportedAt - arrivedAt, 50) << "it waited for the goods";
+    EXPECT_EQ(transport->weightA, 0.0f);
+  } else {
+    EXPECT_LE(reportedAt - arrivedAt, 2) << "it reported on landing";
+  }
+  EXPECT_FALSE(warriorCarried);
+  EXPECT_FALSE(woodBeforeStone);
+  EXPECT_EQ(transport->goal, nullptr) << "the transport is free again";
+  for (CGameObject* o : units) EXPECT_EQ(RecordOf(o)->Settlement(), east) << "settled where it landed";
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsAndStores, UnloadAtSeaTest,
+                         ::testing::Values(UnloadCase{3, true, 10, true}, UnloadCase{4, true, 10, true},
+                                           UnloadCase{3, false, 10, true}, UnloadCase{4, false, 10, true},
+                                           UnloadCase{3, true, 9, true}, UnloadCase{4, true, 10, false}),
+                         [](const ::testing::TestParamInfo<UnloadCase>& i) {
+                           const UnloadCase& c = i.param;
+                           return "Kind" + std::to_string(c.kind) + (c.storehouse ? "Storehouse" : "NoStorehouse") +
+                                  "AiType" + std::to_string(c.aiType) + (c.peasants ? "WithPeasants" : "WarriorsOnly");
+                         });
 
 }  // namespace

@@ -30,6 +30,10 @@ CreatureTypeDef MakeSampleAnimal(int id) {
   c.standTestValue = 20;
   c.counterBonus = 5;
   c.blowValue = 6;
+  // Bare-handed blows strike with the value of item 0: the serpent's jaws
+  // break hulls (a longship's armour is 6). The shark's bite kills outright
+  // whatever its value.
+  if (id == ids::kSerpent) c.inventoryValue[0] = 24;
   c.stunDelay = 20;
   c.height = 24;
   const int kind = id == ids::kDeer ? kSauvage : id == ids::kFish ? kMarine : kSauvageCombatant;

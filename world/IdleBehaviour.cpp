@@ -3,6 +3,8 @@
 // for the nearest land, or drowns.
 #include <algorithm>
 
+#include "ai/AiParams.h"
+#include "ai/PlayerCtrl.h"
 #include "ai/Scenario.h"
 #include "behaviour/AgentNode.h"
 #include "data/Pose.h"
@@ -183,4 +185,9 @@ void CGameMap::ChooseGearSlots(const CGameObject* o, int* weapon, int* thrown, i
     if (category == 1) *magic = item;
     if (category == 2) *counterMagic = item;
   }
+}
+
+int CGameMap::ClanWanderSetting(int clanIndex) {
+  const CClan* clan = GetClan(clanIndex);
+  return clan && clan->controller ? clan->controller->Params().wander : 0;
 }

@@ -28,10 +28,10 @@ using simtest::RunSim;
 // The frame hooks of later work the fights may reach, each counted; any
 // other counted stand-in is a path the fights were not to take.
 const std::set<std::string> kAllowedStubs = {
-    "InitAnimals",         "FreeAnimals",   "FreeGeneticTable",   "FreeQuadTrees",       "IsSeaAnimal",
-    "IsSeaMonster",        "IsSerpentKind", "IsSharkKind",        "MiniMap.ApplyFog",    "MiniMap.MarkShape",
-    "StepSeasonClock",     "UpdateAnimals", "UpdateTerrainMode",  "FindSelectedInGroup", "ClanWanderSetting",
-    "MiniMap.SaveTerrain", "RevealForClan", "UpdateAllClansSight"};
+    "InitAnimals",     "FreeAnimals",        "FreeGeneticTable",  "FreeQuadTrees",       "IsSeaAnimal",
+    "IsSeaMonster",    "IsSerpentKind",      "IsSharkKind",       "MiniMap.ApplyFog",    "MiniMap.MarkShape",
+    "StepSeasonClock", "UpdateAnimals",      "UpdateTerrainMode", "FindSelectedInGroup", "MiniMap.SaveTerrain",
+    "RevealForClan",   "UpdateAllClansSight"};
 
 void ExpectOnlyAllowedStubs() {
   for (const std::string& name :

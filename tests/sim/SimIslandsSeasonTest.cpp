@@ -63,14 +63,17 @@ TEST(SimIslandsSeason, ControllersAreRebuiltFromTheirStreamsAtTheChange) {
   const auto plain = RunSim(o);
   ASSERT_EQ(plain.status, sim::kExitOk) << plain.err;
 
-  const CPlayerCtrl* last = nullptr;
+  // The season change rebuilds the controllers; the new one may take the
+  // old one's address, so the change is what tells.
+  bool seen = false;
+  int season = 0;
   Carried before;
   int rebuilds = 0;
   o.onFrame = [&](CGameMap& world, int64_t frame) {
     const CClan* clan = world.GetClan(kComputer);
     const auto* c = clan ? dynamic_cast<const CComputerPlayer*>(clan->controller.get()) : nullptr;
     if (!c) return;
-    if (last && c != last) {
+    if (seen && world.GetSeason() != season) {
       SCOPED_TRACE("frame " + std::to_string(frame));
       ++rebuilds;
       const Carried after = Carried::Of(*c);
@@ -79,7 +82,8 @@ TEST(SimIslandsSeason, ControllersAreRebuiltFromTheirStreamsAtTheChange) {
       EXPECT_EQ(after.ownRecord, before.ownRecord);
       EXPECT_EQ(after.centres, before.centres) << "the settlements were not filed again where they were";
     }
-    last = c;
+    seen = true;
+    season = world.GetSeason();
     before = Carried::Of(*c);
   };
   const auto watched = RunSim(o);

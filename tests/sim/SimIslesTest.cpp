@@ -10,10 +10,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "behaviour/GroupTaskSeams.h"
 #include "tests/sim/IslesWatch.h"
 #include "tests/sim/SimFixture.h"
 #include "tests/support/SampleSet.h"
@@ -83,8 +85,17 @@ TEST_F(SimIsles, TwentyThousandFramesRunAlikeTwiceAndShowEveryMilestone) {
   IslesWatch watch;
   auto o = Options(Map(), kFrames);
   o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };
+  CGameMap::ResetStubCalls();
+  taskseam::ResetStubCalls();
   RunBeside(o, kFrames, "Isles");
   if (HasFatalFailure()) return;
+  {
+    std::string reached;
+    for (const std::string& name :
+         std::set<std::string>(CGameMap::StubSequence().begin(), CGameMap::StubSequence().end()))
+      reached += name + " ";
+    std::printf("stand-ins reached: %s\n", reached.c_str());
+  }
 
   std::printf(
       "army %lld (%d before); expedition of clan %d on clan %d (%d candidates, weaker %d): chose %lld, embarked %lld, "

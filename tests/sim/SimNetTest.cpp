@@ -196,7 +196,8 @@ TEST_F(SimNet, ClientsOfAKilledHostExitAsSessionLost) {
 // The second joiner to reach the host is refused, whichever of the two it
 // is: on a loaded machine the later process can connect first.
 TEST_F(SimNet, AJoinOnAFullGameIsRefused) {
-  const auto runs = RunAll({Host(2, 100), Client(1, 100), Client(2, 100)});
+  // Long enough that the game still runs when the later joiner knocks.
+  const auto runs = RunAll({Host(2, 1000), Client(1, 1000), Client(2, 1000)});
   EXPECT_EQ(runs[0].status, 0) << runs[0].err;
   const bool firstIn = runs[1].status == 0;
   const auto& in = runs[firstIn ? 1 : 2];

@@ -51,14 +51,15 @@ TEST_F(CombatHitTest, ASurvivorLosesLifeAndTurnsOnItsAttacker) {
 
 TEST_F(CombatHitTest, AnUnarmedOrWildVictimTakesUpTo149More) {
   CGameObject* a = O(F::kFighters[0]);
-  CGameObject* wolf = O(F::kPrey);
-  ASSERT_EQ(W().GetRenownValue(wolf), 0);
+  // A peasant with its tools (the wolf bites with its fangs).
+  CGameObject* unarmed = O(F::kWorker);
+  ASSERT_EQ(W().GetRenownValue(unarmed), 0);
   for (uint32_t seed = 1; seed <= 20; ++seed) {
-    wolf->life = 250;
+    unarmed->life = 250;
     CSyncRandom s = Script(seed);
     const int extra = s.Draw() % 150;  // single player: a peek draws
-    EXPECT_EQ(W().ApplyHit(wolf, a, 1), std::max(0, 250 - 1 - extra));
-    if (!wolf->life) break;
+    EXPECT_EQ(W().ApplyHit(unarmed, a, 1), std::max(0, 250 - 1 - extra));
+    if (!unarmed->life) break;
   }
 }
 

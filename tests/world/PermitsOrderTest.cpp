@@ -22,7 +22,7 @@ TEST_F(PermitsTest, OrdersFollowWhatAnObjectCarries) {
       {F::kWoodCarrier, "peasant with wood", "01100111100000100000"},
       {F::kLongship, "longship", "01100000000000000000"},
       {F::kWorkshop, "workshop", "01100000000000000000"},
-      {F::kPrey, "wolf", "01100000000000100000"},
+      {F::kPrey, "wolf (it bites)", "01110000000000000000"},
       {F::kOak, "oak", "01100000000000000000"},
   };
   for (const Row& r : rows) {
@@ -92,7 +92,7 @@ TEST_F(PermitsTest, BuildingNeedsTheToolsOfTheStepsBeforeUse) {
 
 TEST_F(PermitsTest, PassiveTypesCarryNoWeaponOrMagic) {
   EXPECT_EQ(W().IsPassiveType(F::kPeasantType), 1);
-  EXPECT_EQ(W().IsPassiveType(F::kWolfType), 1);
+  EXPECT_EQ(W().IsPassiveType(F::kWolfType), 0);  // its fangs
   EXPECT_EQ(W().IsPassiveType(F::kWarriorType), 0);
   EXPECT_EQ(W().IsPassiveType(F::kArcherType), 0);
   EXPECT_EQ(W().IsPassiveType(F::kDruidType), 0);

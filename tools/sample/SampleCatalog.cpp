@@ -187,6 +187,8 @@ CreatureTypeDef MakeCreature(int id) {
   if (id == 3) give(1, 2);               // staff: the magic item of a clan's caster
   if (id == 5) give(5, 3);               // bow
   if (id == 4) c.resourceType = 322;     // hunted, it leaves a carcass
+  // A wolf bites: without a weapon a creature never strikes.
+  if (id == 4) give(ids::kFangsItem, 4);
   const int v = kVoiceFirst[id];
   c.sounds = {int16_t(v), int16_t(v + 1), 0, 0, 0, 0, 0, 0};
   c.orderSounds.assign(kOrderSoundSlots, {});
@@ -403,6 +405,7 @@ std::string BuildSampleCreatureCfg() {
   using namespace ids;
   w.ItemTexts({{1, "Staff"},
                {2, "Sword"},
+               {kFangsItem, "Fangs"},
                {5, "Bow"},
                {kAxeItem, "Axe"},
                {kPickItem, "Pick"},
@@ -470,6 +473,7 @@ std::string BuildSampleCreatureCfg() {
   w.ItemTypes({{0, hands},
                {1, staff},
                {2, sword},
+               {kFangsItem, row(kArmeNormal, 0)},
                {5, bow},
                {kAxeItem, axe},
                {kPickItem, pick},

@@ -93,6 +93,8 @@ inline constexpr int kWoodItem = 60, kFoodItem = 63, kStoneItem = 64, kPlanksIte
 // The oars a boat's crew rows with, and the young one a breeding house or
 // a pen brings forth (a stock code).
 inline constexpr int kOarsItem = 44, kYoungItem = 891;
+// A wolf's fangs: the weapon it always holds.
+inline constexpr int kFangsItem = 3;
 // Voice numbers of sounds that sprites and messages play.
 inline constexpr int kHornVoice = 40;  // the off-screen attack message
 inline constexpr int kClashVoice = 41, kCryVoice = 42, kDeathCryVoice = 43, kBowVoice = 44, kArrowHitVoice = 45,

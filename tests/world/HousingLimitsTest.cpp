@@ -6,10 +6,12 @@
 #include <string>
 
 #include "ai/AiStream.h"
+#include "data/Footprint.h"
 #include "data/TypeTable.h"
 #include "data/TypeTableRecords.h"
 #include "tests/world/WorldFixture.h"
 #include "world/Clan.h"
+#include "world/MapFile.h"
 
 using testsupport::WorldInstall;
 
@@ -43,8 +45,20 @@ class HousingLimitsTest : public WorldTest {
     GiveBuildingFootprint();
   }
 
-  CGameObject* Put(int x, int y, int pose, int clan) {
-    return CWorldBuilder(*world).Place(WorldInstall::kBuilding, x, y, pose, clan);
+  CGameObject* Put(int x, int y, int pose, int clan, int type = WorldInstall::kBuilding) {
+    return CWorldBuilder(*world).Place(type, x, y, pose, clan);
+  }
+
+  // A pen of 60 (livestock action) beside the building type.
+  static constexpr int kPen = WorldInstall::kBuilding + 1;
+  void MakePen() {
+    auto* pen = const_cast<typedb::ObjectTypeDef*>(install.Types().Object(kPen));
+    ASSERT_NE(pen, nullptr);
+    *pen = *install.Types().Object(WorldInstall::kBuilding);
+    pen->flags = (pen->flags & ~2) | 4;
+    pen->housing = 60;
+    const int8_t cells[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    Footprint_Set(kPen, kSite, 4, 4, 0, 0, cells);
   }
 
   // "kept" limit and the fresh count's, for clans 0 and 1.
@@ -112,6 +126,69 @@ TEST_F(HousingLimitsTest, AStepChangeOutsideTheAnimationAndAMergeRecountBothClan
   world->MergeClanInto(0, 1, 1);
   ASSERT_EQ(house->clan, 0);
   EXPECT_EQ(Limits(), "clan 0 kept 160 counted 160; clan 1 kept 0 counted 0; ");
+}
+
+// People and animals share the limit of 200 in list order: a pen handed
+// over in a merge stands first in the receiver's list, ahead of its older
+// houses, and a saved game keeps that order for the count on loading.
+TEST_F(HousingLimitsTest, ASavedGameLoadsTheSplitTheRunningGameKept) {
+  MakePen();
+  CGameObject* pen = Put(40, 40, kWorking, 1, kPen);
+  CGameObject* walker = CWorldBuilder(*world).Place(WorldInstall::kSmallCreature, 50, 50, 1, 1);
+  ASSERT_TRUE(pen && walker && Put(8, 8, kWorking, 0) && Put(20, 8, kWorking, 0));
+  AiStream_Alloc(5);
+  world->MergeClanInto(0, 1, 1);
+  CClan* clan = world->GetClan(0);
+  ASSERT_EQ(clan->buildings.Head()->object, pen);
+  EXPECT_EQ(clan->PeopleLimit(), 140);
+  EXPECT_EQ(clan->AnimalCapacity(), 60);
+
+  const auto path = install.Root() / "Housing.sav";
+  ASSERT_EQ(world->SaveMap(path.string().c_str()), kMapFileOk);
+  CGameMap loaded(32, 32, 0, nullptr, nullptr, 3);
+  ASSERT_EQ(loaded.LoadMap(path.string().c_str()), kMapFileOk) << loaded.LoadError();
+  CClan* again = loaded.GetClan(0);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->buildings.Head()->object->id, pen->id);
+  EXPECT_EQ(again->PeopleLimit(), 140);
+  EXPECT_EQ(again->AnimalCapacity(), 60);
+
+  // A list in falling id order, as loading files it, needs no record.
+  MapFileData read;
+  std::string error;
+  ASSERT_EQ(ReadMapFile(path, &read, &error), kMapFileOk) << error;
+  ASSERT_TRUE(read.extension.has_value());
+  ASSERT_EQ(read.extension->buildingOrder.size(), 1u);
+  EXPECT_EQ(read.extension->buildingOrder[0].clan, 0);
+  EXPECT_EQ(read.extension->buildingOrder[0].ids.size(), 3u);
+}
+
+// A saved order is outside input: it reorders only when it names each
+// member once.
+TEST_F(HousingLimitsTest, ASavedOrderThatIsNoPermutationOfTheListIsIgnored) {
+  CGameObject* a = Put(8, 8, kWorking, 0);
+  CGameObject* b = Put(20, 8, kWorking, 0);
+  CGameObject* c = Put(32, 8, kWorking, 1);
+  ASSERT_TRUE(a && b && c);
+  CClanList& list = world->GetClan(0)->buildings;
+  struct Case {
+    const char* what;
+    std::vector<CGameObject*> order;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"both, oldest first", {a, b}, true}, {"one missing", {a}, false},     {"one twice", {a, a}, false},
+      {"a stranger", {a, c}, false},        {"a hole", {a, nullptr}, false}, {"one too many", {a, b, c}, false},
+  };
+  for (const Case& k : cases) {
+    CClanList fresh;
+    fresh.Push(a);
+    fresh.Push(b);  // b, a
+    EXPECT_EQ(fresh.Reorder(k.order), k.taken) << k.what;
+    EXPECT_EQ(fresh.Head()->object, k.taken ? k.order[0] : b) << k.what;
+    EXPECT_EQ(fresh.Count(), 2) << k.what;
+  }
+  EXPECT_EQ(list.Count(), 2);
 }
 
 }  // namespace

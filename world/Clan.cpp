@@ -1,5 +1,7 @@
 #include "world/Clan.h"
 
+#include <algorithm>
+
 #include "ai/PlayerCtrl.h"
 
 void CClanList::Push(CGameObject* object) {
@@ -41,6 +43,17 @@ bool CClanList::Contains(const CGameObject* object) const {
   for (ClanListNode* n = head_; n; n = n->next)
     if (n->object == object) return true;
   return false;
+}
+
+bool CClanList::Reorder(const std::vector<CGameObject*>& order) {
+  if (static_cast<int>(order.size()) != Count()) return false;
+  for (size_t i = 0; i < order.size(); ++i)
+    if (!order[i] || !Contains(order[i]) || std::find(order.begin(), order.begin() + i, order[i]) != order.begin() + i)
+      return false;
+  auto next = order.begin();
+  for (ClanListNode* n = head_; n; n = n->next)
+    if (n->object) n->object = *next++;
+  return true;
 }
 
 int CClanList::Count() const {

@@ -34,6 +34,9 @@ class CClanList {
   bool Remove(CGameObject* object, bool keep);
   bool Contains(const CGameObject* object) const;
   int Count() const;  // nodes holding an object
+  // Puts the members in the given order when it names each of them once
+  // (a saved order); any other list is left as it is.
+  bool Reorder(const std::vector<CGameObject*>& order);
   void FreeNodes();
 
  private:

@@ -60,6 +60,8 @@ void CGameMap::MergeClanInto(int r, int d, int countJoin) {
     if (o->linked) DetachLinkedObject(o);
   }
   for (CClanList* list : {&donor->allMembers, &donor->creatures, &donor->buildings, &donor->boats}) list->FreeNodes();
+  // The donor's housing went with its buildings.
+  CountHousing(d, true);
 
   if (countJoin) ++receiver->byte4;
   for (size_t b = 0; b < receiver->upgrades.size(); ++b)

@@ -118,13 +118,14 @@ void CGameMap::RecountClanCreatures(int index) {
   clan->People() = static_cast<int16_t>(fighters);
 }
 
-// Housing of a clan's working buildings: each capacity is added while the
-// limit allows, the rest of the limit otherwise. Magic buildings count by
-// their magic kind and house nobody; the production counters wait for the
-// type field that names them. Cells are marked when `mark` is given.
-CGameMap::Housing CGameMap::CountHousing(int index, bool mark) {
+// Housing of a clan's working buildings, walked in list order: each
+// capacity is added while the limit allows, the rest of the limit
+// otherwise, so the order decides the split when the limit is reached.
+// Magic buildings count by their magic kind and house nobody; the
+// production counters wait for the type field that names them.
+CGameMap::Housing CGameMap::TallyHousing(int index) const {
   Housing h;
-  CClan* clan = GetClan(index);
+  const CClan* clan = index >= 0 && index < kClanSlots ? clans_[static_cast<size_t>(index)].get() : nullptr;
   const CTypeTable* types = TypeTable_Instance();
   if (!clan || !types) return h;
   const int limit = clan->limit;
@@ -137,20 +138,46 @@ CGameMap::Housing CGameMap::CountHousing(int index, bool mark) {
     const int magicKind = types->GetMagicTerrain(o->type);
     if (magicKind >= 1 && magicKind <= 5) {
       if (magicKind <= 4) ++h.magic;  // counter 11 sums kinds 1-4
-      if (mark) MarkChange(index, 10 + magicKind);
+      h.magicKinds |= 1u << magicKind;
     } else if (types->HasLivestockAction(o->type)) {
       h.livestock = c + h.person + h.livestock < limit ? h.livestock + c : limit - h.person;
       ++h.livestockBuildings;
-      if (mark) MarkChange(index, 23);
     } else if (types->HasPersonAction(o->type)) {
       h.person = c + h.person + h.livestock < limit ? h.person + c : limit - h.livestock;
       ++h.personBuildings;
-      if (mark) MarkChange(index, 25);
     }
+  }
+  return h;
+}
+
+// Sets the clan's limits from a fresh tally; cells are marked when `mark`
+// is given.
+CGameMap::Housing CGameMap::CountHousing(int index, bool mark) {
+  CClan* clan = GetClan(index);
+  if (!clan || !TypeTable_Instance()) return {};
+  const Housing h = TallyHousing(index);
+  if (mark) {
+    for (int k = 1; k <= 5; ++k)
+      if (h.magicKinds & (1u << k)) MarkChange(index, 10 + k);
+    if (h.livestockBuildings) MarkChange(index, 23);
+    if (h.personBuildings) MarkChange(index, 25);
   }
   clan->AnimalCapacity() = static_cast<int16_t>(h.livestock);
   clan->PeopleLimit() = static_cast<int16_t>(h.person);
   return h;
+}
+
+bool CGameMap::HousesUnits(const CGameObject* building) {
+  const CTypeTable* types = TypeTable_Instance();
+  if (!building || !types || building->type < 106 || building->type > 314) return false;
+  return types->HasPersonAction(building->type) || types->HasLivestockAction(building->type);
+}
+
+void CGameMap::RecountHousingFor(const CGameObject* building, int index) {
+  // The limits follow every change of a clan's working housing, not only
+  // the ones the scenario hears of: a building that joins, leaves or
+  // starts or stops working recounts its clan here.
+  if (HousesUnits(building) && GetClan(index)) CountHousing(index, true);
 }
 
 int CGameMap::RecountPlayerBuildings(int index) {

@@ -78,6 +78,7 @@ CClan* CGameMap::AddObjectToClan(CGameObject* object, bool* created, int index) 
   CClan* clan = clans_[index].get();
   if (clan) {
     PushByCategory(clan, object);
+    RecountHousingFor(object, index);
     if (clan->controller && object->mailbox) {
       if (IsHullOrBoat(object) || (object->type >= 106 && object->type <= 314))
         clan->controller->AttachObject(object->mailbox.get());
@@ -93,6 +94,7 @@ CClan* CGameMap::AddObjectToClan(CGameObject* object, bool* created, int index) 
   clans_[index] = MakeClanRecord(index, 32, SyncRandom(0));
   clan = clans_[index].get();
   PushByCategory(clan, object);
+  RecountHousingFor(object, index);
   if (created) *created = true;
   std::string name = "clan " + std::to_string(clanCount_);
   // Existing clans whose name starts with a character absent from the new
@@ -135,6 +137,7 @@ void CGameMap::RemoveObjectFromClan(CGameObject* object, int index, int keep) {
   // Only the list of all members tells that the clan is empty: a clan
   // losing its last boat still has its people.
   for (CClanList* list : {&clan->boats, &clan->creatures, &clan->buildings}) list->Remove(object, keep != 0);
+  RecountHousingFor(object, index);
 }
 
 void CGameMap::RemoveFromClanList(CGameObject* object, int index) {

@@ -261,6 +261,22 @@ void FillFileState(CGameMap& w, MapFileData* d) {
   }
 }
 
+// Loading files each clan's buildings in id order, newest in front; a list
+// in another order (members handed over in a merge, ids used again) is
+// kept, as the housing split at the limit follows it.
+void AddBuildingOrder(int clan, const CClan& c, MapSaveExtension* ext) {
+  MapSaveExtension::BuildingOrder order;
+  order.clan = uint8_t(clan);
+  bool falling = true;
+  for (const ClanListNode* n = c.buildings.Head(); n; n = n->next) {
+    if (!n->object) continue;
+    const uint16_t id = IdOf(n->object);
+    falling = falling && (order.ids.empty() || id < order.ids.back());
+    order.ids.push_back(id);
+  }
+  if (!falling) ext->buildingOrder.push_back(std::move(order));
+}
+
 void FillClans(CGameMap& w, MapFileData* out, MapSaveExtension* ext) {
   out->clanCount = std::min(w.ClanCount(), CGameMap::kClanSlots);
   out->hasClanNames = true;
@@ -269,6 +285,7 @@ void FillClans(CGameMap& w, MapFileData* out, MapSaveExtension* ext) {
     out->clanNames.push_back(c ? c->name : std::string());
     if (!c) continue;
     ext->clanWords.push_back({uint8_t(i), c->mana, c->randomWord});
+    AddBuildingOrder(i, *c, ext);
     if (!c->allMembers.Head() || !c->allMembers.Count()) continue;
     MapClanRecord k;
     k.kind = c->kind;

@@ -274,6 +274,12 @@ void ApplyExtension(CGameMap& w, const MapSaveExtension& e, const IdMap& ids) {
         if (12 + i < o->store.counts[0].size()) o->store.counts[0][12 + i] = t.counts1[i];
         if (12 + i < o->store.counts[1].size()) o->store.counts[1][12 + i] = t.counts2[i];
       }
+  for (const auto& b : e.buildingOrder)
+    if (CClan* c = w.GetClan(b.clan)) {
+      std::vector<CGameObject*> order;
+      for (uint16_t id : b.ids) order.push_back(Find(ids, id));
+      c->buildings.Reorder(order);
+    }
   for (uint16_t id : e.unstampedIds)
     if (CGameObject* o = Find(ids, id)) o->frameStamp = -1;
   for (const auto& k : e.containers)

@@ -3,6 +3,16 @@
 #include "data/TypeTable.h"
 #include "world/GameMap.h"
 
+namespace {
+// A building whose step produces counts for its clan's housing.
+bool IsWorkingStep(int type, int pose) {
+  const CTypeTable* types = TypeTable_Instance();
+  if (!types || type < 106 || type > 314) return false;
+  const auto* step = types->Step(type, pose);
+  return step && (step->flags & typedb::kStepProduction);
+}
+}  // namespace
+
 int CGameMap::GetPoseDirection(int pose) { return PoseDirection(pose); }
 
 int CGameMap::GetObjectDirection(const CGameObject* object) { return object ? PoseDirection(object->pose) : 0; }
@@ -83,6 +93,7 @@ void CGameMap::SetObjectPose(CGameObject* object, int pose) {
   if (object->type >= 106 && object->type <= 530) {
     MarkObjectRemoved(object);
     object->soundGuard = 0;
+    const bool wasWorking = IsWorkingStep(object->type, object->pose);
     object->pose = static_cast<uint16_t>(pose);
     const CTypeTable* types = TypeTable_Instance();
     if (sound_ && sound_->SoundOn() && types) {
@@ -90,6 +101,7 @@ void CGameMap::SetObjectPose(CGameObject* object, int pose) {
       if (soundId > 0) sound_->PlayAt(object->x, object->y, soundId, &object->soundGuard, 7);
     }
     PlaceObjectInCell(object);
+    if (wasWorking != IsWorkingStep(object->type, object->pose)) RecountHousingFor(object, object->clan);
   } else {
     object->pose = static_cast<uint16_t>(pose);
   }

@@ -250,6 +250,14 @@ struct MapSaveExtension {
     int32_t fineX = 0, fineY = 0;
   };
   std::vector<BoatSlide> boatSlides;  // by object id
+  // A clan's building list in its running order (the order its housing is
+  // counted in), for clans whose list is not in the falling id order that
+  // loading makes.
+  struct BuildingOrder {
+    uint8_t clan = 0;
+    std::vector<uint16_t> ids;  // in list order
+  };
+  std::vector<BuildingOrder> buildingOrder;  // by clan index
   // Spell objects as the spell step left them (their state records keep
   // the direction only), what spells leave on the objects they work on,
   // and the clans' magic settings.

@@ -21,6 +21,7 @@ enum ExtensionTag : uint32_t {
   kStoreTails = 7,
   kUnstamped = 8,
   kContainers = 9,
+  kBuildingOrder = 10,
   // Work: job flags of units, pillage counters of clans, clans' goods
   // totals and joins.
   kJobFlags = 20,
@@ -95,6 +96,15 @@ bool ReadRecord(uint32_t tag, platform::ByteReader& r, MapSaveExtension& e) {
         k.id = r.U16();
         k.containerId = r.U16();
         e.containers.push_back(k);
+      }
+      break;
+    case kBuildingOrder:
+      while (r.Ok() && r.Remaining() > 0) {
+        MapSaveExtension::BuildingOrder b;
+        b.clan = r.U8();
+        const size_t count = r.U16();
+        if (!ReadMembers(r, &b.ids, count)) return false;
+        e.buildingOrder.push_back(std::move(b));
       }
       break;
     case kDiveStarts:
@@ -233,6 +243,14 @@ void WriteExtension(const MapSaveExtension& e, std::vector<uint8_t>* bytes) {
       for (const auto& k : e.containers) {
         w.U16(k.id);
         w.U16(k.containerId);
+      }
+    });
+  if (!e.buildingOrder.empty())
+    record(kBuildingOrder, [&] {
+      for (const auto& b : e.buildingOrder) {
+        w.U8(b.clan);
+        w.U16(uint32_t(b.ids.size()));
+        for (uint16_t id : b.ids) w.U16(id);
       }
     });
   if (!e.diveStarts.empty())

@@ -1,5 +1,5 @@
 // The work demonstration on the sample set's work map, run by the headless
-// runner as `orlo-sim Work.ter --seed 3 --orders Work.ord --hash-every 1`:
+// runner as `orlo-sim Work.ter --seed 1 --orders Work.ord --hash-every 1`:
 // two runs print the same lines; the world, watched each frame, shows a
 // tree felled and its wood stored, sawyers inside making planks, the
 // nursery's child and its end, a site raised and a weaker clan subdued;
@@ -50,13 +50,28 @@ TEST_F(SimWork, TheWorkMapRunsAlikeTwiceAndShowsTheWork) {
   auto o = Options(kFrames);
   const auto plain = RunSim(o);
   WorkWatch watch;
-  o.onFrame = [&](CGameMap& world, int64_t frame) { watch.Step(world, frame); };
+  // The clans' housing limits, as the running game keeps them, against a
+  // fresh count of their working buildings, each frame.
+  std::string staleHousing;
+  o.onFrame = [&](CGameMap& world, int64_t frame) {
+    watch.Step(world, frame);
+    for (int c = 0; c < 2 && staleHousing.empty(); ++c) {
+      CClan* clan = world.GetClan(c);
+      if (!clan) continue;
+      const CGameMap::Housing h = world.TallyHousing(c);
+      if (clan->PeopleLimit() != h.person || clan->AnimalCapacity() != h.livestock)
+        staleHousing = "frame " + std::to_string(frame) + " clan " + std::to_string(c) + ": kept " +
+                       std::to_string(clan->PeopleLimit()) + " + " + std::to_string(clan->AnimalCapacity()) +
+                       ", counted " + std::to_string(h.person) + " + " + std::to_string(h.livestock);
+    }
+  };
   ResetSeams();
   const auto watched = RunSim(o);
   ASSERT_EQ(plain.status, sim::kExitOk) << plain.err;
   EXPECT_EQ(plain.err, "");
   EXPECT_EQ(Lines(plain.out).size(), size_t(kFrames + 2));
   EXPECT_EQ(watched.out, plain.out) << "the watch changed the run, or two runs differ";
+  EXPECT_EQ(staleHousing, "") << "the housing limits went stale";
 
   for (const std::string& name :
        std::set<std::string>(CGameMap::StubSequence().begin(), CGameMap::StubSequence().end()))

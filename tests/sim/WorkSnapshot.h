@@ -4,7 +4,7 @@
 // saved and a failure names what loading lost: store blocks (goods,
 // stocked creatures, production flags and count, production state), units'
 // job flags, host building and order queues (work records and progress
-// bits), and the clans' goods totals and counts.
+// bits), and the clans' goods totals, counts and housing limits.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,9 +71,11 @@ inline std::vector<std::string> ProductionSnapshot(CGameMap& w, int clans, int l
     out << "clan " << c << " renown " << clan->renown << " totals";
     if (clan->resourceTotals)
       for (int32_t n : *clan->resourceTotals) out << " " << n;
-    // People and animals; their limits are counted from the buildings
-    // again on loading, not carried over.
-    out << " counts " << clan->unitCounts[0] << " " << clan->unitCounts[2];
+    // People, their limit, animals and their capacity: the limits are
+    // counted from the buildings again on loading, and must come out as
+    // the running game kept them.
+    out << " counts";
+    for (int16_t n : clan->unitCounts) out << " " << n;
     lines.push_back(out.str());
   }
   return lines;

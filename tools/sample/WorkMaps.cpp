@@ -148,8 +148,8 @@ std::string WorkOrders() {
   for (int id : kParents) text += Order(1, id, 19, kNursery);
   text += "# the builder raises the site\n";
   text += Order(1, kBuilder, 3, kSite);
-  text += "# the envoy subdues the weaker clan\n";
-  text += Order(1, kEnvoy, 33, kWeakWorkers[0]);
+  text += "# the envoy subdues the weaker clan at its house (its people walk off to work)\n";
+  text += Order(1, kEnvoy, 33, kWeakHouse);
   return text;
 }
 

@@ -8,7 +8,7 @@ namespace sample::workmap {
 inline constexpr const char* kWorkMap = "Work.ter";
 inline constexpr const char* kWorkOrders = "Work.ord";
 // The seed the demonstration runs with, and the frame it is saved at.
-inline constexpr int kWorkSeed = 3, kWorkSaveFrame = 400;
+inline constexpr int kWorkSeed = 1, kWorkSaveFrame = 400;
 
 // The player's clan and a weaker clan (less renown) it subdues.
 inline constexpr int kPlayer = 0, kWeaker = 1;

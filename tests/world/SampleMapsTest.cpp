@@ -46,7 +46,10 @@ TEST_F(SampleMaps, IslandsHoldTwoHouseholdsOnTwoIslands) {
   ASSERT_TRUE(w->CanStart());
   const std::map<int, int> household = {{1, 2}, {2, 1}, {3, 1}, {107, 1}, {112, 1}};
   EXPECT_EQ(Count(*w, 0), household);
-  EXPECT_EQ(Count(*w, 1), household);
+  // The computer clan has two workers more.
+  std::map<int, int> computer = household;
+  computer[1] += 2;
+  EXPECT_EQ(Count(*w, 1), computer);
   EXPECT_EQ(w->GetClan(0)->kind, 0);
   EXPECT_EQ(w->GetClan(1)->kind, 3);
   EXPECT_EQ(w->GetClan(0)->name, "Ravens");

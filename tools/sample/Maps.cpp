@@ -125,6 +125,10 @@ bool BuildIslands(CGameMap& w) {
   for (const auto& [tx, ty] : {std::pair{44, 49}, {46, 49}, {48, 48}, {50, 46}, {51, 44}})
     p.Put(tx % 2 ? kOak : kFir, tx, ty, 0);
   p.Put(kRocks, 44, 36, 0);
+  // Two more workers: the clan's pen takes people once its animals count,
+  // and a clan of two could not spare one for the wood.
+  p.Put(kWorker, 41, 45, 1, 4);
+  p.Put(kWorker, 43, 46, 1, 6);
   NameClan(w, 0, 0, "Ravens");
   NameClan(w, 1, 3, "Wolves");
   return p.Ok();

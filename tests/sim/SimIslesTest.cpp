@@ -89,13 +89,14 @@ TEST_F(SimIsles, TwentyThousandFramesRunAlikeTwiceAndShowEveryMilestone) {
   taskseam::ResetStubCalls();
   RunBeside(o, kFrames, "Isles");
   if (HasFatalFailure()) return;
-  {
-    std::string reached;
-    for (const std::string& name :
-         std::set<std::string>(CGameMap::StubSequence().begin(), CGameMap::StubSequence().end()))
-      reached += name + " ";
-    std::printf("stand-ins reached: %s\n", reached.c_str());
-  }
+  // Only the stand-ins of the interface (the group selection, the mini-map)
+  // are reached; none of the computer players, animals or market.
+  const std::set<std::string> allowed = {"FindSelectedInGroup", "MiniMap.ApplyFog", "MiniMap.MarkShape"};
+  for (const std::string& name :
+       std::set<std::string>(CGameMap::StubSequence().begin(), CGameMap::StubSequence().end()))
+    EXPECT_TRUE(allowed.count(name)) << "the isles reached the stand-in " << name;
+  EXPECT_EQ(taskseam::StubCalls("RemoveAgentUnits"), 0);
+  EXPECT_EQ(taskseam::StubCalls("PlannerAim"), 0);
 
   std::printf(
       "army %lld (%d before); expedition of clan %d on clan %d (%d candidates, weaker %d): chose %lld, embarked %lld, "

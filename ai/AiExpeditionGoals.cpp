@@ -29,10 +29,10 @@ void Drop(std::list<CAiUnit*>& working, CAiUnit* unit) {
   working.erase(it);
   Free(unit);
 }
-int Act(CComputerPlayer* controller, int code, CGameObject* object, CGameObject* target, CGameObject* second, int x,
-        int y, int extra) {
+void Act(CComputerPlayer* controller, int code, CGameObject* object, CGameObject* target, CGameObject* second, int x,
+         int y, int extra) {
   CWorldAccess* world = controller ? controller->WorldAccess() : nullptr;
-  return world && object ? world->ApplyAction(code, object, target, second, x, y, 0, extra) : 0;
+  if (world && object) world->ApplyAction(code, object, target, second, x, y, 0, extra);
 }
 // A unit agent in a group of its own under the clan agent; a unit still
 // bound to an agent keeps it.
@@ -96,10 +96,12 @@ void CEmbarkGoal::Update() {
   transport_->SetWeights(1000.0f, 1.0f);
   if (!ordered_) {
     // A unit that cannot take the order stays ashore: the transport would
-    // wait for it for ever.
+    // wait for it for ever. The world's state decides, not whether this
+    // machine queued the order, so every machine leaves the same units.
     for (auto it = working_.begin(); it != working_.end();) {
       CAiUnit* unit = *it;
-      if (Act(controller_, 28, unit->GetObject(), boat, nullptr, -1, -1, -1)) {
+      if (world && world->TakesOrders(unit->GetObject())) {
+        Act(controller_, 28, unit->GetObject(), boat, nullptr, -1, -1, -1);
         ++it;
         continue;
       }

@@ -263,6 +263,10 @@ int CWorldAccess::GetObjectRelation(const CGameObject* object, const CGameObject
   return world_->GetObjectRelation(object, other);
 }
 
+bool CWorldAccess::TakesOrders(const CGameObject* object) const {
+  return object && object->life != 0 && !(object->stateFlags & kObjNoIdle);
+}
+
 int CWorldAccess::CountOccupants(const CGameObject* object) const {
   if (!object || !(IsBoat(object) || (world_ && world_->IsBoatHullType(object->type)))) return 0;
   return object->CountPassengers() + object->CountCrew();
@@ -392,9 +396,8 @@ int CWorldAccess::ApplyAction(int code, CGameObject* unit, CGameObject* target, 
       if (unit->orders) unit->orders->item = uint16_t(ItemOfSlot(item));
       return 1;
     case 28:
-      // A unit that cannot take orders (going into or working in a
-      // building) does not board.
-      return w.GiveOrder(28, unit, target, px, py, mode, kOrigin);
+      w.GiveOrder(28, unit, target, px, py, mode, kOrigin);
+      return 1;
     case 29:
     case 38:
       w.GiveGroupOrder(code, unit, target, second, 0xFFFF, 0, mode, kOrigin);

@@ -61,6 +61,10 @@ class CWorldAccess : public CGameObject {
   int GetFootprintSize(const CGameObject* object) const;
   int IsBuilding(const CGameObject* object) const;
   int IsIdle(const CGameObject* object) const;
+  // The object takes new orders: alive and not held (going into, or
+  // working in, a building; bound by a spell). Read from the world alone,
+  // so every machine answers alike.
+  bool TakesOrders(const CGameObject* object) const;
   int IsBusyAnimating(const CGameObject* object) const;
   int GetPoseStep(const CGameObject* object) const;
   // 0 on sea sub-cells, 1 elsewhere, -1 without a world.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include "ai/AiLinks.h"
 #include "ai/AiTables.h"
@@ -105,7 +106,9 @@ void CComputerPlayer::CountUnits() {
 void CComputerPlayer::RunGoals() {
   UpdateDefenceGoals();
   if (restoring) FinishRestore();
-  params_->expeditionClock = expeditionMode ? 0 : params_->expeditionClock + 1;
+  // A saved clock may stand at its limit: it stays there.
+  int32_t& clock = params_->expeditionClock;
+  clock = expeditionMode ? 0 : clock < std::numeric_limits<int32_t>::max() ? clock + 1 : clock;
   CheckSettlementMerge();
   CountUnits();
   if (!params_->enabled) return;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "ai/AiGoal.h"
+#include "ai/AiParams.h"
 #include "ai/PlayerCtrl.h"
 #include "ai/WorldAccess.h"
 #include "behaviour/Agent.h"
@@ -93,4 +95,16 @@ TEST_F(PlayerCtrlTest, ComputerPlayerDefendsWithADefenceGoalAndKeepsToItsSettlem
   EXPECT_NE(unit->mailbox->Agent(), nullptr);
   ASSERT_NE(record.goal, nullptr);
   EXPECT_EQ(record.goal->Kind(), 19);
+}
+
+// A saved expedition clock at its limit (a damaged or very old section)
+// stays there: counting on would overflow.
+TEST(ComputerPlayerClock, AClockAtItsLimitStaysThere) {
+  CComputerPlayer c(nullptr, nullptr, 3);
+  c.Params().expeditionClock = std::numeric_limits<int32_t>::max();
+  c.Update();
+  EXPECT_EQ(c.Params().expeditionClock, std::numeric_limits<int32_t>::max());
+  c.Params().expeditionClock = 7;
+  c.Update();
+  EXPECT_EQ(c.Params().expeditionClock, 8);
 }
